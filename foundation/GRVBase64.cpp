@@ -1,0 +1,1 @@
+#include "foundation/GRVBase64.h"

@@ -1,0 +1,157 @@
+#include "foundation/GRVPath.h"
+
+#include "platform/PlatformPaths.h"
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cctype>
+#include <string>
+
+namespace
+{
+juce::String appendSubFolders(juce::String path, const juce::String& subFolder1,
+                              const juce::String& subFolder2)
+{
+    for (const auto* subFolder : { &subFolder1, &subFolder2 })
+        if (subFolder->isNotEmpty())
+            path << "/" << *subFolder;
+    return path;
+}
+
+bool pathExists(const juce::String& path)
+{
+    struct stat status {};
+    return stat(path.toRawUTF8(), &status) == 0;
+}
+} // namespace
+
+juce::String GetUserName()
+{
+    return platform::loginName();
+}
+
+juce::String CGRVPath::GetApplicationDataPath(bool forUser, bool create,
+                                              const juce::String& subFolder1,
+                                              const juce::String& subFolder2)
+{
+    const auto base = forUser ? platform::userApplicationDataFolder()
+                              : platform::systemApplicationDataFolder();
+    const auto path = appendSubFolders(base, subFolder1, subFolder2);
+    if (create)
+        MakeDirectoryRecursively(path);
+    return path;
+}
+
+juce::String CGRVPath::GetMusicFolderPath(bool create, const juce::String& subFolder1,
+                                          const juce::String& subFolder2)
+{
+    const auto path = appendSubFolders(platform::musicFolder(), subFolder1, subFolder2);
+    if (create)
+        MakeDirectoryRecursively(path);
+    return path;
+}
+
+void CGRVPath::MakeDirectoryRecursively(const juce::String& path)
+{
+    const std::string text = path.toStdString();
+    for (std::size_t i = 1; i < text.size(); ++i)
+        if (text[i] == '/')
+            mkdir(text.substr(0, i).c_str(), 0755);
+    if (!text.empty())
+        mkdir(text.c_str(), 0755);
+}
+
+juce::String CGRVPath::GetUniqueNameByNumbering(const juce::String& folder,
+                                                const juce::String& baseName,
+                                                const juce::String& extension, int firstNumber)
+{
+    juce::int64 number = firstNumber;
+    for (int attempt = 0; attempt < kMaxNumberingAttempts; ++attempt, ++number)
+    {
+        const auto name = baseName + juce::String(number) + extension;
+        if (!pathExists(folder + "/" + name))
+            return name;
+    }
+    return {};
+}
+
+juce::StringArray CGRVStringAssistance::split(const juce::String& text, const juce::String& separator)
+{
+    juce::StringArray parts;
+    if (separator.isEmpty())
+    {
+        if (text.trim().isNotEmpty())
+            parts.add(text.trim());
+        return parts;
+    }
+
+    auto remaining = text;
+    while (remaining.isNotEmpty())
+    {
+        const int index = remaining.indexOfIgnoreCase(separator);
+        if (index < 0)
+        {
+            parts.add(remaining);
+            break;
+        }
+        parts.add(remaining.substring(0, index));
+        remaining = remaining.substring(index + separator.length());
+    }
+
+    parts.trim();
+    parts.removeEmptyStrings(true);
+    return parts;
+}
+
+juce::String CGRVTranslateString::removeSchemeFromURL(const juce::String& url)
+{
+    const std::string text = url.trim().toStdString();
+
+    // "scheme://authority/path?query#fragment"; a text without a scheme
+    // counts as a URL only when it is an absolute path already.
+    std::string path;
+    const auto schemeEnd = text.find("://");
+    if (schemeEnd != std::string::npos)
+    {
+        if (schemeEnd == 0 || !std::isalpha(static_cast<unsigned char>(text[0])))
+            return {};
+        for (std::size_t i = 0; i < schemeEnd; ++i)
+        {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (!std::isalnum(c) && c != '+' && c != '-' && c != '.')
+                return {};
+        }
+        const auto pathStart = text.find('/', schemeEnd + 3);
+        if (pathStart == std::string::npos)
+            return {};
+        path = text.substr(pathStart);
+    }
+    else if (!text.empty() && text[0] == '/')
+    {
+        path = text;
+    }
+    else
+    {
+        return {};
+    }
+
+    path = path.substr(0, path.find_first_of("?#"));
+
+    std::string decoded;
+    decoded.reserve(path.size());
+    for (std::size_t i = 0; i < path.size(); ++i)
+    {
+        if (path[i] != '%')
+        {
+            decoded += path[i];
+            continue;
+        }
+        if (i + 2 >= path.size() || !std::isxdigit(static_cast<unsigned char>(path[i + 1]))
+            || !std::isxdigit(static_cast<unsigned char>(path[i + 2])))
+            return {};
+        decoded += static_cast<char>(std::stoi(path.substr(i + 1, 2), nullptr, 16));
+        i += 2;
+    }
+    return juce::String::fromUTF8(decoded.data(), static_cast<int>(decoded.size()));
+}

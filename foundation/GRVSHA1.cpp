@@ -1,0 +1,1 @@
+#include "foundation/GRVSHA1.h"

@@ -1,0 +1,111 @@
+#include "platform/Bundle.h"
+
+#include "platform/PlatformPaths.h"
+
+#include <mutex>
+
+namespace platform
+{
+namespace
+{
+std::mutex overrideLock;
+juce::File mainBundleOverride;
+
+juce::File bundleAroundExecutable()
+{
+    const juce::File executable(executablePath());
+    const auto macosFolder = executable.getParentDirectory();
+    const auto contentsFolder = macosFolder.getParentDirectory();
+    if (macosFolder.getFileName() == "MacOS" && contentsFolder.getFileName() == "Contents")
+        return contentsFolder.getParentDirectory();
+    return macosFolder;
+}
+
+// "ja_JP.UTF-8" -> "ja"; "C" and "POSIX" name no language.
+juce::String languageOfLocale(const juce::String& locale)
+{
+    auto language = locale.upToFirstOccurrenceOf(".", false, false)
+                        .upToFirstOccurrenceOf("@", false, false)
+                        .upToFirstOccurrenceOf("_", false, false)
+                        .trim()
+                        .toLowerCase();
+    if (language.isEmpty() || language == "c" || language == "posix")
+        return {};
+    return language;
+}
+} // namespace
+
+Bundle::Bundle(juce::File folder)
+    : m_folder(std::move(folder))
+{
+}
+
+Bundle Bundle::main()
+{
+    {
+        const std::lock_guard<std::mutex> guard(overrideLock);
+        if (mainBundleOverride != juce::File())
+            return Bundle(mainBundleOverride);
+    }
+    return Bundle(bundleAroundExecutable());
+}
+
+void Bundle::setMainBundleFolder(const juce::File& folder)
+{
+    const std::lock_guard<std::mutex> guard(overrideLock);
+    mainBundleOverride = folder;
+}
+
+juce::File Bundle::resourcesFolder() const
+{
+    return m_folder.getChildFile("Contents").getChildFile("Resources");
+}
+
+juce::File Bundle::findResource(const juce::String& name, const juce::String& type) const
+{
+    if (name.isEmpty())
+        return {};
+
+    const auto fileName = type.isEmpty() ? name : name + "." + type;
+    const auto resources = resourcesFolder();
+
+    juce::StringArray folders { "" };
+    for (const auto& language : preferredLanguages())
+        folders.addIfNotAlreadyThere(language + ".lproj");
+    folders.addIfNotAlreadyThere("en.lproj");
+    folders.addIfNotAlreadyThere("Base.lproj");
+
+    for (const auto& folder : folders)
+    {
+        const auto candidate = folder.isEmpty() ? resources.getChildFile(fileName)
+                                                : resources.getChildFile(folder).getChildFile(fileName);
+        if (candidate.exists())
+            return candidate;
+    }
+    return {};
+}
+
+juce::StringArray preferredLanguages()
+{
+    juce::StringArray languages;
+
+    // $LANGUAGE is a colon-separated priority list; it only counts when a
+    // locale is set at all, as gettext does.
+    const char* language = std::getenv("LANGUAGE");
+    if (language != nullptr)
+        for (const auto& entry : juce::StringArray::fromTokens(juce::String::fromUTF8(language), ":", ""))
+            if (auto code = languageOfLocale(entry); code.isNotEmpty())
+                languages.addIfNotAlreadyThere(code);
+
+    for (const char* name : { "LC_ALL", "LC_MESSAGES", "LANG" })
+    {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == 0)
+            continue;
+        if (auto code = languageOfLocale(juce::String::fromUTF8(value)); code.isNotEmpty())
+            languages.addIfNotAlreadyThere(code);
+        break;
+    }
+    return languages;
+}
+} // namespace platform
