@@ -89,8 +89,8 @@ juce::StringArray preferredLanguages()
 {
     juce::StringArray languages;
 
-    // $LANGUAGE is a colon-separated priority list; it only counts when a
-    // locale is set at all, as gettext does.
+    // $LANGUAGE is a colon-separated priority list that comes before the
+    // locale's own language.
     const char* language = std::getenv("LANGUAGE");
     if (language != nullptr)
         for (const auto& entry : juce::StringArray::fromTokens(juce::String::fromUTF8(language), ":", ""))
