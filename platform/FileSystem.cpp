@@ -18,11 +18,6 @@ juce::String fileSystemTypeName(const char* path)
     {
     case 0x9660UL: return "cd9660";
     case 0x15013346UL: return "udf";
-    case 0xEF53UL: return "ext4";
-    case 0x01021994UL: return "tmpfs";
-    case 0x794C7630UL: return "overlay";
-    case 0x9123683EUL: return "btrfs";
-    case 0x58465342UL: return "xfs";
     default: return "unknown";
     }
 }

@@ -1,7 +1,5 @@
 #include "updater/checker/AppHidden.h"
 
-#include "foundation/GRVPath.h"
-
 const juce::String CAppHidden::getApplicationName()
 {
     return "Norb Software Update";
@@ -14,10 +12,8 @@ const juce::String CAppHidden::getApplicationVersion()
 
 void CAppHidden::initialise(const juce::String& commandLine)
 {
-    // The main application passes the product word and the mode; anything
-    // else ends the program at once.
-    const auto words = CGRVStringAssistance::split(commandLine.trim(), " ");
-    juce::ignoreUnused(words);
+    // Nothing is checked yet: the program ends at once, whatever it is given.
+    juce::ignoreUnused(commandLine);
     quit();
 }
 
