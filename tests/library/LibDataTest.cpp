@@ -1,6 +1,7 @@
 #include "foundation/GRVResource.h"
 #include "library/TUGuidManager.h"
 #include "library/TULibData.h"
+#include "library/TULibraryConstants.h"
 
 #include "tests/support/TestSupport.h"
 
@@ -95,6 +96,10 @@ TEST(LibData, FactoryMakesTheNodeKindOfTagAndType)
                                                                          : "other";
         EXPECT_STREQ(kind, c.kind) << c.xml;
     }
+    NodePtr<CTULibData> root(make("<" + LibraryTagLibraries + "/>"));
+    EXPECT_NE(dynamic_cast<CTUListData*>(root.get()), nullptr);
+    NodePtr<CTULibData> program(item(1, Tumbra::LibItemAttrTypeEffect300.toRawUTF8()));
+    EXPECT_TRUE(dynamic_cast<CTUItemData*>(program.get())->IsEffect());
 }
 
 TEST(LibData, GRemBecomesQXRInTheCallersElement)
