@@ -53,13 +53,17 @@ void CTUGuitarProgram::initialize()
 
 bool CTUGuitarProgram::IsSlotOn(int slot) const
 {
-    return m_aModules[static_cast<std::size_t>(slot)].m_bOn;
+    const auto index = static_cast<std::size_t>(slot);
+    return index < m_aModules.size() && m_aModules[index].m_bOn;
 }
 
 int CTUGuitarProgram::DeriveFootSWState(int target) const
 {
     const auto switchValueOf = [this](int slot, int model) {
-        const auto& module = m_aModules[static_cast<std::size_t>(slot)];
+        const auto index = static_cast<std::size_t>(slot);
+        if (index >= m_aModules.size())
+            return 0;
+        const auto& module = m_aModules[index];
         if (module.m_iModel != model || module.m_adValues.size() <= kSwitchValueIndex)
             return 0;
         return module.m_adValues[kSwitchValueIndex] != 0.0 ? 1 : 0;

@@ -57,15 +57,18 @@ constexpr ParamAttr sm_amGainAttrs[] = {
     Knob("KnobComp", 504, 16, "Hint_Gain_Level"),
     Switch("EffectButtonStompSwitch"),
 };
+
 constexpr ParamAttr sm_amNoiseReductionAttrs[] = {
     Knob("KnobStomp", 504, 16, "Hint_NoiseRed_Sens"),
     Switch("EffectButtonStompSwitch"),
 };
+
 constexpr ParamAttr sm_amPedalCompAttrs[] = {
     Knob("KnobComp", 53, 46, "Hint_Pedal_Comp_Sensitivity"),
     Knob("KnobComp", 129, 46, "Hint_Pedal_Comp_Level"),
     Switch("EffectButtonStompSwitch"),
 };
+
 constexpr ParamAttr sm_amPedalAcousticAttrs[] = {
     Knob("KnobComp", 50, 19, "Hint_Pedal_Acoustic_Body"),
     Knob("KnobComp", 100, 19, "Hint_Pedal_Acoustic_Bass"),
@@ -73,10 +76,12 @@ constexpr ParamAttr sm_amPedalAcousticAttrs[] = {
     Knob("KnobComp", 200, 19, "Hint_Pedal_Acoustic_Type"),
     Switch("EffectButtonStompSwitch"),
 };
+
 constexpr ParamAttr sm_amPedalVolumeAttrs[] = {
     PedalSlider("SliderVolumePedalBack", "SliderVolumePedalTop", 77, 57, "Hint_Pedal_Volume_Volume"),
     Switch("EffectButtonNorbWah", kMulti),
 };
+
 constexpr ParamAttr sm_amPedalNorbWahAttrs[] = {
     Knob("KnobKC", 196, 17, "Hint_Pedal_NorbWah_Close"),
     Knob("KnobKC", 495, 17, "Hint_Pedal_NorbWah_Open"),
@@ -84,6 +89,7 @@ constexpr ParamAttr sm_amPedalNorbWahAttrs[] = {
     Button("EffectButtonNorbWah", kMulti, 0, 0, "Hint_Pedal_NorbWah_Type", 8, 8),
     Switch("EffectButtonNorbWah", kMulti),
 };
+
 constexpr ParamAttr sm_amPedalAutoWahAttrs[] = {
     Knob("KnobStomp", 204, 16, "Hint_Pedal_AutoWah_Sens"),
     Knob("KnobStomp", 279, 16, "Hint_Pedal_AutoWah_Polarity"),
@@ -91,12 +97,14 @@ constexpr ParamAttr sm_amPedalAutoWahAttrs[] = {
     Knob("KnobStomp", 429, 16, "Hint_Pedal_AutoWah_Type", 60, 12),
     Switch("EffectButtonStompSwitch"),
 };
+
 constexpr ParamAttr sm_amPedalUVibeAttrs[] = {
     Knob("KnobKC", 196, 15, "Hint_Pedal_UVibe_Speed"),
     Knob("KnobKC", 271, 15, "Hint_Pedal_UVibe_Depth"),
     Knob("KnobKC", 346, 15, "Hint_Pedal_UVibe_Mix"),
     Switch("EffectButtonAmpToggle", kMulti, 37, 15),
 };
+
 constexpr ParamAttr sm_amPedalBlkOrgPhaseAttrs[] = {
     Knob("KnobComp", 201, 16, "Hint_Pedal_BlkOrgPhase_Speed"),
     Knob("KnobComp", 276, 16, "Hint_Pedal_BlkOrgPhase_Depth"),
@@ -105,12 +113,14 @@ constexpr ParamAttr sm_amPedalBlkOrgPhaseAttrs[] = {
     Knob("KnobComp", 502, 16, "Hint_Pedal_BlkOrgPhase_Type"),
     Switch("EffectButtonStompSwitch"),
 };
+
 constexpr ParamAttr sm_amPedalOctaveAttrs[] = {
     Knob("KnobStomp", 204, 16, "Hint_Pedal_Octave_Direct"),
     Knob("KnobStomp", 279, 16, "Hint_Pedal_Octave_1Octave"),
     Knob("KnobStomp", 354, 16, "Hint_Pedal_Octave_2Octave"),
     Switch("EffectButtonOctave"),
 };
+
 constexpr ParamAttr sm_amPedalRingModAttrs[] = {
     Knob("KnobComp", 201, 16, "Hint_Pedal_RingModulator_Direct"),
     Knob("KnobComp", 276, 16, "Hint_Pedal_RingModulator_Effect"),
@@ -118,42 +128,49 @@ constexpr ParamAttr sm_amPedalRingModAttrs[] = {
     Knob("KnobComp", 426, 16, "Hint_Pedal_RingModulator_Manual"),
     Switch("EffectButtonStompSwitch"),
 };
+
 constexpr ParamAttr sm_amPedalTrebleBoostAttrs[] = {
     Knob("KnobKC", 196, 19, "Hint_Pedal_TrebleBoost_Drive"),
     Knob("KnobKC", 271, 19, "Hint_Pedal_TrebleBoost_Level"),
     Knob("KnobKC", 346, 19, "Hint_Pedal_TrebleBoost_Tone"),
     Switch("EffectButtonStompSwitch"),
 };
+
 constexpr ParamAttr sm_amPedalTubeODAttrs[] = {
     Knob("KnobStomp", 204, 16, "Hint_Pedal_TubeOD_Drive"),
     Knob("KnobStomp", 279, 16, "Hint_Pedal_TubeOD_Level"),
     Knob("KnobStomp", 354, 16, "Hint_Pedal_TubeOD_Tone"),
     Switch("EffectButtonTubeOD"),
 };
+
 constexpr ParamAttr sm_amPedalSuperODAttrs[] = {
     Knob("KnobStomp", 204, 16, "Hint_Pedal_SuperOD_Drive"),
     Knob("KnobStomp", 279, 16, "Hint_Pedal_SuperOD_Level"),
     Knob("KnobStomp", 354, 16, "Hint_Pedal_SuperOD_Tone"),
     Switch("EffectButtonSuperOD"),
 };
+
 constexpr ParamAttr sm_amPedalBoutiqueAttrs[] = {
     Knob("KnobStomp", 204, 16, "Hint_Pedal_Boutique_Drive"),
     Knob("KnobStomp", 279, 16, "Hint_Pedal_Boutique_Level"),
     Knob("KnobStomp", 354, 16, "Hint_Pedal_Boutique_Tone"),
     Switch("EffectButtonStompSwitch", kSingle, 60, 0),
 };
+
 constexpr ParamAttr sm_amPedalFatDistAttrs[] = {
     Knob("KnobComp", 201, 16, "Hint_Pedal_FatDist_Drive"),
     Knob("KnobComp", 276, 16, "Hint_Pedal_FatDist_Level"),
     Knob("KnobComp", 351, 16, "Hint_Pedal_FatDist_Tone"),
     Switch("EffectButtonStompSwitch"),
 };
+
 constexpr ParamAttr sm_amPedalOrgangeDistAttrs[] = {
     Knob("KnobStomp", 204, 16, "Hint_Pedal_OrangeDist_Drive"),
     Knob("KnobStomp", 279, 16, "Hint_Pedal_OrangeDist_Level"),
     Knob("KnobStomp", 354, 16, "Hint_Pedal_OrangeDist_Tone"),
     Switch("EffectButtonOrangeDist"),
 };
+
 constexpr ParamAttr sm_amPedalMetalDistAttrs[] = {
     Knob("KnobStomp", 204, 16, "Hint_Pedal_MetalDist_Drive"),
     Knob("KnobStomp", 279, 16, "Hint_Pedal_MetalDist_Level"),
@@ -162,12 +179,14 @@ constexpr ParamAttr sm_amPedalMetalDistAttrs[] = {
     Knob("KnobStomp", 505, 16, "Hint_Pedal_MetalDist_Bass"),
     Switch("EffectButtonMetalDist"),
 };
+
 constexpr ParamAttr sm_amPedalFuzzAttrs[] = {
     Knob("KnobComp", 202, 16, "Hint_Pedal_Fuzz_Drive"),
     Knob("KnobComp", 277, 16, "Hint_Pedal_Fuzz_Level"),
     Knob("KnobComp", 352, 16, "Hint_Pedal_Fuzz_Tone"),
     Switch("EffectButtonStompSwitch"),
 };
+
 constexpr ParamAttr sm_amPedalOctaFuzzAttrs[] = {
     Knob("KnobStomp", 205, 18, "Hint_Pedal_OctaFuzz_Drive"),
     Knob("KnobStomp", 280, 18, "Hint_Pedal_OctaFuzz_Level"),
@@ -195,17 +214,29 @@ constexpr auto sm_amAmpUKModern2Attrs = ampTable("KnobKC", { -4, 71, 146, 221, 2
 constexpr auto sm_amAmpBoutiqueMetalAttrs = ampTable("KnobKC", { -4, 71, 146, 221, 294, 371, 446 }, 45);
 constexpr auto sm_amAmpModdedODAttrs = ampTable("KnobKT", { 6, 81, 156, 231, 306, 381, 456 }, 47);
 constexpr ParamAttr sm_amCabTweed1x8Attrs[] = { kCabinetSwitch };
+
 constexpr ParamAttr sm_amCabTweed1x12Attrs[] = { kCabinetSwitch };
+
 constexpr ParamAttr sm_amCabTweed4x10Attrs[] = { kCabinetSwitch };
+
 constexpr ParamAttr sm_amCabBlack2x10Attrs[] = { kCabinetSwitch };
+
 constexpr ParamAttr sm_amCabBlack2x12Attrs[] = { kCabinetSwitch };
+
 constexpr ParamAttr sm_amCabNorbKT12Attrs[] = { kCabinetSwitch };
+
 constexpr ParamAttr sm_amCabNorbKT24Attrs[] = { kCabinetSwitch };
+
 constexpr ParamAttr sm_amCabNorbKX100HAttrs[] = { kCabinetSwitch };
+
 constexpr ParamAttr sm_amCabNorbKC410Attrs[] = { kCabinetSwitch };
+
 constexpr ParamAttr sm_amCabUKH304x12Attrs[] = { kCabinetSwitch };
+
 constexpr ParamAttr sm_amCabUKT754x12Attrs[] = { kCabinetSwitch };
+
 constexpr ParamAttr sm_amCabUSV304x12Attrs[] = { kCabinetSwitch };
+
 constexpr ParamAttr sm_amModClassicChorusAttrs[] = {
     Knob("KnobStomp", 204, 16, "Hint_Mod_ClassicChorus_Speed"),
     Knob("KnobStomp", 279, 16, "Hint_Mod_ClassicChorus_Depth"),
@@ -213,6 +244,7 @@ constexpr ParamAttr sm_amModClassicChorusAttrs[] = {
     Knob("KnobStomp", 429, 16, "Hint_Mod_ClassicChorus_Mode"),
     Switch("EffectButtonStompSwitch"),
 };
+
 constexpr ParamAttr sm_amModMultiTapChorusAttrs[] = {
     Knob("KnobComp", 204, 16, "Hint_Mod_MultiTapChorus_Speed"),
     Knob("KnobComp", 279, 16, "Hint_Mod_MultiTapChorus_Depth"),
@@ -220,6 +252,7 @@ constexpr ParamAttr sm_amModMultiTapChorusAttrs[] = {
     Knob("KnobComp", 429, 16, "Hint_Mod_MultiTapChorus_Mix"),
     Switch("EffectButtonStompSwitch"),
 };
+
 constexpr ParamAttr sm_amModStereoChorusAttrs[] = {
     Knob("KnobStomp", 204, 16, "Hint_Mod_StereoChorus_Speed"),
     Knob("KnobStomp", 279, 16, "Hint_Mod_StereoChorus_Depth"),
@@ -227,6 +260,7 @@ constexpr ParamAttr sm_amModStereoChorusAttrs[] = {
     Knob("KnobStomp", 429, 16, "Hint_Mod_StereoChorus_Mix"),
     Switch("EffectButtonStompSwitch"),
 };
+
 constexpr ParamAttr sm_amModClassicFlangerAttrs[] = {
     Knob("KnobComp", 201, 15, "Hint_Mod_ClassicFlanger_Speed"),
     Knob("KnobComp", 276, 15, "Hint_Mod_ClassicFlanger_Depth"),
@@ -237,6 +271,7 @@ constexpr ParamAttr sm_amModClassicFlangerAttrs[] = {
     Button("EffectButtonClassicFlanger", kSingle, 0, 35, "Hint_Mod_ClassicFlanger_LFOTrigger"),
     Switch("EffectButtonStompSwitch"),
 };
+
 constexpr ParamAttr sm_amModBiChorusAttrs[] = {
     Knob("KnobBiChorus", 204, 16, "Hint_Mod_BiChorus_Speed1"),
     Knob("KnobBiChorus", 279, 16, "Hint_Mod_BiChorus_Depth"),
@@ -246,6 +281,7 @@ constexpr ParamAttr sm_amModBiChorusAttrs[] = {
     Knob("KnobBiChorus", 578, 16, "Hint_Mod_BiChorus_Mix"),
     Switch("EffectButtonStompSwitch"),
 };
+
 constexpr ParamAttr sm_amModDuoPhaseAttrs[] = {
     Knob("KnobDuoPhase", 203, 16, "Hint_Mod_DuoPhase_Speed1"),
     Knob("KnobDuoPhase", 278, 16, "Hint_Mod_DuoPhase_Depth"),
@@ -255,6 +291,7 @@ constexpr ParamAttr sm_amModDuoPhaseAttrs[] = {
     Switch("EffectButtonRackSquare", kMulti, 100, 0),
     Switch("EffectButtonDuoPhase", kMulti, 100, 0),
 };
+
 constexpr ParamAttr sm_amModTextremAttrs[] = {
     Knob("KnobKC", 195, 16, "Hint_Mod_Textrem_Speed"),
     Knob("KnobKC", 270, 16, "Hint_Mod_Textrem_Depth"),
@@ -262,6 +299,7 @@ constexpr ParamAttr sm_amModTextremAttrs[] = {
     Knob("KnobKC", 420, 16, "Hint_Mod_Textrem_Level"),
     Switch("EffectButtonAmpToggle", kMulti, 37, 15),
 };
+
 constexpr ParamAttr sm_amModRotaryAttrs[] = {
     Knob("KnobDuoPhase", 202, 16, "Hint_Mod_Rotary_Speed1"),
     Knob("KnobDuoPhase", 277, 16, "Hint_Mod_Rotary_Depth"),
@@ -270,6 +308,7 @@ constexpr ParamAttr sm_amModRotaryAttrs[] = {
     Knob("KnobDuoPhase", 502, 16, "Hint_Mod_Rotary_SpeedSW"),
     Switch("EffectButtonStompSwitch"),
 };
+
 constexpr ParamAttr sm_amModPitchShifterAttrs[] = {
     Knob("KnobStage2", 204, 15, "Hint_Mod_PitchShifter_Pitch"),
     Knob("KnobStage2", 279, 15, "Hint_Mod_PitchShifter_Fine"),
@@ -278,6 +317,7 @@ constexpr ParamAttr sm_amModPitchShifterAttrs[] = {
     Knob("KnobStage2", 504, 15, "Hint_Mod_PitchShifter_Effect"),
     Switch("EffectButtonRackSquare", kMulti, 100, -100),
 };
+
 constexpr ParamAttr sm_amModModDelayAttrs[] = {
     Knob("KnobComp", 201, 16, "Hint_Mod_ModDelay_Speed"),
     Knob("KnobComp", 276, 16, "Hint_Mod_ModDelay_Depth"),
@@ -287,6 +327,7 @@ constexpr ParamAttr sm_amModModDelayAttrs[] = {
     Knob("KnobComp", 577, 16, "Hint_Mod_ModDelay_Mix"),
     Switch("EffectButtonStompSwitch", kSingle, -100, -20),
 };
+
 constexpr ParamAttr sm_amModFiltronAttrs[] = {
     Knob("KnobBiChorus", 201, 16, "Hint_Mod_Filtron_Attack"),
     Knob("KnobBiChorus", 276, 16, "Hint_Mod_Filtron_Depth"),
@@ -296,6 +337,7 @@ constexpr ParamAttr sm_amModFiltronAttrs[] = {
     Knob("KnobBiChorus", 577, 16, "Hint_Mod_Filtron_Sensitivity"),
     Switch("EffectButtonStompSwitch", kSingle, 150, 0),
 };
+
 constexpr ParamAttr sm_amModTalkModAttrs[] = {
     Knob("KnobStomp", 201, 16, "Hint_Mod_TalkMod_Attack"),
     Knob("KnobStomp", 276, 16, "Hint_Mod_TalkMod_Depth"),
@@ -305,6 +347,7 @@ constexpr ParamAttr sm_amModTalkModAttrs[] = {
     Knob("KnobStomp", 577, 16, "Hint_Mod_TalkMod_Sensitivity"),
     Switch("EffectButtonStompSwitch"),
 };
+
 constexpr ParamAttr sm_amDelayEchoPlusAttrs[] = {
     Knob("KnobKC", 196, 17, "Hint_Delay_EchoPlus_Time"),
     Knob("KnobKC", 271, 17, "Hint_Delay_EchoPlus_Feedback"),
@@ -313,6 +356,7 @@ constexpr ParamAttr sm_amDelayEchoPlusAttrs[] = {
     Knob("KnobKC", 496, 17, "Hint_Delay_EchoPlus_Mix"),
     Switch("EffectButtonAmpToggle", kMulti, 37, 15),
 };
+
 constexpr ParamAttr sm_amDelayMultiHeadAttrs[] = {
     Knob("KnobStomp", 204, 16, "Hint_Delay_MultiHead_Time"),
     Knob("KnobStomp", 279, 16, "Hint_Delay_MultiHead_Feedback"),
@@ -321,6 +365,7 @@ constexpr ParamAttr sm_amDelayMultiHeadAttrs[] = {
     Knob("KnobStomp", 504, 16, "Hint_Delay_MultiHead_Mix"),
     Switch("EffectButtonAmpToggle", kMulti, 37, 15),
 };
+
 constexpr ParamAttr sm_amDelayAnalogDelayAttrs[] = {
     Knob("KnobStomp", 204, 16, "Hint_Delay_AnalogDelay_Time"),
     Knob("KnobStomp", 279, 16, "Hint_Delay_AnalogDelay_Feedback"),
@@ -328,6 +373,7 @@ constexpr ParamAttr sm_amDelayAnalogDelayAttrs[] = {
     Knob("KnobStomp", 429, 16, "Hint_Delay_AnalogDelay_Mix"),
     Switch("EffectButtonAnalogDelay"),
 };
+
 constexpr ParamAttr sm_amDelayModDelayAttrs[] = {
     Knob("KnobStage1", 204, 16, "Hint_Delay_ModDelay_Time"),
     Knob("KnobStage1", 279, 16, "Hint_Delay_ModDelay_Feedback"),
@@ -336,6 +382,7 @@ constexpr ParamAttr sm_amDelayModDelayAttrs[] = {
     Knob("KnobStage1", 504, 16, "Hint_Delay_ModDelay_Mix"),
     Switch("EffectButtonRackRect", kMulti),
 };
+
 constexpr ParamAttr sm_amDelaySweepDelayAttrs[] = {
     Knob("KnobStage1", 204, 16, "Hint_Delay_SweepDelay_Time"),
     Knob("KnobStage1", 279, 16, "Hint_Delay_SweepDelay_Feedback"),
@@ -344,6 +391,7 @@ constexpr ParamAttr sm_amDelaySweepDelayAttrs[] = {
     Knob("KnobStage1", 504, 16, "Hint_Delay_SweepDelay_Mix"),
     Switch("EffectButtonRackRect", kMulti),
 };
+
 constexpr ParamAttr sm_amDelayStereoDelayAttrs[] = {
     Knob("KnobStage2", 204, 16, "Hint_Delay_StereoDelay_Time"),
     Knob("KnobStage2", 279, 16, "Hint_Delay_StereoDelay_Feedback"),
@@ -352,6 +400,7 @@ constexpr ParamAttr sm_amDelayStereoDelayAttrs[] = {
     Knob("KnobStage2", 504, 16, "Hint_Delay_StereoDelay_Mix"),
     Switch("EffectButtonRackSquare", kMulti),
 };
+
 constexpr ParamAttr sm_amDelayCrossDelayAttrs[] = {
     Knob("KnobStage2", 204, 16, "Hint_Delay_CrossDelay_Time"),
     Knob("KnobStage2", 279, 16, "Hint_Delay_CrossDelay_Feedback"),
@@ -360,6 +409,7 @@ constexpr ParamAttr sm_amDelayCrossDelayAttrs[] = {
     Knob("KnobStage2", 504, 16, "Hint_Delay_CrossDelay_Mix"),
     Switch("EffectButtonRackSquare", kMulti),
 };
+
 constexpr ParamAttr sm_amDelay2TapDelayAttrs[] = {
     Knob("KnobStage2", 204, 16, "Hint_Delay_2TapDelay_Time"),
     Knob("KnobStage2", 279, 16, "Hint_Delay_2TapDelay_Feedback"),
@@ -369,6 +419,7 @@ constexpr ParamAttr sm_amDelay2TapDelayAttrs[] = {
     Knob("KnobStage2", 579, 16, "Hint_Delay_2TapDelay_Mix"),
     Switch("EffectButtonRackSquare", kMulti),
 };
+
 constexpr ParamAttr sm_amDelayRhythmDelayAttrs[] = {
     Knob("KnobStage2", 204, 16, "Hint_Delay_RhythmDelay_Time"),
     Knob("KnobStage2", 279, 16, "Hint_Delay_RhythmDelay_Feedback"),
@@ -378,6 +429,7 @@ constexpr ParamAttr sm_amDelayRhythmDelayAttrs[] = {
     Knob("KnobStage2", 579, 16, "Hint_Delay_RhythmDelay_Mix"),
     Switch("EffectButtonRackSquare", kMulti),
 };
+
 constexpr ParamAttr sm_amDelayHoldDelayAttrs[] = {
     Knob("KnobStage2", 204, 16, "Hint_Delay_HoldDelay_Time"),
     Knob("KnobStage2", 279, 16, "Hint_Delay_HoldDelay_Feedback"),
@@ -386,6 +438,7 @@ constexpr ParamAttr sm_amDelayHoldDelayAttrs[] = {
     Button("EffectButtonDelayHold", kMulti, 516, 36, "Hint_Delay_HoldDelay_HoldSW"),
     Switch("EffectButtonRackSquare", kMulti),
 };
+
 constexpr ParamAttr sm_amDelayReverseDelayAttrs[] = {
     Knob("KnobStomp", 204, 16, "Hint_Delay_ReverseDelay_Time"),
     Knob("KnobStomp", 279, 16, "Hint_Delay_ReverseDelay_Feedback"),
@@ -393,6 +446,7 @@ constexpr ParamAttr sm_amDelayReverseDelayAttrs[] = {
     Knob("KnobStomp", 429, 16, "Hint_Delay_ReverseDelay_Mix"),
     Switch("EffectButtonStompSwitch"),
 };
+
 constexpr ParamAttr sm_amReverbSlapAttrs[] = {
     Knob("KnobStomp", 204, 16, "Hint_Reverb_Slap_Time"),
     Knob("KnobStomp", 279, 16, "Hint_Reverb_Slap_LoDamp"),
@@ -401,6 +455,7 @@ constexpr ParamAttr sm_amReverbSlapAttrs[] = {
     Knob("KnobStomp", 504, 16, "Hint_Reverb_Slap_Mix"),
     Switch("EffectButtonStompSwitch"),
 };
+
 constexpr ParamAttr sm_amReverbGateAttrs[] = {
     Knob("KnobStomp", 204, 16, "Hint_Reverb_Gate_Time"),
     Knob("KnobStomp", 279, 16, "Hint_Reverb_Gate_LoDamp"),
@@ -410,6 +465,7 @@ constexpr ParamAttr sm_amReverbGateAttrs[] = {
     Knob("KnobStomp", 579, 16, "Hint_Reverb_Gate_Mix"),
     Switch("EffectButtonStompSwitch"),
 };
+
 constexpr ParamAttr sm_amReverbSpringAttrs[] = {
     Knob("KnobStomp", 204, 16, "Hint_Reverb_Spring_Time"),
     Knob("KnobStomp", 279, 16, "Hint_Reverb_Spring_LoDamp"),
@@ -418,6 +474,7 @@ constexpr ParamAttr sm_amReverbSpringAttrs[] = {
     Knob("KnobStomp", 504, 16, "Hint_Reverb_Spring_Mix"),
     Switch("EffectButtonStompSwitch"),
 };
+
 constexpr ParamAttr sm_amReverbBounceAttrs[] = {
     Knob("KnobStomp", 204, 16, "Hint_Reverb_Bounce_Time"),
     Knob("KnobStomp", 279, 16, "Hint_Reverb_Bounce_LoDamp"),
@@ -426,6 +483,7 @@ constexpr ParamAttr sm_amReverbBounceAttrs[] = {
     Knob("KnobStomp", 504, 16, "Hint_Reverb_Bounce_Mix"),
     Switch("EffectButtonStompSwitch"),
 };
+
 constexpr ParamAttr sm_amReverbPlateAttrs[] = {
     Knob("KnobStomp", 204, 16, "Hint_Reverb_Plate_Time"),
     Knob("KnobStomp", 279, 16, "Hint_Reverb_Plate_LoDamp"),
@@ -434,6 +492,7 @@ constexpr ParamAttr sm_amReverbPlateAttrs[] = {
     Knob("KnobStomp", 504, 16, "Hint_Reverb_Plate_Mix"),
     Switch("EffectButtonStompSwitch"),
 };
+
 constexpr ParamAttr sm_amReverbGarageAttrs[] = {
     Knob("KnobStomp", 204, 16, "Hint_Reverb_Garage_Time"),
     Knob("KnobStomp", 279, 16, "Hint_Reverb_Garage_LoDamp"),
@@ -442,6 +501,7 @@ constexpr ParamAttr sm_amReverbGarageAttrs[] = {
     Knob("KnobStomp", 504, 16, "Hint_Reverb_Garage_Mix"),
     Switch("EffectButtonStompSwitch"),
 };
+
 constexpr ParamAttr sm_amReverbChamberAttrs[] = {
     Knob("KnobStomp", 204, 16, "Hint_Reverb_Chamber_Time"),
     Knob("KnobStomp", 279, 16, "Hint_Reverb_Chamber_LoDamp"),
@@ -450,6 +510,7 @@ constexpr ParamAttr sm_amReverbChamberAttrs[] = {
     Knob("KnobStomp", 504, 16, "Hint_Reverb_Chamber_Mix"),
     Switch("EffectButtonStompSwitch"),
 };
+
 constexpr ParamAttr sm_amReverbCanyonAttrs[] = {
     Knob("KnobStomp", 204, 16, "Hint_Reverb_Canyon_Time"),
     Knob("KnobStomp", 279, 16, "Hint_Reverb_Canyon_LoDamp"),
@@ -458,6 +519,7 @@ constexpr ParamAttr sm_amReverbCanyonAttrs[] = {
     Knob("KnobStomp", 504, 16, "Hint_Reverb_Canyon_Mix"),
     Switch("EffectButtonStompSwitch"),
 };
+
 constexpr ParamAttr sm_amReverbRoomAttrs[] = {
     Knob("KnobStomp", 204, 16, "Hint_Reverb_Room_Time"),
     Knob("KnobStomp", 279, 16, "Hint_Reverb_Room_LoDamp"),
@@ -466,6 +528,7 @@ constexpr ParamAttr sm_amReverbRoomAttrs[] = {
     Knob("KnobStomp", 504, 16, "Hint_Reverb_Room_Mix"),
     Switch("EffectButtonStompSwitch"),
 };
+
 constexpr ParamAttr sm_amReverbStudioAttrs[] = {
     Knob("KnobStomp", 204, 16, "Hint_Reverb_Studio_Time"),
     Knob("KnobStomp", 279, 16, "Hint_Reverb_Studio_LoDamp"),
@@ -474,6 +537,7 @@ constexpr ParamAttr sm_amReverbStudioAttrs[] = {
     Knob("KnobStomp", 504, 16, "Hint_Reverb_Studio_Mix"),
     Switch("EffectButtonStompSwitch"),
 };
+
 constexpr ParamAttr sm_amReverbHallAttrs[] = {
     Knob("KnobStomp", 204, 16, "Hint_Reverb_Hall_Time"),
     Knob("KnobStomp", 279, 16, "Hint_Reverb_Hall_LoDamp"),
@@ -482,6 +546,7 @@ constexpr ParamAttr sm_amReverbHallAttrs[] = {
     Knob("KnobStomp", 504, 16, "Hint_Reverb_Hall_Mix"),
     Switch("EffectButtonStompSwitch"),
 };
+
 constexpr ParamAttr sm_amReverbArenaAttrs[] = {
     Knob("KnobStomp", 204, 16, "Hint_Reverb_Arena_Time"),
     Knob("KnobStomp", 279, 16, "Hint_Reverb_Arena_LoDamp"),
@@ -490,6 +555,7 @@ constexpr ParamAttr sm_amReverbArenaAttrs[] = {
     Knob("KnobStomp", 504, 16, "Hint_Reverb_Arena_Mix"),
     Switch("EffectButtonStompSwitch"),
 };
+
 constexpr ParamAttr sm_amReverbHDRoomAttrs[] = {
     Fader("SliderHDChamberBack", "SliderHDChamberTop", 206, 16, "Hint_Reverb_HDRoom_PreLPF"),
     Fader("SliderHDChamberBack", "SliderHDChamberTop", 281, 16, "Hint_Reverb_HDRoom_PreDelay"),
@@ -499,6 +565,7 @@ constexpr ParamAttr sm_amReverbHDRoomAttrs[] = {
     Fader("SliderHDChamberBack", "SliderHDChamberTop", 581, 16, "Hint_Reverb_HDRoom_Mix"),
     Switch("EffectButtonRackSquare", kMulti),
 };
+
 constexpr ParamAttr sm_amReverbHDChamberAttrs[] = {
     Fader("SliderHDChamberBack", "SliderHDChamberTop", 206, 16, "Hint_Reverb_HDChamber_PreLPF"),
     Fader("SliderHDChamberBack", "SliderHDChamberTop", 281, 16, "Hint_Reverb_HDChamber_PreDelay"),
@@ -508,6 +575,7 @@ constexpr ParamAttr sm_amReverbHDChamberAttrs[] = {
     Fader("SliderHDChamberBack", "SliderHDChamberTop", 581, 16, "Hint_Reverb_HDChamber_Mix"),
     Switch("EffectButtonRackSquare", kMulti),
 };
+
 constexpr ParamAttr sm_amReverbHDHallAttrs[] = {
     Fader("SliderHDChamberBack", "SliderHDChamberTop", 206, 16, "Hint_Reverb_HDHall_PreLPF"),
     Fader("SliderHDChamberBack", "SliderHDChamberTop", 281, 16, "Hint_Reverb_HDHall_PreDelay"),
