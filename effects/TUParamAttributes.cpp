@@ -193,6 +193,7 @@ constexpr ParamAttr sm_amPedalOctaFuzzAttrs[] = {
     Knob("KnobStomp", 355, 18, "Hint_Pedal_OctaFuzz_Tone"),
     Switch("EffectButtonStompSwitch"),
 };
+
 // NORB KT12 has Output and Presence the other way round.
 constexpr auto sm_amAmpKT12Attrs = ampTable("KnobKC", { 6, 81, 156, 231, 306, 456, 381 }, 47);
 constexpr auto sm_amAmpKT12TBAttrs = ampTable("KnobKT", { 6, 81, 156, 231, 306, 381, 456 }, 47);
@@ -213,30 +214,19 @@ constexpr auto sm_amAmpTweed4x10Attrs = ampTable("KnobKC", { -4, 71, 146, 221, 2
 constexpr auto sm_amAmpUKModern2Attrs = ampTable("KnobKC", { -4, 71, 146, 221, 294, 371, 446 }, 45);
 constexpr auto sm_amAmpBoutiqueMetalAttrs = ampTable("KnobKC", { -4, 71, 146, 221, 294, 371, 446 }, 45);
 constexpr auto sm_amAmpModdedODAttrs = ampTable("KnobKT", { 6, 81, 156, 231, 306, 381, 456 }, 47);
+
 constexpr ParamAttr sm_amCabTweed1x8Attrs[] = { kCabinetSwitch };
-
 constexpr ParamAttr sm_amCabTweed1x12Attrs[] = { kCabinetSwitch };
-
 constexpr ParamAttr sm_amCabTweed4x10Attrs[] = { kCabinetSwitch };
-
 constexpr ParamAttr sm_amCabBlack2x10Attrs[] = { kCabinetSwitch };
-
 constexpr ParamAttr sm_amCabBlack2x12Attrs[] = { kCabinetSwitch };
-
 constexpr ParamAttr sm_amCabNorbKT12Attrs[] = { kCabinetSwitch };
-
 constexpr ParamAttr sm_amCabNorbKT24Attrs[] = { kCabinetSwitch };
-
 constexpr ParamAttr sm_amCabNorbKX100HAttrs[] = { kCabinetSwitch };
-
 constexpr ParamAttr sm_amCabNorbKC410Attrs[] = { kCabinetSwitch };
-
 constexpr ParamAttr sm_amCabUKH304x12Attrs[] = { kCabinetSwitch };
-
 constexpr ParamAttr sm_amCabUKT754x12Attrs[] = { kCabinetSwitch };
-
 constexpr ParamAttr sm_amCabUSV304x12Attrs[] = { kCabinetSwitch };
-
 constexpr ParamAttr sm_amModClassicChorusAttrs[] = {
     Knob("KnobStomp", 204, 16, "Hint_Mod_ClassicChorus_Speed"),
     Knob("KnobStomp", 279, 16, "Hint_Mod_ClassicChorus_Depth"),
