@@ -1,0 +1,566 @@
+#include "library/TULibData.h"
+
+#include "app/core/TimeConverter.h"
+#include "foundation/GRVResource.h"
+#include "library/TUGuidManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+const juce::Identifier kAttrID { "ID" };
+const juce::Identifier kAttrOriginalID { "OriginalID" };
+const juce::Identifier kAttrName { "Name" };
+const juce::Identifier kAttrLocalizedKey { "LocalizedKey" };
+const juce::Identifier kAttrType { "Type" };
+const juce::Identifier kAttrPlace { "Place" };
+const juce::Identifier kAttrAutoChange { "AutoChange" };
+const juce::Identifier kAttrPath { "Path" };
+const juce::Identifier kAttrParentPath { "ParentPath" };
+const juce::Identifier kAttrTime { "Time" };
+const char* const kSeqTag = "Seq";
+const char* const kRhythmPatternsFolder = "Rhythm Patterns";
+
+CTULibData::ItemCreator s_guitarProgramCreator = nullptr;
+CTULibData::ItemCreator s_qxrProgramCreator = nullptr;
+
+// The attribute the list comparators read; set by the sorts just before they
+// run, on the message thread.
+juce::String s_sSortAttr;
+
+juce::String attributeOf(const CTULibData* node, const juce::Identifier& name)
+{
+    const auto* xml = node->GetXml();
+    return xml != nullptr ? xml->getStringAttribute(name) : juce::String();
+}
+
+double numberOf(const CTULibData* node, const juce::String& name)
+{
+    const auto* xml = node->GetXml();
+    const double value = xml != nullptr ? xml->getDoubleAttribute(name, 0.0) : 0.0;
+    return std::isfinite(value) ? value : 0.0; // keeps the comparators a strict order
+}
+
+juce::String localizedString(const juce::String& key)
+{
+    const auto* resources = CGRVResource::sm_pInstance;
+    return resources != nullptr ? resources->GetLocalizedString(key) : juce::String();
+}
+
+// Ascending and descending comparators of the list sorts.
+bool CTUItemDataSortByStringGreater(const CTULibData* a, const CTULibData* b)
+{
+    return attributeOf(a, s_sSortAttr).compareIgnoreCase(attributeOf(b, s_sSortAttr)) < 0;
+}
+
+bool CTUItemDataSortByStringLess(const CTULibData* a, const CTULibData* b)
+{
+    return CTUItemDataSortByStringGreater(b, a);
+}
+
+bool CTUItemDataSortByNumberGreater(const CTULibData* a, const CTULibData* b)
+{
+    return numberOf(a, s_sSortAttr) < numberOf(b, s_sSortAttr);
+}
+
+bool CTUItemDataSortByNumberLess(const CTULibData* a, const CTULibData* b)
+{
+    return CTUItemDataSortByNumberGreater(b, a);
+}
+
+bool CTUItemDataSortByOrderGreater(const CTULibData* a, const CTULibData* b)
+{
+    return a->GetOrder() < b->GetOrder();
+}
+
+bool CTUItemDataSortByOrderLess(const CTULibData* a, const CTULibData* b)
+{
+    return CTUItemDataSortByOrderGreater(b, a);
+}
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+CTULibData::CTULibData(const juce::XmlElement& element)
+    : m_id(Tumbra::IdentifierFromText(element.getStringAttribute(kAttrID)))
+    , m_originalID(Tumbra::IdentifierFromText(element.getStringAttribute(kAttrOriginalID)))
+    , m_pXml(std::make_unique<juce::XmlElement>(element))
+{
+}
+
+CTULibData::CTULibData(const juce::Uuid& id, CTULibData& node)
+    : m_id(id)
+    , m_pOriginal(node.IsOriginal() ? &node : node.m_pOriginal)
+{
+    m_pOriginal->Retain();
+    m_pOriginal->m_apAliases.push_back(this);
+    m_originalID = m_pOriginal->m_id;
+}
+
+CTULibData::~CTULibData()
+{
+    if (m_pParent != nullptr)
+        m_pParent->RemoveChild(this);
+    RemoveAllChildren(true);
+    if (m_pOriginal != nullptr)
+    {
+        auto& aliases = m_pOriginal->m_apAliases;
+        const auto self = std::find(aliases.begin(), aliases.end(), this);
+        if (self != aliases.end())
+            aliases.erase(self);
+        m_pOriginal->Release();
+    }
+}
+
+void CTULibData::Retain()
+{
+    ++m_iRefCount;
+}
+
+void CTULibData::Release()
+{
+    if (m_iRefCount <= 0)
+        return;
+    if (--m_iRefCount == 0)
+        delete this;
+}
+
+juce::Uuid CTULibData::GetOriginalID() const
+{
+    if (!m_originalID.isNull())
+        return m_originalID;
+    return m_pOriginal != nullptr ? m_pOriginal->m_id : m_id;
+}
+
+void CTULibData::setID(const juce::Uuid& id)
+{
+    m_id = id;
+    if (m_pXml != nullptr)
+        m_pXml->setAttribute(kAttrID, Tumbra::IdentifierToText(id));
+}
+
+void CTULibData::setOriginalID(const juce::Uuid& id)
+{
+    m_originalID = id;
+    if (m_pXml != nullptr)
+        m_pXml->setAttribute(kAttrOriginalID, Tumbra::IdentifierToText(id));
+}
+
+CTULibData* CTULibData::GetOriginal(bool orSelf)
+{
+    if (m_pOriginal != nullptr)
+        return m_pOriginal;
+    return orSelf ? this : nullptr;
+}
+
+juce::XmlElement* CTULibData::GetXml() const
+{
+    return m_pOriginal != nullptr ? m_pOriginal->m_pXml.get() : m_pXml.get();
+}
+
+bool CTULibData::ReplaceXml(const juce::XmlElement& element)
+{
+    if (!IsOriginal())
+        return false;
+    auto copy = std::make_unique<juce::XmlElement>(element);
+    copy->setAttribute(kAttrID, Tumbra::IdentifierToText(m_id));
+    copy->setAttribute(kAttrOriginalID, Tumbra::IdentifierToText(m_originalID));
+    m_pXml = std::move(copy);
+    return true;
+}
+
+juce::String CTULibData::GetName(bool localized) const
+{
+    if (localized)
+    {
+        const auto key = attributeOf(this, kAttrLocalizedKey);
+        if (key.isNotEmpty())
+        {
+            const auto text = localizedString(key);
+            if (text.isNotEmpty())
+                return text;
+        }
+    }
+    return attributeOf(this, kAttrName);
+}
+
+void CTULibData::SetName(const juce::String& name)
+{
+    if (auto* xml = GetXml())
+        xml->setAttribute(kAttrName, name);
+}
+
+CTULibData* CTULibData::GetChild(int index) const
+{
+    return index >= 0 && index < GetNumChildren() ? m_apChildren[static_cast<std::size_t>(index)] : nullptr;
+}
+
+CTULibData* CTULibData::GetChild(const juce::Uuid& id) const
+{
+    for (auto* child : m_apChildren)
+        if (child->m_id == id)
+            return child;
+    return nullptr;
+}
+
+bool CTULibData::IsAncestorOrSelf(const CTULibData* node) const
+{
+    for (const auto* ancestor = this; ancestor != nullptr; ancestor = ancestor->m_pParent)
+        if (ancestor == node)
+            return true;
+    return false;
+}
+
+int CTULibData::IndexOfChild(const CTULibData* node) const
+{
+    const auto found = std::find(m_apChildren.begin(), m_apChildren.end(), node);
+    return found == m_apChildren.end() ? -1 : static_cast<int>(found - m_apChildren.begin());
+}
+
+bool CTULibData::AddChild(CTULibData* node)
+{
+    return InsertChild(node, GetNumChildren());
+}
+
+bool CTULibData::InsertChild(CTULibData* node, int index)
+{
+    if (node == nullptr || IsAncestorOrSelf(node))
+        return false;
+    if (node->m_pParent != nullptr)
+        node->m_pParent->RemoveChild(node);
+    const auto at = static_cast<std::size_t>(juce::jlimit(0, GetNumChildren(), index));
+    m_apChildren.insert(m_apChildren.begin() + static_cast<std::ptrdiff_t>(at), node);
+    node->m_pParent = this;
+    return true;
+}
+
+void CTULibData::DetachChildAt(std::size_t index)
+{
+    m_apChildren[index]->m_pParent = nullptr;
+    m_apChildren.erase(m_apChildren.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+bool CTULibData::RemoveChild(CTULibData* node)
+{
+    return RemoveChild(IndexOfChild(node));
+}
+
+bool CTULibData::RemoveChild(int index)
+{
+    if (index < 0 || index >= GetNumChildren())
+        return false;
+    DetachChildAt(static_cast<std::size_t>(index));
+    return true;
+}
+
+void CTULibData::RemoveAllChildren(bool release)
+{
+    while (!m_apChildren.empty())
+    {
+        auto* child = m_apChildren.back();
+        DetachChildAt(m_apChildren.size() - 1);
+        if (release)
+            child->Release();
+    }
+}
+
+int CTULibData::ReorderChild(CTULibData* node, int index)
+{
+    const int from = IndexOfChild(node);
+    if (from < 0)
+        return -1;
+    const int to = juce::jlimit(0, GetNumChildren() - 1, index);
+    m_apChildren.erase(m_apChildren.begin() + from);
+    m_apChildren.insert(m_apChildren.begin() + to, node);
+    return to;
+}
+
+CTULibData* CTULibData::GetNextSibling(bool wrap) const
+{
+    if (m_pParent == nullptr)
+        return nullptr;
+    const int index = m_pParent->IndexOfChild(this);
+    const int count = m_pParent->GetNumChildren();
+    if (index + 1 < count)
+        return m_pParent->GetChild(index + 1);
+    return wrap ? m_pParent->GetChild(0) : nullptr;
+}
+
+CTULibData* CTULibData::GetPreviousSibling(bool wrap) const
+{
+    if (m_pParent == nullptr)
+        return nullptr;
+    const int index = m_pParent->IndexOfChild(this);
+    if (index > 0)
+        return m_pParent->GetChild(index - 1);
+    return wrap ? m_pParent->GetChild(m_pParent->GetNumChildren() - 1) : nullptr;
+}
+
+CTULibData* CTULibData::GetAlias(int index) const
+{
+    return index >= 0 && index < GetNumAliases() ? m_apAliases[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void CTULibData::SetProgramItemCreators(ItemCreator guitarProgram, ItemCreator qxrProgram)
+{
+    s_guitarProgramCreator = guitarProgram;
+    s_qxrProgramCreator = qxrProgram;
+}
+
+CTULibData* CTULibData::CreateDataWithXml(juce::XmlElement& element)
+{
+    if (element.hasTagName("Libraries") || element.hasTagName("Folder") || element.hasTagName("Library"))
+        return new CTUListData(element);
+    if (!element.hasTagName("Item"))
+        return nullptr;
+
+    const auto type = element.getStringAttribute(kAttrType);
+    if (type == "Music")
+        return new CTUSongData(element);
+    if (CTUItemData::getAllEffectTypes().contains(type, false))
+        return s_guitarProgramCreator != nullptr ? s_guitarProgramCreator(element) : new CTUItemData(element);
+    if (CTUItemData::getAllQXRTypes().contains(type, false))
+    {
+        if (type == "GRem")
+            element.setAttribute(kAttrType, "QXR");
+        return s_qxrProgramCreator != nullptr ? s_qxrProgramCreator(element) : new CTUItemData(element);
+    }
+    return nullptr;
+}
+
+CTUItemData* CTULibData::CreateAlias(CTULibData* node, const juce::Uuid& id)
+{
+    if (dynamic_cast<CTUItemData*>(node) == nullptr)
+        return nullptr;
+    return new CTUItemData(id.isNull() ? CTUGuidManager::NewID() : id, *node);
+}
+
+CTULibData* CTULibData::CreateCopy(CTULibData* node, const juce::Uuid& id)
+{
+    const auto* source = node != nullptr ? node->GetXml() : nullptr;
+    if (source == nullptr)
+        return nullptr;
+    juce::XmlElement copy(*source);
+    copy.setAttribute(kAttrID, Tumbra::IdentifierToText(id.isNull() ? CTUGuidManager::NewID() : id));
+    return CreateDataWithXml(copy);
+}
+
+// ---------------------------------------------------------------------------
+
+CTUItemData::CTUItemData(const juce::XmlElement& element)
+    : CTULibData(element)
+{
+}
+
+CTUItemData::CTUItemData(const juce::Uuid& id, CTULibData& node)
+    : CTULibData(id, node)
+{
+}
+
+juce::String CTUItemData::GetType() const
+{
+    return attributeOf(this, kAttrType);
+}
+
+bool CTUItemData::IsAutoChange() const
+{
+    const auto* xml = GetXml();
+    return xml != nullptr && xml->getBoolAttribute(kAttrAutoChange, false);
+}
+
+bool CTUItemData::IsEffect() const
+{
+    return getAllEffectTypes().contains(GetType(), false);
+}
+
+bool CTUItemData::IsQXR() const
+{
+    return getAllQXRTypes().contains(GetType(), false);
+}
+
+juce::StringArray CTUItemData::getAllEffectTypes()
+{
+    return { "Effect", "EffectEx", "Effect_300" };
+}
+
+juce::StringArray CTUItemData::getAllQXRTypes()
+{
+    return { "QXR", "QXR_200", "QXR_300", "GRem" };
+}
+
+void CTUItemData::online(bool isOnline)
+{
+    if (auto* xml = GetXml())
+        xml->setAttribute(kAttrPlace, isOnline ? "Online" : "Local");
+}
+
+juce::String CTUItemData::GetDisplayString(const juce::String& attribute) const
+{
+    using Tumbra::TimeConverter;
+    if (attribute == "ID")
+        return Tumbra::IdentifierToText(GetID());
+    if (attribute == "OriginalID")
+        return Tumbra::IdentifierToText(GetOriginalID());
+    if (attribute == "Time")
+    {
+        const auto seconds = TimeConverter::RoundSecondIfNeeded(numberOf(this, attribute));
+        return TimeConverter::ConvertSecondToTimeString(seconds, TimeConverter::kTUTimeStringNoFraction);
+    }
+    if (attribute == "TrackNumber" || attribute == "TotalTracks")
+        return CreateTrackDiscString("TrackNumber", "TotalTracks");
+    if (attribute == "DiscNumber" || attribute == "TotalDiscs")
+        return CreateTrackDiscString("DiscNumber", "TotalDiscs");
+    return attributeOf(this, attribute);
+}
+
+juce::String CTUItemData::CreateTrackDiscString(const juce::String& numberAttribute,
+                                                const juce::String& totalAttribute) const
+{
+    const auto number = attributeOf(this, numberAttribute);
+    const auto total = attributeOf(this, totalAttribute);
+    const int n = number.getIntValue();
+    const int t = total.getIntValue();
+    if (n <= 0 || number.isEmpty())
+        return {};
+    if (t >= n && t > 0 && total.isNotEmpty())
+        return number + " / " + total;
+    return number;
+}
+
+// ---------------------------------------------------------------------------
+
+CTUListData::CTUListData(const juce::XmlElement& element)
+    : CTULibData(element)
+{
+}
+
+CTUItemData* CTUListData::WalkToItem(const juce::Uuid& id, const juce::StringArray& types, bool wrap,
+                                     bool forward) const
+{
+    auto* start = dynamic_cast<CTUItemData*>(GetChild(id));
+    if (start == nullptr)
+        return nullptr;
+
+    const auto typeWanted = [&types](const juce::String& type) {
+        for (const auto& wanted : types)
+            if (wanted.isNotEmpty() && wanted == type)
+                return true;
+        return false;
+    };
+
+    for (auto* sibling = forward ? start->GetNextSibling(wrap) : start->GetPreviousSibling(wrap); sibling != nullptr;
+         sibling = forward ? sibling->GetNextSibling(wrap) : sibling->GetPreviousSibling(wrap))
+    {
+        if (sibling == start)
+        {
+            // Round once: the start itself answers only when every wanted
+            // type is its own.
+            for (const auto& wanted : types)
+                if (wanted.isNotEmpty() && wanted != start->GetType())
+                    return nullptr;
+            return start;
+        }
+        auto* item = dynamic_cast<CTUItemData*>(sibling);
+        if (item == nullptr)
+            return nullptr;
+        if (typeWanted(item->GetType()) && !item->IsAutoChange())
+            return item;
+    }
+    return nullptr;
+}
+
+CTUItemData* CTUListData::GetNextNoAutoChangeItem(const juce::Uuid& id, const juce::StringArray& types, bool wrap) const
+{
+    return WalkToItem(id, types, wrap, true);
+}
+
+CTUItemData* CTUListData::GetPreviousNoAutoChangeItem(const juce::Uuid& id, const juce::StringArray& types,
+                                                      bool wrap) const
+{
+    return WalkToItem(id, types, wrap, false);
+}
+
+CTUItemData* CTUListData::SearchItemByOriginalID(const juce::Uuid& id) const
+{
+    for (int i = 0; i < GetNumChildren(); ++i)
+        if (GetChild(i)->GetOriginalID() == id)
+            return dynamic_cast<CTUItemData*>(GetChild(i));
+    return nullptr;
+}
+
+template <typename Less>
+void CTUListData::SortChildren(Less less)
+{
+    std::vector<CTULibData*> children;
+    children.reserve(static_cast<std::size_t>(GetNumChildren()));
+    for (int i = 0; i < GetNumChildren(); ++i)
+        children.push_back(GetChild(i));
+    std::stable_sort(children.begin(), children.end(), less);
+    for (int i = 0; i < static_cast<int>(children.size()); ++i)
+        ReorderChild(children[static_cast<std::size_t>(i)], i);
+}
+
+void CTUListData::Sort(const juce::String& attribute, bool ascending)
+{
+    SortByOrder(false);
+    s_sSortAttr = attribute;
+    SortChildren(ascending ? CTUItemDataSortByStringGreater : CTUItemDataSortByStringLess);
+}
+
+void CTUListData::SortByNumber(const juce::String& attribute, bool ascending)
+{
+    SortByOrder(false);
+    s_sSortAttr = attribute;
+    SortChildren(ascending ? CTUItemDataSortByNumberGreater : CTUItemDataSortByNumberLess);
+}
+
+void CTUListData::SortByOrder(bool ascending)
+{
+    SortChildren(ascending ? CTUItemDataSortByOrderGreater : CTUItemDataSortByOrderLess);
+}
+
+// ---------------------------------------------------------------------------
+
+CTUSongData::CTUSongData(const juce::XmlElement& element)
+    : CTUItemData(element)
+{
+}
+
+juce::String CTUSongData::GetPath() const
+{
+    const auto path = attributeOf(this, kAttrPath);
+    if (attributeOf(this, kAttrParentPath) != kRhythmPatternsFolder)
+        return path;
+    const auto* resources = CGRVResource::sm_pInstance;
+    const auto folder = resources != nullptr ? resources->GetFullPath(kRhythmPatternsFolder, {}) : juce::String();
+    return folder + path;
+}
+
+juce::XmlElement* CTUSongData::GetSeq(bool create)
+{
+    auto* xml = GetXml();
+    if (xml == nullptr)
+        return nullptr;
+    if (auto* seq = xml->getChildByName(kSeqTag))
+        return seq;
+    return create ? xml->createNewChildElement(kSeqTag) : nullptr;
+}
+
+void CTUSongData::ReplaceSeq(juce::XmlElement* seq)
+{
+    std::unique_ptr<juce::XmlElement> owned(seq);
+    auto* xml = GetXml();
+    if (xml == nullptr)
+        return;
+    if (auto* old = xml->getChildByName(kSeqTag))
+        xml->removeChildElement(old, true);
+    if (owned != nullptr)
+        xml->addChildElement(owned.release());
+}
+
+bool CTUSongData::Verify() const
+{
+    const auto path = GetPath();
+    return juce::File::isAbsolutePath(path) && juce::File(path).existsAsFile();
+}
