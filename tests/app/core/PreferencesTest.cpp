@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 using tumbra::test::readFile;
@@ -85,9 +86,14 @@ public:
     void attributeChanged(const juce::String& section, const juce::String& parameter,
                           const juce::String& attribute) override
     {
-        // Told under the store's lock, which a listener may take again.
-        locked.push_back(Preferences::sm_mCritical.tryEnter());
-        Preferences::sm_mCritical.exit();
+        // Told under the store's lock: another thread cannot take it now.
+        bool otherThreadGotIt = true;
+        std::thread([&] {
+            otherThreadGotIt = Preferences::sm_mCritical.tryEnter();
+            if (otherThreadGotIt)
+                Preferences::sm_mCritical.exit();
+        }).join();
+        locked.push_back(!otherThreadGotIt);
         calls.push_back(section + "/" + parameter + "/" + attribute);
     }
 
