@@ -2,35 +2,11 @@
 
 #include "foundation/GRVPath.h"
 #include "foundation/GRVResource.h"
+#include "foundation/GRVXmlFile.h"
 
 namespace
 {
 constexpr const char* kRootTag = "Version";
-
-// The framework's writer ends its own lines with CR LF but copies line breaks
-// inside text content as they are; the file is read by other programs that
-// expect CR LF only, so every other line break becomes one.
-juce::MemoryBlock withCrLfLineEnds(const juce::MemoryBlock& text)
-{
-    juce::MemoryOutputStream out(text.getSize() + 64);
-    const auto* bytes = static_cast<const char*>(text.getData());
-    const auto size = text.getSize();
-    for (std::size_t i = 0; i < size; ++i)
-    {
-        const char c = bytes[i];
-        if (c == '\r' || c == '\n')
-        {
-            out.write("\r\n", 2);
-            if (c == '\r' && i + 1 < size && bytes[i + 1] == '\n')
-                ++i;
-        }
-        else
-        {
-            out.writeByte(c);
-        }
-    }
-    return out.getMemoryBlock();
-}
 
 template <typename Value>
 void setAttributeOn(juce::XmlElement* root, const juce::String& key, const Value& value)
@@ -118,18 +94,6 @@ void CVersion::SetAttribute(const juce::String& key, double value)
     setAttributeOn(m_pRoot.get(), key, value);
 }
 
-juce::MemoryBlock CVersion::Serialise() const
-{
-    juce::XmlElement::TextFormat format;
-    format.customEncoding = "UTF-8";
-    format.lineWrapLength = 60;
-    format.newLineChars = "\r\n";
-
-    juce::MemoryOutputStream out;
-    m_pRoot->writeTo(out, format);
-    return withCrLfLineEnds(out.getMemoryBlock());
-}
-
 void CVersion::Save()
 {
     const juce::ScopedLock lock(sm_mCritical);
@@ -138,6 +102,5 @@ void CVersion::Save()
 
     // Written through a temporary file and renamed, so a reader never sees a
     // half-written file. A failure leaves the old file and the tree as they were.
-    const auto bytes = Serialise();
-    m_file.replaceWithData(bytes.getData(), bytes.getSize());
+    CGRVXmlFile::Write(*m_pRoot, m_file);
 }

@@ -50,9 +50,6 @@ private:
     friend class CGRVSingleton<CVersion>;
     CVersion() = default;
 
-    // The file's bytes for the current tree.
-    juce::MemoryBlock Serialise() const;
-
     std::unique_ptr<juce::XmlElement> m_pRoot;
     std::unique_ptr<juce::XmlElement> m_pTemplate;
     juce::File m_file;

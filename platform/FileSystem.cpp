@@ -1,5 +1,6 @@
 #include "platform/FileSystem.h"
 
+#include <sys/statvfs.h>
 #include <sys/vfs.h>
 
 namespace platform
@@ -20,5 +21,16 @@ juce::String fileSystemTypeName(const char* path)
     case 0x15013346UL: return "udf";
     default: return "unknown";
     }
+}
+
+double freeBytes(const char* path)
+{
+    if (path == nullptr || *path == 0)
+        return 0.0;
+
+    struct statvfs info {};
+    if (statvfs(path, &info) != 0)
+        return 0.0;
+    return static_cast<double>(info.f_bavail) * static_cast<double>(info.f_frsize);
 }
 } // namespace platform

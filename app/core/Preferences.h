@@ -1,0 +1,116 @@
+#pragma once
+
+#include "foundation/GRVListenerOwner.h"
+#include "foundation/GRVSingleton.h"
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+#include <optional>
+
+namespace Tumbra
+{
+class PreferencesListener
+{
+public:
+    virtual ~PreferencesListener() = default;
+    // Called after every SetAttribute, also when the value did not change,
+    // with the store's lock held.
+    virtual void attributeChanged(const juce::String& section, const juce::String& parameter,
+                                  const juce::String& attribute) = 0;
+};
+} // namespace Tumbra
+
+// The section and attribute of the default web site.
+inline constexpr const char* PrefsWebsiteSection = "DefaultWebsite";
+inline constexpr const char* PrefsWebsiteURL = "URL";
+inline constexpr const char* PrefsWebsiteURLDefault = "https://www.norb-software.invalid/";
+
+// The main application's settings: one XML tree addressed by section (a
+// child of the root), parameter (a child of the section; an empty name means
+// the section itself) and attribute, kept in memory for the whole run and
+// written to "Preferences3.xml" in the product's application-data folder.
+// The bundle's "PreferencesTemplate" adds every top-level section the file
+// lacks; the older "Preferences.xml" is taken over when the new file is
+// missing.
+//
+// Every operation holds the type's recursive lock, and listeners are told
+// under it, so a listener may call back into the store.
+class Preferences : public CGRVSingleton<Preferences>, public CGRVListenerOwner<Tumbra::PreferencesListener>
+{
+public:
+    ~Preferences() override;
+
+    static constexpr const char* kFileName = "Preferences3.xml";
+    static constexpr const char* kOldFileName = "Preferences.xml";
+
+    void Load();
+    // Stamps the version and writes the whole tree; a failed write leaves the
+    // file as it was and is not reported.
+    void Save();
+
+    // The first child of the root with the tag; created (appended) when
+    // missing and create is set. Owned by the tree.
+    juce::XmlElement* GetSection(const juce::String& section, bool create);
+    // Replaces the section of the same tag in place, or appends it; the store
+    // takes the element over. An element that already belongs to the tree
+    // is left where it is.
+    void ReplaceSection(juce::XmlElement* section);
+    juce::XmlElement* GetParam(const juce::String& section, const juce::String& parameter, bool create);
+
+    juce::String GetStringAttribute(const juce::String& section, const juce::String& parameter,
+                                    const juce::String& attribute, const juce::String& defaultValue);
+    int GetIntAttribute(const juce::String& section, const juce::String& parameter, const juce::String& attribute,
+                        int defaultValue);
+    double GetDoubleAttribute(const juce::String& section, const juce::String& parameter,
+                              const juce::String& attribute, double defaultValue);
+    bool GetBoolAttribute(const juce::String& section, const juce::String& parameter,
+                          const juce::String& attribute, bool defaultValue);
+
+    void SetAttribute(const juce::String& section, const juce::String& parameter, const juce::String& attribute,
+                      const juce::String& value);
+    // Bools go in through this form, as "0" or "1".
+    void SetAttribute(const juce::String& section, const juce::String& parameter, const juce::String& attribute,
+                      int value);
+    void SetAttribute(const juce::String& section, const juce::String& parameter, const juce::String& attribute,
+                      double value);
+
+    void LoadTemplateFromRes();
+
+    // The program-upgrade layer's checks of an older settings tree, run by
+    // Load after the template merge (they may change the tree). None until
+    // that layer installs them.
+    using DataCompatibilityCheck = void (*)(juce::XmlElement& root);
+    static void SetDataCompatibilityCheck(DataCompatibilityCheck check);
+    juce::CriticalSection* ObtainCriticalSection() override { return &sm_mCritical; }
+
+    // The file the store reads and writes; set by Load.
+    juce::File GetFile() const;
+    // The settings tree; null before Load.
+    juce::XmlElement* GetRoot() const noexcept { return m_pRoot.get(); }
+
+    bool IsAutoRecStopEnabled();
+    void SetAutoRecStopEnabled(bool enabled);
+    double getCountingStartThreshold();
+    void setCountingStartThreshold(double threshold);
+    int getCountingStartCountVolume();
+    void setCountingStartCountVolume(int volume);
+    int getCountingStartRecTiming();
+    void setCountingStartRecTiming(int timing);
+
+private:
+    friend class CGRVSingleton<Preferences>;
+    Preferences() = default;
+
+    // The parameter element for writing, then the listeners.
+    template <typename Value>
+    void SetAndNotify(const juce::String& section, const juce::String& parameter, const juce::String& attribute,
+                      const Value& value);
+    // The attribute's text when the section, parameter and attribute exist.
+    std::optional<juce::String> FindAttribute(const juce::String& section, const juce::String& parameter,
+                                      const juce::String& attribute);
+
+    std::unique_ptr<juce::XmlElement> m_pRoot;
+    std::unique_ptr<juce::XmlElement> m_pTemplate;
+    juce::File m_file;
+};

@@ -1,0 +1,53 @@
+#include "platform/Process.h"
+
+#include <cerrno>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace platform
+{
+bool launchDetached(const juce::File& executable, const juce::StringArray& arguments)
+{
+    const auto path = executable.getFullPathName();
+    if (!juce::File::isAbsolutePath(path) || !executable.existsAsFile()
+        || access(path.toRawUTF8(), X_OK) != 0)
+        return false;
+
+    std::vector<std::string> texts;
+    texts.emplace_back(path.toStdString());
+    for (const auto& argument : arguments)
+        texts.emplace_back(argument.toStdString());
+    std::vector<char*> argv;
+    for (auto& text : texts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+
+    // The child starts in a session of its own, so it outlives the caller's
+    // terminal and signals sent to the caller's process group.
+    posix_spawnattr_t attributes;
+    if (posix_spawnattr_init(&attributes) != 0)
+        return false;
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+
+    pid_t child = 0;
+    const int result = posix_spawn(&child, argv[0], nullptr, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (result != 0)
+        return false;
+
+    std::thread([child] {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR)
+        {
+        }
+    }).detach();
+    return true;
+}
+} // namespace platform

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace platform
+{
+// Starts the executable as a separate process with the arguments as its
+// argument vector (the program's own path goes first, as usual). No shell
+// and no search of PATH is involved: the executable must be an absolute path
+// to an executable file, and no argument is ever interpreted. The process
+// runs on its own; a background thread collects its exit status so it leaves
+// no zombie. False when the file is not an executable or the process could
+// not be started.
+bool launchDetached(const juce::File& executable, const juce::StringArray& arguments);
+} // namespace platform
