@@ -14,11 +14,6 @@ namespace
 {
 using Amp = CKSFXAmpVst;
 
-void setFromGui(AudioEffectX& effect, int index, float value)
-{
-    effect.vendorSpecific(0, index, &value, 0.0f);
-}
-
 // Full-scale uniform noise, the same every run.
 std::vector<float> noise(std::size_t frames, std::uint32_t seed = 0x9E3779B9u)
 {

@@ -1,5 +1,5 @@
 // The engine's parameter mapping, texts and power-stage design, seen through one model.
-#include "dsp/amps/AmpModels.h"
+#include "tests/dsp/amps/AmpModelTable.h"
 
 #include <gtest/gtest.h>
 
@@ -10,18 +10,6 @@
 namespace
 {
 using Amp = CKSFXAmpVst;
-
-void setFromGui(AudioEffectX& effect, int index, float value)
-{
-    effect.vendorSpecific(0, index, &value, 0.0f);
-}
-
-float fromGui(AudioEffectX& effect, int index)
-{
-    float value = -777.0f;
-    effect.vendorSpecific(1, index, &value, 0.0f);
-    return value;
-}
 
 std::string parameterString(AudioEffectX& effect, int index)
 {

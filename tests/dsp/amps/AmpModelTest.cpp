@@ -10,25 +10,6 @@ namespace
 {
 using Amp = CKSFXAmpVst;
 
-void setFromGui(AudioEffectX& effect, int index, float value)
-{
-    effect.vendorSpecific(0, index, &value, 0.0f);
-}
-
-float fromGui(AudioEffectX& effect, int index)
-{
-    float value = -777.0f;
-    effect.vendorSpecific(1, index, &value, 0.0f);
-    return value;
-}
-
-float descriptor(AudioEffectX& effect, int index, int field)
-{
-    float value = 0.0f;
-    effect.vendorSpecific(2, index, &value, static_cast<float>(field));
-    return value;
-}
-
 struct Identity
 {
     const char* name;
