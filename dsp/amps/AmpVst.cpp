@@ -361,9 +361,8 @@ void CKSFXAmpVst::SetParameterFromGui(int index, float value)
         UpdateZrSPSimEQ(0);
         break;
     case kPowerNfb:
-        AddEventFloat(0, &ram.fNfbLp, 0.0f);
-        AddEventFloat(0, &ram.fResIn, 0.0f);
-        AddEventFloat(0, &ram.fResOut, 0.0f);
+        ZeroFeedbackMemories();
+        m_uFeedbackResetCount.fetch_add(1, std::memory_order_release);
         break;
     case kZrInputLevel:
         AddEventFloat(0, &m_fZrInputLevel, fv * 0.01f);
@@ -517,6 +516,27 @@ void CKSFXAmpVst::InitializeAmpCommonRam()
 
 void CKSFXAmpVst::ClearDspRam()
 {
+    ZeroPreampMemories();
+    m_uClearCount.fetch_add(1, std::memory_order_release);
+}
+
+void CKSFXAmpVst::ZeroFeedbackMemories()
+{
+    SAmpRam& r = *m_pModuleRam;
+    AddEventFloat(0, &r.fNfbLp, 0.0f);
+    AddEventFloat(0, &r.fResIn, 0.0f);
+    AddEventFloat(0, &r.fResOut, 0.0f);
+}
+
+void CKSFXAmpVst::ZeroPowerEqMemories()
+{
+    for (float& w : m_pModuleRam->afPowerEqState)
+        AddEventFloat(0, &w, 0.0f);
+    ZeroFeedbackMemories();
+}
+
+void CKSFXAmpVst::ZeroPreampMemories()
+{
     SAmpRam& r = *m_pModuleRam;
     zeroField(r.afOsPhase);
     zeroField(r.afOsDownHist);
@@ -663,11 +683,11 @@ void CKSFXAmpVst::UpdateZrSPSimEQ(int time)
         AddEventFloat(time, &ram.afPowerEq[4 + k], m_afZrMidDip[voicing][k]);
     AddEventFloat(time, &ram.fNfbPole, m_fZrNfbPole);
     AddEventFloat(time, &ram.fResPole, m_fZrResPole);
-    for (float& w : ram.afPowerEqState)
-        AddEventFloat(time, &w, 0.0f);
-    AddEventFloat(time, &ram.fNfbLp, 0.0f);
-    AddEventFloat(time, &ram.fResIn, 0.0f);
-    AddEventFloat(time, &ram.fResOut, 0.0f);
+    if (time <= 0)
+    {
+        ZeroPowerEqMemories();
+        m_uPowerEqResetCount.fetch_add(1, std::memory_order_release);
+    }
 }
 
 // ---- Signal chain ----
@@ -753,6 +773,9 @@ void CKSFXAmpVst::ProcessReplacing(float** inputs, float** outputs, int frames)
     if (frames <= 0)
         return;
     // The block works on a snapshot of the amplifier block; only the signal memories go back.
+    const unsigned clears = m_uClearCount.load(std::memory_order_acquire);
+    const unsigned feedbackResets = m_uFeedbackResetCount.load(std::memory_order_acquire);
+    const unsigned powerEqResets = m_uPowerEqResetCount.load(std::memory_order_acquire);
     SAmpRam r;
 #define TUMBRA_AMP_LOAD(type, name, dims) loadField(r.name, m_pModuleRam->name);
     TUMBRA_AMP_RAM_FIELDS(TUMBRA_AMP_LOAD, TUMBRA_AMP_LOAD)
@@ -943,4 +966,12 @@ void CKSFXAmpVst::ProcessReplacing(float** inputs, float** outputs, int frames)
     TUMBRA_AMP_RAM_FIELDS(TUMBRA_AMP_SKIP, TUMBRA_AMP_STORE)
 #undef TUMBRA_AMP_STORE
 #undef TUMBRA_AMP_SKIP
+
+    // A reset that came while this block ran wins over the states the block wrote back.
+    if (m_uClearCount.load(std::memory_order_acquire) != clears)
+        ZeroPreampMemories();
+    if (m_uPowerEqResetCount.load(std::memory_order_acquire) != powerEqResets)
+        ZeroPowerEqMemories();
+    else if (m_uFeedbackResetCount.load(std::memory_order_acquire) != feedbackResets)
+        ZeroFeedbackMemories();
 }

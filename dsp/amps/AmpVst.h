@@ -3,6 +3,7 @@
 #include "dsp/framework/KSFXVst.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 // The amplifier block of the DSP RAM, in RAM order. C fields are coefficients,
@@ -223,5 +224,15 @@ protected:
 
 private:
     void UpdateBand(int band);
+    // The resets the message thread makes while audio may run. Each counts up after its
+    // zeroing, so that a block that ran across it zeroes the same words again after
+    // storing its states instead of writing old memories back.
+    void ZeroPreampMemories();
+    void ZeroFeedbackMemories();
+    void ZeroPowerEqMemories();
+    std::atomic<unsigned> m_uClearCount { 0 };
+    std::atomic<unsigned> m_uFeedbackResetCount { 0 };
+    std::atomic<unsigned> m_uPowerEqResetCount { 0 };
+
     void FormatValue(int index, int v, char* text) const;
 };
