@@ -22,6 +22,7 @@ juce::String localized(const juce::String& key)
 constexpr int kTickColumn = 1;
 constexpr int kMinimumColumnWidth = 20;
 constexpr const char* kDownloadFolderName = "Norb Software Update";
+constexpr int kQuitDelayMs = 200;
 } // namespace
 
 void showUpdaterMessage(const juce::String& titleKey, const juce::String& messageKey)
@@ -211,7 +212,13 @@ void CBasePane::downloadTickedPackages()
 
     showUpdaterMessage("NorbSoftwareUpdate_DownloadFinished_Title", "NorbSoftwareUpdate_DownloadFinished_Message");
     platform::startProcess("xdg-open", { folder.getFullPathName() }, true);
-    juce::JUCEApplication::quit();
+
+    // The framework's event loop on this system misses a quit asked for in
+    // the same event that ran modal loops (the progress window and the
+    // message box): it would sleep on. So the window goes away now and the
+    // quit is asked for from an event of its own.
+    getTopLevelComponent()->setVisible(false);
+    juce::Timer::callAfterDelay(kQuitDelayMs, [] { juce::JUCEApplication::quit(); });
 }
 
 void CBasePane::paint(juce::Graphics& g)
