@@ -139,5 +139,14 @@ void CVersion::Save()
     // Written through a temporary file and renamed, so a reader never sees a
     // half-written file. A failure leaves the old file and the tree as they were.
     const auto bytes = Serialise();
-    m_file.replaceWithData(bytes.getData(), bytes.getSize());
+    const juce::TemporaryFile temporary(m_file, juce::TemporaryFile::useHiddenFile);
+    {
+        juce::FileOutputStream out(temporary.getFile());
+        if (!out.openedOk() || !out.write(bytes.getData(), bytes.getSize()))
+            return;
+        out.flush();
+        if (out.getStatus().failed())
+            return;
+    }
+    temporary.overwriteTargetFileWithTemporary();
 }
