@@ -2,7 +2,7 @@
 
 #include "dsp/pedals/DriveStages.h"
 
-#include <cstdio>
+#include <cstddef>
 
 using KSFX::Guard;
 using KSFX::Limit;
@@ -43,15 +43,15 @@ void CKSFXPdlDriveVst::InitializeModelDspRam()
 {
     InitializeCommonRam();
     InitializeDriveCommonRam();
-    SDriveRam& ram = *m_pDriveRam;
-    const float toneTarget = LoadWord(ram.fToneMixTarget);
-    const float levelTarget = LoadWord(ram.fLevelTarget);
-    const float driveTarget = LoadWord(ram.fDriveTarget);
-    KSFX::CopyWords(reinterpret_cast<float*>(m_pDriveRam), reinterpret_cast<const float*>(m_pInitRam),
-                    sizeof(SDriveRam) / sizeof(float));
-    StoreWord(ram.fToneMixTarget, toneTarget);
-    StoreWord(ram.fLevelTarget, levelTarget);
-    StoreWord(ram.fDriveTarget, driveTarget);
+    // Every word from the image except the three targets, which keep the user's knobs
+    // (they are never touched, so the audio thread cannot see them change).
+    constexpr std::size_t kTargets = offsetof(SDriveRam, fToneMixTarget) / sizeof(float);
+    constexpr std::size_t kAfterTargets = offsetof(SDriveRam, fToneMixSmooth) / sizeof(float);
+    constexpr std::size_t kWords = sizeof(SDriveRam) / sizeof(float);
+    auto* words = reinterpret_cast<float*>(m_pDriveRam);
+    const auto* image = reinterpret_cast<const float*>(m_pInitRam);
+    KSFX::CopyWords(words, image, kTargets);
+    KSFX::CopyWords(words + kAfterTargets, image + kAfterTargets, kWords - kAfterTargets);
     for (int i = 0; i < kNumParams; ++i)
         m_amParamDesc[i] = m_pParamTable[i];
     for (int i = kHpfFc; i < kNumParams; ++i)

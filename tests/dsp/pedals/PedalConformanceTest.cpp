@@ -1,3 +1,5 @@
+#include "dsp/pedals/KSFXPdlAcousticLeVst.h"
+#include "dsp/pedals/KSFXPdlCompLeVst.h"
 #include "dsp/pedals/KSFXPdlDriveModels.h"
 #include "tests/dsp/conformance/ModuleConformance.h"
 
@@ -18,7 +20,11 @@ const ModuleConformanceRow kPedalRows[] = {
     { "Boutique", make<CKSFXPdlDriveBoutiqueVst>() },
     { "FatDist", make<CKSFXPdlDriveFatDistVst>() },
     { "Fuzz", make<CKSFXPdlDriveFuzzVst>() },
+    { "CompLe", make<CKSFXPdlCompLeVst>() },
+    // ClearDspRam keeps the resonator's second pending tap sample, which rings out once
+    // more: silence after a clear is not exact at once (the module's own test checks that).
+    { "AcousticLe", make<CKSFXPdlAcousticLeVst>(), 1.0f, false },
 };
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(DrivePedals, ModuleConformance, ::testing::ValuesIn(kPedalRows), ModuleConformanceName);
+INSTANTIATE_TEST_SUITE_P(Pedals, ModuleConformance, ::testing::ValuesIn(kPedalRows), ModuleConformanceName);
