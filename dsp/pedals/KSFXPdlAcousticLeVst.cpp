@@ -93,10 +93,8 @@ const CKSFXPdlAcousticLeVst::SAcousticRam CKSFXPdlAcousticLeVst::sm_mInitRamFxPd
 };
 
 CKSFXPdlAcousticLeVst::CKSFXPdlAcousticLeVst(audioMasterCallback audioMaster)
-    : CKSFXVst(audioMaster)
+    : CKSFXPdlTableVst(audioMaster, sm_amPdlAcousticLeParamDesc)
 {
-    setNumInputs(1);
-    setNumOutputs(1);
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
@@ -178,48 +176,6 @@ void CKSFXPdlAcousticLeVst::UpdateType(int time)
     }
 }
 
-void CKSFXPdlAcousticLeVst::GetParameterFromGui(int index, float* out)
-{
-    if (index >= 0 && index < kNumParams)
-        *out = static_cast<float>(m_aiParam[index]);
-}
-
-void CKSFXPdlAcousticLeVst::SetParameter(int index, float value01, int)
-{
-    if (index < 0 || index >= kNumParams)
-        return;
-    const int steps = sm_amPdlAcousticLeParamDesc[index].iSteps;
-    SetParameterFromGui(index, static_cast<float>(CParameter::QuantizeToInt(value01, steps, 0)));
-}
-
-float CKSFXPdlAcousticLeVst::GetParameter(int index)
-{
-    if (index < 0 || index >= kNumParams)
-        return 0.0f;
-    return CParameter::RegulateFromInt(m_aiParam[index], sm_amPdlAcousticLeParamDesc[index].iSteps, 0);
-}
-
-void CKSFXPdlAcousticLeVst::GetParameterDescription(int index, int field, void* out)
-{
-    CopyParameterDescription(sm_amPdlAcousticLeParamDesc, kNumParams, index, field, out);
-}
-
-void CKSFXPdlAcousticLeVst::GetNumParameters(int kind, int* out)
-{
-    if (kind == 0 || kind == 1)
-        *out = kNumParams;
-}
-
-void CKSFXPdlAcousticLeVst::GetParameterName(int index, char* text)
-{
-    CopyParameterName(sm_amPdlAcousticLeParamDesc, kNumParams, index, text);
-}
-
-void CKSFXPdlAcousticLeVst::GetParameterLabel(int index, char* text)
-{
-    CopyParameterLabel(sm_amPdlAcousticLeParamDesc, kNumParams, index, text);
-}
-
 void CKSFXPdlAcousticLeVst::FormatValue(int index, int value, char* text)
 {
     switch (index)
@@ -269,16 +225,6 @@ bool CKSFXPdlAcousticLeVst::GetProductString(char* text)
 {
     Strcpy(text, kProductStringCapacity, "ACOUSTIC LE");
     return true;
-}
-
-int CKSFXPdlAcousticLeVst::GetVendorVersion()
-{
-    return kVendorVersion;
-}
-
-void CKSFXPdlAcousticLeVst::SetSampleRate(float rate)
-{
-    CKSFXVst::SetSampleRate(rate);
 }
 
 // ---- State ----

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/framework/KSFXVst.h"
+#include "dsp/pedals/PedalTableModule.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +10,7 @@
 // mixed by BASS and TREBLE, then a body model (a feedback resonator with two
 // low-passed delay taps and four peaking EQs, both set by TYPE). BODY crossfades
 // between the band mix and the body.
-class CKSFXPdlAcousticLeVst : public CKSFXVst
+class CKSFXPdlAcousticLeVst : public CKSFXPdlTableVst<4>
 {
 public:
     enum Parameter
@@ -18,8 +18,7 @@ public:
         kBody,
         kBass,
         kTreble,
-        kType,
-        kNumParams
+        kType
     };
     static constexpr int kNumTypes = 4;
     static constexpr int kNumBodyEqs = 4;
@@ -72,22 +71,13 @@ public:
     void Process(float** inputs, float** outputs, int frames) override;
     void ProcessReplacing(float** inputs, float** outputs, int frames) override;
     void SetParameterFromGui(int index, float value) override;
-    void GetParameterFromGui(int index, float* out) override;
-    void GetParameterDescription(int index, int field, void* out) override;
-    void GetNumParameters(int kind, int* out) override;
     void GetParameterString(int index, char* text) override;
     void GetParameterValueString(int index, float value, char* text) override;
     void InitializeDspRam() override;
     void ClearDspRam() override;
-    void SetParameter(int index, float value01, int time) override;
-    float GetParameter(int index) override;
-    void GetParameterLabel(int index, char* text) override;
     void GetParameterDisplay(int index, char* text) override;
-    void GetParameterName(int index, char* text) override;
     bool GetEffectName(char* text) override;
     bool GetProductString(char* text) override;
-    int GetVendorVersion() override;
-    void SetSampleRate(float rate) override;
 
     // Writes the TYPE voicing (taps, then the four body EQs) with the given event time.
     void UpdateType(int time);
@@ -101,7 +91,6 @@ private:
 
     SAcousticRam* m_pAcousticRam = nullptr;
     const SAcousticRam* m_pInitRam = nullptr;
-    int m_aiParam[kNumParams] = {};
     float m_fBody = 0.0f;
     float m_fBass = 0.0f;
     float m_fTreble = 0.0f;

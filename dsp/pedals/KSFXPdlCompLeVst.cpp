@@ -33,10 +33,8 @@ const CKSFXPdlCompLeVst::SCompRam CKSFXPdlCompLeVst::sm_mInitRamFxPdlCompLe = {
 };
 
 CKSFXPdlCompLeVst::CKSFXPdlCompLeVst(audioMasterCallback audioMaster)
-    : CKSFXVst(audioMaster)
+    : CKSFXPdlTableVst(audioMaster, sm_amPdlCompLeParamDesc)
 {
-    setNumInputs(1);
-    setNumOutputs(1);
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
@@ -73,47 +71,6 @@ void CKSFXPdlCompLeVst::SetParameterFromGui(int index, float value)
         m_fLevel = CParameter::RegulateFromInt(v, sm_amPdlCompLeParamDesc[kLevel].iSteps, 0);
         AddEventFloat(0, &m_pCompRam->fLevelTarget, CParameter::Convert(CalculateCCurve(m_fLevel), 0.0f, 0.5f));
     }
-}
-
-void CKSFXPdlCompLeVst::GetParameterFromGui(int index, float* out)
-{
-    if (index >= 0 && index < kNumParams)
-        *out = static_cast<float>(m_aiParam[index]);
-}
-
-void CKSFXPdlCompLeVst::SetParameter(int index, float value01, int)
-{
-    if (index < 0 || index >= kNumParams)
-        return;
-    SetParameterFromGui(index, static_cast<float>(CParameter::QuantizeToInt(value01, sm_amPdlCompLeParamDesc[index].iSteps, 0)));
-}
-
-float CKSFXPdlCompLeVst::GetParameter(int index)
-{
-    if (index < 0 || index >= kNumParams)
-        return 0.0f;
-    return GetParameterRegulated(sm_amPdlCompLeParamDesc, kNumParams, index, static_cast<float>(m_aiParam[index]));
-}
-
-void CKSFXPdlCompLeVst::GetParameterDescription(int index, int field, void* out)
-{
-    CopyParameterDescription(sm_amPdlCompLeParamDesc, kNumParams, index, field, out);
-}
-
-void CKSFXPdlCompLeVst::GetNumParameters(int kind, int* out)
-{
-    if (kind == 0 || kind == 1)
-        *out = kNumParams;
-}
-
-void CKSFXPdlCompLeVst::GetParameterName(int index, char* text)
-{
-    CopyParameterName(sm_amPdlCompLeParamDesc, kNumParams, index, text);
-}
-
-void CKSFXPdlCompLeVst::GetParameterLabel(int index, char* text)
-{
-    CopyParameterLabel(sm_amPdlCompLeParamDesc, kNumParams, index, text);
 }
 
 void CKSFXPdlCompLeVst::FormatValue(int index, int value, char* text)
@@ -159,16 +116,6 @@ bool CKSFXPdlCompLeVst::GetProductString(char* text)
 {
     Strcpy(text, kProductStringCapacity, "COMP LE");
     return true;
-}
-
-int CKSFXPdlCompLeVst::GetVendorVersion()
-{
-    return kVendorVersion;
-}
-
-void CKSFXPdlCompLeVst::SetSampleRate(float rate)
-{
-    CKSFXVst::SetSampleRate(rate);
 }
 
 // ---- State ----

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/framework/KSFXVst.h"
+#include "dsp/pedals/PedalTableModule.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,14 +9,13 @@
 // gain computer (the peak is held over periods that end at zero crossings of the
 // input; the reduction steps up at period boundaries and releases slowly), then a
 // make-up gain with a hard limit, LEVEL and a DC-blocking output filter.
-class CKSFXPdlCompLeVst : public CKSFXVst
+class CKSFXPdlCompLeVst : public CKSFXPdlTableVst<2>
 {
 public:
     enum Parameter
     {
         kSens,
-        kLevel,
-        kNumParams
+        kLevel
     };
 
     // The compressor block, in RAM order.
@@ -59,22 +58,13 @@ public:
     void Process(float** inputs, float** outputs, int frames) override;
     void ProcessReplacing(float** inputs, float** outputs, int frames) override;
     void SetParameterFromGui(int index, float value) override;
-    void GetParameterFromGui(int index, float* out) override;
-    void GetParameterDescription(int index, int field, void* out) override;
-    void GetNumParameters(int kind, int* out) override;
     void GetParameterString(int index, char* text) override;
     void GetParameterValueString(int index, float value, char* text) override;
     void InitializeDspRam() override;
     void ClearDspRam() override;
-    void SetParameter(int index, float value01, int time) override;
-    float GetParameter(int index) override;
-    void GetParameterLabel(int index, char* text) override;
     void GetParameterDisplay(int index, char* text) override;
-    void GetParameterName(int index, char* text) override;
     bool GetEffectName(char* text) override;
     bool GetProductString(char* text) override;
-    int GetVendorVersion() override;
-    void SetSampleRate(float rate) override;
 
     const SCompRam& CompRam() const { return *m_pCompRam; }
 
@@ -83,7 +73,6 @@ private:
 
     SCompRam* m_pCompRam = nullptr;
     const SCompRam* m_pInitRam = nullptr;
-    int m_aiParam[kNumParams] = {};
     float m_fSens = 0.0f;
     float m_fLevel = 0.0f;
 };
