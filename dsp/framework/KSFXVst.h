@@ -205,6 +205,8 @@ protected:
     std::atomic<int> m_iTapCount { 0 };
 
 private:
+    static void CopyFieldText(const char* field, int width, char* text);
+
     std::size_t m_dspRamBytes = 0;
 };
 
