@@ -1,0 +1,36 @@
+#pragma once
+
+#include "dsp/reverb/RvbReverbModels.h"
+
+// The vocal echo of the microphone path: the PLATE 1 reverb with a parameter set of
+// its own (MIX first and the only user parameter, MIX 0 by default, nothing on the
+// expression pedal). Processing and the coefficient updates are the engine's; this
+// class maps its parameter order onto them.
+class CKSFXEchoVst : public CKSFXRvbReverbPlate1Vst
+{
+public:
+    enum Parameter
+    {
+        kMix,
+        kTime,
+        kLoDamp,
+        kHiDamp,
+        kPreDelay,
+        kInput,
+        kNumParams
+    };
+    static constexpr int kNumUserParams = 1;
+    static const SParamDesc sm_amEchoParamDesc[kNumParams];
+
+    explicit CKSFXEchoVst(audioMasterCallback audioMaster);
+
+    void SetParameterFromGui(int index, float value) override;
+    void GetNumParameters(int kind, int* out) override;
+    void InitializeDspRam() override;
+    void SetParameter(int index, float value01, int time) override;
+    bool GetEffectName(char* text) override;
+    bool GetProductString(char* text) override;
+
+private:
+    void CopyEchoParamDesc();
+};
