@@ -9,18 +9,16 @@ const SParamDesc CKSFXEchoVst::sm_amEchoParamDesc[kNumParams] = {
     { kParamKindNumber, "INPUT", "", 101, 1.0f, 0.0f, 100.0f, 100.0f, 0, 0, 0 },
 };
 
-namespace
-{
-// The plate's low cut moves between these corners.
-constexpr float kLowCorner = 160.0f;
-} // namespace
+const CKSFXRvbReverbVst::Parameter CKSFXEchoVst::sm_aeEchoOrder[kNumParams] = {
+    CKSFXRvbReverbVst::kMix, CKSFXRvbReverbVst::kTime, CKSFXRvbReverbVst::kLoDamp,
+    CKSFXRvbReverbVst::kHiDamp, CKSFXRvbReverbVst::kPreDelay, CKSFXRvbReverbVst::kInput,
+};
 
 CKSFXEchoVst::CKSFXEchoVst(audioMasterCallback audioMaster)
     : CKSFXRvbReverbPlate1Vst(audioMaster)
 {
     setUniqueID(vstFourCharId("ECHO"));
-    m_iTimeTextIndex = kTime;
-    m_iPreDelayTextIndex = kPreDelay;
+    m_pParameterOrder = sm_aeEchoOrder;
     CopyEchoParamDesc();
     // MIX goes in directly so that the echo is silent from the first frame.
     m_aiParam[kMix] = 0;
@@ -35,43 +33,6 @@ void CKSFXEchoVst::CopyEchoParamDesc()
 {
     for (int i = 0; i < kNumParams; ++i)
         m_amParamDesc[i] = sm_amEchoParamDesc[i];
-}
-
-void CKSFXEchoVst::SetParameterFromGui(int index, float value)
-{
-    if (index < 0 || index >= kNumParams)
-        return;
-    const int n = StoreParameter(index, value);
-    const float r = CParameter::RegulateFromInt(n, m_amParamDesc[index].iSteps, 0);
-    switch (index)
-    {
-    case kMix:
-        m_fMix = r;
-        UpdateMix(0);
-        break;
-    case kTime:
-        m_fTime = r;
-        UpdateReverbTime(0);
-        break;
-    case kLoDamp:
-        m_fLoDamp = r;
-        UpdateLoDamp(kLowCorner, kHighCorner, 0);
-        break;
-    case kHiDamp:
-        m_fHiDamp = r;
-        UpdateHiDamp(0);
-        break;
-    case kPreDelay:
-        m_iPreDelayMs = n;
-        UpdatePreDelay(0);
-        break;
-    case kInput:
-        m_fInput = r;
-        UpdateInputLevel(0);
-        break;
-    default:
-        break;
-    }
 }
 
 void CKSFXEchoVst::GetNumParameters(int kind, int* out)
@@ -89,11 +50,6 @@ void CKSFXEchoVst::InitializeDspRam()
     CKSFXRvbReverbPlate1Vst::InitializeDspRam();
     // The plate's re-initialisation brought the plate's descriptors back.
     CopyEchoParamDesc();
-}
-
-void CKSFXEchoVst::SetParameter(int index, float value01, int)
-{
-    SetParameterQuantized(m_amParamDesc, kNumParams, index, value01);
 }
 
 bool CKSFXEchoVst::GetEffectName(char* text)

@@ -4,8 +4,8 @@
 
 // The vocal echo of the microphone path: the PLATE 1 reverb with a parameter set of
 // its own (MIX first and the only user parameter, MIX 0 by default, nothing on the
-// expression pedal). Processing and the coefficient updates are the engine's; this
-// class maps its parameter order onto them.
+// expression pedal). Processing, the parameter laws and the texts are the engine's,
+// applied through the echo's parameter order.
 class CKSFXEchoVst : public CKSFXRvbReverbPlate1Vst
 {
 public:
@@ -24,13 +24,14 @@ public:
 
     explicit CKSFXEchoVst(audioMasterCallback audioMaster);
 
-    void SetParameterFromGui(int index, float value) override;
     void GetNumParameters(int kind, int* out) override;
     void InitializeDspRam() override;
-    void SetParameter(int index, float value01, int time) override;
     bool GetEffectName(char* text) override;
     bool GetProductString(char* text) override;
 
 private:
     void CopyEchoParamDesc();
+
+    // The echo's order of the reverb parameters.
+    static const CKSFXRvbReverbVst::Parameter sm_aeEchoOrder[kNumParams];
 };

@@ -4,6 +4,7 @@
 #include "dsp/framework/ParamDesc.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 // Small helpers the reverb family's modules share.
@@ -46,6 +47,34 @@ inline float LatticeAllPass(float x, float tap, float c, float& write)
 inline float OnePolePole(float frequency, float fs)
 {
     return static_cast<float>(std::exp(-6.283185307179586 * static_cast<double>(frequency) / static_cast<double>(fs)));
+}
+
+// The delay memory that follows a record in the DSP RAM, on the next 16-byte boundary
+// (the record starts 4 bytes past one). recordBytes is the record's size rounded up to 16.
+inline float* DelayMemoryAfter(void* record, std::size_t recordBytes)
+{
+    auto* after = static_cast<unsigned char*>(record) + recordBytes;
+    const auto misalign = reinterpret_cast<std::uintptr_t>(after) % 16;
+    return reinterpret_cast<float*>(after + (misalign == 0 ? 0 : 16 - misalign));
+}
+
+// Bytes of DSP RAM for the common part, a record and a delay memory of the given words.
+constexpr std::size_t DspRamBytes(std::size_t commonBytes, std::size_t recordBytes, std::size_t delayWords)
+{
+    return commonBytes + 12 + recordBytes + delayWords * sizeof(float);
+}
+
+// A record's size rounded up to 16 bytes.
+constexpr std::size_t RecordBytes(std::size_t size)
+{
+    return (size + 15) / 16 * 16;
+}
+
+// The word offset of a region from a byte distance held in a record, kept within largest words.
+inline int RegionWords(std::int32_t bytes, int largest)
+{
+    const int words = bytes / 4;
+    return words < 0 ? 0 : (words > largest ? largest : words);
 }
 
 // Texts are written into the host's buffers; every text of these modules fits in 24 characters.

@@ -12,9 +12,9 @@ using KSFXReverb::SatFlush;
 
 namespace
 {
-constexpr std::size_t kRecordBytes = (sizeof(SGateRam) + 15) / 16 * 16;
+constexpr std::size_t kRecordBytes = KSFXReverb::RecordBytes(sizeof(SGateRam));
 constexpr std::size_t kDspRamBytes =
-    CKSFXVst::kModuleRamOffsetBytes + 12 + kRecordBytes + CKSFXRvbGateVst::kDelayMemoryWords * sizeof(float);
+    KSFXReverb::DspRamBytes(CKSFXVst::kModuleRamOffsetBytes, kRecordBytes, CKSFXRvbGateVst::kDelayMemoryWords);
 static_assert(sizeof(SGateRam) % 4 == 0 && alignof(SGateRam) == 4, "a record of 32-bit words");
 
 constexpr int kAllPasses = SGateRam::kNumAllPasses;
@@ -40,11 +40,6 @@ float pole(float numerator, float fs)
     return static_cast<float>(std::exp(static_cast<double>(numerator / fs)));
 }
 
-int regionWords(std::int32_t bytes, int largest)
-{
-    const int words = bytes / 4;
-    return words < 0 ? 0 : (words > largest ? largest : words);
-}
 } // namespace
 
 const SParamDesc CKSFXRvbGateVst::sm_amRvbGateParamDesc[kNumParams] = {
@@ -100,9 +95,7 @@ CKSFXRvbGateVst::~CKSFXRvbGateVst()
 void CKSFXRvbGateVst::PlaceRecord()
 {
     m_pGateRam = static_cast<SGateRam*>(GetModuleRamStart());
-    auto* afterRecord = reinterpret_cast<unsigned char*>(m_pGateRam) + kRecordBytes;
-    const auto misalign = reinterpret_cast<std::uintptr_t>(afterRecord) % 16;
-    m_pDelayMemory = reinterpret_cast<float*>(afterRecord + (misalign == 0 ? 0 : 16 - misalign));
+    m_pDelayMemory = KSFXReverb::DelayMemoryAfter(m_pGateRam, kRecordBytes);
 }
 
 void CKSFXRvbGateVst::Process(float**, float**, int) {}
@@ -141,8 +134,8 @@ void CKSFXRvbGateVst::ProcessReplacing(float** inputs, float** outputs, int fram
     const std::uint32_t preLength = static_cast<std::uint32_t>(LoadWord(ram.iPreDelayLength));
 
     float* const pre = m_pDelayMemory;
-    float* const allPasses = pre + regionWords(ram.iAllPassOffset, kPreDelayFrames);
-    float* const tapLine = allPasses + regionWords(ram.iTapLineOffset, kAllPasses * kAllPassFrames);
+    float* const allPasses = pre + KSFXReverb::RegionWords(ram.iAllPassOffset, kPreDelayFrames);
+    float* const tapLine = allPasses + KSFXReverb::RegionWords(ram.iTapLineOffset, kAllPasses * kAllPassFrames);
 
     float input = ram.fInputSmooth;
     float loDamp = ram.fLoDampSmooth;

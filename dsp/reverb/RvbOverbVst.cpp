@@ -12,9 +12,9 @@ using KSFX::StoreWord;
 
 namespace
 {
-constexpr std::size_t kRecordBytes = (sizeof(SOverbRam) + 15) / 16 * 16;
+constexpr std::size_t kRecordBytes = KSFXReverb::RecordBytes(sizeof(SOverbRam));
 constexpr std::size_t kDspRamBytes =
-    CKSFXVst::kModuleRamOffsetBytes + 12 + kRecordBytes + CKSFXRvbOverbVst::kDelayMemoryWords * sizeof(float);
+    KSFXReverb::DspRamBytes(CKSFXVst::kModuleRamOffsetBytes, kRecordBytes, CKSFXRvbOverbVst::kDelayMemoryWords);
 static_assert(sizeof(SOverbRam) % 4 == 0 && alignof(SOverbRam) == 4, "a record of 32-bit words");
 
 constexpr float kTwoPi = 6.2831855f;
@@ -198,9 +198,7 @@ CKSFXRvbOverbVst::CKSFXRvbOverbVst(audioMasterCallback audioMaster, VstInt32 uni
     setUniqueID(vstFourCharId("ROVB"));
     *m_pOverbRam = *m_pInitRam;
 
-    auto* afterRecord = reinterpret_cast<unsigned char*>(m_pOverbRam) + kRecordBytes;
-    const auto misalign = reinterpret_cast<std::uintptr_t>(afterRecord) % 16;
-    float* memory = reinterpret_cast<float*>(afterRecord + (misalign == 0 ? 0 : 16 - misalign));
+    float* memory = KSFXReverb::DelayMemoryAfter(m_pOverbRam, kRecordBytes);
     KSFX::ZeroWords(memory, kDelayMemoryWords);
     m_apLine[0] = memory;
     for (int line = 1; line <= 4; ++line)

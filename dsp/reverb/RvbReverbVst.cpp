@@ -13,9 +13,9 @@ using KSFX::StoreWord;
 namespace
 {
 // The record starts right after the common part; the delay memory follows it on a 16-byte boundary.
-constexpr std::size_t kRecordBytes = (sizeof(SReverbRam) + 15) / 16 * 16;
+constexpr std::size_t kRecordBytes = KSFXReverb::RecordBytes(sizeof(SReverbRam));
 constexpr std::size_t kDspRamBytes =
-    CKSFXVst::kModuleRamOffsetBytes + 12 + kRecordBytes + CKSFXRvbReverbVst::kDelayMemoryWords * sizeof(float);
+    KSFXReverb::DspRamBytes(CKSFXVst::kModuleRamOffsetBytes, kRecordBytes, CKSFXRvbReverbVst::kDelayMemoryWords);
 static_assert(sizeof(SReverbRam) % 4 == 0 && alignof(SReverbRam) == 4, "a record of 32-bit words");
 
 constexpr int kPreDelayMask = CKSFXRvbReverbVst::kPreDelayFrames - 1;
@@ -27,12 +27,6 @@ constexpr std::int32_t kPreDelayToDiffusers = CKSFXRvbReverbVst::kPreDelayFrames
 constexpr std::int32_t kDiffusersToTankAllPasses = CKSFXRvbReverbVst::kDiffuserFrames * 2 * 4;
 constexpr std::int32_t kTankAllPassesToTankDelays = CKSFXRvbReverbVst::kTankAllPassFrames * 4 * 4;
 
-// Word offset of a region from a stored byte distance, kept inside the delay memory.
-int regionWords(std::int32_t bytes, int largest)
-{
-    const int words = bytes / 4;
-    return words < 0 ? 0 : (words > largest ? largest : words);
-}
 
 // The high cut and the low cut of one tank half: the states advance, the previous low-cut state comes back.
 inline float damp(float a, float hd, float oneMinusHd, float h, float& lowPass, float& lowCut)
@@ -45,6 +39,10 @@ inline float damp(float a, float hd, float oneMinusHd, float h, float& lowPass, 
     return previous;
 }
 } // namespace
+
+const CKSFXRvbReverbVst::Parameter CKSFXRvbReverbVst::sm_aeReverbOrder[kNumParams] = {
+    kTime, kLoDamp, kHiDamp, kPreDelay, kMix, kInput,
+};
 
 CKSFXRvbReverbVst::ParamTable CKSFXRvbReverbVst::MakeParamDesc(float time, float loDamp, float hiDamp,
                                                                 float preDelay, float mix)
@@ -107,10 +105,7 @@ CKSFXRvbReverbVst::~CKSFXRvbReverbVst()
 void CKSFXRvbReverbVst::InitializeReverbCommonRam()
 {
     m_pReverbRam = static_cast<SReverbRam*>(GetModuleRamStart());
-    auto* afterRecord = reinterpret_cast<unsigned char*>(m_pReverbRam) + kRecordBytes;
-    // 16-byte alignment of the delay memory: the record starts 4 bytes past a boundary.
-    const auto misalign = reinterpret_cast<std::uintptr_t>(afterRecord) % 16;
-    m_pDelayMemory = reinterpret_cast<float*>(afterRecord + (misalign == 0 ? 0 : 16 - misalign));
+    m_pDelayMemory = KSFXReverb::DelayMemoryAfter(m_pReverbRam, kRecordBytes);
     KSFX::ZeroWords(m_pDelayMemory, kDelayMemoryWords);
 }
 
@@ -153,9 +148,9 @@ void CKSFXRvbReverbVst::ProcessReplacing(float** inputs, float** outputs, int fr
 
     // The four regions, placed by the record's byte distances.
     float* preDelay = m_pDelayMemory;
-    float* diffusers = preDelay + regionWords(ram.aiRegionDistance[0], kPreDelayFrames);
-    float* tankAllPasses = diffusers + regionWords(ram.aiRegionDistance[1], 2 * kDiffuserFrames);
-    float* tankDelays = tankAllPasses + regionWords(ram.aiRegionDistance[2], 4 * kTankAllPassFrames);
+    float* diffusers = preDelay + KSFXReverb::RegionWords(ram.aiRegionDistance[0], kPreDelayFrames);
+    float* tankAllPasses = diffusers + KSFXReverb::RegionWords(ram.aiRegionDistance[1], 2 * kDiffuserFrames);
+    float* tankDelays = tankAllPasses + KSFXReverb::RegionWords(ram.aiRegionDistance[2], 4 * kTankAllPassFrames);
 
     // States.
     float inputSmooth = ram.fInputSmooth;
@@ -290,7 +285,7 @@ void CKSFXRvbReverbVst::SetParameterFromGui(int index, float value)
         return;
     const int v = StoreParameter(index, value);
     const float r = CParameter::RegulateFromInt(v, m_amParamDesc[index].iSteps, 0);
-    switch (index)
+    switch (m_pParameterOrder[index])
     {
     case kTime:
         m_fTime = r;
@@ -409,9 +404,10 @@ void CKSFXRvbReverbVst::FormatValue(int index, int value, bool withLabel, char* 
     if (index < 0 || index >= kNumParams)
         return;
     const float tenth = static_cast<float>(value) * 0.1f;
-    if (index == m_iTimeTextIndex)
+    const Parameter parameter = m_pParameterOrder[index];
+    if (parameter == kTime)
         std::snprintf(text, KSFXReverb::kTextCapacity, "%.1f", static_cast<double>(tenth + 1.0f));
-    else if (index == m_iPreDelayTextIndex)
+    else if (parameter == kPreDelay)
         std::snprintf(text, KSFXReverb::kTextCapacity, "%d", value);
     else
         std::snprintf(text, KSFXReverb::kTextCapacity, "%.1f", static_cast<double>(tenth));

@@ -149,6 +149,7 @@ protected:
     // The model's TIME law on the stored regulated TIME.
     void UpdateDecayGain(int when);
     // Stores value, clamped to the row's range and truncated, as parameter index; returns it.
+    // SetParameterFromGui then applies the law of what the index drives.
     int StoreParameter(int index, float value);
     // Copies the model's six descriptors into the descriptor table.
     void CopyModelParamDesc();
@@ -167,7 +168,7 @@ protected:
     float m_fTime = 0.0f;
     int m_iPreDelayMs = 0;
     SParamDesc m_amParamDesc[kNumParams] = {};
-    // Where TIME and PRE DELAY sit in the parameter order, for the texts.
-    int m_iTimeTextIndex = kTime;
-    int m_iPreDelayTextIndex = kPreDelay;
+    // What each parameter index drives: the reverb models' order, or a module's own.
+    static const Parameter sm_aeReverbOrder[kNumParams];
+    const Parameter* m_pParameterOrder = sm_aeReverbOrder;
 };
