@@ -5,6 +5,7 @@
 // thread runs. All are single precision and bit-exact; -ffp-contract=off keeps
 // the compiler from fusing them.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>

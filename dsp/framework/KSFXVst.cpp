@@ -523,22 +523,25 @@ void CKSFXVst::CopyParameterDescription(const SParamDesc* table, int count, int 
 
 void CKSFXVst::CopyParameterName(const SParamDesc* table, int count, int index, char* text)
 {
-    if (text == nullptr)
-        return;
-    if (!inTable(table, count, index))
-        text[0] = 0;
-    else
-        Strncpy(text, kParamNameCapacity, table[index].szName, kParamNameCapacity);
+    const bool present = inTable(table, count, index);
+    CopyFieldText(present ? table[index].szName : nullptr, kParamNameCapacity, text);
 }
 
 void CKSFXVst::CopyParameterLabel(const SParamDesc* table, int count, int index, char* text)
 {
+    const bool present = inTable(table, count, index);
+    CopyFieldText(present ? table[index].szLabel : nullptr, kParamLabelCapacity, text);
+}
+
+// A descriptor's fixed-width text, or an empty text for a row the table does not have.
+void CKSFXVst::CopyFieldText(const char* field, int width, char* text)
+{
     if (text == nullptr)
         return;
-    if (!inTable(table, count, index))
+    if (field == nullptr)
         text[0] = 0;
     else
-        Strncpy(text, kParamLabelCapacity, table[index].szLabel, kParamLabelCapacity);
+        Strncpy(text, width, field, width);
 }
 
 void CKSFXVst::AppendParameterLabel(const SParamDesc* table, int count, int index, char* text)

@@ -33,6 +33,14 @@ union UKSFXRamWord
 // time with AddEventFloat / AddEventInt (relaxed atomic stores) and read on the
 // audio side with KSFX::LoadWord; a block typically loads its words once at its
 // start and stores its states once at its end (KSFX::StoreWord).
+//
+// A module's constructor, in order: setNumInputs / setNumOutputs; AllocateDspRam
+// (its size); InitializeCommonRam; UpdateParamIntCoef; point its module block at
+// GetModuleRamStart; setUniqueID (vstFourCharId); copy its init image; SetSampleRate
+// (GetSampleRate ()); apply every default through SetParameterFromGui. Its
+// destructor calls FreeDspRam. The descriptor-table helpers below give the common
+// query, name, label and normalised set/get bodies with safe bounds; tests/dsp/
+// framework/TestGainModule is a complete small example.
 class CKSFXVst : public AudioEffectX
 {
 public:
@@ -197,6 +205,8 @@ protected:
     std::atomic<int> m_iTapCount { 0 };
 
 private:
+    static void CopyFieldText(const char* field, int width, char* text);
+
     std::size_t m_dspRamBytes = 0;
 };
 
