@@ -4,6 +4,9 @@
 #include "dsp/reverb/RvbReverbModels.h"
 #include "tests/dsp/conformance/ModuleConformance.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 template <typename Module>
@@ -33,3 +36,36 @@ const ModuleConformanceRow kReverbRows[] = {
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Reverbs, ModuleConformance, ::testing::ValuesIn(kReverbRows), ModuleConformanceName);
+
+// An impulse through every model at its defaults: the wet tail is heard and dies
+// away, half a second after half a second (a feedback sign or gain fault shows as a
+// tail that grows or never starts).
+TEST(ReverbTails, ImpulseTailIsHeardAndDecays)
+{
+    constexpr std::size_t kWindow = 22050;
+    for (const ModuleConformanceRow& row : kReverbRows)
+    {
+        SCOPED_TRACE(row.name);
+        auto module = row.factory(nullptr);
+        module->setParameter(0, 0.5f); // the echo is silent at its default MIX; its first parameter is MIX
+        std::vector<float> left(3 * kWindow), right(3 * kWindow), outL(left.size()), outR(left.size());
+        std::vector<float> silence(44100, 0.0f), scratch(44100);
+        float* settleIn[2] = { silence.data(), silence.data() };
+        float* settleOut[2] = { scratch.data(), scratch.data() };
+        module->processReplacing(settleIn, settleOut, 44100);
+        left[0] = right[0] = 0.9f;
+        for (std::size_t start = 0; start < left.size(); start += 1024)
+        {
+            const int frames = static_cast<int>(std::min<std::size_t>(1024, left.size() - start));
+            float* in[2] = { left.data() + start, right.data() + start };
+            float* out[2] = { outL.data() + start, outR.data() + start };
+            module->processReplacing(in, out, frames);
+        }
+        double energy[3] = {};
+        for (std::size_t i = 1; i < left.size(); ++i)
+            energy[i / kWindow] += static_cast<double>(outL[i]) * outL[i] + static_cast<double>(outR[i]) * outR[i];
+        EXPECT_GT(energy[0], 1.0e-4);
+        EXPECT_LT(energy[1], energy[0]);
+        EXPECT_LE(energy[2], energy[1]);
+    }
+}
