@@ -1,0 +1,292 @@
+#pragma once
+
+#include "effects/TUCurrentProgram.h"
+#include "effects/TUGuitarProgram.h"
+#include "effects/manager/TUEffectListener.h"
+#include "foundation/GRVListenerOwner.h"
+#include "foundation/GRVSingleton.h"
+#include "platform/vst/AudioEffectX.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CGRVResource;
+class CTUItemData;
+class CTUListData;
+class CTUSongPlayerControl;
+
+// The pickup simulator's stored state: on while not bypassed.
+struct CTUPickupSettings
+{
+    bool m_bBypass = true;
+};
+
+// The metronome's stored beat setting.
+struct CTUMetronomeSettings
+{
+    int m_iBeat = 4;
+    int m_iRhythm = 0;
+};
+
+namespace Tumbra
+{
+// Guitar isolation's stored state: on while not bypassed.
+struct QXRSettings
+{
+    bool m_bBypass = true;
+};
+} // namespace Tumbra
+
+// The hub of all effect processing. At start-up it creates every effect
+// module the application can use (one instance per model and chain slot, the
+// pedal models once for each pedal slot, and the fixed modules around the
+// chain); nothing is created or destroyed afterwards. Changing a model
+// switches which existing instance a slot runs.
+//
+// Instances are addressed by group (0 the nine-slot chain, 1 to 12 the
+// single modules), chain slot (0 to 8, -1 the working program's selected
+// slot) and model (-1 the model the slot runs or is about to run).
+//
+// Threads. The message thread edits the working guitar program, the pending
+// instances and the swap marks under the manager lock and queues a request
+// (DoSomethingInProcess). The audio thread runs the stages (Process) and, at
+// the end of every chain pass, takes the on flags, order and marked instances
+// over. It never waits for the lock: when the lock is busy it tries again at
+// the end of a later pass. Everything both threads touch without the lock is
+// an atomic. Parameter values reach running instances directly (the modules'
+// own single-word writes). An instance's memory is never cleared from the
+// message thread while it may run: the clear is requested and done on the
+// audio thread right before that instance's next pass.
+class CTUEffectManager : public CGRVSingleton<CTUEffectManager>,
+                         public CGRVListenerOwner<CTUEffectListener>,
+                         public juce::Thread,
+                         public CTUCurrentProgram
+{
+public:
+    static constexpr int kNumInstances = 119;
+    static constexpr int kNumChainSlots = kTUNumChainSlots;
+    static constexpr int kNumModelSlots = 7; // pedal 1, pedal 2, amp, cabinet, modulation, delay, reverb
+    static constexpr int kNumSingleInstances = 12;
+    static constexpr int kNumMetronomeSounds = 8;
+    static constexpr int kNumStages = 12;
+
+    // Groups: the first argument of GetVstInstance.
+    enum Group : int
+    {
+        kGroupChain = 0,
+        kGroupHighPass = 1,
+        kGroupPickup = 2,
+        kGroupMetronome = 3,
+        kGroupCanceler = 4,
+        kGroupVocalEcho = 5,
+        kGroupLoudness = 6,
+        kGroupInputMixer = 7,
+        kGroupFinalMixer = 8,
+        kGroupEmphasis = 9,
+        kGroupDeEmphasis = 10,
+        kGroupTuner = 11,
+        kGroupCountingStart = 12,
+        kNumGroups = 13
+    };
+
+    // The kinds of change a queued request names; every served request
+    // applies all of them.
+    enum Change : int
+    {
+        kChangeOnOff = 1,
+        kChangeOrder = 2,
+        kChangeModel = 3,
+        kChangeProgram = 4
+    };
+
+    // The metronome's sounds, in sound order: bundle resources of type "pcm".
+    static const char* const sm_asMetronomeResName[kNumMetronomeSounds];
+
+    ~CTUEffectManager() override;
+
+    // Builds every instance, the chain's start state, the metronome sounds and
+    // the default guitar and QXR programs from the bundle templates, and gives
+    // the count-in detector its stored settings. Call once, before audio
+    // starts. False when a program template is missing or unreadable: the
+    // application cannot run without them and must not go on.
+    virtual bool initialize();
+    // The singleton's static lock, which the listener list notifies under.
+    juce::CriticalSection* ObtainCriticalSection() override;
+    // The polling thread: serves one play trigger of the count-in detector.
+    void run() override;
+
+    // Instances ---------------------------------------------------------------
+
+    void CreateAllVstInstances();
+    // A new module's record (its object field leads to the module), or null
+    // for a (type, kind) outside the factory table.
+    static AEffect* CreateVstInstance(audioMasterCallback callback, int type, int kind);
+    // Constant-time look-up without a lock (see the class comment for the
+    // -1 forms; a model above the slot's last is the last, below -1 is -1).
+    AudioEffectX* GetVstInstance(int group, int slot, int model) const;
+
+    // The host callback every module gets. Answers 0 to all requests; an
+    // event list whose first event is the count-in detector's note-on 0x90
+    // 0x5A 0x7F sets the play trigger.
+    static VstIntPtr VSTMasterCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
+                                       void* ptr, float opt);
+    bool IsPlayTriggered() const noexcept { return m_bPlayTrigger.load(); }
+
+    void SetMetronomeResource();
+    // With load, the template becomes the working program (the QXR one only
+    // while none is loaded). False when the template is missing or no item.
+    bool LoadDefaultGuitarProgram(bool load);
+    bool LoadDefaultQXRProgram(bool load);
+
+    void SetSongPlayer(CTUSongPlayerControl* player) noexcept { m_pSongPlayer = player; }
+
+    // Working programs (message thread) ---------------------------------------
+
+    // The manager lock: guards the working programs, the pending instances,
+    // the swap marks, the pickup settings and the queueing of requests.
+    juce::CriticalSection& GetManagerLock() noexcept { return m_mLock; }
+    const CTUGuitarProgram* GetCurrentGuitarProgram() const override;
+    // The working guitar program for editing; null while none is loaded.
+    // Hold the manager lock while editing and until the request is queued.
+    CTUGuitarProgram* GetWorkingGuitarProgram();
+    CTUItemData* GetWorkingGuitarItem() const noexcept { return m_pGuitarProgram; }
+    CTUItemData* GetWorkingQXRItem() const noexcept { return m_pQXRProgram; }
+
+    // Loads a guitar-program item as the working program (with copy, a
+    // private copy of the item with its identifier), sets up every slot from
+    // it and queues a program request; one program-changed notification.
+    // True also for no item or an item that is no guitar program (nothing
+    // changes); false when the copy cannot be made.
+    bool SetGuitarProgram(CTUItemData* item, bool copy);
+    // Slot set-up from the working program: the pending instance of the
+    // stored model, its number of parameters stored in the program, the
+    // stored values sent, its memory clear requested, the swap marked.
+    void SetUpChainSlot(int slot);
+    // The instance of (slot, model) becomes the slot's pending instance and
+    // the swap is marked; the instance, or null.
+    AudioEffectX* SetPendingInstance(int slot, int model);
+    // Requests that the instance's delay lines and filter memories be emptied
+    // right before its next pass on the audio thread. Any thread.
+    void RequestClearDspRam(AudioEffectX* instance);
+
+    void SetPickupBypass(bool bypass);
+    const CTUPickupSettings& GetPickupSettings() const noexcept { return m_pickupSettings; }
+    bool IsNotificationEnabled() const noexcept { return m_bNotificationEnabled; }
+    void SetNotificationEnabled(bool enabled) noexcept { m_bNotificationEnabled = enabled; }
+
+    // Audio thread ------------------------------------------------------------
+
+    // One stage of the audio callback; a stage outside 0 to 11 does nothing.
+    void Process(int stage, float** in, float** out, int frames);
+    void ProcessGuitarFx(float** in, float** out, int frames);
+    void PostProcessGuitarFx(float** in, float** out, int frames);
+
+    // Hand-over and processing switch (message thread) ------------------------
+
+    // Queues one hand-over request. Never from the audio thread.
+    void DoSomethingInProcess(int change);
+    // Sets the requested processing flag (the chain follows after the next
+    // hand-over step) and always notifies started or stopped.
+    void enableEffectProcess(bool on);
+    bool isEffectProcessRunning() const noexcept { return m_bRequestedProcessing.load(); }
+    void bypassTuner(bool on) noexcept { m_bTunerBypass.store(on); }
+    void SetLoHiBoostActive(bool on) noexcept { m_bLoHiBoostActive.store(on); }
+    void startCountingStart() {}
+    void stopCountingStart() {}
+
+    // What the audio thread runs now.
+    AudioEffectX* GetCurrentVstInstance(int slot) const;
+    bool IsCurrentSlotOn(int slot) const;
+    int GetCurrentOrder(int position) const;
+    bool IsSwapPending(int slot) const;
+    int GetNumPendingRequests() const noexcept { return m_iPendingRequests.load(); }
+    bool IsEffectProcessEffective() const noexcept { return m_bEffectiveProcessing.load(); }
+    bool IsPickupActive() const noexcept { return m_bPickupActive.load(); }
+    bool IsSlotStereo(int slot) const;
+
+    // Fan-outs to every instance (the current ones first); the thread that
+    // starts or stops the device, while no block runs.
+    void SetBlockSize(int frames);
+    void SetSampleRate(double rate);
+    void Resume();
+    void Suspend();
+
+protected:
+    CTUEffectManager();
+
+    // Makes the module of (type, kind) for CreateAllVstInstances: the factory's
+    // module with VSTMasterCallback, or null.
+    virtual AudioEffectX* CreateModule(int type, int kind);
+
+    template <typename Call>
+    void Notify(Call&& call)
+    {
+        for (int i = 0; i < GetNumListeners(); ++i)
+            if (auto* listener = GetListener(i))
+                call(*listener);
+    }
+
+private:
+    friend class CGRVSingleton<CTUEffectManager>;
+
+    // One created module and its pending clear.
+    struct SInstance
+    {
+        AudioEffectX* m_pModule = nullptr;
+        std::atomic<bool> m_bClearRequested { false };
+    };
+
+    SInstance* AddInstance(int type, int kind);
+    SInstance* FindInstance(int group, int slot, int model) const;
+    SInstance* FindInstance(const AudioEffectX* module) const;
+    static SInstance* ModelInstance(const std::vector<SInstance*>& models, int model);
+    int ResolveModel(int slot, int model) const;
+    void ServeRequest();
+    template <typename Call>
+    void ForEachInstanceInFanOutOrder(Call&& call);
+    static void RunInstance(SInstance& instance, float** in, float** out, int frames);
+    void LoadCountingStartSettings();
+    void SaveCountingStartSettings();
+
+    CGRVResource* m_pResources = nullptr;
+    juce::CriticalSection m_mLock;
+    CTUItemData* m_pGuitarProgram = nullptr; // the working copy, one reference
+    CTUItemData* m_pQXRProgram = nullptr;    // the working copy, one reference
+    CTUGuitarProgram m_guitarProgram;        // the working guitar program's current program
+    std::unique_ptr<juce::XmlElement> m_pGuitarTemplate;
+    std::unique_ptr<juce::XmlElement> m_pQXRTemplate;
+    CTUPickupSettings m_pickupSettings;
+    CTUMetronomeSettings m_metronomeSettings;
+    Tumbra::QXRSettings m_qxrSettings;
+    CTUListData* m_pPlayingEffectSourceList = nullptr;
+    CTUListData* m_pPlayingQXRSourceList = nullptr;
+    CTUSongPlayerControl* m_pSongPlayer = nullptr;
+
+    // Every instance in creation order; the arrays below point into it.
+    std::array<SInstance, kNumInstances> m_aInstances;
+    int m_iNumInstances = 0;
+    std::array<std::vector<SInstance*>, kNumModelSlots> m_aModelInstances;
+    std::array<SInstance*, 2> m_apMixers {};
+    std::array<SInstance*, kNumSingleInstances> m_apSingles {};
+
+    std::array<std::atomic<SInstance*>, kNumChainSlots> m_apCurrent {};
+    std::array<std::atomic<SInstance*>, kNumChainSlots> m_apPending {};
+    std::atomic<bool> m_bPickupActive { true };
+    std::atomic<bool> m_bLoHiBoostActive { false };
+    std::atomic<std::uint32_t> m_uCurrentOn { 0 };
+    std::uint32_t m_uStereo = 0; // set at initialisation, read-only afterwards
+    std::array<std::atomic<int>, kNumChainSlots> m_aiCurrentOrder {};
+    std::atomic<int> m_iPendingRequests { 0 };
+    std::atomic<std::uint32_t> m_uSwapPending { 0 };
+    std::array<std::unique_ptr<std::int16_t[]>, kNumMetronomeSounds> m_apMetronomeSounds;
+    bool m_bNotificationEnabled = true;
+    std::atomic<bool> m_bPlayTrigger { false };
+    std::atomic<bool> m_bEffectiveProcessing { true };
+    std::atomic<bool> m_bRequestedProcessing { true };
+    std::atomic<bool> m_bTunerBypass { false };
+};
