@@ -2,7 +2,6 @@
 
 #include "dsp/delay/KSFXDlyShared.h"
 
-#include <atomic>
 #include <cstdint>
 
 // The echo delay engine: a mono delay voiced like an analogue or tape echo. The
@@ -11,7 +10,7 @@
 // repeats pass a low cut and a soft clipper on their way out and a state-variable
 // low-pass (TONE) on their way back into the memory of 131,072 samples. Both
 // inputs feed the delay; the same echo is added to each channel.
-class CKSFXDlyEcho1Vst : public CKSFXVst
+class CKSFXDlyEcho1Vst : public CKSFXDlyTapTempoVst
 {
 public:
     enum EParam
@@ -26,7 +25,6 @@ public:
         kSpeed,
         kSens
     };
-    static constexpr int kMaxParams = 7;
     static constexpr int kDelaySamples = 131072;
     static constexpr std::int32_t kDelayMask = kDelaySamples - 1;
     // trunc(44,100 + 44,100): the tap window.
@@ -83,44 +81,22 @@ public:
 
     struct SModel
     {
-        const char* name;
+        SParamTable table;
         VstInt32 uniqueId;
         const SModuleRam* initRam;
-        const SParamDesc* params;
         const EParam* roles;
-        int numUserParams;
-        int numParams;
-        float lfoFcHz;         // corner of the read-distance smoothing
-        std::int32_t lfoInc;   // fixed LFO increment, or −1 when SPEED sets it
-        const float* speedTable; // SPEED index → Hz, for the SPEED texts
+        float lfoFcHz;       // corner of the read-distance smoothing
+        std::int32_t lfoInc; // fixed LFO increment, or −1 when SPEED sets it
     };
 
     explicit CKSFXDlyEcho1Vst(audioMasterCallback audioMaster);
     ~CKSFXDlyEcho1Vst() override;
 
-    void Process(float** inputs, float** outputs, int frames) override;
     void ProcessReplacing(float** inputs, float** outputs, int frames) override;
     void SetParameterFromGui(int index, float value) override;
-    void GetParameterFromGui(int index, float* out) override;
-    void GetParameterDescription(int index, int field, void* out) override;
-    void GetNumParameters(int kind, int* out) override;
-    void GetParameterString(int index, char* text) override;
-    void GetParameterValueString(int index, float value, char* text) override;
-    void GetDspValue(int index, float* out) override;
-    void GetNumDspValues(int index, int* out) override;
-    void NotifyDsp(int code, void* data) override;
     void InitializeDspRam() override;
     void ClearDspRam() override;
-    void SetParameter(int index, float value01, int time) override;
-    float GetParameter(int index) override;
-    void GetParameterLabel(int index, char* text) override;
-    void GetParameterDisplay(int index, char* text) override;
-    void GetParameterName(int index, char* text) override;
-    bool GetEffectName(char* text) override;
-    bool GetProductString(char* text) override;
-    int GetVendorVersion() override;
     void SetSampleRate(float rate) override;
-    int GetUniqueId() override;
     // Writes the pole of a first-order low-pass at hz into fLfoLpfCoef.
     virtual void CalcLfoFcCoeff(float hz);
     virtual void InitializeEcho1CommonRam();
@@ -137,22 +113,18 @@ public:
 
 protected:
     void InstallModel(const SModel& model);
-    void FormatValue(int index, int value, bool appendLabel, char* text);
+    // The model's own parameter (LO DAMP, SPEED, SENS) after it has been stored.
+    void ApplyParameter(EParam role, int value, int index);
 
     SModuleRam* m_pModuleRam = nullptr;
     float* m_pDelayMemory = nullptr;
     const SModel* m_pModel = nullptr;
     const SModuleRam* m_pInitRam = nullptr;
-    SParamDesc m_amParamDesc[kMaxParams] = {};
-    int m_aiParam[kMaxParams] = {};
     float m_fFeedback = 0.0f;
     float m_fInput = 0.0f;
     float m_fMix = 0.0f;
     float m_fTone = 0.0f;
     int m_iTime = 0;
-    int m_iFactor = 0;
-    std::atomic<float> m_fBeatLed { 0.0f };
-    std::atomic<std::int32_t> m_iBeatLedOn { 0 };
 
 private:
     void ZeroDelayMemory();
