@@ -11,10 +11,7 @@ using KSFX::StoreWord;
 
 namespace
 {
-constexpr std::size_t kModuleRamBytes = (sizeof(CKSFXDlyDelayVst::SModuleRam) + 15) / 16 * 16;
 constexpr std::size_t kDelayMemoryFloats = 2 * static_cast<std::size_t>(CKSFXDlyDelayVst::kDelayFrames);
-constexpr std::size_t kDspRamBytes
-    = CKSFXVst::kModuleRamOffsetBytes + kModuleRamBytes + kDelayMemoryFloats * sizeof(float);
 
 // The tone low-pass is designed at 500 Hz; TONE takes its pole from full to none.
 constexpr float kToneFrequency = 500.0f;
@@ -28,13 +25,8 @@ float square(float x)
 CKSFXDlyDelayVst::CKSFXDlyDelayVst(audioMasterCallback audioMaster)
     : CKSFXDlyTapTempoVst(audioMaster)
 {
-    setNumInputs(3);
-    setNumOutputs(2);
-    AllocateDspRam(kDspRamBytes);
-    InitializeCommonRam();
-    UpdateParamIntCoef();
+    m_pDelayMemory = AllocateDelayRam(3, sizeof(SModuleRam), kDelayMemoryFloats);
     m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
-    m_pDelayMemory = reinterpret_cast<float*>(static_cast<char*>(GetModuleRamStart()) + kModuleRamBytes);
     InitializeDelayCommonRam();
 }
 
@@ -52,8 +44,7 @@ void CKSFXDlyDelayVst::InstallModel(const SModel& model)
     m_pModuleRam->pDelayMemory = m_pDelayMemory;
     ZeroDelayMemory();
     CopyParamTable(model.table);
-    for (int i = 0; i < model.table.numParams; ++i)
-        SetParameterFromGui(i, m_amParamDesc[i].fDefault);
+    ApplyDefaults();
 }
 
 void CKSFXDlyDelayVst::InitializeDelayCommonRam()

@@ -10,9 +10,6 @@ using KSFX::StoreWord;
 
 namespace
 {
-constexpr std::size_t kModuleRamBytes = (sizeof(CKSFXDlyEcho1Vst::SModuleRam) + 15) / 16 * 16;
-constexpr std::size_t kDspRamBytes = CKSFXVst::kModuleRamOffsetBytes + kModuleRamBytes
-                                     + static_cast<std::size_t>(CKSFXDlyEcho1Vst::kDelaySamples) * sizeof(float);
 // The fixed low cut of every model but ECHO PLUS.
 constexpr float kLowCutFrequency = 10.0f;
 // 2⁻³¹: the LFO phase as −1 … 1.
@@ -29,12 +26,7 @@ float square(float x)
 CKSFXDlyEcho1Vst::CKSFXDlyEcho1Vst(audioMasterCallback audioMaster)
     : CKSFXDlyTapTempoVst(audioMaster)
 {
-    setNumInputs(3);
-    setNumOutputs(2);
-    AllocateDspRam(kDspRamBytes);
-    InitializeCommonRam();
-    UpdateParamIntCoef();
-    m_pDelayMemory = reinterpret_cast<float*>(static_cast<char*>(GetModuleRamStart()) + kModuleRamBytes);
+    m_pDelayMemory = AllocateDelayRam(3, sizeof(SModuleRam), kDelaySamples);
     InitializeEcho1CommonRam();
 }
 
@@ -53,8 +45,7 @@ void CKSFXDlyEcho1Vst::InstallModel(const SModel& model)
     if (model.lfoInc > 0)
         m_pModuleRam->iLfoInc = model.lfoInc;
     CopyParamTable(model.table);
-    for (int i = 0; i < model.table.numParams; ++i)
-        SetParameterFromGui(i, m_amParamDesc[i].fDefault);
+    ApplyDefaults();
     CalcLfoFcCoeff(model.lfoFcHz);
     UpdateLoDamp(0);
 }

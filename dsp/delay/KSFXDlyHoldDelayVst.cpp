@@ -11,9 +11,6 @@ using KSFX::StoreWord;
 
 namespace
 {
-constexpr std::size_t kModuleRamBytes = (sizeof(CKSFXDlyHoldDelayVst::SModuleRam) + 15) / 16 * 16;
-constexpr std::size_t kDspRamBytes = CKSFXVst::kModuleRamOffsetBytes + kModuleRamBytes
-                                     + static_cast<std::size_t>(CKSFXDlyHoldDelayVst::kDelaySamples) * sizeof(float);
 constexpr float kToneFrequency = 500.0f;
 
 float square(float x)
@@ -25,12 +22,7 @@ float square(float x)
 CKSFXDlyHoldDelayVst::CKSFXDlyHoldDelayVst(audioMasterCallback audioMaster)
     : CKSFXDlyTapTempoVst(audioMaster)
 {
-    setNumInputs(2);
-    setNumOutputs(2);
-    AllocateDspRam(kDspRamBytes);
-    InitializeCommonRam();
-    UpdateParamIntCoef();
-    m_pDelayMemory = reinterpret_cast<float*>(static_cast<char*>(GetModuleRamStart()) + kModuleRamBytes);
+    m_pDelayMemory = AllocateDelayRam(2, sizeof(SModuleRam), kDelaySamples);
     InitializeHoldDelayCommonRam();
 }
 
@@ -48,8 +40,7 @@ void CKSFXDlyHoldDelayVst::InstallModel(const SModel& model)
     m_pHoldDelayRam->pDelayMemory = m_pDelayMemory;
     ZeroDelayMemory();
     CopyParamTable(model.table);
-    for (int i = 0; i < model.table.numParams; ++i)
-        SetParameterFromGui(i, m_amParamDesc[i].fDefault);
+    ApplyDefaults();
 }
 
 void CKSFXDlyHoldDelayVst::InitializeHoldDelayCommonRam()

@@ -11,9 +11,6 @@ namespace
 {
 using Text = KSFXDly::EValueText;
 
-constexpr std::size_t kModuleRamBytes = (sizeof(CKSFXDlyMultiHeadVst::SModuleRam) + 15) / 16 * 16;
-constexpr std::size_t kDspRamBytes = CKSFXVst::kModuleRamOffsetBytes + kModuleRamBytes
-                                     + static_cast<std::size_t>(CKSFXDlyMultiHeadVst::kDelaySamples) * sizeof(float);
 // Lowest tone coefficient: one single-precision step above 0.0703125.
 constexpr float kToneCoefMin = 0.0703125074505806f;
 
@@ -69,20 +66,14 @@ CKSFXDlyMultiHeadVst::CKSFXDlyMultiHeadVst(audioMasterCallback audioMaster)
     : CKSFXDlyTapTempoVst(audioMaster)
 {
     setUniqueID(vstFourCharId("DEMH"));
-    setNumInputs(2);
-    setNumOutputs(2);
-    AllocateDspRam(kDspRamBytes);
-    InitializeCommonRam();
-    UpdateParamIntCoef();
+    m_pDelayMemory = AllocateDelayRam(2, sizeof(SModuleRam), kDelaySamples);
     m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
-    m_pDelayMemory = reinterpret_cast<float*>(static_cast<char*>(GetModuleRamStart()) + kModuleRamBytes);
     ZeroDelayMemory();
     m_pInitRam = &sm_mInitRamFxDlyMultiHead;
     std::memcpy(m_pModuleRam, m_pInitRam, sizeof(SModuleRam));
     m_pModuleRam->pDelayMemory = m_pDelayMemory;
     CopyParamTable(kParamTable);
-    for (int i = 0; i < kNumParams; ++i)
-        SetParameterFromGui(i, sm_amDlyMultiHeadParamDesc[i].fDefault);
+    ApplyDefaults();
     UpdateLowCut();
     ResetBeatAndTap();
 }

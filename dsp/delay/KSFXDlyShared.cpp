@@ -98,6 +98,23 @@ CKSFXDlyTapTempoVst::CKSFXDlyTapTempoVst(audioMasterCallback audioMaster)
 {
 }
 
+float* CKSFXDlyTapTempoVst::AllocateDelayRam(int numInputs, std::size_t moduleRamBytes, std::size_t memoryFloats)
+{
+    setNumInputs(numInputs);
+    setNumOutputs(2);
+    const std::size_t block = (moduleRamBytes + 15) / 16 * 16;
+    AllocateDspRam(kModuleRamOffsetBytes + block + memoryFloats * sizeof(float));
+    InitializeCommonRam();
+    UpdateParamIntCoef();
+    return reinterpret_cast<float*>(static_cast<char*>(GetModuleRamStart()) + block);
+}
+
+void CKSFXDlyTapTempoVst::ApplyDefaults()
+{
+    for (int i = 0; i < m_pParamTable->numParams; ++i)
+        SetParameterFromGui(i, m_amParamDesc[i].fDefault);
+}
+
 void CKSFXDlyTapTempoVst::CopyParamTable(const SParamTable& table)
 {
     m_pParamTable = &table;

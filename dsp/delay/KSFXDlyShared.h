@@ -124,6 +124,12 @@ public:
     int GetUniqueId() override;
 
 protected:
+    // The DSP RAM of a delay module (two outputs): the common part, a module block
+    // of moduleRamBytes and the zeroed delay memory of memoryFloats that follows
+    // it; returns the delay memory.
+    float* AllocateDelayRam(int numInputs, std::size_t moduleRamBytes, std::size_t memoryFloats);
+    // Applies every row's default through SetParameterFromGui, in index order.
+    void ApplyDefaults();
     // Copies the model's table (again, in InitializeDspRam).
     void CopyParamTable(const SParamTable& table);
     // Stores a GUI value for index and returns the stored whole number: clamped
