@@ -116,7 +116,7 @@ const SMetalRam CKSFXPdlMetalDistVst::sm_mInitRamFxPdlMetalDist = {
 };
 
 CKSFXPdlMetalDistVst::CKSFXPdlMetalDistVst(audioMasterCallback audioMaster)
-    : CKSFXPdlTextTableVst(audioMaster, sm_amPdlMetalDistParamDesc, FormatValue, kNumUserParams)
+    : CKSFXPdlTextTableVst(audioMaster, "METAL DIST", sm_amPdlMetalDistParamDesc, FormatValue, kNumUserParams)
 {
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
@@ -271,18 +271,6 @@ void CKSFXPdlMetalDistVst::FormatValue(int index, int value, char* text)
         PedalParameter::FormatTenths(value, text);
         break;
     }
-}
-
-bool CKSFXPdlMetalDistVst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, "METAL DIST");
-    return true;
-}
-
-bool CKSFXPdlMetalDistVst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, "METAL DIST");
-    return true;
 }
 
 // ---- State ----

@@ -96,8 +96,6 @@ public:
     void SetParameterFromGui(int index, float value) override;
     void InitializeDspRam() override;
     void ClearDspRam() override;
-    bool GetEffectName(char* text) override;
-    bool GetProductString(char* text) override;
     int GetUniqueId() override;
 
     const SMetalRam& MetalRam() const { return *m_pMetalRam; }

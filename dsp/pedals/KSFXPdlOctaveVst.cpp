@@ -50,7 +50,7 @@ const SOctaveRam CKSFXPdlOctaveVst::sm_mInitRamFxPdlOctave = {
 };
 
 CKSFXPdlOctaveVst::CKSFXPdlOctaveVst(audioMasterCallback audioMaster)
-    : CKSFXPdlTextTableVst(audioMaster, sm_amPdlOctaveParamDesc, FormatAllTenths, kNumUserParams)
+    : CKSFXPdlTextTableVst(audioMaster, "OCTAVE", sm_amPdlOctaveParamDesc, FormatAllTenths, kNumUserParams)
 {
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
@@ -87,18 +87,6 @@ void CKSFXPdlOctaveVst::SetParameterFromGui(int index, float value)
     const float n = CParameter::RegulateFromInt(v, sm_amPdlOctaveParamDesc[index].iSteps, 0);
     m_afGain[index] = n;
     AddEventFloat(0, targets[index], CParameter::Convert(CalculateCCurve(n), 0.0f, 0.706268728f));
-}
-
-bool CKSFXPdlOctaveVst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, "OCTAVE");
-    return true;
-}
-
-bool CKSFXPdlOctaveVst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, "OCTAVE");
-    return true;
 }
 
 // ---- State ----

@@ -37,7 +37,7 @@ const SRingRam CKSFXPdlRingModulatorVst::sm_mInitRamFxPdlRingModulator = {
 };
 
 CKSFXPdlRingModulatorVst::CKSFXPdlRingModulatorVst(audioMasterCallback audioMaster)
-    : CKSFXPdlTextTableVst(audioMaster, sm_amPdlRingModulatorParamDesc, FormatValue)
+    : CKSFXPdlTextTableVst(audioMaster, "RING MODULATOR", sm_amPdlRingModulatorParamDesc, FormatValue)
 {
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
@@ -87,18 +87,6 @@ void CKSFXPdlRingModulatorVst::FormatValue(int index, int value, char* text)
         PedalParameter::FormatTenthsPlusOne(value, text);
     else
         PedalParameter::FormatTenths(value, text);
-}
-
-bool CKSFXPdlRingModulatorVst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, "RING MODULATOR");
-    return true;
-}
-
-bool CKSFXPdlRingModulatorVst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, "RING MODULATOR");
-    return true;
 }
 
 // ---- State ----

@@ -10,7 +10,7 @@ const SParamDesc CKSFXPdlVolumeVst::sm_amPdlVolumeParamDesc[kNumParams] = {
 const CKSFXPdlVolumeVst::SVolumeRam CKSFXPdlVolumeVst::sm_mInitRamFxPdlVolume = { 0.0f, 0.0f };
 
 CKSFXPdlVolumeVst::CKSFXPdlVolumeVst(audioMasterCallback audioMaster)
-    : CKSFXPdlTextTableVst(audioMaster, sm_amPdlVolumeParamDesc, FormatAllTenths)
+    : CKSFXPdlTextTableVst(audioMaster, "VOLUME", sm_amPdlVolumeParamDesc, FormatAllTenths)
 {
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
@@ -36,18 +36,6 @@ void CKSFXPdlVolumeVst::SetParameterFromGui(int index, float value)
     const int v = StoreGuiValue(index, value);
     m_fVolume = CParameter::RegulateFromInt(v, sm_amPdlVolumeParamDesc[kVolume].iSteps, 0);
     AddEventFloat(0, &m_pVolumeRam->fVolumeTarget, CalculateACurve(m_fVolume));
-}
-
-bool CKSFXPdlVolumeVst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, "VOLUME");
-    return true;
-}
-
-bool CKSFXPdlVolumeVst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, "VOLUME");
-    return true;
 }
 
 // The gain glides up from 0 to the kept target again.

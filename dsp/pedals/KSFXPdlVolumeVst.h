@@ -33,8 +33,6 @@ public:
     void SetParameterFromGui(int index, float value) override;
     // ClearDspRam keeps the base's default: the volume has no signal history.
     void InitializeDspRam() override;
-    bool GetEffectName(char* text) override;
-    bool GetProductString(char* text) override;
 
     const SVolumeRam& VolumeRam() const { return *m_pVolumeRam; }
 

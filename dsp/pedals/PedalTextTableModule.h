@@ -3,8 +3,8 @@
 #include "dsp/pedals/PedalParameterUtil.h"
 #include "dsp/pedals/PedalTableModule.h"
 
-// A table pedal whose value texts come from one formatting function of (index,
-// integer value), whose first numUserParams parameters are the user parameters
+// A table pedal named by one text (its effect name and product string), whose value
+// texts come from one formatting function of (index, integer value), whose first numUserParams parameters are the user parameters
 // (the rest hidden voicing values), and whose normalised conversions honour each
 // row's minimum.
 template <int NumParams>
@@ -52,6 +52,18 @@ public:
         this->AppendParameterLabel(this->m_pParamTable, NumParams, index, text);
     }
 
+    bool GetEffectName(char* text) override
+    {
+        this->Strcpy(text, CKSFXVst::kEffectNameCapacity, m_pszName);
+        return true;
+    }
+
+    bool GetProductString(char* text) override
+    {
+        this->Strcpy(text, CKSFXVst::kProductStringCapacity, m_pszName);
+        return true;
+    }
+
     void GetParameterValueString(int index, float value, char* text) override
     {
         if (index < 0 || index >= NumParams)
@@ -64,9 +76,9 @@ public:
     }
 
 protected:
-    CKSFXPdlTextTableVst(audioMasterCallback audioMaster, const SParamDesc* table, ValueFormatter format,
-                         int numUserParams = NumParams)
-        : Base(audioMaster, table), m_pFormat(format), m_iNumUserParams(numUserParams)
+    CKSFXPdlTextTableVst(audioMasterCallback audioMaster, const char* name, const SParamDesc* table,
+                         ValueFormatter format, int numUserParams = NumParams)
+        : Base(audioMaster, table), m_pszName(name), m_pFormat(format), m_iNumUserParams(numUserParams)
     {
     }
 
@@ -82,6 +94,7 @@ protected:
     int ClampedValue(int index) const { return PedalParameter::ClampToRow(this->m_aiParam[index], this->m_pParamTable[index]); }
 
 private:
+    const char* m_pszName;
     ValueFormatter m_pFormat;
     int m_iNumUserParams;
 };
