@@ -1,6 +1,6 @@
 #include "dsp/isolation/GuitarCanceler.h"
 #include "tests/dsp/conformance/ModuleConformance.h"
-#include "tests/dsp/isolation/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -437,10 +437,10 @@ TEST(GuitarCanceler, ProcessingAllocatesNothing)
     float* inputs[2] = { in.l.data(), in.r.data() };
     Stereo out(9216);
     float* outputs[2] = { out.l.data(), out.r.data() };
-    tumbra::test::startCountingAllocations();
+    const tumbra::test::AllocationCounter counter;
     for (int block = 0; block < 4; ++block)
         c.processReplacing(inputs, outputs, 9216);
-    EXPECT_EQ(tumbra::test::stopCountingAllocations(), 0);
+    EXPECT_EQ(counter.count(), 0);
 }
 
 const ModuleConformanceRow kIsolationRows[] = {

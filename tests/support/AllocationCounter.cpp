@@ -1,4 +1,4 @@
-#include "tests/dsp/isolation/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <cstdlib>
 #include <new>
@@ -28,15 +28,19 @@ void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
 
 namespace tumbra::test
 {
-void startCountingAllocations()
+AllocationCounter::AllocationCounter()
 {
     t_allocations = 0;
     t_counting = true;
 }
 
-int stopCountingAllocations()
+AllocationCounter::~AllocationCounter()
 {
     t_counting = false;
+}
+
+int AllocationCounter::count() const
+{
     return t_allocations;
 }
 } // namespace tumbra::test
