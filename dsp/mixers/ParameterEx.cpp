@@ -43,9 +43,9 @@ void CParameterEx::float01toString(float x, char* text)
         sign = '-';
         x = -x;
     }
-    // Gains above +99 dB do not occur; keep the text five characters wide anyway.
-    if (x > 99.0f)
-        x = 99.0f;
+    // Gains of +100 dB and more do not occur; keep the text five characters wide anyway.
+    if (x > 99.94f)
+        x = 99.94f;
     int a = static_cast<int>(x);
     const int h = static_cast<int>(x * 100.0f) - 100 * a;
     int tenths;
@@ -58,8 +58,6 @@ void CParameterEx::float01toString(float x, char* text)
     {
         tenths = (h + 5) / 10;
     }
-    if (a > 99)
-        a = 99;
     if (a == 0 && tenths == 0)
         sign = ' '; // no "-0.0"
     text[0] = sign;
