@@ -42,3 +42,20 @@ bool CGRVXmlFile::Write(const juce::XmlElement& root, const juce::File& file)
     const auto bytes = Serialise(root);
     return file.replaceWithData(bytes.getData(), bytes.getSize());
 }
+
+std::unique_ptr<juce::XmlElement> CGRVXmlFile::Parse(const juce::String& text)
+{
+    if (text.containsIgnoreCase("<!DOCTYPE") || text.containsIgnoreCase("<!ENTITY"))
+        return nullptr;
+    // Built over the text alone, the document has no input source to load
+    // anything else from.
+    juce::XmlDocument document(text);
+    return document.getDocumentElement();
+}
+
+std::unique_ptr<juce::XmlElement> CGRVXmlFile::Read(const juce::File& file)
+{
+    if (!file.existsAsFile())
+        return nullptr;
+    return Parse(file.loadFileAsString());
+}

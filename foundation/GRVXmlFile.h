@@ -17,6 +17,16 @@ public:
     // False when the file could not be written; the old one then stays.
     static bool Write(const juce::XmlElement& root, const juce::File& file);
 
+    // Reads a document from text in memory. Documents with a document type
+    // or entity declarations are refused (null): the framework's parser would
+    // expand their entities and could fetch files they name, and no file the
+    // programs write carries one. Null for text that is no XML document.
+    static std::unique_ptr<juce::XmlElement> Parse(const juce::String& text);
+
+    // The file's whole text, parsed as Parse does; null when it cannot be
+    // read or is refused.
+    static std::unique_ptr<juce::XmlElement> Read(const juce::File& file);
+
     // The bytes with every CR, LF and CR LF turned into CR LF.
     static juce::MemoryBlock WithCrLfLineEnds(const void* data, std::size_t size);
 };

@@ -1,5 +1,6 @@
 #include "foundation/Version.h"
 
+#include "foundation/GRVNumberText.h"
 #include "foundation/GRVPath.h"
 #include "foundation/GRVResource.h"
 #include "foundation/GRVXmlFile.h"
@@ -91,7 +92,7 @@ void CVersion::SetAttribute(const juce::String& key, int value)
 void CVersion::SetAttribute(const juce::String& key, double value)
 {
     const juce::ScopedLock lock(sm_mCritical);
-    setAttributeOn(m_pRoot.get(), key, value);
+    setAttributeOn(m_pRoot.get(), key, CGRVNumberText::FormatReal(value));
 }
 
 void CVersion::Save()

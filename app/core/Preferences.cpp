@@ -1,6 +1,7 @@
 #include "app/core/Preferences.h"
 
 #include "app/core/TUUtilities.h"
+#include "foundation/GRVNumberText.h"
 #include "foundation/GRVPath.h"
 #include "foundation/GRVResource.h"
 #include "foundation/GRVXmlFile.h"
@@ -222,7 +223,7 @@ void Preferences::SetAttribute(const juce::String& section, const juce::String& 
 void Preferences::SetAttribute(const juce::String& section, const juce::String& parameter,
                                const juce::String& attribute, double value)
 {
-    SetAndNotify(section, parameter, attribute, value);
+    SetAndNotify(section, parameter, attribute, CGRVNumberText::FormatReal(value));
 }
 
 bool Preferences::IsAutoRecStopEnabled()

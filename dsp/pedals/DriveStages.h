@@ -3,21 +3,22 @@
 #include "dsp/pedals/KSFXPdlDriveVst.h"
 #include "dsp/pedals/PedalParameterUtil.h"
 
-// The stages of the drive record that every drive model runs the same way. Each
+// The stages of the drive record that every drive model runs the same way (and the
+// metal distortion, whose record carries the same fields under the same names). Each
 // loads its words from the record at the start of a block, runs per sample, and
 // stores its states back at the end of the block.
 namespace PdlDrive
 {
-using SDriveRam = CKSFXPdlDriveVst::SDriveRam;
 constexpr int kNumTaps = CKSFXPdlDriveVst::kNumTaps;
 constexpr int kNumPhases = CKSFXPdlDriveVst::kNumPhases;
 
 // Four-times polyphase upsampling, gain, the soft clipper 2e − e·|e| and the 16-tap
 // decimator. Returns the decimated sample, guarded, limited and times the output trim.
+template <class Ram>
 class COversampledClipper
 {
 public:
-    explicit COversampledClipper(const SDriveRam& ram)
+    explicit COversampledClipper(const Ram& ram)
     {
         for (int k = 0; k < kNumTaps; ++k)
         {
@@ -67,7 +68,7 @@ public:
         return KSFX::Limit(KSFX::Guard(y)) * m_fTrim;
     }
 
-    void Store(SDriveRam& ram) const
+    void Store(Ram& ram) const
     {
         for (int k = 0; k < 3; ++k)
             KSFX::StoreWord(ram.afInterpHistory[k], m_afHistory[k]);
@@ -91,10 +92,11 @@ private:
 
 // The three post peaking EQs in series; each EQ's output history is the next one's
 // input history.
+template <class Ram>
 class CPostEqChain
 {
 public:
-    explicit CPostEqChain(const SDriveRam& ram)
+    explicit CPostEqChain(const Ram& ram)
     {
         for (int k = 0; k < CKSFXPdlDriveVst::kNumPostEqs; ++k)
             m_amEq[k] = PedalParameter::LoadSection(ram.amPstEq[k]);
@@ -125,7 +127,7 @@ public:
         return input;
     }
 
-    void Store(SDriveRam& ram) const
+    void Store(Ram& ram) const
     {
         for (int k = 0; k < kHistory; ++k)
             KSFX::StoreWord(ram.afPostHistory[k], m_afHistory[k]);

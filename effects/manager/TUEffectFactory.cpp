@@ -1,9 +1,34 @@
 #include "effects/manager/TUEffectFactory.h"
 
 #include "dsp/amps/AmpModels.h"
+#include "dsp/cabinets/CabinetModels.h"
+#include "dsp/delay/KSFXDlyDelayModels.h"
+#include "dsp/delay/KSFXDlyEcho1Models.h"
+#include "dsp/delay/KSFXDlyHoldDelayModels.h"
+#include "dsp/delay/KSFXDlyMultiHeadVst.h"
+#include "dsp/fixedpath/CountingStart.h"
+#include "dsp/fixedpath/LoudnessVst.h"
+#include "dsp/fixedpath/MetronomeVst.h"
+#include "dsp/fixedpath/Pm50Vst.h"
+#include "dsp/guitarpath/KSFXHpfVst.h"
+#include "dsp/guitarpath/KSFXNoiseReductionVst.h"
+#include "dsp/guitarpath/KSFXPickupVst.h"
+#include "dsp/guitarpath/KSFXProgramLevelVst.h"
+#include "dsp/guitarpath/KSFXShelvingHighEqVst.h"
+#include "dsp/isolation/GuitarCanceler.h"
+#include "dsp/mixers/MixerVst.h"
+#include "dsp/modulation/KSFXModBiChorusVst.h"
+#include "dsp/modulation/KSFXModChorusVst.h"
+#include "dsp/modulation/KSFXModDuoPhaseVst.h"
+#include "dsp/modulation/KSFXModMultiTapChorusVst.h"
+#include "dsp/modulation/KSFXModPitchShifterVst.h"
 #include "dsp/pedals/KSFXPdlAcousticLeVst.h"
 #include "dsp/pedals/KSFXPdlCompLeVst.h"
 #include "dsp/pedals/KSFXPdlDriveModels.h"
+#include "dsp/pedals/KSFXPdlMetalDistVst.h"
+#include "dsp/pedals/KSFXPdlOctaveVst.h"
+#include "dsp/pedals/KSFXPdlRingModulatorVst.h"
+#include "dsp/pedals/KSFXPdlVolumeVst.h"
 #include "dsp/reverb/EchoVst.h"
 #include "dsp/reverb/RvbGateVst.h"
 #include "dsp/reverb/RvbOverbVst.h"
@@ -19,6 +44,16 @@ AudioEffectX* make(audioMasterCallback callback)
     return new Module(callback);
 }
 
+// A mixer with its record set to two input planes per stereo channel and its id.
+template <class Mixer, int Channels>
+AudioEffectX* makeMixer(audioMasterCallback callback)
+{
+    auto* mixer = new Mixer(callback);
+    mixer->setNumInputs(2 * Channels);
+    mixer->setUniqueID(vstFourCharId(Channels == 3 ? "MIX3" : "MIX5"));
+    return mixer;
+}
+
 using F = CTUEffectFactory;
 
 // One row per module class, in kind order within each type.
@@ -26,12 +61,16 @@ const F::Row kRows[] = {
     // Pedals (both pedal slots).
     { F::kTypePedal1, 0, make<CKSFXPdlCompLeVst> },
     { F::kTypePedal1, 1, make<CKSFXPdlAcousticLeVst> },
+    { F::kTypePedal1, 2, make<CKSFXPdlVolumeVst> },
+    { F::kTypePedal1, 7, make<CKSFXPdlOctaveVst> },
+    { F::kTypePedal1, 8, make<CKSFXPdlRingModulatorVst> },
     { F::kTypePedal1, 9, make<CKSFXPdlDriveTrebleBoostVst> },
     { F::kTypePedal1, 10, make<CKSFXPdlDriveTubeOdVst> },
     { F::kTypePedal1, 11, make<CKSFXPdlDriveSuperOdVst> },
     { F::kTypePedal1, 12, make<CKSFXPdlDriveBoutiqueVst> },
     { F::kTypePedal1, 13, make<CKSFXPdlDriveFatDistVst> },
     { F::kTypePedal1, 14, make<CKSFXPdlDriveOrangeDistVst> },
+    { F::kTypePedal1, 15, make<CKSFXPdlMetalDistVst> },
     { F::kTypePedal1, 16, make<CKSFXPdlDriveFuzzVst> },
     { F::kTypePedal1, 17, make<CKSFXPdlDriveOctaFuzzVst> },
     // Amplifiers.
@@ -54,6 +93,40 @@ const F::Row kRows[] = {
     { F::kTypeAmp, 16, make<CKSFXAmpJvmVst> },
     { F::kTypeAmp, 17, make<CKSFXAmpVh4Vst> },
     { F::kTypeAmp, 18, make<CKSFXAmpEcstasyVst> },
+    // Cabinets.
+    { F::kTypeCabinet, 0, make<CKSFXCabTweed1X8Vst> },
+    { F::kTypeCabinet, 1, make<CKSFXCabTweed1X12Vst> },
+    { F::kTypeCabinet, 2, make<CKSFXCabTweed4X10Vst> },
+    { F::kTypeCabinet, 3, make<CKSFXCabBlack2X10Vst> },
+    { F::kTypeCabinet, 4, make<CKSFXCabBlack2X12Vst> },
+    { F::kTypeCabinet, 5, make<CKSFXCabNorbKt12Vst> },
+    { F::kTypeCabinet, 6, make<CKSFXCabNorbKt24Vst> },
+    { F::kTypeCabinet, 7, make<CKSFXCabKx100HVst> },
+    { F::kTypeCabinet, 8, make<CKSFXCabNorbKc410Vst> },
+    { F::kTypeCabinet, 9, make<CKSFXCabUkH304X12Vst> },
+    { F::kTypeCabinet, 10, make<CKSFXCabUkT754X12Vst> },
+    { F::kTypeCabinet, 11, make<CKSFXCabUsV304X12Vst> },
+    // Modulation.
+    { F::kTypeModulation, 0, make<CKSFXModChorusClassicVst> },
+    { F::kTypeModulation, 1, make<CKSFXModMultiTapChorusVst> },
+    { F::kTypeModulation, 2, make<CKSFXModChorusStereoVst> },
+    { F::kTypeModulation, 3, make<CKSFXModChorusClassicFlangerVst> },
+    { F::kTypeModulation, 4, make<CKSFXModBiChorusVst> },
+    { F::kTypeModulation, 5, make<CKSFXModDuoPhaseVst> },
+    { F::kTypeModulation, 8, make<CKSFXModPitchShifterVst> },
+    { F::kTypeModulation, 9, make<CKSFXModChorusDelayVst> },
+    // Delays.
+    { F::kTypeDelay, 0, make<CKSFXDlyEcho1EchoPlusVst> },
+    { F::kTypeDelay, 1, make<CKSFXDlyMultiHeadVst> },
+    { F::kTypeDelay, 2, make<CKSFXDlyEcho1AnalogDelayVst> },
+    { F::kTypeDelay, 3, make<CKSFXDlyEcho1ModDelayVst> },
+    { F::kTypeDelay, 4, make<CKSFXDlyEcho1SweepDelayVst> },
+    { F::kTypeDelay, 5, make<CKSFXDlyDelayStereoVst> },
+    { F::kTypeDelay, 6, make<CKSFXDlyDelayCrossVst> },
+    { F::kTypeDelay, 7, make<CKSFXDlyDelay2TapVst> },
+    { F::kTypeDelay, 8, make<CKSFXDlyDelayRhythmVst> },
+    { F::kTypeDelay, 9, make<CKSFXDlyHoldDelayHoldVst> },
+    { F::kTypeDelay, 10, make<CKSFXDlyHoldDelayReverseVst> },
     // Reverbs.
     { F::kTypeReverb, 0, make<CKSFXRvbReverbSlapVst> },
     { F::kTypeReverb, 1, make<CKSFXRvbGateVst> },
@@ -70,8 +143,22 @@ const F::Row kRows[] = {
     { F::kTypeReverb, 12, make<CKSFXRvbOverbRoomVst> },
     { F::kTypeReverb, 13, make<CKSFXRvbOverbChamberVst> },
     { F::kTypeReverb, 14, make<CKSFXRvbOverbHallVst> },
+    // Mixers.
+    { F::kTypeMixer, 0, makeMixer<CMixer3chVst, 3> },
+    { F::kTypeMixer, 1, makeMixer<CMixer5chVst, 5> },
     // Single modules around the chain.
+    { F::kTypeHighPass, 0, make<CKSFXHpfVst> },
+    { F::kTypePickup, 0, make<CKSFXPickupVst> },
+    { F::kTypeTuner, 0, make<CKSFXPm50Vst> },
+    { F::kTypeNoiseReduction, 0, make<CKSFXNoiseReductionVst> },
+    { F::kTypeMetronome, 0, make<CKSFXMetronomeVst> },
+    { F::kTypeCanceler, 0, make<CGuitarCanceler> },
     { F::kTypeVocalEcho, 0, make<CKSFXEchoVst> },
+    { F::kTypeLoudness, 0, make<CKSFXLoudnessVst> },
+    { F::kTypeEmphasis, 0, make<CKSFXShelvingHighEqEmphasisMonoVst> },
+    { F::kTypeDeEmphasis, 0, make<CKSFXShelvingHighEqDeEmphasisVst> },
+    { F::kTypeProgramLevel, 0, make<CKSFXProgramLevelVst> },
+    { F::kTypeCountingStart, 0, make<CountingStart> },
 };
 
 // Kinds per type, indexed by type.
@@ -111,8 +198,11 @@ AudioEffectX* CTUEffectFactory::Create(audioMasterCallback callback, int type, i
     return nullptr;
 }
 
-bool CTUEffectFactory::SetMetronomeSound(AudioEffectX* /*metronome*/, int /*index*/,
-                                         const std::int16_t* /*samples*/, int /*count*/)
+bool CTUEffectFactory::SetMetronomeSound(AudioEffectX* metronome, int index, const std::int16_t* samples, int count)
 {
-    return false; // no metronome module class in the table yet
+    auto* module = dynamic_cast<CKSFXMetronomeVst*>(metronome);
+    if (module == nullptr)
+        return false;
+    module->SetPCMData(index, samples, count);
+    return true;
 }

@@ -3,6 +3,9 @@
 #include "app/core/Preferences.h"
 #include "app/core/TUUtilities.h"
 #include "effects/TUEffectAttributes.h"
+#include "effects/items/TUFXData.h"
+#include "effects/items/TUProgramItems.h"
+#include "effects/items/TUQXRData.h"
 #include "effects/manager/TUEffectFactory.h"
 #include "effects/manager/TUSongPlayerControl.h"
 #include "foundation/GRVResource.h"
@@ -162,6 +165,8 @@ bool CTUEffectManager::initialize()
         sound.reset();
     SetMetronomeResource();
 
+    // The templates are program items: the library must make them as such.
+    Tumbra::RegisterProgramItems();
     const bool templatesLoaded = LoadDefaultGuitarProgram(true) && LoadDefaultQXRProgram(true);
 
     LoadCountingStartSettings();
@@ -371,7 +376,12 @@ bool CTUEffectManager::LoadDefaultQXRProgram(bool load)
     if (item != nullptr && item->IsQXR())
     {
         const juce::ScopedLock lock(m_mLock);
-        m_pQXRProgram = dynamic_cast<CTUItemData*>(CTULibData::CreateCopy(item, item->GetID()));
+        CTULibData* copy = CTULibData::CreateCopy(item, item->GetID());
+        m_pQXRProgram = dynamic_cast<CTUQXRData*>(copy);
+        if (m_pQXRProgram != nullptr)
+            m_pQXRProgram->Extract();
+        else if (copy != nullptr)
+            copy->Release();
     }
     if (node != nullptr)
         node->Release();
@@ -404,12 +414,12 @@ void CTUEffectManager::SaveCountingStartSettings()
 
 const CTUGuitarProgram* CTUEffectManager::GetCurrentGuitarProgram() const
 {
-    return m_pGuitarProgram != nullptr ? &m_guitarProgram : nullptr;
+    return m_pGuitarProgram != nullptr ? &m_pGuitarProgram->getProgram() : nullptr;
 }
 
 CTUGuitarProgram* CTUEffectManager::GetWorkingGuitarProgram()
 {
-    return m_pGuitarProgram != nullptr ? &m_guitarProgram : nullptr;
+    return m_pGuitarProgram != nullptr ? &m_pGuitarProgram->getProgram() : nullptr;
 }
 
 bool CTUEffectManager::SetGuitarProgram(CTUItemData* item, bool copy)
@@ -420,17 +430,18 @@ bool CTUEffectManager::SetGuitarProgram(CTUItemData* item, bool copy)
 
     if (copy)
     {
-        auto* working = dynamic_cast<CTUItemData*>(CTULibData::CreateCopy(item, item->GetID()));
-        if (working == nullptr || !working->IsEffect())
+        CTULibData* node = CTULibData::CreateCopy(item, item->GetID());
+        auto* working = dynamic_cast<CTUFXData*>(node);
+        if (working == nullptr)
         {
-            if (working != nullptr)
-                working->Release();
+            if (node != nullptr)
+                node->Release();
             return false;
         }
+        working->extract();
         if (m_pGuitarProgram != nullptr)
             m_pGuitarProgram->Release();
         m_pGuitarProgram = working;
-        m_guitarProgram = CTUGuitarProgram();
     }
     if (m_pGuitarProgram == nullptr)
         return false;

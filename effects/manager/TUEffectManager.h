@@ -16,7 +16,9 @@
 #include <vector>
 
 class CGRVResource;
+class CTUFXData;
 class CTUItemData;
+class CTUQXRData;
 class CTUListData;
 class CTUSongPlayerControl;
 
@@ -154,14 +156,15 @@ public:
     // The working guitar program for editing; null while none is loaded.
     // Hold the manager lock while editing and until the request is queued.
     CTUGuitarProgram* GetWorkingGuitarProgram();
-    CTUItemData* GetWorkingGuitarItem() const noexcept { return m_pGuitarProgram; }
-    CTUItemData* GetWorkingQXRItem() const noexcept { return m_pQXRProgram; }
+    CTUFXData* GetWorkingGuitarItem() const noexcept { return m_pGuitarProgram; }
+    CTUQXRData* GetWorkingQXRItem() const noexcept { return m_pQXRProgram; }
 
     // Loads a guitar-program item as the working program (with copy, a
-    // private copy of the item with its identifier), sets up every slot from
-    // it and queues a program request; one program-changed notification.
-    // True also for no item or an item that is no guitar program (nothing
-    // changes); false when the copy cannot be made.
+    // private copy of the item with its identifier, its program read), sets
+    // up every slot from it and queues a program request; one
+    // program-changed notification. True also for no item or an item that
+    // is no guitar program (nothing changes); false when the copy cannot be
+    // made.
     bool SetGuitarProgram(CTUItemData* item, bool copy);
     // Slot set-up from the working program: the pending instance of the
     // stored model, its number of parameters stored in the program, the
@@ -255,9 +258,8 @@ private:
 
     CGRVResource* m_pResources = nullptr;
     juce::CriticalSection m_mLock;
-    CTUItemData* m_pGuitarProgram = nullptr; // the working copy, one reference
-    CTUItemData* m_pQXRProgram = nullptr;    // the working copy, one reference
-    CTUGuitarProgram m_guitarProgram;        // the working guitar program's current program
+    CTUFXData* m_pGuitarProgram = nullptr; // the working copy, one reference
+    CTUQXRData* m_pQXRProgram = nullptr;   // the working copy, one reference
     std::unique_ptr<juce::XmlElement> m_pGuitarTemplate;
     std::unique_ptr<juce::XmlElement> m_pQXRTemplate;
     CTUPickupSettings m_pickupSettings;

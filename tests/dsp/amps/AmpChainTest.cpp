@@ -1,6 +1,6 @@
 // The signal chain on every model: silence, bounds, the input flush, what each
 // reset clears, and a plucked string through the default sound.
-#include "tests/dsp/amps/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/dsp/amps/AmpModelTable.h"
 #include "tests/dsp/conformance/ModuleConformance.h"
 
@@ -140,7 +140,7 @@ TEST_P(AmpChain, ProcessReplacingAllocatesNothing)
 {
     auto amp = GetParam().create(nullptr);
     std::vector<float> signal = noise(4096);
-    AllocationCounter counter;
+    const tumbra::test::AllocationCounter counter;
     process(*amp, signal);
     EXPECT_EQ(counter.count(), 0);
 }

@@ -1,3 +1,5 @@
+#include "effects/items/TUFXData.h"
+#include "effects/items/TUQXRData.h"
 #include "effects/manager/TUSongPlayerControl.h"
 #include "library/TULibData.h"
 #include "ManagerFixture.h"
@@ -202,7 +204,15 @@ TEST_F(ManagerFixture, LoadsBothTemplatesAsWorkingCopies)
     EXPECT_EQ(manager->GetCurrentGuitarProgram(), manager->GetWorkingGuitarProgram());
     EXPECT_EQ(manager->GetNumPendingRequests(), 1);
     // A second load of the QXR default keeps the working QXR program.
-    CTUItemData* qxr = manager->GetWorkingQXRItem();
+    EXPECT_TRUE(manager->GetWorkingGuitarItem()->isExtracted());
+    EXPECT_TRUE(manager->GetWorkingQXRItem()->isExtracted());
+    for (int slot = 0; slot < 9; ++slot)
+    {
+        const auto s = static_cast<std::size_t>(slot);
+        EXPECT_EQ(manager->GetCurrentGuitarProgram()->m_aModules[s].m_iModel, CTUGuitarProgram::kDefaultModels[s]);
+        EXPECT_EQ(manager->GetCurrentGuitarProgram()->m_aiOrder[s], slot);
+    }
+    CTUQXRData* qxr = manager->GetWorkingQXRItem();
     EXPECT_TRUE(manager->LoadDefaultQXRProgram(true));
     EXPECT_EQ(manager->GetWorkingQXRItem(), qxr);
 }
@@ -215,7 +225,7 @@ TEST_F(ManagerFixture, ProgramLoadNotifiesOnceAndQueuesOneRequest)
         int changes = 0;
     } listener;
     manager->AddListener(&listener);
-    CTUItemData* item = manager->GetWorkingGuitarItem();
+    CTUFXData* item = manager->GetWorkingGuitarItem();
     item->Retain();
     const int before = manager->GetNumPendingRequests();
     EXPECT_TRUE(manager->SetGuitarProgram(item, true));

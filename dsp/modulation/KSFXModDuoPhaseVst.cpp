@@ -1,0 +1,437 @@
+#include "dsp/modulation/KSFXModDuoPhaseVst.h"
+
+#include "dsp/modulation/ModulationIdioms.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+using KSFX::LoadWord;
+using KSFX::StoreWord;
+
+const SParamDesc CKSFXModDuoPhaseVst::sm_amModDuoPhaseParamDesc[kNumParams] = {
+    { kParamKindHertz, "SPEED1", "Hz", 101, 1.0f, 0.0f, 100.0f, 40.0f, 1, 1, 1 },
+    { kParamKindNumber, "DEPTH", "", 101, 1.0f, 0.0f, 100.0f, 76.0f, 1, 0, 0 },
+    { kParamKindNumber, "RESONANCE", "", 101, 1.0f, 0.0f, 100.0f, 15.0f, 1, 0, 0 },
+    { kParamKindHertz, "SPEED2", "Hz", 101, 1.0f, 0.0f, 100.0f, 20.0f, 1, 0, 0 },
+    { kParamKindList, "MODE", "", 5, 1.0f, 0.0f, 4.0f, 2.0f, 0, 0, 0 },
+    { kParamKindList, "FACTOR", "", 12, 1.0f, 0.0f, 11.0f, 6.0f, 0, 0, 0 },
+    { kParamKindHertz, "LfoLpfFc", "Hz", 2001, 1.0f, 0.0f, 2000.0f, 320.0f, 0, 0, 0 },
+};
+
+const CKSFXModDuoPhaseVst::SModuleRam CKSFXModDuoPhaseVst::sm_mInitRamFxModDuoPhase = [] {
+    SModuleRam ram {};
+    ram.fDryLevel = 0.7064515f;
+    ram.fWetLevel = 0.7064515f;
+    ram.fLfoTop = 1.0f;
+    ram.fLfoLpfCoef = 0.24988607f; // replaced at once by LfoLpfFc
+    ram.fApCentre = 0.99218762f;   // bit pattern 0x3F7E0002
+    ram.fApSwing = 0.5f;
+    return ram;
+}();
+
+const char CKSFXModDuoPhaseVst::m_asModeValues[kNumModes][8] = { "SERIAL1", "SERIAL2", "PARA1", "PARA2", "PARA3" };
+
+namespace
+{
+// MODE rows: parallel, and LFO 2's phase offset from LFO 1 (−1: its own phase at SPEED2).
+struct SDuoPhaseMode
+{
+    std::int32_t iParallel;
+    std::int32_t iLfo2PhaseOffset;
+};
+
+const SDuoPhaseMode kModes[CKSFXModDuoPhaseVst::kNumModes] = {
+    { 0, -1 }, { 0, 0 }, { 1, -1 }, { 1, 0 }, { 1, 0x7FFFFFFF }, // PARA3: half a cycle behind
+};
+
+constexpr int kDefaultLfoLpfFc = 320;
+
+// The LFO's modulation value of a phase: a triangle, cubic near its bottom, drawn to
+// top² as the depth weight rises.
+float modulation(std::int32_t phase, float depth, float top)
+{
+    const float p = KSFXMod::Triangle(phase);
+    const float bend = 2.0f * p * p;
+    const float s = p * (bend < 1.0f ? bend : 1.0f);
+    return s + depth * (top * top - s);
+}
+
+// One phaser: feedback into a chain of six first-order all-passes with coefficient a, dry and wet mixed.
+float phaser(float in, float a, float reso, float dry, float wet, float* chain)
+{
+    const float u = KSFX::Limit(in + reso * chain[CKSFXModDuoPhaseVst::kNumStages]);
+    float previousOld = chain[0];
+    chain[0] = u;
+    for (int k = 1; k <= CKSFXModDuoPhaseVst::kNumStages; ++k)
+    {
+        const float old = chain[k];
+        chain[k] = KSFX::Guard(a * old + previousOld - a * chain[k - 1]);
+        previousOld = old;
+    }
+    return KSFX::Limit(dry * in + wet * chain[CKSFXModDuoPhaseVst::kNumStages]);
+}
+} // namespace
+
+CKSFXModDuoPhaseVst::CKSFXModDuoPhaseVst(audioMasterCallback audioMaster)
+    : CKSFXVst(audioMaster)
+{
+    setNumInputs(2);
+    setNumOutputs(2);
+    AllocateDspRam(kDspRamBytes);
+    InitializeCommonRam();
+    UpdateParamIntCoef();
+    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    setUniqueID(vstFourCharId("MDPS"));
+    m_pInitRam = &sm_mInitRamFxModDuoPhase;
+    *m_pModuleRam = *m_pInitRam;
+    std::memcpy(m_afSpeedTable, KSFXMod::kSpeedTable, sizeof m_afSpeedTable);
+    SetSampleRate(GetSampleRate());
+    m_iBeatPeriod = 0;
+    for (int i = 0; i < kNumParams; ++i)
+        SetParameterFromGui(i, sm_amModDuoPhaseParamDesc[i].fDefault);
+    m_iBeatLedOn = 0;
+    ResetTapTempo();
+}
+
+CKSFXModDuoPhaseVst::~CKSFXModDuoPhaseVst()
+{
+    FreeDspRam();
+}
+
+void CKSFXModDuoPhaseVst::Process(float**, float**, int) {}
+
+void CKSFXModDuoPhaseVst::ProcessReplacing(float** inputs, float** outputs, int frames)
+{
+    if (frames < 1)
+        return;
+    SModuleRam& ram = *m_pModuleRam;
+    const float k = GetSmoothingCoef();
+    const float dry = LoadWord(ram.fDryLevel);
+    const float wet = LoadWord(ram.fWetLevel);
+    const float top = LoadWord(ram.fLfoTop);
+    const float lfoCoef = LoadWord(ram.fLfoLpfCoef);
+    const float apCentre = LoadWord(ram.fApCentre);
+    const float apSwing = LoadWord(ram.fApSwing);
+    const std::int32_t lfo2Offset = LoadWord(ram.iLfo2PhaseOffset);
+    const bool parallel = LoadWord(ram.iParallel) != 0;
+    const float depthTarget = LoadWord(ram.fDepthTarget);
+    const float speed1Target = LoadWord(ram.fSpeed1Inc);
+    const float speed2Target = LoadWord(ram.fSpeed2Inc);
+    const float resoTarget = LoadWord(ram.fResoTarget);
+    const std::int32_t beatPeriod = LoadWord(m_iBeatPeriod);
+
+    float in1 = LoadWord(ram.fIn1);
+    float in2 = LoadWord(ram.fIn2);
+    std::int32_t phase1 = LoadWord(ram.iPhase1);
+    std::int32_t phase2 = LoadWord(ram.iPhase2);
+    float lfo1 = LoadWord(ram.fLfo1Lpf);
+    float lfo2 = LoadWord(ram.fLfo2Lpf);
+    float chain1[kNumStages + 1];
+    float chain2[kNumStages + 1];
+    for (int s = 0; s <= kNumStages; ++s)
+    {
+        chain1[s] = LoadWord(ram.afChain1[s]);
+        chain2[s] = LoadWord(ram.afChain2[s]);
+    }
+    std::int32_t beatCount = LoadWord(ram.iBeatCount);
+    std::int32_t ledOn = LoadWord(m_iBeatLedOn);
+    float led = LoadWord(m_fBeatLed);
+    float speed1 = LoadWord(ram.fSpeed1Smooth);
+    float depth = LoadWord(ram.fDepthSmooth);
+    float reso = LoadWord(ram.fResoSmooth);
+    float speed2 = LoadWord(ram.fSpeed2Smooth);
+
+    for (int i = 0; i < frames; ++i)
+    {
+        if (CountTapTempoSample(KSFXMod::kTapWindowSamples))
+            led = 1.0f;
+        else
+            led = KSFXMod::StepBeatLed(beatCount, ledOn, beatPeriod);
+
+        speed1 = KSFX::Guard(KSFX::Smooth(speed1, speed1Target, k));
+        depth = KSFX::Guard(KSFX::Smooth(depth, depthTarget, k));
+        reso = KSFX::Guard(KSFX::Smooth(reso, resoTarget, k));
+        speed2 = KSFX::Guard(KSFX::Smooth(speed2, speed2Target, k));
+
+        const float left = KSFX::FlushInput(inputs[0][i]);
+        const float right = KSFX::FlushInput(inputs[1][i]);
+
+        phase1 = KSFXMod::WrapAdd(phase1, KSFXMod::PhaseWord(speed1 * 0.00390625f * 2147483648.0f));
+        lfo1 = KSFX::Guard(KSFX::Smooth(lfo1, modulation(phase1, depth, top), lfoCoef));
+        const float a1 = apCentre - apSwing * lfo1;
+
+        phase2 = KSFXMod::WrapAdd(phase2, KSFXMod::PhaseWord(speed2 * 0.00390625f * 2147483648.0f));
+        const std::int32_t lfo2Phase = lfo2Offset < 0 ? phase2 : KSFXMod::WrapAdd(phase1, lfo2Offset);
+        lfo2 = KSFX::Guard(KSFX::Smooth(lfo2, modulation(lfo2Phase, depth, top), lfoCoef));
+        const float a2 = apCentre - apSwing * lfo2;
+
+        const float out1 = phaser(in1, a1, reso, dry, wet, chain1);
+        const float out2 = phaser(in2, a2, reso, dry, wet, chain2);
+
+        // The inputs kept here are heard on the next sample: each phaser adds one sample of delay.
+        if (parallel)
+        {
+            in1 = left;
+            in2 = right;
+            outputs[0][i] = out1;
+            outputs[1][i] = out2;
+        }
+        else
+        {
+            in1 = 0.5f * left + 0.5f * right;
+            in2 = out1;
+            outputs[0][i] = out2;
+            outputs[1][i] = out2;
+        }
+    }
+
+    StoreWord(ram.fIn1, in1);
+    StoreWord(ram.fIn2, in2);
+    StoreWord(ram.iPhase1, phase1);
+    StoreWord(ram.iPhase2, phase2);
+    StoreWord(ram.fLfo1Lpf, lfo1);
+    StoreWord(ram.fLfo2Lpf, lfo2);
+    for (int s = 0; s <= kNumStages; ++s)
+    {
+        StoreWord(ram.afChain1[s], chain1[s]);
+        StoreWord(ram.afChain2[s], chain2[s]);
+    }
+    StoreWord(ram.iBeatCount, beatCount);
+    StoreWord(m_iBeatLedOn, ledOn);
+    StoreWord(m_fBeatLed, led);
+    StoreWord(ram.fSpeed1Smooth, speed1);
+    StoreWord(ram.fDepthSmooth, depth);
+    StoreWord(ram.fResoSmooth, reso);
+    StoreWord(ram.fSpeed2Smooth, speed2);
+}
+
+void CKSFXModDuoPhaseVst::SetParameterFromGui(int index, float value)
+{
+    if (index < 0 || index >= kNumParams)
+        return;
+    const int n = KSFXMod::TruncValue(value);
+    m_aiParam[index] = n;
+    SModuleRam& ram = *m_pModuleRam;
+    switch (index)
+    {
+    case kSpeed1:
+        m_iSpeed1 = n;
+        m_fSpeed1 = m_afSpeedTable[KSFXMod::ClampSpeedIndex(n)];
+        AddEventFloat(0, &ram.fSpeed1Inc, m_fSpeed1 * 512.0f / 44100.0f);
+        StoreWord(m_iBeatPeriod, static_cast<std::int32_t>(44100.0f / m_fSpeed1));
+        break;
+    case kDepth:
+        m_fDepth = CParameter::RegulateFromInt(n, 101, 0);
+        AddEventFloat(0, &ram.fDepthTarget, CalculateRevACurve(m_fDepth));
+        break;
+    case kResonance:
+        m_fResonance = CParameter::RegulateFromInt(n, 101, 0);
+        AddEventFloat(0, &ram.fResoTarget, CParameter::Convert(CalculateCCurve(m_fResonance), 0.0f, 0.875f));
+        break;
+    case kSpeed2:
+        m_iSpeed2 = n;
+        m_fSpeed2 = m_afSpeedTable[KSFXMod::ClampSpeedIndex(n)];
+        AddEventFloat(0, &ram.fSpeed2Inc, m_fSpeed2 * 512.0f / 44100.0f);
+        break;
+    case kMode:
+        m_iMode = n;
+        UpdateMode();
+        break;
+    case kFactor:
+        m_iFactor = n;
+        break;
+    case kLfoLpfFc:
+    {
+        // A negative corner would give a pole above 1; the corner stays inside its row.
+        m_fLfoLpfFc = static_cast<float>(KSFXMod::ClampInt(n, 0, 2000)) * 0.01f;
+        SEQCoefficients c;
+        CalculateLpfCoeffs(m_fLfoLpfFc, &c);
+        AddEventFloat(0, &ram.fLfoLpfCoef, c.a1);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// A MODE outside the list leaves the routing as it was.
+void CKSFXModDuoPhaseVst::UpdateMode()
+{
+    if (m_iMode < 0 || m_iMode >= kNumModes)
+        return;
+    AddEventInt(0, &m_pModuleRam->iParallel, kModes[m_iMode].iParallel);
+    AddEventInt(0, &m_pModuleRam->iLfo2PhaseOffset, kModes[m_iMode].iLfo2PhaseOffset);
+}
+
+void CKSFXModDuoPhaseVst::GetParameterFromGui(int index, float* out)
+{
+    if (index >= 0 && index < kNumParams)
+        *out = static_cast<float>(m_aiParam[index]);
+}
+
+void CKSFXModDuoPhaseVst::GetParameterDescription(int index, int field, void* out)
+{
+    CopyParameterDescription(sm_amModDuoPhaseParamDesc, kNumParams, index, field, out);
+}
+
+void CKSFXModDuoPhaseVst::GetNumParameters(int kind, int* out)
+{
+    if (kind == 0)
+        *out = kNumUserParams;
+    else if (kind == 1)
+        *out = kNumParams;
+}
+
+void CKSFXModDuoPhaseVst::FormatValue(int index, int value, bool current, char* text)
+{
+    text[0] = 0;
+    switch (index)
+    {
+    case kSpeed1:
+    case kSpeed2:
+        if (current)
+            KSFXMod::FormatSpeedRate(index == kSpeed1 ? m_fSpeed1 : m_fSpeed2, text);
+        else
+            KSFXMod::FormatSpeedIndex(m_afSpeedTable, value, text);
+        break;
+    case kDepth:
+    case kResonance:
+        KSFXMod::FormatTenths(value, 0.0f, text);
+        break;
+    case kMode:
+        if (value >= 0 && value < kNumModes)
+            std::snprintf(text, 24, "%s", m_asModeValues[value]);
+        break;
+    case kFactor:
+        KSFXMod::FormatFactor(value, text);
+        break;
+    case kLfoLpfFc:
+        KSFXMod::FormatHundredths(value, text);
+        break;
+    default:
+        break;
+    }
+}
+
+void CKSFXModDuoPhaseVst::GetParameterString(int index, char* text)
+{
+    const bool known = index >= 0 && index < kNumParams;
+    FormatValue(index, known ? m_aiParam[index] : 0, true, text);
+    AppendParameterLabel(sm_amModDuoPhaseParamDesc, kNumParams, index, text);
+}
+
+void CKSFXModDuoPhaseVst::GetParameterValueString(int index, float value, char* text)
+{
+    FormatValue(index, KSFXMod::TruncValue(value), false, text);
+    AppendParameterLabel(sm_amModDuoPhaseParamDesc, kNumParams, index, text);
+}
+
+void CKSFXModDuoPhaseVst::GetParameterDisplay(int index, char* text)
+{
+    const bool known = index >= 0 && index < kNumParams;
+    FormatValue(index, known ? m_aiParam[index] : 0, true, text);
+}
+
+void CKSFXModDuoPhaseVst::GetDspValue(int index, float* out)
+{
+    if (index == 0)
+        *out = m_bTapWaiting.load(std::memory_order_relaxed) ? 1.0f : 0.0f;
+    else if (index == 1)
+        *out = LoadWord(m_fBeatLed);
+}
+
+void CKSFXModDuoPhaseVst::GetNumDspValues(int, int* out)
+{
+    *out = 2;
+}
+
+void CKSFXModDuoPhaseVst::NotifyDsp(int code, void* data)
+{
+    NotifyTapTempo(code, data, kSpeed1, [this](int samples) {
+        return KSFXMod::SpeedIndexFromTap(m_afSpeedTable, samples, m_iFactor, GetSampleRate());
+    });
+}
+
+void CKSFXModDuoPhaseVst::InitializeDspRam()
+{
+    InitializeCommonRam();
+    SModuleRam& ram = *m_pModuleRam;
+    const SModuleRam& image = *m_pInitRam;
+    StoreWord(ram.fDryLevel, image.fDryLevel);
+    StoreWord(ram.fWetLevel, image.fWetLevel);
+    StoreWord(ram.fLfoTop, image.fLfoTop);
+    StoreWord(ram.fLfoLpfCoef, image.fLfoLpfCoef);
+    StoreWord(ram.fApCentre, image.fApCentre);
+    StoreWord(ram.fApSwing, image.fApSwing);
+    ClearDspRam();
+    // The smoothed values rise from 0 again.
+    for (float* smooth : { &ram.fSpeed1Smooth, &ram.fDepthSmooth, &ram.fResoSmooth, &ram.fSpeed2Smooth })
+        StoreWord(*smooth, 0.0f);
+    SetSampleRate(GetSampleRate());
+    // The beat period returns with the next SPEED1 update; until then the LED stays lit.
+    StoreWord(m_iBeatPeriod, 0);
+    SetParameterFromGui(kLfoLpfFc, static_cast<float>(kDefaultLfoLpfFc));
+    StoreWord(m_iBeatLedOn, 0);
+    ResetTapTempo();
+    SetStateOfInitialize(true);
+}
+
+void CKSFXModDuoPhaseVst::ClearDspRam()
+{
+    SModuleRam& ram = *m_pModuleRam;
+    StoreWord(ram.fIn1, 0.0f);
+    StoreWord(ram.fIn2, 0.0f);
+    StoreWord(ram.iPhase1, 0);
+    StoreWord(ram.iPhase2, 0);
+    StoreWord(ram.fLfo1Lpf, 0.0f);
+    StoreWord(ram.fLfo2Lpf, 0.0f);
+    KSFX::ZeroWords(ram.afChain1, kNumStages + 1);
+    KSFX::ZeroWords(ram.afChain2, kNumStages + 1);
+    StoreWord(ram.iBeatCount, 0);
+}
+
+void CKSFXModDuoPhaseVst::SetParameter(int index, float value01, int)
+{
+    SetParameterQuantized(sm_amModDuoPhaseParamDesc, kNumParams, index, value01);
+}
+
+float CKSFXModDuoPhaseVst::GetParameter(int index)
+{
+    if (index < 0 || index >= kNumParams)
+        return 0.0f;
+    return GetParameterRegulated(sm_amModDuoPhaseParamDesc, kNumParams, index, static_cast<float>(m_aiParam[index]));
+}
+
+void CKSFXModDuoPhaseVst::GetParameterLabel(int index, char* text)
+{
+    CopyParameterLabel(sm_amModDuoPhaseParamDesc, kNumParams, index, text);
+}
+
+void CKSFXModDuoPhaseVst::GetParameterName(int index, char* text)
+{
+    CopyParameterName(sm_amModDuoPhaseParamDesc, kNumParams, index, text);
+}
+
+bool CKSFXModDuoPhaseVst::GetEffectName(char* text)
+{
+    Strcpy(text, kEffectNameCapacity, "DUO PHASE");
+    return true;
+}
+
+bool CKSFXModDuoPhaseVst::GetProductString(char* text)
+{
+    Strcpy(text, kProductStringCapacity, "DUO PHASE");
+    return true;
+}
+
+int CKSFXModDuoPhaseVst::GetVendorVersion()
+{
+    return kVendorVersion;
+}
+
+void CKSFXModDuoPhaseVst::SetSampleRate(float rate)
+{
+    CKSFXVst::SetSampleRate(rate);
+}

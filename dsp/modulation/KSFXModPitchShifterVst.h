@@ -1,0 +1,99 @@
+#pragma once
+
+#include "dsp/framework/KSFXVst.h"
+
+#include <cstdint>
+
+// "PITCH SHIFTER": a delay-line pitch shifter on the mono sum. Two read taps sweep
+// through a window set by TRACKING and cross-fade; the shifted signal is mixed with
+// the untouched stereo input. PEDAL PITCH lets the expression pedal glide between
+// two PITCH settings. Two inputs, two outputs; the outputs are not limited.
+class CKSFXModPitchShifterVst : public CKSFXVst
+{
+public:
+    enum Parameter
+    {
+        kPitch,
+        kFine,
+        kTracking,
+        kDirect,
+        kEffect,
+        kPedalPitch,
+        kNumParams
+    };
+    static constexpr int kNumUserParams = 5;
+    static constexpr int kNumPitches = 49;       // PITCH 0 … 48: −24 … +24 semitones
+    static constexpr int kDelaySamples = 8192;   // positions masked with 0x1FFF
+    static constexpr int kDelayAreaSamples = 16384;
+
+    // Module block, in RAM order.
+    struct SModuleRam
+    {
+        std::int32_t iDelayMask;
+        float* pDelayMemory;
+        float fWindow; // s
+        float fEffectTarget;
+        float fDirectTarget;
+        float fPitchTarget; // a quarter of the pitch ratio
+        float fFineTarget;  // a quarter of the detune ratio
+        std::int32_t iPhase;
+        std::int32_t iWritePos;
+        float fPitchSmooth;
+        float fFineSmooth;
+        float fDirectSmooth;
+        float fEffectSmooth;
+    };
+    static constexpr std::size_t kDspRamBytes =
+        kModuleRamOffsetBytes + sizeof(SModuleRam) + kDelayAreaSamples * sizeof(float);
+
+    static const SParamDesc sm_amModPitchShifterParamDesc[kNumParams];
+    static const SModuleRam sm_mInitRamFxModPitchShifter;
+
+    explicit CKSFXModPitchShifterVst(audioMasterCallback audioMaster);
+    ~CKSFXModPitchShifterVst() override;
+
+    void Process(float** inputs, float** outputs, int frames) override;
+    void ProcessReplacing(float** inputs, float** outputs, int frames) override;
+    void SetParameterFromGui(int index, float value) override;
+    void GetParameterFromGui(int index, float* out) override;
+    void GetParameterDescription(int index, int field, void* out) override;
+    void GetNumParameters(int kind, int* out) override;
+    void GetParameterString(int index, char* text) override;
+    void GetParameterValueString(int index, float value, char* text) override;
+    // The PITCH values the pedal's two ends reach, each kept within 0 … 48.
+    void SetExpPedalMinMaxParameter(int minimum, int maximum) override;
+    void InitializeDspRam() override;
+    void ClearDspRam() override;
+    void SetParameter(int index, float value01, int time) override;
+    float GetParameter(int index) override;
+    void GetParameterLabel(int index, char* text) override;
+    void GetParameterDisplay(int index, char* text) override;
+    void GetParameterName(int index, char* text) override;
+    bool GetEffectName(char* text) override;
+    bool GetProductString(char* text) override;
+    int GetVendorVersion() override;
+    void SetSampleRate(float rate) override;
+
+    // What the tests look at.
+    SModuleRam* ModuleRam() { return m_pModuleRam; }
+
+private:
+    static void FormatValue(int index, int value, char* text);
+    void ZeroDelayMemory();
+
+    SModuleRam* m_pModuleRam = nullptr;
+    const SModuleRam* m_pInitRam = nullptr;
+    // Entry i is 2^((i − 48) / 12), a quarter of the ratio of PITCH i: 0.25 at unison.
+    float m_afPitchTable[kNumPitches];
+    int m_aiParam[kNumParams] = {};
+    int m_iPitch = 0;      // semitones
+    int m_iPitchIndex = 0;
+    int m_iFine = 0;       // cents
+    int m_iFineIndex = 0;
+    int m_iWindowMs = 0;
+    float m_fDirect = 0.0f;
+    float m_fEffect = 0.0f;
+    int m_iPedalPitch = 0;
+    int m_iExpPedalMin = 0;
+    int m_iExpPedalMax = kNumPitches - 1;
+};

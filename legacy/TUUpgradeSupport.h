@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// What the upgrade's two halves share: the effect side's answers for a slot
+// and model read from a file. Every model number is clamped to the slot's
+// models before it reaches a table or an instance.
+namespace Tumbra::upgrade
+{
+// A decimal from an old file as the integer it is stored as: cut toward
+// zero, held to int's range (an overflow to infinity too); what is no
+// number becomes 0.
+int toStoredInt(double value);
+
+int clampModel(int slot, int model);
+// FxVersion of the model's instance in the guitar chain.
+int instanceVersion(int slot, int model);
+// NumParams: the model's number of user parameters.
+int numUserParams(int slot, int model);
+// ModelName: the model's display name.
+juce::String modelFullName(int slot, int model);
+// The slot's display name ("Pedal FX 1", "Modulation", …).
+juce::String moduleFullName(int slot);
+} // namespace Tumbra::upgrade
