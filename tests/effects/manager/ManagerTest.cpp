@@ -239,3 +239,50 @@ TEST_F(ManagerFixture, ProgramLoadNotifiesOnceAndQueuesOneRequest)
     EXPECT_EQ(listener.changes, 1);
     manager->RemoveListener(&listener);
 }
+
+namespace
+{
+// Peak of one second of the metronome's stage with its start switch on.
+float metronomePeak(CTUEffectManager& manager)
+{
+    AudioEffectX* metronome = manager.GetVstInstance(CTUEffectManager::kGroupMetronome, -1, -1);
+    float on = 1.0f;
+    metronome->vendorSpecific(0, 4, &on, -1.0f);
+    float plane[256] {};
+    float* out[1] = { plane };
+    float peak = 0.0f;
+    for (int block = 0; block < 172; ++block)
+    {
+        manager.Process(3, nullptr, out, 256);
+        for (const float v : plane)
+            peak = std::max(peak, std::abs(v));
+    }
+    return peak;
+}
+} // namespace
+
+TEST(EffectManagerStartUp, MetronomeSoundsComeFromTheBundleAndAMissingOneIsSilent)
+{
+    tumbra::test::TempFolder temp;
+    tumbra::test::ScopedMainBundle bundle(temp.file());
+    const juce::File real = juce::File(TUMBRA_APP_BUNDLE_DIR).getChildFile("Contents/Resources");
+    for (const bool withSounds : { true, false })
+    {
+        SCOPED_TRACE(withSounds ? "with sounds" : "without sounds");
+        bundle.resources().deleteRecursively();
+        real.copyDirectoryTo(bundle.resources());
+        if (!withSounds)
+            for (const char* name : CTUEffectManager::sm_asMetronomeResName)
+                bundle.resources().getChildFile(juce::String(name) + ".pcm").deleteFile();
+        CGRVResource::CreateInstance();
+        auto* manager = CGRVSingleton<CTUEffectManager>::CreateInstance();
+        ASSERT_TRUE(manager->initialize());
+        const float peak = metronomePeak(*manager);
+        if (withSounds)
+            EXPECT_GT(peak, 0.01f);
+        else
+            EXPECT_EQ(peak, 0.0f);
+        CGRVSingleton<CTUEffectManager>::DestroyInstance();
+        CGRVResource::DestroyInstance();
+    }
+}
