@@ -60,6 +60,16 @@ juce::String userDirsEntry(const juce::String& key)
     }
     return {};
 }
+// One of the XDG user folders: the variable, its user-dirs.dirs entry, or the
+// folder of the default name in the home folder.
+juce::String userFolder(const char* key, const char* defaultName)
+{
+    if (auto folder = absoluteOrEmpty(environment(key)); folder.isNotEmpty())
+        return withoutTrailingSeparator(folder);
+    if (auto folder = userDirsEntry(key); folder.isNotEmpty())
+        return withoutTrailingSeparator(folder);
+    return homeFolder() + "/" + defaultName;
+}
 } // namespace
 
 juce::String loginName()
@@ -99,11 +109,12 @@ juce::String systemApplicationDataFolder()
 
 juce::String musicFolder()
 {
-    if (auto music = absoluteOrEmpty(environment("XDG_MUSIC_DIR")); music.isNotEmpty())
-        return withoutTrailingSeparator(music);
-    if (auto music = userDirsEntry("XDG_MUSIC_DIR"); music.isNotEmpty())
-        return withoutTrailingSeparator(music);
-    return homeFolder() + "/Music";
+    return userFolder("XDG_MUSIC_DIR", "Music");
+}
+
+juce::String desktopFolder()
+{
+    return userFolder("XDG_DESKTOP_DIR", "Desktop");
 }
 
 juce::String executablePath()

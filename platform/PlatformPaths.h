@@ -24,6 +24,10 @@ juce::String systemApplicationDataFolder();
 // user-dirs.dirs, or ~/Music.
 juce::String musicFolder();
 
+// The user's desktop folder: $XDG_DESKTOP_DIR, the XDG_DESKTOP_DIR entry of
+// user-dirs.dirs, or ~/Desktop.
+juce::String desktopFolder();
+
 // The absolute path of the running executable.
 juce::String executablePath();
 } // namespace platform

@@ -13,15 +13,13 @@ extern char** environ;
 
 namespace platform
 {
-bool launchDetached(const juce::File& executable, const juce::StringArray& arguments)
+namespace
 {
-    const auto path = executable.getFullPathName();
-    if (!juce::File::isAbsolutePath(path) || !executable.existsAsFile()
-        || access(path.toRawUTF8(), X_OK) != 0)
-        return false;
-
+bool spawnDetached(const juce::String& program, const juce::StringArray& arguments, bool searchPath)
+{
     std::vector<std::string> texts;
-    texts.emplace_back(path.toStdString());
+    texts.reserve(static_cast<std::size_t>(arguments.size()) + 1);
+    texts.emplace_back(program.toStdString());
     for (const auto& argument : arguments)
         texts.emplace_back(argument.toStdString());
     std::vector<char*> argv;
@@ -37,7 +35,9 @@ bool launchDetached(const juce::File& executable, const juce::StringArray& argum
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
 
     pid_t child = 0;
-    const int result = posix_spawn(&child, argv[0], nullptr, &attributes, argv.data(), environ);
+    const int result = searchPath
+        ? posix_spawnp(&child, argv[0], nullptr, &attributes, argv.data(), environ)
+        : posix_spawn(&child, argv[0], nullptr, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     if (result != 0)
         return false;
@@ -49,5 +49,22 @@ bool launchDetached(const juce::File& executable, const juce::StringArray& argum
         }
     }).detach();
     return true;
+}
+} // namespace
+
+bool launchDetached(const juce::File& executable, const juce::StringArray& arguments)
+{
+    const auto path = executable.getFullPathName();
+    if (!juce::File::isAbsolutePath(path) || !executable.existsAsFile()
+        || access(path.toRawUTF8(), X_OK) != 0)
+        return false;
+    return spawnDetached(path, arguments, false);
+}
+
+bool launchDetachedFromPath(const juce::String& programName, const juce::StringArray& arguments)
+{
+    if (programName.isEmpty() || programName.containsChar('/'))
+        return false;
+    return spawnDetached(programName, arguments, true);
 }
 } // namespace platform

@@ -12,4 +12,9 @@ namespace platform
 // no zombie. False when the file is not an executable or the process could
 // not be started.
 bool launchDetached(const juce::File& executable, const juce::StringArray& arguments);
+
+// The same for a desktop helper known by name only (such as "xdg-open"),
+// looked up in PATH. The name must not contain a path separator; the
+// arguments are still passed as they are, never through a shell.
+bool launchDetachedFromPath(const juce::String& programName, const juce::StringArray& arguments);
 } // namespace platform

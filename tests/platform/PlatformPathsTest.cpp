@@ -24,23 +24,38 @@ TEST(PlatformPaths, UserDataFolderFollowsXdgAndFallsBackToTheHomeFolder)
     }
 }
 
-TEST(PlatformPaths, MusicFolderFromEnvironmentUserDirsOrDefault)
+TEST(PlatformPaths, UserFoldersFromEnvironmentUserDirsOrDefault)
 {
-    tumbra::test::TempFolder temp;
+    struct Case
+    {
+        const char* key;
+        juce::String (*folder)();
+        const char* defaultName;
+    };
+    const Case cases[] = {
+        { "XDG_MUSIC_DIR", platform::musicFolder, "Music" },
+        { "XDG_DESKTOP_DIR", platform::desktopFolder, "Desktop" },
+    };
     const auto home = tumbra::test::homeFolder().getFullPathName();
-    ScopedEnvironment music("XDG_MUSIC_DIR", std::nullopt);
-    ScopedEnvironment config("XDG_CONFIG_HOME", temp.path().toStdString());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.key);
+        tumbra::test::TempFolder temp;
+        ScopedEnvironment unset(c.key, std::nullopt);
+        ScopedEnvironment config("XDG_CONFIG_HOME", temp.path().toStdString());
 
-    EXPECT_EQ(platform::musicFolder(), home + "/Music");
+        EXPECT_EQ(c.folder(), home + "/" + c.defaultName);
 
-    tumbra::test::writeFile(temp.child("user-dirs.dirs"),
-                            "# written by xdg-user-dirs-update\n"
-                            "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
-                            "XDG_MUSIC_DIR=\"$HOME/Musik\"\n");
-    EXPECT_EQ(platform::musicFolder(), home + "/Musik");
+        tumbra::test::writeFile(temp.child("user-dirs.dirs"),
+                                "# written by xdg-user-dirs-update\n"
+                                "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+                                "XDG_MUSIC_DIR=\"$HOME/Musik\"\n");
+        const juce::String localName = juce::String(c.key) == "XDG_MUSIC_DIR" ? "Musik" : "Schreibtisch";
+        EXPECT_EQ(c.folder(), home + "/" + localName);
 
-    ScopedEnvironment explicitMusic("XDG_MUSIC_DIR", "/srv/music");
-    EXPECT_EQ(platform::musicFolder(), "/srv/music");
+        ScopedEnvironment explicitFolder(c.key, "/srv/folder/");
+        EXPECT_EQ(c.folder(), "/srv/folder");
+    }
 }
 
 TEST(PlatformPaths, LoginNameAndExecutableAreKnown)

@@ -1,8 +1,21 @@
 #include "updater/checker/AppHidden.h"
 
+#include "foundation/GRVPath.h"
+#include "foundation/GRVResource.h"
+#include "foundation/Version.h"
+#include "platform/Bundle.h"
+#include "platform/Process.h"
+#include "updater/feed/RssDataSource.h"
+#include "updater/feed/UpdateFeed.h"
+
+namespace
+{
+constexpr const char* kUpdaterWindowName = "Norb Software Update";
+} // namespace
+
 const juce::String CAppHidden::getApplicationName()
 {
-    return "Norb Software Update";
+    return kUpdaterWindowName;
 }
 
 const juce::String CAppHidden::getApplicationVersion()
@@ -10,15 +23,57 @@ const juce::String CAppHidden::getApplicationVersion()
     return "1.0.0";
 }
 
+juce::File CAppHidden::updaterWindowExecutable()
+{
+    return platform::Bundle::main().folder().getChildFile("../../../..")
+        .getChildFile(juce::String(kUpdaterWindowName) + ".app/Contents/MacOS")
+        .getChildFile(kUpdaterWindowName);
+}
+
+void CAppHidden::openGUIApp(const juce::String& product)
+{
+    // The launch result is not looked at: the main application starts the
+    // checker again next time.
+    platform::launchDetached(updaterWindowExecutable(), { product, "verbose" });
+}
+
 void CAppHidden::initialise(const juce::String& commandLine)
 {
-    // Nothing is checked yet: the program ends at once, whatever it is given.
-    juce::ignoreUnused(commandLine);
+    const auto words = CGRVStringAssistance::split(commandLine.trim(), " ");
+    if (words.size() != 2)
+    {
+        quit();
+        return;
+    }
+
+    const auto& product = words[0];
+    if (words[1].equalsIgnoreCase("verbose"))
+    {
+        openGUIApp(product);
+        quit();
+        return;
+    }
+
+    CGRVResource::CreateInstance();
+    auto* versions = CVersion::CreateInstance();
+    versions->createFile("NORB", "Version");
+    versions->Load();
+    auto* source = CRssDataSource::CreateInstance();
+
+    if (const auto feed = UpdateFeed::fetch(product, {}))
+    {
+        source->setDataSource(feed.get());
+        if (source->getNumItems() != 0)
+            openGUIApp(product);
+    }
     quit();
 }
 
 void CAppHidden::shutdown()
 {
+    CRssDataSource::DestroyInstance();
+    CGRVResource::DestroyInstance();
+    CVersion::DestroyInstance();
 }
 
 START_JUCE_APPLICATION(CAppHidden)

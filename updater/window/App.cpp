@@ -1,5 +1,18 @@
 #include "updater/window/App.h"
 
+#include "foundation/GRVPath.h"
+#include "foundation/GRVResource.h"
+#include "foundation/Version.h"
+#include "updater/feed/RssDataSource.h"
+#include "updater/feed/UpdateFeed.h"
+#include "updater/window/FontManager.h"
+#include "updater/window/LookAndFeel.h"
+#include "updater/window/MainWindow.h"
+#include "updater/window/TestHook.h"
+
+CApp::CApp() = default;
+CApp::~CApp() = default;
+
 const juce::String CApp::getApplicationName()
 {
     return "Norb Software Update";
@@ -15,15 +28,70 @@ bool CApp::moreThanOneInstanceAllowed()
     return false;
 }
 
-void CApp::initialise(const juce::String&)
+void CApp::initialise(const juce::String& commandLine)
 {
-    // The window opens once the update feed has been read; until then there
-    // is nothing to show.
+    const auto words = CGRVStringAssistance::split(commandLine.trim(), " ");
+    if (words.size() != 2)
+    {
+        quit();
+        return;
+    }
+    const auto& product = words[0];
+    const bool verbose = words[1].equalsIgnoreCase("verbose");
+
+    m_pTestHook = CUpdaterTestHook::fromEnvironment([this] { return mainWindow(); });
+
+    auto* resources = CGRVResource::CreateInstance();
+    static CLookAndFeel mLook;
+    juce::LookAndFeel::setDefaultLookAndFeel(&mLook);
+    mLook.setAlertsOnTop(true);
+
+    auto* versions = CVersion::CreateInstance();
+    versions->createFile("NORB", "Version");
+    versions->Load();
+
+    CFontManager::CreateInstance();
+    auto* source = CRssDataSource::CreateInstance();
+
+    const auto language = resources->GetLocalizedString("Common_Language");
+    const auto feed = UpdateFeed::fetch(product, "Accept-Language: " + language + "\r\n");
+    if (feed == nullptr)
+    {
+        if (verbose)
+            showUpdaterMessage("NorbSoftwareUpdate_Dialog_ConnectionError_Title",
+                               "NorbSoftwareUpdate_Dialog_ConnectionError_Message");
+        quit();
+        return;
+    }
+
+    source->setDataSource(feed.get());
+    m_pMainWindow = std::make_unique<CMainWindow>(getApplicationName());
+    m_pMainWindow->setUsingNativeTitleBar(true);
+    m_pMainWindow->setResizable(true, true);
+    m_pMainWindow->setResizeLimits(CMainWindow::kWidth, CMainWindow::kHeight, 2 * CMainWindow::kWidth,
+                                   2 * CMainWindow::kHeight);
+
+    if (source->getNumItems() != 0)
+    {
+        m_pMainWindow->setVisible(true);
+        juce::Process::makeForegroundProcess();
+        m_pMainWindow->toFront(true);
+        mLook.setAlertsOnTop(false);
+        return;
+    }
+
+    if (verbose)
+        showUpdaterMessage("NorbSoftwareUpdate_AlreadyLatest_Title", "NorbSoftwareUpdate_AlreadyLatest_Message");
     quit();
 }
 
 void CApp::shutdown()
 {
+    m_pTestHook.reset();
+    m_pMainWindow.reset();
+    CRssDataSource::DestroyInstance();
+    CGRVResource::DestroyInstance();
+    CFontManager::DestroyInstance();
+    CVersion::DestroyInstance();
+    juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
 }
-
-START_JUCE_APPLICATION(CApp)

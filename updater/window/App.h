@@ -2,11 +2,20 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The updater window's application object.
+#include <memory>
+
+class CMainWindow;
+class CUpdaterTestHook;
+
+// The updater window's application object. Started with the product word and
+// the mode, it fetches the feed and shows the newer packages; in verbose mode
+// it says so when the feed cannot be reached or nothing is newer. Only one
+// runs at a time: a second start ends at once.
 class CApp : public juce::JUCEApplication
 {
 public:
-    CApp() = default;
+    CApp();
+    ~CApp() override;
 
     const juce::String getApplicationName() override;
     const juce::String getApplicationVersion() override;
@@ -14,4 +23,10 @@ public:
 
     void initialise(const juce::String& commandLine) override;
     void shutdown() override;
+
+    CMainWindow* mainWindow() const noexcept { return m_pMainWindow.get(); }
+
+private:
+    std::unique_ptr<CMainWindow> m_pMainWindow;
+    std::unique_ptr<CUpdaterTestHook> m_pTestHook;
 };

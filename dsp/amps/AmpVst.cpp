@@ -1,0 +1,977 @@
+#include "dsp/amps/AmpVst.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+using KSFX::LoadWord;
+using KSFX::StoreWord;
+
+namespace
+{
+constexpr double kPi = 3.141592653589793;
+constexpr double kTwoPi = 6.283185307179586;
+constexpr float kTwoPiF = 6.2831855f;
+
+enum class Display
+{
+    Integer, // "%d" of v
+    Tenth,   // "%.1f" of v·0.1
+    Hundredth // "%.2f" of v·0.01
+};
+
+Display displayOf(int index)
+{
+    switch (index)
+    {
+    case CKSFXAmpVst::kTonePosition:
+    case CKSFXAmpVst::kHpf:
+    case CKSFXAmpVst::kGainShift:
+    case CKSFXAmpVst::kPreEq1Fc:
+    case CKSFXAmpVst::kPreEq2Fc:
+    case CKSFXAmpVst::kPstLowEqFc:
+    case CKSFXAmpVst::kPstEq1Fc:
+    case CKSFXAmpVst::kPstEq2Fc:
+    case CKSFXAmpVst::kPstEq3Fc:
+    case CKSFXAmpVst::kPresFc:
+    case CKSFXAmpVst::kPreHpf:
+    case CKSFXAmpVst::kPowerCls:
+    case CKSFXAmpVst::kPowerRes:
+    case CKSFXAmpVst::kPowerNfb:
+    case CKSFXAmpVst::kZrShelvingHEQFc:
+        return Display::Integer;
+    case CKSFXAmpVst::kZrInputLevel:
+    case CKSFXAmpVst::kZrOutputLevel:
+        return Display::Hundredth;
+    default:
+        return Display::Tenth;
+    }
+}
+
+bool validIndex(int index)
+{
+    return index >= 0 && index < CKSFXAmpVst::kNumParams;
+}
+
+// A float from outside truncated toward zero without overflowing the conversion.
+int truncated(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::fmax(-2.0e9f, std::fmin(value, 2.0e9f)));
+}
+
+// The designers' sections into the 8-word records: b0, b1, b2, (reserved), a1, a2.
+void writeSecondOrder(float* record, const SEQCoefficients& c)
+{
+    StoreWord(record[0], c.b0);
+    StoreWord(record[1], c.b1);
+    StoreWord(record[2], c.b2);
+    StoreWord(record[4], c.a1);
+    StoreWord(record[5], c.a2);
+}
+
+void writeFirstOrder(float* record, const SEQCoefficients& c)
+{
+    StoreWord(record[0], c.b0);
+    StoreWord(record[1], c.b1);
+    StoreWord(record[4], c.a1);
+}
+
+// guard(v) in double precision, with the guard constant widened.
+inline double guardD(double v)
+{
+    constexpr double k = static_cast<double>(KSFX::kGuard);
+    return v < 0.0 ? (v - k) + k : (v + k) - k;
+}
+
+inline double limitD(double v)
+{
+    return v > 1.0 ? 1.0 : (v < -1.0 ? -1.0 : v);
+}
+
+// Loads and stores of the RAM fields, one relaxed word at a time.
+template <typename T>
+inline void loadField(T& to, const T& from)
+{
+    to = LoadWord(from);
+}
+
+template <typename T, std::size_t N>
+inline void loadField(T (&to)[N], const T (&from)[N])
+{
+    for (std::size_t i = 0; i < N; ++i)
+        to[i] = LoadWord(from[i]);
+}
+
+template <typename T>
+inline void storeField(T& to, const T& from)
+{
+    StoreWord(to, from);
+}
+
+template <typename T, std::size_t N>
+inline void storeField(T (&to)[N], const T (&from)[N])
+{
+    for (std::size_t i = 0; i < N; ++i)
+        StoreWord(to[i], from[i]);
+}
+
+template <typename T>
+inline void zeroField(T& field)
+{
+    StoreWord(field, T {});
+}
+
+template <typename T, std::size_t N>
+inline void zeroField(T (&field)[N])
+{
+    KSFX::ZeroWords(field, N);
+}
+
+// A peaking section of the bilinear design for the power stage: b0, b1, b2, −a2 (a1 = b1).
+void glowstagePeak(bool boost, double f0, double q, double v, double fs, float* out)
+{
+    const double k = std::tan(kPi * f0 / fs);
+    const double kk = k * k;
+    if (boost)
+    {
+        const double n = 1.0 + k / q + kk;
+        out[0] = static_cast<float>((1.0 + v * k / q + kk) / n);
+        out[1] = static_cast<float>(2.0 * (kk - 1.0) / n);
+        out[2] = static_cast<float>((1.0 - v * k / q + kk) / n);
+        out[3] = static_cast<float>(-(1.0 - k / q + kk) / n);
+    }
+    else
+    {
+        const double n = 1.0 + v * k / q + kk;
+        out[0] = static_cast<float>((1.0 + k / q + kk) / n);
+        out[1] = static_cast<float>(2.0 * (kk - 1.0) / n);
+        out[2] = static_cast<float>((1.0 - k / q + kk) / n);
+        out[3] = static_cast<float>(-(1.0 - v * k / q + kk) / n);
+    }
+}
+
+// The pole of a one-pole filter whose −3 dB point is f at rate fs.
+float onePole(double f, double fs)
+{
+    const double c = 4.0 - 2.0 * std::cos(kTwoPi * f / fs);
+    return static_cast<float>((c - std::sqrt(c * c - 4.0)) / 2.0);
+}
+} // namespace
+
+// Name, kind, label, steps, step, min, max, default, exp pedal, foot switch, tap.
+const SParamDesc CKSFXAmpVst::sm_amAmpParamRows[kNumParams] = {
+    { kParamKindNumber, "GAIN", "", 101, 1.0f, 0.0f, 100.0f, 0.0f, 1, 0, 0 },
+    { kParamKindNumber, "ZR GAIN", "", 101, 1.0f, 0.0f, 100.0f, 0.0f, 1, 0, 0 },
+    { kParamKindNumber, "TREBLE", "", 101, 1.0f, 0.0f, 100.0f, 0.0f, 0, 0, 0 },
+    { kParamKindNumber, "MIDDLE", "", 101, 1.0f, 0.0f, 100.0f, 0.0f, 0, 0, 0 },
+    { kParamKindNumber, "BASS", "", 101, 1.0f, 0.0f, 100.0f, 0.0f, 0, 0, 0 },
+    { kParamKindNumber, "OUTPUT", "", 101, 1.0f, 0.0f, 100.0f, 0.0f, 0, 0, 0 },
+    { kParamKindNumber, "PRESENCE", "", 101, 1.0f, 0.0f, 100.0f, 0.0f, 0, 0, 0 },
+    { kParamKindSwitch, "TONE POSITION", "", 2, 1.0f, 0.0f, 1.0f, 0.0f, 0, 0, 0 },
+    { kParamKindHertz, "HPF", "Hz", 1991, 1.0f, 10.0f, 2000.0f, 0.0f, 0, 0, 0 },
+    { kParamKindNumber, "GainShift", "", 10, 1.0f, 0.0f, 9.0f, 0.0f, 0, 0, 0 },
+    { kParamKindNumber, "BriteCap", "", 101, 1.0f, 0.0f, 100.0f, 0.0f, 0, 0, 0 },
+    { kParamKindHertz, "PreEq1Fc", "Hz", 19991, 1.0f, 10.0f, 20000.0f, 0.0f, 0, 0, 0 },
+    { kParamKindDecibels, "PreEq1Gain", "dB", 361, 1.0f, -180.0f, 180.0f, 0.0f, 0, 0, 0 },
+    { kParamKindNumber, "PreEq1Q", "", 100, 1.0f, 1.0f, 100.0f, 0.0f, 0, 0, 0 },
+    { kParamKindHertz, "PreEq2Fc", "Hz", 19991, 1.0f, 10.0f, 20000.0f, 0.0f, 0, 0, 0 },
+    { kParamKindDecibels, "PreEq2Gain", "dB", 361, 1.0f, -180.0f, 180.0f, 0.0f, 0, 0, 0 },
+    { kParamKindNumber, "PreEq2Q", "", 100, 1.0f, 1.0f, 100.0f, 0.0f, 0, 0, 0 },
+    { kParamKindDecibels, "Trim", "dB", 601, 1.0f, -600.0f, 0.0f, 0.0f, 0, 0, 0 },
+    { kParamKindHertz, "PstLowEqFc", "Hz", 19991, 1.0f, 10.0f, 20000.0f, 0.0f, 0, 0, 0 },
+    { kParamKindDecibels, "PstLowEqGain", "dB", 361, 1.0f, -180.0f, 180.0f, 0.0f, 0, 0, 0 },
+    { kParamKindNumber, "PstLowEqQ", "", 100, 1.0f, 1.0f, 100.0f, 0.0f, 0, 0, 0 },
+    { kParamKindHertz, "PstEq1Fc", "Hz", 19991, 1.0f, 10.0f, 20000.0f, 0.0f, 0, 0, 0 },
+    { kParamKindDecibels, "PstEq1Gain", "dB", 361, 1.0f, -180.0f, 180.0f, 0.0f, 0, 0, 0 },
+    { kParamKindNumber, "PstEq1Q", "", 100, 1.0f, 1.0f, 100.0f, 0.0f, 0, 0, 0 },
+    { kParamKindHertz, "PstEq2Fc", "Hz", 19991, 1.0f, 10.0f, 20000.0f, 0.0f, 0, 0, 0 },
+    { kParamKindDecibels, "PstEq2Gain", "dB", 361, 1.0f, -180.0f, 180.0f, 0.0f, 0, 0, 0 },
+    { kParamKindNumber, "PstEq2Q", "", 100, 1.0f, 1.0f, 100.0f, 0.0f, 0, 0, 0 },
+    { kParamKindHertz, "PstEq3Fc", "Hz", 19991, 1.0f, 10.0f, 20000.0f, 0.0f, 0, 0, 0 },
+    { kParamKindDecibels, "PstEq3Gain", "dB", 361, 1.0f, -180.0f, 180.0f, 0.0f, 0, 0, 0 },
+    { kParamKindNumber, "PstEq3Q", "", 100, 1.0f, 1.0f, 100.0f, 0.0f, 0, 0, 0 },
+    { kParamKindHertz, "PresFc", "Hz", 11901, 1.0f, 100.0f, 12000.0f, 0.0f, 0, 0, 0 },
+    { kParamKindDecibels, "PresGain", "dB", 781, 1.0f, -600.0f, 180.0f, 0.0f, 0, 0, 0 },
+    { kParamKindHertz, "PreHPF", "Hz", 991, 1.0f, 10.0f, 1000.0f, 0.0f, 0, 0, 0 },
+    { kParamKindSwitch, "PowerCls", "", 2, 1.0f, 0.0f, 1.0f, 0.0f, 0, 0, 0 },
+    { kParamKindSwitch, "PowerRes", "", 2, 1.0f, 0.0f, 1.0f, 0.0f, 0, 0, 0 },
+    { kParamKindSwitch, "PowerNfb", "", 2, 1.0f, 0.0f, 1.0f, 0.0f, 0, 0, 0 },
+    { kParamKindNumber, "ZrInputLevel", "", 101, 1.0f, 0.0f, 100.0f, 0.0f, 0, 0, 0 },
+    // 101 steps over 0..150: the normalised setter reaches only 0..100.
+    { kParamKindNumber, "ZrOutputLevel", "", 101, 1.0f, 0.0f, 150.0f, 0.0f, 0, 0, 0 },
+    // A frequency in Hz, described as a plain number without a label.
+    { kParamKindNumber, "ZrShelvingHEQFc", "", 19991, 1.0f, 10.0f, 20000.0f, 0.0f, 0, 0, 0 },
+    { kParamKindDecibels, "ZrShelvingHEQGain", "dB", 361, 1.0f, -180.0f, 180.0f, 0.0f, 0, 0, 0 },
+};
+
+// Preamp interpolation taps c0..c15 (symmetric); each polyphase branch sums to about 0.875.
+const float CKSFXAmpVst::sm_afOsUpTaps[16] = {
+    0.01233151f, 0.03869698f, 0.08727010f, 0.1587942f, 0.2469551f, 0.3379464f, 0.4135458f, 0.4565644f,
+    0.4565644f, 0.4135458f, 0.3379464f, 0.2469551f, 0.1587942f, 0.08727010f, 0.03869698f, 0.01233151f,
+};
+
+// h0..h7 of the power stage's 16-tap symmetric filter; each polyphase branch sums to about 0.5.
+const float CKSFXAmpVst::sm_afPowerTaps[8] = {
+    -2.598654e-3f, -0.01083744f, -0.02483104f, -0.02153917f, 0.04093459f, 0.1811533f, 0.3576592f, 0.4823498f,
+};
+
+CKSFXAmpVst::ParamTable CKSFXAmpVst::MakeParamTable(const std::int16_t (&defaults)[kNumVoicingParams],
+                                                    float zrOutputMax)
+{
+    ParamTable table {};
+    for (int i = 0; i < kNumParams; ++i)
+    {
+        table[static_cast<std::size_t>(i)] = sm_amAmpParamRows[i];
+        table[static_cast<std::size_t>(i)].fDefault =
+            i < kNumUserParams ? 50.0f : static_cast<float>(defaults[i - kNumUserParams]);
+    }
+    table[kZrOutputLevel].fMax = zrOutputMax;
+    return table;
+}
+
+CKSFXAmpVst::CKSFXAmpVst(audioMasterCallback audioMaster)
+    : CKSFXVst(audioMaster)
+{
+    setNumInputs(1);
+    setNumOutputs(1);
+    AllocateDspRam(kDspRamBytes);
+    InitializeCommonRam();
+    UpdateParamIntCoef();
+    m_pModuleRam = AmpRamStart();
+    m_fTreble = 0.0f;
+    m_fMiddle = 0.0f;
+    m_fBass = 0.0f;
+    CalcGlowstageCoef();
+    UpdateZrSPSimEQ(0);
+}
+
+CKSFXAmpVst::~CKSFXAmpVst()
+{
+    FreeDspRam();
+}
+
+void CKSFXAmpVst::LoadModelTables(const SParamDesc* desc, const float* circuitTable)
+{
+    std::memcpy(m_aParamDesc, desc, sizeof m_aParamDesc);
+    DeriveCircuit(circuitTable, m_afCircuit);
+}
+
+void CKSFXAmpVst::DeriveCircuit(const float* table, float* circuit)
+{
+    std::memcpy(circuit, table, kNumCircuit * sizeof(float));
+    circuit[kCmid] = circuit[kC1] + circuit[kC2];
+    circuit[kRtreble1] = circuit[kRload] * circuit[kRtreblepot] / (circuit[kRload] + circuit[kRtreblepot]);
+}
+
+void CKSFXAmpVst::Process(float**, float**, int) {}
+
+// ---- Parameters ----
+
+void CKSFXAmpVst::SetParameterFromGui(int index, float value)
+{
+    if (!validIndex(index) || std::isnan(value))
+        return;
+    // Values from program files are kept within the row's range before anything uses them.
+    const SParamDesc& row = m_aParamDesc[index];
+    const int v = truncated(std::fmin(std::fmax(value, row.fMin), row.fMax));
+    StoreWord(m_aiParam[index], v);
+    SAmpRam& ram = *m_pModuleRam;
+    const float fv = static_cast<float>(v);
+    const auto regulated = [&]() { return CParameter::RegulateFromInt(v, row.iSteps, 0); };
+    SEQCoefficients c {};
+
+    switch (index)
+    {
+    case kGain:
+    {
+        const float g = regulated();
+        m_fGain = g;
+        AddEventFloat(0, &ram.fGainTarget, (g * g + g) * 0.5f);
+        break;
+    }
+    case kZrGain:
+    {
+        const float z = regulated();
+        m_fZrGain = z;
+        AddEventFloat(0, &ram.fZrGainTarget, z * z);
+        break;
+    }
+    case kOutput:
+    {
+        const float o = regulated();
+        m_fOutput = o;
+        AddEventFloat(0, &ram.fOutputGain, o * o);
+        break;
+    }
+    case kTonePosition:
+        AddEventInt(0, &ram.iTonePosition, v);
+        break;
+    case kHpf:
+        CalculateHpfCoeffs(fv, &c);
+        writeFirstOrder(ram.afHpf, c);
+        break;
+    case kGainShift:
+        AddEventInt(0, &ram.iGainShift, v);
+        break;
+    case kBriteCap:
+        AddEventFloat(0, &ram.fBriteCap, regulated());
+        break;
+    case kPreEq1Fc: case kPreEq1Gain: case kPreEq1Q:
+    case kPreEq2Fc: case kPreEq2Gain: case kPreEq2Q:
+    case kPstLowEqFc: case kPstLowEqGain: case kPstLowEqQ:
+    case kPstEq1Fc: case kPstEq1Gain: case kPstEq1Q:
+    case kPstEq2Fc: case kPstEq2Gain: case kPstEq2Q:
+    case kPstEq3Fc: case kPstEq3Gain: case kPstEq3Q:
+    {
+        const int first = index < kTrim ? kPreEq1Fc : kPstLowEqFc - 6;
+        const int band = (index - first) / 3;
+        SBand& b = m_aBand[band];
+        switch ((index - first) % 3)
+        {
+        case 0: b.fFc = fv; break;
+        case 1: b.fGain = fv * 0.1f; break;
+        default: b.fQ = fv * 0.1f; break;
+        }
+        UpdateBand(band);
+        break;
+    }
+    case kTrim:
+    {
+        const float t = fv * 0.1f;
+        AddEventFloat(0, &ram.fTrimGain, static_cast<float>(std::pow(10.0, static_cast<double>(t / 20.0f))));
+        break;
+    }
+    case kPresFc:
+    case kPresGain:
+        if (index == kPresFc)
+            m_fPresFc = fv;
+        else
+            m_fPresGainDb = fv * 0.1f;
+        CalculateHighSEq2Coeffs(m_fPresFc, m_fPresGainDb, &c);
+        writeFirstOrder(ram.afPresence, c);
+        break;
+    case kPreHpf:
+        CalculateHpfCoeffs(fv, &c);
+        writeFirstOrder(ram.afPreHpf, c);
+        break;
+    case kPowerCls:
+    case kPowerRes:
+        UpdateZrSPSimEQ(0);
+        break;
+    case kPowerNfb:
+        ZeroFeedbackMemories();
+        m_uFeedbackResetCount.fetch_add(1, std::memory_order_release);
+        break;
+    case kZrInputLevel:
+        AddEventFloat(0, &m_fZrInputLevel, fv * 0.01f);
+        break;
+    case kZrOutputLevel:
+        AddEventFloat(0, &m_fZrOutputLevel, fv * 0.01f);
+        break;
+    case kZrShelvingHEQFc:
+    case kZrShelvingHEQGain:
+        if (index == kZrShelvingHEQFc)
+            m_fZrShelfFc = fv;
+        else
+            m_fZrShelfGainDb = fv * 0.1f;
+        CalculateHighSEq1Coeffs(m_fZrShelfFc, m_fZrShelfGainDb, &c);
+        StoreWord(ram.afZrShelf[0], c.b0);
+        StoreWord(ram.afZrShelf[1], c.b1);
+        StoreWord(ram.afZrShelf[4], c.a1);
+        break;
+    default: // the model maps "TREBLE", "MIDDLE", "BASS" and "PRESENCE"
+        break;
+    }
+}
+
+void CKSFXAmpVst::UpdateBand(int band)
+{
+    float* const records[6] = { m_pModuleRam->afPreEq1, m_pModuleRam->afPreEq2, m_pModuleRam->afPstLowEq,
+                                m_pModuleRam->afPstEq1, m_pModuleRam->afPstEq2, m_pModuleRam->afPstEq3 };
+    const SBand& b = m_aBand[band];
+    SEQCoefficients c {};
+    CalculatePEqCoeffs(b.fFc, b.fGain, b.fQ, &c);
+    writeSecondOrder(records[band], c);
+}
+
+void CKSFXAmpVst::GetParameterFromGui(int index, float* out)
+{
+    if (validIndex(index) && out != nullptr)
+        *out = static_cast<float>(m_aiParam[index]);
+}
+
+void CKSFXAmpVst::GetParameterDescription(int index, int field, void* out)
+{
+    CopyParameterDescription(m_aParamDesc, kNumParams, index, field, out);
+}
+
+void CKSFXAmpVst::GetNumParameters(int kind, int* out)
+{
+    if (kind == 0)
+        *out = kNumUserParams;
+    else if (kind == 1)
+        *out = kNumParams;
+}
+
+void CKSFXAmpVst::FormatValue(int index, int v, char* text) const
+{
+    switch (displayOf(index))
+    {
+    case Display::Integer:
+        std::snprintf(text, 24, "%d", v);
+        break;
+    case Display::Tenth:
+        std::snprintf(text, 24, "%.1f", static_cast<double>(static_cast<float>(v) * 0.1f));
+        break;
+    case Display::Hundredth:
+        std::snprintf(text, 24, "%.2f", static_cast<double>(static_cast<float>(v) * 0.01f));
+        break;
+    }
+}
+
+void CKSFXAmpVst::GetParameterDisplay(int index, char* text)
+{
+    if (text == nullptr)
+        return;
+    if (!validIndex(index))
+        text[0] = 0;
+    else
+        FormatValue(index, m_aiParam[index], text);
+}
+
+void CKSFXAmpVst::GetParameterString(int index, char* text)
+{
+    if (text == nullptr)
+        return;
+    if (!validIndex(index))
+    {
+        text[0] = 0;
+        return;
+    }
+    GetParameterValueString(index, static_cast<float>(m_aiParam[index]), text);
+}
+
+void CKSFXAmpVst::GetParameterValueString(int index, float value, char* text)
+{
+    if (text == nullptr)
+        return;
+    if (!validIndex(index))
+    {
+        text[0] = 0;
+        return;
+    }
+    FormatValue(index, truncated(value), text);
+    AppendParameterLabel(m_aParamDesc, kNumParams, index, text);
+}
+
+void CKSFXAmpVst::SetParameter(int index, float value01, int)
+{
+    SetParameterQuantized(m_aParamDesc, kNumParams, index, value01);
+}
+
+float CKSFXAmpVst::GetParameter(int index)
+{
+    if (!validIndex(index))
+        return 0.0f;
+    float value = 0.0f;
+    GetParameterFromGui(index, &value);
+    return GetParameterRegulated(m_aParamDesc, kNumParams, index, value);
+}
+
+void CKSFXAmpVst::GetParameterLabel(int index, char* text)
+{
+    CopyParameterLabel(m_aParamDesc, kNumParams, index, text);
+}
+
+void CKSFXAmpVst::GetParameterName(int index, char* text)
+{
+    CopyParameterName(m_aParamDesc, kNumParams, index, text);
+}
+
+int CKSFXAmpVst::GetVendorVersion()
+{
+    return kVendorVersion;
+}
+
+int CKSFXAmpVst::GetUniqueId()
+{
+    return vstFourCharId("TAMP");
+}
+
+void CKSFXAmpVst::SetSampleRate(float rate)
+{
+    CKSFXVst::SetSampleRate(rate);
+    CalcGlowstageCoef();
+    UpdateZrSPSimEQ(0);
+}
+
+void CKSFXAmpVst::InitializeAmpCommonRam()
+{
+    m_pModuleRam = AmpRamStart();
+    CalcGlowstageCoef();
+    UpdateZrSPSimEQ(0);
+}
+
+void CKSFXAmpVst::ClearDspRam()
+{
+    ZeroPreampMemories();
+    m_uClearCount.fetch_add(1, std::memory_order_release);
+}
+
+void CKSFXAmpVst::ZeroFeedbackMemories()
+{
+    SAmpRam& r = *m_pModuleRam;
+    AddEventFloat(0, &r.fNfbLp, 0.0f);
+    AddEventFloat(0, &r.fResIn, 0.0f);
+    AddEventFloat(0, &r.fResOut, 0.0f);
+}
+
+void CKSFXAmpVst::ZeroPowerEqMemories()
+{
+    for (float& w : m_pModuleRam->afPowerEqState)
+        AddEventFloat(0, &w, 0.0f);
+    ZeroFeedbackMemories();
+}
+
+void CKSFXAmpVst::ZeroPreampMemories()
+{
+    SAmpRam& r = *m_pModuleRam;
+    zeroField(r.afOsPhase);
+    zeroField(r.afOsDownHist);
+    zeroField(r.fHpfIn);
+    zeroField(r.afHpfOut);
+    zeroField(r.afToneIn);
+    zeroField(r.fToneMidIn);
+    zeroField(r.fToneTrebleIn);
+    zeroField(r.afPstLowEqIn);
+    zeroField(r.afPstEq1Out);
+    zeroField(r.afPstEq2Out);
+    zeroField(r.afPstEq3Out);
+    zeroField(r.afPreHpfHist);
+    zeroField(r.afPresenceHist);
+    zeroField(r.dBriteLp);
+    zeroField(r.adPreEq1Out);
+    zeroField(r.adPreEq2Out);
+    zeroField(r.adToneBassOut);
+    zeroField(r.dToneMidOut);
+    zeroField(r.dToneTrebleOut);
+    zeroField(r.adOsUpHist);
+    zeroField(r.adPstLowEqOut);
+    zeroField(r.afZrShelfHist);
+}
+
+// ---- Designs ----
+
+SEQCoefficients CKSFXAmpVst::DesignHighPass(float frequency, float fs)
+{
+    const float p = static_cast<float>(std::exp(-(kTwoPi * static_cast<double>(frequency) / static_cast<double>(fs))));
+    const float b0 = (p + 1.0f) * 0.5f;
+    return { b0, -b0, 0.0f, p, 0.0f };
+}
+
+CKSFXAmpVst::SBandPass CKSFXAmpVst::DesignToneBandPass(const float* circuit, float r, float fs, float level)
+{
+    const float c1 = circuit[kC1];
+    const float c2 = circuit[kC2];
+    const float r1 = circuit[kR1];
+    const float tau = std::sqrt(c1 * c2 * r1 * r);
+    const float s = r1 * c2 + c1 * r1 + r * c2;
+    const float q = tau / s;
+    const float g = r * c2 / s;
+    const float f0 = 1.0f / (kTwoPiF * tau);
+    const double w = kTwoPi * static_cast<double>(f0) / static_cast<double>(fs);
+    const float sinW = static_cast<float>(std::sin(w));
+    const float cosW = static_cast<float>(std::cos(w));
+    const float a = (2.0f * q - sinW) / (2.0f * q + sinW);
+    SBandPass out {};
+    out.a1 = 4.0f * q * cosW / (2.0f * q + sinW);
+    out.a2 = -a;
+    out.b0 = (1.0f - a) * 0.5f * g * level;
+    return out;
+}
+
+void CKSFXAmpVst::CalculateToneStackCoeffs(int type, float fs, SEQCoefficients* bass, SEQCoefficients* mid,
+                                           SEQCoefficients* treble)
+{
+    const float t = m_fTreble;
+    const float m = m_fMiddle;
+    const float b = m_fBass;
+    const float* k = m_afCircuit;
+    const float bb = CParameter::Convert(b * b, 0.000248f, 1.0f);
+    float tt = 0.0f;
+    float r = 0.0f;
+    float d = 0.0f;
+    switch (type)
+    {
+    case 1:
+        tt = t;
+        r = bb * k[kRbass] + (1.0f - m) * k[kRmidpot];
+        d = k[kRmidpot] * m;
+        break;
+    case 2:
+    {
+        tt = CParameter::Convert(t * t, 0.000248f, 1.0f);
+        r = bb * k[kRbass];
+        const float rm = k[kRmidpot] * m;
+        const float rb = (1.0f - bb) * k[kRbass];
+        d = rm * rb / (rm + rb);
+        break;
+    }
+    default:
+        tt = CParameter::Convert(t * t, 0.000248f, 1.0f);
+        r = bb * k[kRbass];
+        d = k[kRmidpot] * m;
+        break;
+    }
+    const float level = k[kRload] / (k[kRload] + k[kRtreblepot] * tt);
+    const SBandPass bp = DesignToneBandPass(k, r, fs, level);
+    *bass = { bp.b0, 0.0f, -bp.b0, bp.a1, bp.a2 };
+
+    *mid = DesignHighPass(1.0f / (kTwoPiF * k[kCmid] * k[kRmid1]), fs);
+    const float midScale = level * d / (k[kR1] + d);
+    mid->b0 *= midScale;
+    mid->b1 *= midScale;
+
+    *treble = DesignHighPass(1.0f / (kTwoPiF * k[kCtreble] * k[kRtreble1]), fs);
+    treble->b0 *= tt;
+    treble->b1 *= tt;
+}
+
+void CKSFXAmpVst::UpdateToneStackCoeffs(int type, int time)
+{
+    SEQCoefficients bass {}, mid {}, treble {};
+    CalculateToneStackCoeffs(type, GetSampleRate(), &bass, &mid, &treble);
+    SAmpRam& ram = *m_pModuleRam;
+    AddEventFloat(time, &ram.afToneBass[0], bass.b0);
+    AddEventFloat(time, &ram.afToneBass[1], bass.b1);
+    AddEventFloat(time, &ram.afToneBass[2], bass.b2);
+    AddEventFloat(time, &ram.afToneBass[4], bass.a1);
+    AddEventFloat(time, &ram.afToneBass[5], bass.a2);
+    AddEventFloat(time, &ram.afToneMid[0], mid.b0);
+    AddEventFloat(time, &ram.afToneMid[1], mid.b1);
+    AddEventFloat(time, &ram.afToneMid[4], mid.a1);
+    AddEventFloat(time, &ram.afToneTreble[0], treble.b0);
+    AddEventFloat(time, &ram.afToneTreble[1], treble.b1);
+    AddEventFloat(time, &ram.afToneTreble[4], treble.a1);
+}
+
+void CKSFXAmpVst::CalcGlowstageCoef()
+{
+    const double fs = 4.0 * static_cast<double>(GetSampleRate());
+    // Class A; class AB; class AB with resonance.
+    static const double kLowBoost[3] = { std::pow(10.0, 0.3), std::pow(10.0, 0.125), std::pow(10.0, 0.15) };
+    static const double kMidCut[3] = { std::pow(10.0, 0.275), std::pow(10.0, 0.125), std::pow(10.0, 0.15) };
+    static const double kMidQ[3] = { static_cast<double>(0.2f), static_cast<double>(0.15f), static_cast<double>(0.15f) };
+    for (int v = 0; v < 3; ++v)
+    {
+        glowstagePeak(true, 70.0, 1.75, kLowBoost[v], fs, m_afZrLowPeak[v]);
+        glowstagePeak(false, 150.0, kMidQ[v], kMidCut[v], fs, m_afZrMidDip[v]);
+    }
+    m_fZrNfbPole = onePole(300.0, fs);
+    m_fZrResPole = onePole(3000.0, fs);
+}
+
+void CKSFXAmpVst::UpdateZrSPSimEQ(int time)
+{
+    const int voicing = m_aiParam[kPowerCls] == 0 ? 0 : (m_aiParam[kPowerRes] == 0 ? 1 : 2);
+    SAmpRam& ram = *m_pModuleRam;
+    for (int k = 0; k < 4; ++k)
+        AddEventFloat(time, &ram.afPowerEq[k], m_afZrLowPeak[voicing][k]);
+    for (int k = 0; k < 4; ++k)
+        AddEventFloat(time, &ram.afPowerEq[4 + k], m_afZrMidDip[voicing][k]);
+    AddEventFloat(time, &ram.fNfbPole, m_fZrNfbPole);
+    AddEventFloat(time, &ram.fResPole, m_fZrResPole);
+    if (time <= 0)
+    {
+        ZeroPowerEqMemories();
+        m_uPowerEqResetCount.fetch_add(1, std::memory_order_release);
+    }
+}
+
+// ---- Signal chain ----
+
+namespace
+{
+// TONE(v): band-pass, middle and treble high-passes summed; memories serve both positions.
+inline double toneStack(SAmpRam& r, double v)
+{
+    const float vf = static_cast<float>(v);
+    const float* bp = r.afToneBass;
+    const double t = limitD(guardD(static_cast<double>(bp[0]) * v + static_cast<double>(bp[1] * r.afToneIn[0])
+                                   + static_cast<double>(bp[2] * r.afToneIn[1])
+                                   + static_cast<double>(bp[4]) * r.adToneBassOut[0]
+                                   + static_cast<double>(bp[5]) * r.adToneBassOut[1]));
+    r.afToneIn[1] = r.afToneIn[0];
+    r.afToneIn[0] = vf;
+    r.adToneBassOut[1] = r.adToneBassOut[0];
+    r.adToneBassOut[0] = t;
+
+    const float* mh = r.afToneMid;
+    double m = limitD(guardD(static_cast<double>(mh[0]) * v + static_cast<double>(mh[1] * r.fToneMidIn)
+                             + static_cast<double>(mh[4]) * r.dToneMidOut));
+    r.fToneMidIn = vf;
+    r.dToneMidOut = m;
+
+    const float* th = r.afToneTreble;
+    double u = limitD(guardD(static_cast<double>(th[0]) * v + static_cast<double>(th[1] * r.fToneTrebleIn)
+                             + static_cast<double>(th[4]) * r.dToneTrebleOut));
+    r.fToneTrebleIn = vf;
+    r.dToneTrebleOut = u;
+
+    if (r.iToneGainsInCoeffs == 0)
+    {
+        m *= static_cast<double>(r.fMiddleGain);
+        u *= static_cast<double>(r.fTrebleGain);
+    }
+    return limitD(u + t + m);
+}
+
+// One direct-form-II section of the power equaliser; a1 is the same word as b1.
+inline double powerEqSection(const float* c, float* state, double x)
+{
+    const double w = x - static_cast<double>(c[1] * state[0]) + static_cast<double>(c[3] * state[1]);
+    const float wf = static_cast<float>(w);
+    const double t = static_cast<double>(c[0] * wf) + static_cast<double>(c[1] * state[0])
+                     + static_cast<double>(c[2] * state[1]);
+    state[1] = state[0];
+    state[0] = wf;
+    return t;
+}
+
+// The exponential tube curve of class A (0) or AB (1).
+inline float tubeCurve(int powerClass, float s)
+{
+    const double x = static_cast<double>(s);
+    if (powerClass == 0)
+        return static_cast<float>(x >= 0.0 ? 0.755 * (1.0 - std::exp(-6.0 * x)) : -0.765 * (1.0 - std::exp(6.0 * x)));
+    return static_cast<float>(x >= 0.0 ? 0.8 * (1.0 - std::exp(-4.5 * (x + x * x)))
+                                       : -0.8325 * (1.0 - std::exp(5.0 * (x - x * x))));
+}
+
+// A second-order post equaliser y = b0·x + b1·x1 + b2·x2 + a1·y1 + a2·y2 in double, guarded and limited.
+template <typename X, typename Y>
+inline double postEq(const float* c, double x, const X* xh, const Y* yh)
+{
+    return limitD(guardD(static_cast<double>(c[0]) * x + static_cast<double>(c[1]) * static_cast<double>(xh[0])
+                         + static_cast<double>(c[2]) * static_cast<double>(xh[1])
+                         + static_cast<double>(c[4]) * static_cast<double>(yh[0])
+                         + static_cast<double>(c[5]) * static_cast<double>(yh[1])));
+}
+
+template <typename T>
+inline void push2(T* history, T value)
+{
+    history[1] = history[0];
+    history[0] = value;
+}
+} // namespace
+
+void CKSFXAmpVst::ProcessReplacing(float** inputs, float** outputs, int frames)
+{
+    if (frames <= 0)
+        return;
+    // The block works on a snapshot of the amplifier block; only the signal memories go back.
+    const unsigned clears = m_uClearCount.load(std::memory_order_acquire);
+    const unsigned feedbackResets = m_uFeedbackResetCount.load(std::memory_order_acquire);
+    const unsigned powerEqResets = m_uPowerEqResetCount.load(std::memory_order_acquire);
+    SAmpRam r;
+#define TUMBRA_AMP_LOAD(type, name, dims) loadField(r.name, m_pModuleRam->name);
+    TUMBRA_AMP_RAM_FIELDS(TUMBRA_AMP_LOAD, TUMBRA_AMP_LOAD)
+#undef TUMBRA_AMP_LOAD
+
+    const float s = GetSmoothingCoef();
+    const float zrIn = LoadWord(m_fZrInputLevel);
+    const float zrOut = LoadWord(m_fZrOutputLevel);
+    const int powerClass = LoadWord(m_aiParam[kPowerCls]) != 0 ? 1 : 0;
+    const bool nfb = LoadWord(m_aiParam[kPowerNfb]) != 0;
+    const bool resonance = LoadWord(m_aiParam[kPowerRes]) != 0;
+    const int shift = r.iGainShift < 0 ? 0 : (r.iGainShift > 9 ? 9 : r.iGainShift);
+    // 16 · 2^(GainShift + 1): exact powers of two.
+    const double preampScale = std::ldexp(16.0, shift + 1);
+    const double brite = static_cast<double>(r.fBriteCap);
+    const float zrDrive = 6.0f;
+    const float zrInDrive = 2.0f * zrIn;
+    float h[16];
+    for (int j = 0; j < 16; ++j)
+        h[j] = r.afPowerTaps[j < 8 ? j : 15 - j];
+
+    float* in = inputs[0];
+    float* out = outputs[0];
+    for (int i = 0; i < frames; ++i)
+    {
+        const double x = static_cast<double>(KSFX::FlushInput(in[i]));
+
+        r.fGainSmoothed = KSFX::Guard(s * r.fGainSmoothed + (1.0f - s) * r.fGainTarget);
+        r.fZrGainSmoothed = KSFX::Guard(s * r.fZrGainSmoothed + (1.0f - s) * r.fZrGainTarget);
+        const float gS = r.fGainSmoothed;
+        const double zS = static_cast<double>(r.fZrGainSmoothed);
+
+        // Bright stage: the lower the gain, the more of the low-passed part is removed.
+        const double lp = limitD(guardD(brite * r.dBriteLp + (1.0 - brite) * x));
+        r.dBriteLp = lp;
+        const float y = static_cast<float>(limitD(0.5 * (x - (1.0 - static_cast<double>(gS)) * lp)));
+
+        // Input high-pass.
+        const float hp = KSFX::Limit(KSFX::Guard(r.afHpf[0] * y + r.afHpf[1] * r.fHpfIn + r.afHpf[4] * r.afHpfOut[0]));
+        r.fHpfIn = y;
+
+        // The two pre equalisers.
+        const float* q1 = r.afPreEq1;
+        const double e1 = limitD(guardD(static_cast<double>(q1[0] * hp) + static_cast<double>(q1[1] * r.afHpfOut[0])
+                                        + static_cast<double>(q1[2] * r.afHpfOut[1])
+                                        + static_cast<double>(q1[4]) * r.adPreEq1Out[0]
+                                        + static_cast<double>(q1[5]) * r.adPreEq1Out[1]));
+        push2(r.afHpfOut, hp);
+        const float* q2 = r.afPreEq2;
+        const double e2 = limitD(guardD(static_cast<double>(q2[0]) * e1
+                                        + static_cast<double>(q2[1] * static_cast<float>(r.adPreEq1Out[0]))
+                                        + static_cast<double>(q2[2] * static_cast<float>(r.adPreEq1Out[1]))
+                                        + static_cast<double>(q2[4]) * r.adPreEq2Out[0]
+                                        + static_cast<double>(q2[5]) * r.adPreEq2Out[1]));
+        push2(r.adPreEq1Out, e1);
+        push2(r.adPreEq2Out, e2);
+
+        double v = limitD(2.0 * e2);
+        if (r.iTonePosition == 0)
+            v = toneStack(r, v);
+
+        // Preamp, 4x oversampled: interpolate, gain, parabolic saturation.
+        const double* X = r.adOsUpHist;
+        const float* c = r.afOsUpTaps;
+        float shaped[4];
+        for (int k = 0; k < 4; ++k)
+        {
+            const double u = limitD(static_cast<double>(c[k]) * v + static_cast<double>(c[4 + k]) * X[0]
+                                    + static_cast<double>(c[8 + k]) * X[1] + static_cast<double>(c[12 + k]) * X[2]);
+            const float w = static_cast<float>(guardD(limitD(preampScale * static_cast<double>(gS) * u)));
+            r.afOsPhase[k] = w;
+            shaped[k] = KSFX::Limit(2.0f * w - w * std::fabs(w));
+        }
+        r.adOsUpHist[2] = r.adOsUpHist[1];
+        r.adOsUpHist[1] = r.adOsUpHist[0];
+        r.adOsUpHist[0] = v;
+        // Decimation: afOsDownHist[4k + m] is phase k of the sample m back.
+        for (int k = 0; k < 4; ++k)
+        {
+            float* phase = &r.afOsDownHist[4 * k];
+            phase[3] = phase[2];
+            phase[2] = phase[1];
+            phase[1] = phase[0];
+            phase[0] = shaped[k];
+        }
+        float d = 0.0f;
+        for (int j = 0; j < 16; ++j)
+            d += r.afOsDownTaps[j] * r.afOsDownHist[4 * (3 - (j & 3)) + (j >> 2)];
+
+        // Power-stage drive, then the tone stack in its second position.
+        double p = limitD(zS * guardD(static_cast<double>(KSFX::Limit(d))));
+        if (r.iTonePosition != 0)
+            p = toneStack(r, p);
+
+        if (r.iBypassPreHpf != 1)
+        {
+            const float pf = static_cast<float>(p);
+            const float sum = r.afPreHpf[0] * pf + r.afPreHpf[1] * r.afPreHpfHist[0] + r.afPreHpf[4] * r.afPreHpfHist[1];
+            const float o = static_cast<float>(limitD(guardD(static_cast<double>(sum))));
+            r.afPreHpfHist[0] = pf;
+            r.afPreHpfHist[1] = o;
+            p = static_cast<double>(o);
+        }
+
+        // Glowstage, 4x oversampled.
+        const int pos = r.iPowerRingPos & 3;
+        r.afPowerRing[pos] = static_cast<float>(p);
+        const float x0 = r.afPowerRing[pos];
+        const float x1 = r.afPowerRing[(pos + 3) & 3];
+        const float x2 = r.afPowerRing[(pos + 2) & 3];
+        const float x3 = r.afPowerRing[(pos + 1) & 3];
+        r.iPowerRingPos = (pos + 1) & 3;
+        float o4[4];
+        for (int k = 0; k < 4; ++k)
+        {
+            float sk = h[k] * x0 + h[4 + k] * x1 + h[8 + k] * x2 + h[12 + k] * x3;
+            sk = sk * zrDrive * zrInDrive;
+            if (nfb)
+            {
+                float f = r.fPowerOut * 0.065113f;
+                r.fNfbLp = (r.fNfbLp - f) * r.fNfbPole + f;
+                f = (r.fNfbLp - f) * 0.82664f + f;
+                if (resonance)
+                {
+                    const float res = r.fResPole * r.fResOut + (r.fResPole + 1.0f) * 0.5f * (f - r.fResIn);
+                    r.fResIn = f;
+                    r.fResOut = res;
+                    f = (res - f) * 0.85f + f;
+                }
+                sk = sk - f;
+            }
+            const float tube = tubeCurve(powerClass, sk);
+            const double t1 = powerEqSection(&r.afPowerEq[0], &r.afPowerEqState[0], static_cast<double>(tube));
+            const double t2 = powerEqSection(&r.afPowerEq[4], &r.afPowerEqState[2], t1);
+            const float o = KSFX::Limit(static_cast<float>(t2));
+            r.fPowerOut = o;
+            o4[k] = o;
+        }
+        // Decimation over this group and the previous three (afPowerDownHist: newest group first).
+        float acc = 0.0f;
+        for (int j = 0; j < 16; ++j)
+        {
+            const int back = j >> 2;
+            const int phase = 3 - (j & 3);
+            const float o = back == 0 ? o4[phase] : r.afPowerDownHist[4 * (back - 1) + phase];
+            acc += h[j] * o;
+        }
+        const float rr = 0.5f * acc;
+        for (int k = 11; k >= 4; --k)
+            r.afPowerDownHist[k] = r.afPowerDownHist[k - 4];
+        for (int k = 0; k < 4; ++k)
+            r.afPowerDownHist[k] = o4[k];
+
+        // Glowstage shelf and level.
+        const float* zs = r.afZrShelf;
+        float g = KSFX::Limit(KSFX::Guard(zs[0] * rr + zs[1] * r.afZrShelfHist[0] + zs[4] * r.afZrShelfHist[1]));
+        r.afZrShelfHist[0] = rr;
+        r.afZrShelfHist[1] = g;
+        g = g * zrOut;
+
+        // Output level.
+        const double q = limitD(0.25 * (2.0 * static_cast<double>(g)) * static_cast<double>(r.fOutputGain)
+                                * static_cast<double>(r.fTrimGain));
+
+        // Post equalisers in cascade; each output history is the next one's input history.
+        const double l = postEq(r.afPstLowEq, q, r.afPstLowEqIn, r.adPstLowEqOut);
+        const float p1 = static_cast<float>(postEq(r.afPstEq1, l, r.adPstLowEqOut, r.afPstEq1Out));
+        const float p2 = static_cast<float>(postEq(r.afPstEq2, static_cast<double>(p1), r.afPstEq1Out, r.afPstEq2Out));
+        const float z = static_cast<float>(postEq(r.afPstEq3, static_cast<double>(p2), r.afPstEq2Out, r.afPstEq3Out));
+        push2(r.afPstLowEqIn, static_cast<float>(q));
+        push2(r.adPstLowEqOut, l);
+        push2(r.afPstEq1Out, p1);
+        push2(r.afPstEq2Out, p2);
+        push2(r.afPstEq3Out, z);
+
+        // Presence blend.
+        const float* pr = r.afPresence;
+        const float e = KSFX::Limit(KSFX::Guard(pr[0] * z + pr[1] * r.afPresenceHist[0] + pr[4] * r.afPresenceHist[1]));
+        r.afPresenceHist[0] = z;
+        r.afPresenceHist[1] = e;
+        const float delta = KSFX::Limit(e - z);
+        out[i] = static_cast<float>(
+            limitD(4.0 * (static_cast<double>(z) + static_cast<double>(r.fPresenceMix) * static_cast<double>(delta))));
+    }
+
+#define TUMBRA_AMP_SKIP(type, name, dims)
+#define TUMBRA_AMP_STORE(type, name, dims) storeField(m_pModuleRam->name, r.name);
+    TUMBRA_AMP_RAM_FIELDS(TUMBRA_AMP_SKIP, TUMBRA_AMP_STORE)
+#undef TUMBRA_AMP_STORE
+#undef TUMBRA_AMP_SKIP
+
+    // A reset that came while this block ran wins over the states the block wrote back.
+    if (m_uClearCount.load(std::memory_order_acquire) != clears)
+        ZeroPreampMemories();
+    if (m_uPowerEqResetCount.load(std::memory_order_acquire) != powerEqResets)
+        ZeroPowerEqMemories();
+    else if (m_uFeedbackResetCount.load(std::memory_order_acquire) != feedbackResets)
+        ZeroFeedbackMemories();
+}

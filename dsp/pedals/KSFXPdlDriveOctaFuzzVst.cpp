@@ -1,0 +1,86 @@
+#include "dsp/pedals/DriveStages.h"
+#include "dsp/pedals/KSFXPdlDriveModels.h"
+
+using KSFX::Guard;
+using KSFX::Limit;
+using KSFX::LoadWord;
+using KSFX::StoreWord;
+
+void CKSFXPdlDriveOctaFuzzVst::SetParameterFromGui(int index, float value)
+{
+    if (index >= kPreEqFc && index <= kPreEqQ)
+        StoreGuiValue(index, value);
+    else
+        CKSFXPdlDriveModelVst::SetParameterFromGui(index, value);
+}
+
+void CKSFXPdlDriveOctaFuzzVst::Process(float**, float**, int) {}
+
+// In the drive record: the pre EQ words are the fixed low-pass, h1/h2 its input
+// history (halved input), q1/q2 its output history; x1 holds the previous rectified
+// value and the auxiliary history word the high-pass output.
+void CKSFXPdlDriveOctaFuzzVst::ProcessReplacing(float** inputs, float** outputs, int frames)
+{
+    if (frames <= 0)
+        return;
+    SDriveRam& ram = *m_pDriveRam;
+    float* in = inputs[0];
+    float* out = outputs[0];
+
+    const float hpfB0 = LoadWord(ram.fHpfB0);
+    const float hpfA1 = LoadWord(ram.fHpfA1);
+    const SEQCoefficients lpf = PedalParameter::LoadSection(ram.mPreEq);
+    const float clean = LoadWord(ram.fCleanMix);
+    const float shelfB0 = LoadWord(ram.fShelfB0);
+    const float shelfB1 = LoadWord(ram.fShelfB1);
+    const float shelfA1 = LoadWord(ram.fShelfA1);
+    // The controls act at once: the targets, not smoothed copies.
+    const float tone = LoadWord(ram.fToneMixTarget);
+    const float level = LoadWord(ram.fLevelTarget);
+    const float drive = LoadWord(ram.fDriveTarget);
+
+    float r1 = LoadWord(ram.fHpfX1);
+    float hp1 = LoadWord(ram.fAuxHistory);
+    float lx1 = LoadWord(ram.fHpfH1);
+    float lx2 = LoadWord(ram.fHpfH2);
+    float l1 = LoadWord(ram.fPreEqQ1);
+    float l2 = LoadWord(ram.fPreEqQ2);
+    float z1 = LoadWord(ram.fShelfZ1);
+    float t1 = LoadWord(ram.fShelfT1);
+    PdlDrive::COversampledClipper clipper(ram);
+    PdlDrive::CPostEqChain post(ram);
+
+    for (int i = 0; i < frames; ++i)
+    {
+        const float x = 0.5f * KSFX::FlushInput(in[i]);
+        const float l = Limit(Guard(lpf.b0 * x + lpf.b1 * lx1 + lpf.b2 * lx2 + lpf.a1 * l1 + lpf.a2 * l2));
+        lx2 = lx1;
+        lx1 = x;
+        l2 = l1;
+        l1 = l;
+        // Full-wave rectification folds the wave and doubles its fundamental: the octave.
+        const float r = std::fabs(l);
+        const float h = Limit(Guard(hpfB0 * (r - r1) + hpfA1 * hp1));
+        r1 = r;
+        hp1 = h;
+
+        const float w = clipper.Run(h, drive);
+        const float eq3 = post.Run(w);
+        const float z = Limit(Guard(eq3 + 4.0f * clean * l));
+        const float t = Limit(Guard(shelfB0 * z + shelfB1 * z1 + shelfA1 * t1));
+        z1 = z;
+        t1 = t;
+        out[i] = Limit(Guard((z + tone * (t - z)) * (2.0f * level)));
+    }
+
+    StoreWord(ram.fHpfX1, r1);
+    StoreWord(ram.fAuxHistory, hp1);
+    StoreWord(ram.fHpfH1, lx1);
+    StoreWord(ram.fHpfH2, lx2);
+    StoreWord(ram.fPreEqQ1, l1);
+    StoreWord(ram.fPreEqQ2, l2);
+    StoreWord(ram.fShelfZ1, z1);
+    StoreWord(ram.fShelfT1, t1);
+    clipper.Store(ram);
+    post.Store(ram);
+}

@@ -1,0 +1,3 @@
+#include "updater/window/App.h"
+
+START_JUCE_APPLICATION(CApp)
