@@ -1,0 +1,341 @@
+#include "dsp/cabinets/KSFXCabVst.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+using KSFX::Guard;
+using KSFX::Limit;
+using KSFX::LoadWord;
+using KSFX::StoreWord;
+
+namespace
+{
+// Word positions inside an eight-word section record.
+constexpr int kB0 = 0, kB1 = 1, kB2 = 2, kA1 = 4, kA2 = 5;
+// Words of afFilterHist in use: (y1, y2) of the high-pass and the four bands.
+constexpr int kNumUsedHist = 10;
+constexpr int kNumFilterHist = 28;
+
+// A designed section whose words are not all finite (a gain far beyond the
+// rows' range overflows the power of ten) is replaced by a pass-through, so no
+// NaN can reach the signal.
+SEQCoefficients finiteOrIdentity(const SEQCoefficients& c)
+{
+    if (std::isfinite(c.b0) && std::isfinite(c.b1) && std::isfinite(c.b2) && std::isfinite(c.a1) && std::isfinite(c.a2))
+        return c;
+    return SEQCoefficients { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f };
+}
+} // namespace
+
+CKSFXCabVst::CKSFXCabVst(audioMasterCallback audioMaster, const SCabModel& model)
+    : CKSFXVst(audioMaster), m_model(model)
+{
+    setNumInputs(1);
+    setNumOutputs(1);
+    AllocateDspRam(kDspRamBytes);
+    InitializeCommonRam();
+    UpdateParamIntCoef();
+    InitializeCabCommonRam();
+    LoadModel();
+}
+
+CKSFXCabVst::~CKSFXCabVst()
+{
+    FreeDspRam();
+}
+
+void CKSFXCabVst::InitializeCabCommonRam()
+{
+    // The block starts at the next eight-byte boundary so that its delay-line pointer is aligned.
+    auto* bytes = reinterpret_cast<unsigned char*>(m_pDspRam);
+    m_pCabRam = reinterpret_cast<SCabRam*>(bytes + kCabRamOffsetBytes);
+    m_pfDelayLine = reinterpret_cast<float*>(bytes + kCabRamOffsetBytes + sizeof(SCabRam));
+    StoreWord(m_pCabRam->pfDelay, m_pfDelayLine);
+    KSFX::ZeroWords(m_pfDelayLine, kDelayLength);
+}
+
+void CKSFXCabVst::LoadModel()
+{
+    setUniqueID(m_model.iUniqueId);
+    m_pInitRam = m_model.pInitRam;
+    // The image's 32-bit words, then the delay-line pointer of this instance.
+    constexpr std::size_t kImageWords = offsetof(SCabRam, pfDelay) / sizeof(std::int32_t);
+    KSFX::CopyWords(reinterpret_cast<std::int32_t*>(m_pCabRam), reinterpret_cast<const std::int32_t*>(m_pInitRam),
+                    kImageWords);
+    StoreWord(m_pCabRam->pfDelay, m_pfDelayLine);
+    std::memcpy(m_amParamDesc, m_model.pParamDesc, sizeof m_amParamDesc);
+    KSFX::CopyWords(m_afFirTaps, m_model.pfTaps, kNumFirTaps);
+    KSFX::ZeroWords(m_afFirHist, kNumFirHist);
+    SetSampleRate(GetSampleRate());
+    for (int i = 0; i < kNumParams; ++i)
+    {
+        const SParamDesc& row = m_amParamDesc[i];
+        SetParameter(i, CParameter::Regulate(row.fDefault, row.fMin, row.fMax), 0);
+    }
+}
+
+void CKSFXCabVst::InitializeDspRam()
+{
+    InitializeCommonRam();
+    InitializeCabCommonRam();
+    LoadModel();
+    SetStateOfInitialize(true);
+}
+
+void CKSFXCabVst::ClearDspRam()
+{
+    SCabRam& ram = *m_pCabRam;
+    KSFX::ZeroWords(ram.afFilterHist, kNumFilterHist);
+    StoreWord(ram.fHpfIn, 0.0f);
+    StoreWord(ram.fFirOut, 0.0f);
+    StoreWord(ram.iWritePos, std::int32_t { 0 });
+    KSFX::ZeroWords(m_pfDelayLine, kDelayLength);
+}
+
+void CKSFXCabVst::Process(float**, float**, int) {}
+
+void CKSFXCabVst::ProcessReplacing(float** inputs, float** outputs, int frames)
+{
+    if (frames < 1)
+        return;
+    SCabRam& ram = *m_pCabRam;
+    const std::uint32_t mask = static_cast<std::uint32_t>(LoadWord(ram.iDelayMask));
+    const std::uint32_t tap1Delay = static_cast<std::uint32_t>(LoadWord(ram.iTap1Delay));
+    const std::uint32_t tap2Delay = tap1Delay + static_cast<std::uint32_t>(LoadWord(ram.iTap2Delay));
+    const float tap1Gain = LoadWord(ram.fTap1Gain);
+    const float tap2Gain = LoadWord(ram.fTap2Gain);
+    const float inputGain = LoadWord(ram.fInputGain);
+    const float hpfB0 = LoadWord(ram.afHpf[kB0]);
+    const float hpfB1 = LoadWord(ram.afHpf[kB1]);
+    const float hpfA1 = LoadWord(ram.afHpf[kA1]);
+    const float* const bandRecords[4] = { ram.afLowEq, ram.afEq1, ram.afEq2, ram.afEq3 };
+    float band[4][5];
+    for (int b = 0; b < 4; ++b)
+    {
+        band[b][0] = LoadWord(bandRecords[b][kB0]);
+        band[b][1] = LoadWord(bandRecords[b][kB1]);
+        band[b][2] = LoadWord(bandRecords[b][kB2]);
+        band[b][3] = LoadWord(bandRecords[b][kA1]);
+        band[b][4] = LoadWord(bandRecords[b][kA2]);
+    }
+    float taps[kNumFirTaps];
+    float hist[kNumFirHist];
+    for (int k = 0; k < kNumFirTaps; ++k)
+        taps[k] = LoadWord(m_afFirTaps[k]);
+    for (int k = 0; k < kNumFirHist; ++k)
+        hist[k] = LoadWord(m_afFirHist[k]);
+    // (y1, y2) of the high-pass, the low band and bands 1 to 3.
+    float y[5][2];
+    for (int s = 0; s < 5; ++s)
+    {
+        y[s][0] = LoadWord(ram.afFilterHist[2 * s]);
+        y[s][1] = LoadWord(ram.afFilterHist[2 * s + 1]);
+    }
+    float hpfIn = LoadWord(ram.fHpfIn);
+    float firOut = LoadWord(ram.fFirOut);
+    std::uint32_t w = static_cast<std::uint32_t>(LoadWord(ram.iWritePos));
+    float* const delay = m_pfDelayLine;
+    float* const in = inputs[0];
+    float* const out = outputs[0];
+
+    for (int i = 0; i < frames; ++i)
+    {
+        const float v = KSFX::FlushInput(in[i]) * inputGain;
+
+        StoreWord(delay[w & mask], firOut);
+        const float t1 = LoadWord(delay[(w - tap1Delay) & mask]);
+        const float t2 = LoadWord(delay[(w - tap2Delay) & mask]);
+
+        float fir = taps[0] * v;
+        for (int k = 1; k < kNumFirTaps; ++k)
+            fir = fir + taps[k] * hist[k - 1];
+        fir = Guard(Limit(fir));
+        for (int k = kNumFirHist - 1; k > 0; --k)
+            hist[k] = hist[k - 1];
+        hist[0] = v;
+        firOut = fir;
+
+        const float z = Limit(fir + (tap1Gain * t1 + tap2Gain * t2));
+        float stage = Limit(Guard(hpfB0 * z + hpfB1 * hpfIn + hpfA1 * y[0][0]));
+        hpfIn = z;
+
+        // Each band reads the previous stage's output history as its input history.
+        for (int b = 0; b < 4; ++b)
+        {
+            const float* c = band[b];
+            float r = c[0] * stage + c[1] * y[b][0] + c[2] * y[b][1] + c[3] * y[b + 1][0] + c[4] * y[b + 1][1];
+            r = Limit(Guard(r));
+            y[b][1] = y[b][0];
+            y[b][0] = stage;
+            stage = r;
+        }
+        y[4][1] = y[4][0];
+        y[4][0] = stage;
+        out[i] = Limit(kOutputGain * stage);
+        ++w;
+    }
+
+    for (int k = 0; k < kNumFirHist; ++k)
+        StoreWord(m_afFirHist[k], hist[k]);
+    for (int s = 0; s < 5; ++s)
+    {
+        StoreWord(ram.afFilterHist[2 * s], y[s][0]);
+        StoreWord(ram.afFilterHist[2 * s + 1], y[s][1]);
+    }
+    StoreWord(ram.fHpfIn, hpfIn);
+    StoreWord(ram.fFirOut, firOut);
+    StoreWord(ram.iWritePos, static_cast<std::int32_t>(w));
+}
+
+void CKSFXCabVst::SetParameter(int index, float value01, int time)
+{
+    if (index < 0 || index >= kNumParams)
+        return;
+    const SParamDesc& row = m_amParamDesc[index];
+    if (IsFrequencyRow(index))
+    {
+        m_afValue[index] = static_cast<float>(CParameter::QuantizeToInt(value01, row.iSteps, static_cast<int>(row.fMin)));
+    }
+    else
+    {
+        // Gains and Qs are used unclamped; only a value that is no number at all is refused.
+        const float value = CParameter::Convert(value01, row.fMin, row.fMax);
+        if (!std::isfinite(value))
+            return;
+        m_afValue[index] = value;
+    }
+    if (index == kHpf)
+        DesignHpf(time);
+    else
+        DesignBand((index - 1) / 3, time);
+}
+
+void CKSFXCabVst::DesignHpf(int time)
+{
+    SEQCoefficients c;
+    CalculateHpfCoeffs(m_afValue[kHpf], &c);
+    AddEventFloat(time, &m_pCabRam->afHpf[kB0], c.b0);
+    AddEventFloat(time, &m_pCabRam->afHpf[kB1], c.b1);
+    AddEventFloat(time, &m_pCabRam->afHpf[kA1], c.a1);
+}
+
+void CKSFXCabVst::DesignBand(int band, int time)
+{
+    float* const records[4] = { m_pCabRam->afLowEq, m_pCabRam->afEq1, m_pCabRam->afEq2, m_pCabRam->afEq3 };
+    const int first = kLowEqFc + 3 * band;
+    SEQCoefficients designed;
+    CalculatePEqCoeffs(m_afValue[first], m_afValue[first + 1], m_afValue[first + 2], &designed);
+    const SEQCoefficients c = finiteOrIdentity(designed);
+    float* record = records[band];
+    AddEventFloat(time, &record[kB0], c.b0);
+    AddEventFloat(time, &record[kB1], c.b1);
+    AddEventFloat(time, &record[kB2], c.b2);
+    AddEventFloat(time, &record[kA1], c.a1);
+    AddEventFloat(time, &record[kA2], c.a2);
+}
+
+void CKSFXCabVst::SetParameterFromGui(int index, float value)
+{
+    if (index < 0 || index >= kNumParams)
+        return;
+    const SParamDesc& row = m_amParamDesc[index];
+    SetParameter(index, CParameter::Regulate(value, row.fMin, row.fMax), 0);
+}
+
+float CKSFXCabVst::GetParameter(int index)
+{
+    if (index < 0 || index >= kNumParams)
+        return 0.0f;
+    const SParamDesc& row = m_amParamDesc[index];
+    if (IsFrequencyRow(index))
+        return CParameter::RegulateFromInt(static_cast<int>(m_afValue[index]), row.iSteps, static_cast<int>(row.fMin));
+    return CParameter::Regulate(m_afValue[index], row.fMin, row.fMax);
+}
+
+void CKSFXCabVst::GetParameterFromGui(int index, float* out)
+{
+    if (index < 0 || index >= kNumParams || out == nullptr)
+        return;
+    const SParamDesc& row = m_amParamDesc[index];
+    *out = CParameter::Convert(GetParameter(index), row.fMin, row.fMax);
+}
+
+void CKSFXCabVst::GetParameterDescription(int index, int field, void* out)
+{
+    // Fields 8 to 10 (pedal, switch and tap flags) are not answered: the caller's preset value stays.
+    if (field >= 0 && field <= 7)
+        CopyParameterDescription(m_amParamDesc, kNumParams, index, field, out);
+}
+
+void CKSFXCabVst::GetNumParameters(int kind, int* out)
+{
+    if (kind == 0)
+        *out = 0;
+    else if (kind == 1)
+        *out = kNumParams;
+}
+
+void CKSFXCabVst::GetParameterDisplay(int index, char* text)
+{
+    if (index < 0 || index >= kNumParams)
+        text[0] = 0;
+    else if (IsFrequencyRow(index))
+        std::snprintf(text, kParamTextCapacity, "%d", static_cast<int>(m_afValue[index]));
+    else
+        std::snprintf(text, kParamTextCapacity, "%f", static_cast<double>(m_afValue[index]));
+}
+
+void CKSFXCabVst::GetParameterString(int index, char* text)
+{
+    if (index < 0 || index >= kNumParams)
+    {
+        text[0] = 0;
+        return;
+    }
+    GetParameterDisplay(index, text);
+    // The label, at most 8 characters, as far as the text's capacity allows.
+    const std::size_t length = strnlen(text, kParamTextCapacity - 1);
+    std::size_t label = strnlen(m_amParamDesc[index].szLabel, kParamLabelCapacity);
+    if (label > kParamTextCapacity - 1 - length)
+        label = kParamTextCapacity - 1 - length;
+    std::memcpy(text + length, m_amParamDesc[index].szLabel, label);
+    text[length + label] = 0;
+}
+
+void CKSFXCabVst::GetParameterLabel(int index, char* text)
+{
+    CopyParameterLabel(m_amParamDesc, kNumParams, index, text);
+}
+
+void CKSFXCabVst::GetParameterName(int index, char* text)
+{
+    CopyParameterName(m_amParamDesc, kNumParams, index, text);
+}
+
+bool CKSFXCabVst::GetEffectName(char* text)
+{
+    Strcpy(text, kEffectNameCapacity, m_model.pszName);
+    return true;
+}
+
+bool CKSFXCabVst::GetProductString(char* text)
+{
+    Strcpy(text, kProductStringCapacity, m_model.pszName);
+    return true;
+}
+
+int CKSFXCabVst::GetVendorVersion()
+{
+    return kVendorVersion;
+}
+
+void CKSFXCabVst::SetSampleRate(float rate)
+{
+    CKSFXVst::SetSampleRate(rate);
+}
+
+int CKSFXCabVst::GetUniqueId()
+{
+    return 0;
+}

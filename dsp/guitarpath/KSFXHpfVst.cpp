@@ -1,0 +1,147 @@
+#include "dsp/guitarpath/KSFXHpfVst.h"
+
+#include "dsp/guitarpath/GuitarPathText.h"
+
+using KSFX::LoadWord;
+using KSFX::StoreWord;
+
+const SParamDesc CKSFXHpfVst::sm_amHpfParamDesc[1] = {
+    { kParamKindHertz, "HPF Fc", "Hz", 2000, 1.0f, 1.0f, 2000.0f, 1.0f, 0, 0, 0 },
+};
+
+const CKSFXHpfVst::SModuleRam CKSFXHpfVst::sm_mInitRamFxHpf = {};
+
+CKSFXHpfVst::CKSFXHpfVst(audioMasterCallback audioMaster)
+    : CKSFXVst(audioMaster)
+{
+    setNumInputs(1);
+    setNumOutputs(1);
+    AllocateDspRam(kDspRamBytes);
+    InitializeCommonRam();
+    UpdateParamIntCoef();
+    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    setUniqueID(vstFourCharId("HPFT"));
+    m_pInitRam = &sm_mInitRamFxHpf;
+    KSFX::ZeroWords(reinterpret_cast<float*>(m_pModuleRam), sizeof(SModuleRam) / sizeof(float));
+    SetSampleRate(GetSampleRate());
+    SetParameter(0, CParameter::Regulate(1.0f, 1.0f, 2000.0f), 0);
+}
+
+CKSFXHpfVst::~CKSFXHpfVst()
+{
+    FreeDspRam();
+}
+
+void CKSFXHpfVst::Process(float**, float**, int) {}
+
+void CKSFXHpfVst::ProcessReplacing(float** inputs, float** outputs, int frames)
+{
+    SModuleRam& ram = *m_pModuleRam;
+    float x1 = LoadWord(ram.fX1);
+    float y1 = LoadWord(ram.fY1);
+    float* const in = inputs[0];
+    float* const out = outputs[0];
+    for (int i = 0; i < frames; ++i)
+    {
+        const float x = KSFX::FlushInput(in[i]);
+        const float y = KSFX::Guard(kPole * y1 + (x - x1));
+        x1 = x;
+        y1 = y;
+        out[i] = y;
+    }
+    StoreWord(ram.fX1, x1);
+    StoreWord(ram.fY1, y1);
+}
+
+void CKSFXHpfVst::SetParameter(int index, float value01, int time)
+{
+    if (index != 0)
+        return;
+    // Kept inside the row so that the designed (unused) words stay finite.
+    m_fHpfFc = GuitarPath::ClampToRange(CParameter::Convert(value01, 1.0f, 2000.0f), 1.0f, 2000.0f, 1.0f);
+    SEQCoefficients c;
+    CalculateHpfCoeffs(m_fHpfFc, &c);
+    AddEventFloat(time, &m_pModuleRam->afSection[0], c.b0);
+    AddEventFloat(time, &m_pModuleRam->afSection[1], c.b1);
+    AddEventFloat(time, &m_pModuleRam->afSection[4], c.a1);
+}
+
+void CKSFXHpfVst::SetParameterFromGui(int index, float value)
+{
+    SetParameter(index, CParameter::Regulate(value, 1.0f, 2000.0f), 0);
+}
+
+float CKSFXHpfVst::GetParameter(int index)
+{
+    return index == 0 ? CParameter::Regulate(m_fHpfFc, 1.0f, 2000.0f) : 0.0f;
+}
+
+void CKSFXHpfVst::GetParameterFromGui(int index, float* out)
+{
+    *out = CParameter::Convert(GetParameter(index), 1.0f, 2000.0f);
+}
+
+void CKSFXHpfVst::GetParameterDescription(int index, int field, void* out)
+{
+    CopyParameterDescription(sm_amHpfParamDesc, 1, GuitarPath::SingleRowIndex(index, field, false), field, out);
+}
+
+void CKSFXHpfVst::GetNumParameters(int kind, int* out)
+{
+    if (kind == 0)
+        *out = 0;
+    else if (kind == 1)
+        *out = 1;
+}
+
+void CKSFXHpfVst::GetParameterDisplay(int index, char* text)
+{
+    if (index == 0)
+        std::snprintf(text, GuitarPath::kParamTextCapacity, "%f", static_cast<double>(m_fHpfFc));
+    else
+        text[0] = 0;
+}
+
+void CKSFXHpfVst::GetParameterString(int index, char* text)
+{
+    if (index != 0)
+    {
+        text[0] = 0;
+        return;
+    }
+    char value[GuitarPath::kParamTextCapacity];
+    GetParameterDisplay(0, value);
+    GuitarPath::JoinValueAndLabel(text, value, sm_amHpfParamDesc[0]);
+}
+
+void CKSFXHpfVst::GetParameterLabel(int index, char* text)
+{
+    CopyParameterLabel(sm_amHpfParamDesc, 1, index, text);
+}
+
+void CKSFXHpfVst::GetParameterName(int index, char* text)
+{
+    CopyParameterName(sm_amHpfParamDesc, 1, index, text);
+}
+
+bool CKSFXHpfVst::GetEffectName(char* text)
+{
+    Strcpy(text, kEffectNameCapacity, "HPF");
+    return true;
+}
+
+bool CKSFXHpfVst::GetProductString(char* text)
+{
+    Strcpy(text, kProductStringCapacity, "HPF");
+    return true;
+}
+
+int CKSFXHpfVst::GetVendorVersion()
+{
+    return kVendorVersion;
+}
+
+int CKSFXHpfVst::GetUniqueId()
+{
+    return 0;
+}

@@ -1,0 +1,407 @@
+#include "dsp/isolation/GuitarCanceler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace
+{
+constexpr unsigned kIndexMask = CGuitarCanceler::kFrameSize - 1;
+constexpr double kTwoPi = 6.283185307179586;
+// Floor of the channel energies in the level-ratio measure, so that a silent channel gives a finite ratio.
+constexpr double kEnergyFloor = 1.0e-12;
+// The transform's inverse needs 2/n to undo the forward transform.
+constexpr double kInverseScale = 1.0 / 4096.0;
+
+// The value held within [minimum, maximum]; a value that is not a number takes the minimum.
+float clampToRange(float value, float minimum, float maximum)
+{
+    if (!(value >= minimum))
+        return minimum;
+    return value > maximum ? maximum : value;
+}
+
+int clampInt(int value, int minimum, int maximum)
+{
+    return std::min(std::max(value, minimum), maximum);
+}
+
+bool isParameter(int index)
+{
+    return index >= 0 && index < CGuitarCanceler::kNumParams;
+}
+
+int rounded(float value)
+{
+    return static_cast<int>(std::floor(value * 100.0f + 0.5f));
+}
+} // namespace
+
+// kind, name, unit, reserved, step, minimum, maximum, default
+const SParamDesc CGuitarCanceler::sm_amGuitarCancelerParamDesc[kNumParams] = {
+    { kParamKindSwitch, "Reduction/Extraction", "", 0, 1.0f, 0.0f, 1.0f, 0.0f, 0, 0, 0 },
+    { kParamKindSwitch, "On/Off", "", 0, 1.0f, 0.0f, 1.0f, 1.0f, 0, 0, 0 },
+    { kParamKindList, "Beam Type", "", 0, 1.0f, 0.0f, 5.0f, 0.0f, 0, 0, 0 },
+    { kParamKindNumber, "Beam Width", "", 0, 0.01f, 0.01f, 1.0f, 0.4f, 0, 0, 0 },
+    { kParamKindNumber, "Beam Direction", "", 0, 0.01f, -2.0f, 2.0f, 0.0f, 0, 0, 0 },
+    { kParamKindNumber, "Beam Gain", "", 0, 0.01f, 0.0f, 2.0f, 1.0f, 0, 0, 0 },
+    { kParamKindNumber, "Band Min", "Hz", 0, 1.0f, 1.0f, 200.0f, 80.0f, 0, 0, 0 },
+    { kParamKindNumber, "Band Max", "Hz", 0, 1.0f, 30.0f, 3000.0f, 1600.0f, 0, 0, 0 },
+    { kParamKindSwitch, "Algorithm", "", 0, 1.0f, 0.0f, 1.0f, 1.0f, 0, 0, 0 },
+    { kParamKindList, "QXR Version", "", 0, 1.0f, 1.0f, 3.0f, 3.0f, 0, 0, 0 },
+};
+
+CGuitarCanceler::CGuitarCanceler(audioMasterCallback audioMaster)
+    : CKSFXVst(audioMaster),
+      m_afInputRingL(kFrameSize),
+      m_afInputRingR(kFrameSize),
+      m_adOutputL(kFrameSize),
+      m_adOutputR(kFrameSize),
+      m_adFrameL(kFrameSize),
+      m_adFrameR(kFrameSize),
+      m_adStoredWeight(kNumBins, 1.0),
+      m_adHann(kFrameSize)
+{
+    setNumInputs(2);
+    setNumOutputs(2);
+    setUniqueID(vstFourCharId("QPGC"));
+    setInitialDelay(kLatency);
+
+    for (int i = 0; i < kFrameSize; ++i)
+        m_adHann[static_cast<std::size_t>(i)] = 0.5 - 0.5 * std::cos(kTwoPi * i / (kFrameSize - 1));
+
+    for (int index = 0; index < kNumParams; ++index)
+        SetParameterFromGui(index, sm_amGuitarCancelerParamDesc[index].fDefault);
+    Resume();
+}
+
+CGuitarCanceler::~CGuitarCanceler() = default;
+
+VstInt32 CGuitarCanceler::getVendorVersion() { return kCancelerVendorVersion; }
+int CGuitarCanceler::GetVendorVersion() { return kCancelerVendorVersion; }
+
+// ---- Parameters ----
+
+void CGuitarCanceler::SetParameterFromGui(int index, float value)
+{
+    if (!isParameter(index))
+        return;
+    StoreParam(kQxrVersion, 3.0f);
+    const SParamDesc& row = sm_amGuitarCancelerParamDesc[index];
+    const float v = clampToRange(value, row.fMin, row.fMax);
+    switch (index)
+    {
+    case kReductionExtraction:
+    case kOnOff:
+    case kAlgorithm:
+        StoreParam(index, v >= 0.5f ? 1.0f : 0.0f);
+        break;
+    case kBandMin:
+    {
+        const float bandMin = std::trunc(v);
+        StoreParam(kBandMin, bandMin);
+        if (LoadParam(kBandMax) < bandMin)
+            StoreParam(kBandMax, bandMin);
+        break;
+    }
+    case kBandMax:
+        StoreParam(kBandMax, std::max(LoadParam(kBandMin), std::trunc(v)));
+        break;
+    case kBeamType:
+    case kQxrVersion:
+        StoreParam(index, std::trunc(v));
+        break;
+    default:
+        StoreParam(index, v);
+        break;
+    }
+}
+
+void CGuitarCanceler::GetParameterFromGui(int index, float* out)
+{
+    if (isParameter(index) && out != nullptr)
+        *out = LoadParam(index);
+}
+
+void CGuitarCanceler::SetParameter(int index, float value01, int)
+{
+    if (!isParameter(index))
+        return;
+    const SParamDesc& row = sm_amGuitarCancelerParamDesc[index];
+    SetParameterFromGui(index, clampToRange(row.fMin + (row.fMax - row.fMin) * value01, row.fMin, row.fMax));
+}
+
+float CGuitarCanceler::GetParameter(int index)
+{
+    if (!isParameter(index))
+        return 0.0f;
+    const SParamDesc& row = sm_amGuitarCancelerParamDesc[index];
+    return (LoadParam(index) - row.fMin) / (row.fMax - row.fMin);
+}
+
+void CGuitarCanceler::GetParameterDescription(int index, int field, void* out)
+{
+    // The canceler's descriptors have no pedal, switch or tap fields.
+    if (field >= 0 && field <= 7)
+        CopyParameterDescription(sm_amGuitarCancelerParamDesc, kNumParams, index, field, out);
+}
+
+void CGuitarCanceler::GetNumParameters(int, int* out)
+{
+    if (out != nullptr)
+        *out = kNumReportedParams;
+}
+
+void CGuitarCanceler::GetParameterName(int index, char* text)
+{
+    CopyParameterName(sm_amGuitarCancelerParamDesc, kNumParams, index, text);
+}
+
+void CGuitarCanceler::GetParameterDisplay(int index, char* text) { GetParameterString(index, text); }
+
+void CGuitarCanceler::GetParameterString(int index, char* text)
+{
+    static const char* const kBeamTypeNames[kNumBeamTypes] = {
+        "Beam", "Dip", "Left Shelf", "Right Shelf", "Beam 2", "Dip 2",
+    };
+    if (text == nullptr)
+        return;
+    constexpr int kCapacity = kParamNameCapacity;
+    constexpr std::size_t kTextCapacity = kCapacity;
+    if (!isParameter(index))
+    {
+        text[0] = 0;
+        return;
+    }
+    const float value = LoadParam(index);
+    switch (index)
+    {
+    case kReductionExtraction:
+        Strcpy(text, kCapacity, value >= 0.5f ? "Extraction" : "Reduction");
+        break;
+    case kOnOff:
+        Strcpy(text, kCapacity, value >= 0.5f ? "On" : "Off");
+        break;
+    case kBeamType:
+        Strcpy(text, kCapacity, kBeamTypeNames[clampInt(static_cast<int>(value), 0, kNumBeamTypes - 1)]);
+        break;
+    case kBeamWidth:
+    case kBeamGain:
+        std::snprintf(text, kTextCapacity, "%d%%", rounded(value));
+        break;
+    case kBeamDirection:
+    {
+        const int d = rounded(value);
+        if (d == 0)
+            std::snprintf(text, kTextCapacity, "C%03d", d);
+        else if (d > 0)
+            std::snprintf(text, kTextCapacity, "R%03d", d);
+        else
+            std::snprintf(text, kTextCapacity, "L%03d", -d);
+        break;
+    }
+    case kBandMin:
+    case kBandMax:
+        std::snprintf(text, kTextCapacity, "%.2f Hz", static_cast<double>(value) * kHzPerBin);
+        break;
+    case kAlgorithm:
+        Strcpy(text, kCapacity, value >= 0.5f ? "Smooth" : "Strong");
+        break;
+    case kQxrVersion:
+        // The current version has no text of its own: the caller's text stays.
+        if (value == 1.0f)
+            Strcpy(text, kCapacity, "v1.0.0");
+        else if (value == 2.0f)
+            Strcpy(text, kCapacity, "v2.0.0");
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Processing ----
+
+void CGuitarCanceler::Resume()
+{
+    std::fill(m_afInputRingL.begin(), m_afInputRingL.end(), 0.0f);
+    std::fill(m_afInputRingR.begin(), m_afInputRingR.end(), 0.0f);
+    std::fill(m_adOutputL.begin(), m_adOutputL.end(), 0.0);
+    std::fill(m_adOutputR.begin(), m_adOutputR.end(), 0.0);
+    std::fill(m_adFrameL.begin(), m_adFrameL.end(), 0.0);
+    std::fill(m_adFrameR.begin(), m_adFrameR.end(), 0.0);
+    std::fill(m_adStoredWeight.begin(), m_adStoredWeight.end(), 1.0);
+    AudioEffectX::resume();
+}
+
+void CGuitarCanceler::Process(float**, float**, int) {}
+
+void CGuitarCanceler::ProcessReplacing(float** inputs, float** outputs, int frames)
+{
+    if (inputs == nullptr || outputs == nullptr || inputs[0] == nullptr || inputs[1] == nullptr
+        || outputs[0] == nullptr || outputs[1] == nullptr)
+        return;
+    float* inL = inputs[0];
+    float* inR = inputs[1];
+    float* outL = outputs[0];
+    float* outR = outputs[1];
+    for (int i = 0; i < frames; ++i)
+    {
+        // A full frame of 8,192 samples lies behind the write index every 4,096 samples.
+        if (m_uInputWrite == m_uFrameStart)
+            ProcessFrame();
+        m_afInputRingL[m_uInputWrite] = KSFX::FlushInput(inL[i]);
+        m_afInputRingR[m_uInputWrite] = KSFX::FlushInput(inR[i]);
+        outL[i] = static_cast<float>(m_adOutputL[m_uOutputRead]);
+        outR[i] = static_cast<float>(m_adOutputR[m_uOutputRead]);
+        m_adOutputL[m_uOutputRead] = 0.0;
+        m_adOutputR[m_uOutputRead] = 0.0;
+        m_uInputWrite = (m_uInputWrite + 1) & kIndexMask;
+        m_uOutputRead = (m_uOutputRead + 1) & kIndexMask;
+    }
+}
+
+CGuitarCanceler::SFrameParams CGuitarCanceler::ReadFrameParams() const
+{
+    SFrameParams p {};
+    p.extraction = LoadParam(kReductionExtraction) >= 0.5f;
+    p.on = LoadParam(kOnOff) >= 0.5f;
+    p.smoothing = LoadParam(kAlgorithm) >= 0.5f;
+    p.beamType = clampInt(static_cast<int>(LoadParam(kBeamType)), 0, kNumBeamTypes - 1);
+    p.version = clampInt(static_cast<int>(LoadParam(kQxrVersion)), 1, 3);
+    p.bandMin = static_cast<int>(LoadParam(kBandMin));
+    p.bandMax = static_cast<int>(LoadParam(kBandMax));
+    p.width = LoadParam(kBeamWidth);
+    p.direction = LoadParam(kBeamDirection);
+    p.gain = LoadParam(kBeamGain);
+    return p;
+}
+
+void CGuitarCanceler::ProcessFrame()
+{
+    const SFrameParams params = ReadFrameParams();
+
+    // No analysis window: the Hann window after the inverse transform does the tapering.
+    for (unsigned i = 0; i < static_cast<unsigned>(kFrameSize); ++i)
+    {
+        const unsigned at = (m_uFrameStart + i) & kIndexMask;
+        m_adFrameL[i] = m_afInputRingL[at];
+        m_adFrameR[i] = m_afInputRingR[at];
+    }
+    m_uFrameStart = (m_uFrameStart + kHopSize) & kIndexMask;
+
+    m_fft.forward(m_adFrameL.data());
+    m_fft.forward(m_adFrameR.data());
+    WeightEachBand(params);
+    m_fft.inverse(m_adFrameL.data());
+    m_fft.inverse(m_adFrameR.data());
+
+    for (unsigned i = 0; i < static_cast<unsigned>(kFrameSize); ++i)
+    {
+        const unsigned at = (m_uOverlapWrite + i) & kIndexMask;
+        m_adOutputL[at] += m_adFrameL[i] * kInverseScale * m_adHann[i];
+        m_adOutputR[at] += m_adFrameR[i] * kInverseScale * m_adHann[i];
+    }
+    m_uOverlapWrite = (m_uOverlapWrite + kHopSize) & kIndexMask;
+}
+
+void CGuitarCanceler::WeightEachBand(const SFrameParams& p)
+{
+    double* left = m_adFrameL.data();
+    double* right = m_adFrameR.data();
+    const int lo = clampInt(p.bandMin, 1, kNumBins);
+    const int hi = clampInt(p.bandMax, 1, kNumBins);
+
+    if (lo < hi && p.on)
+    {
+        for (int k = lo; k < hi; ++k)
+        {
+            const double lRe = left[2 * k], lIm = left[2 * k + 1];
+            const double rRe = right[2 * k], rIm = right[2 * k + 1];
+            const double energyL = lRe * lRe + lIm * lIm;
+            const double energyR = rRe * rRe + rIm * rIm;
+            double& stored = m_adStoredWeight[static_cast<std::size_t>(k)];
+            double e;
+            if (p.version != 1 && energyL + energyR == 0.0)
+            {
+                e = SilentBinWeight(p);
+            }
+            else
+            {
+                double x;
+                if (p.version == 1)
+                {
+                    // The level ratio of right to left in bels.
+                    x = std::log10(std::max(kEnergyFloor, energyR)) - std::log10(std::max(kEnergyFloor, energyL));
+                }
+                else
+                {
+                    // 0 in the centre, ∓1 for one channel alone, ±2 in opposite phase; the sign tells the side.
+                    const double dRe = lRe - rRe, dIm = lIm - rIm;
+                    x = (dRe * dRe + dIm * dIm) / (energyL + energyR);
+                    if (!(energyR > energyL))
+                        x = -x;
+                }
+                e = BeamWindow(p, x);
+                if (p.smoothing)
+                    e = (e + stored) / 2.0;
+            }
+            const double g = p.extraction ? 1.0 - e : e;
+            left[2 * k] *= g;
+            left[2 * k + 1] *= g;
+            right[2 * k] *= g;
+            right[2 * k + 1] *= g;
+            stored = e;
+        }
+    }
+
+    if (p.extraction || !p.on)
+    {
+        // Below the band, with the DC and n/2 terms packed into the first two values.
+        std::fill(left, left + 2 * lo, 0.0);
+        std::fill(right, right + 2 * lo, 0.0);
+        if (p.bandMax < kNumBins)
+        {
+            std::fill(left + 2 * hi, left + kFrameSize, 0.0);
+            std::fill(right + 2 * hi, right + kFrameSize, 0.0);
+        }
+    }
+}
+
+double CGuitarCanceler::BeamWindow(const SFrameParams& p, double x)
+{
+    const double w2 = p.width * p.width;
+    const double d = p.direction;
+    const double gain = p.gain;
+    const double bell = std::exp(-(x - d) * (x - d) / w2);
+    const double k = gain - 1.0; // half the flat top of Beam 2 and Dip 2
+    // The bell around the nearer edge of the flat top.
+    const auto edgeBell = [&] {
+        const double edge = x < d - k ? d - k : d + k;
+        return std::exp(-(x - edge) * (x - edge) / w2);
+    };
+    const bool onTop = d - k <= x && x <= d + k;
+
+    double e = 0.0;
+    switch (p.beamType)
+    {
+    case kBeam: e = gain * bell; break;
+    case kDip: e = 1.0 - gain * bell; break;
+    case kLeftShelf: e = x >= d ? gain : gain * bell; break;
+    case kRightShelf: e = x <= d ? gain : gain * bell; break;
+    case kBeam2: e = gain < 1.0 ? gain * bell : (onTop ? 1.0 : edgeBell()); break;
+    case kDip2: e = gain < 1.0 ? 1.0 - gain * bell : (onTop ? 0.0 : 1.0 - edgeBell()); break;
+    default: break;
+    }
+    return std::min(std::max(e, 0.0), 1.0);
+}
+
+double CGuitarCanceler::SilentBinWeight(const SFrameParams& p)
+{
+    switch (p.beamType)
+    {
+    case kLeftShelf:
+    case kRightShelf: return std::min(p.gain, 1.0);
+    case kDip2: return p.gain < 1.0 ? 1.0 : 0.0;
+    default: return 1.0;
+    }
+}
