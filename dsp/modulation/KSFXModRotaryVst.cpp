@@ -52,7 +52,7 @@ void fetchTap(const float* line, std::int32_t mask, std::int32_t writePos, float
 } // namespace
 
 CKSFXModRotaryVst::CKSFXModRotaryVst(audioMasterCallback audioMaster)
-    : CKSFXVst(audioMaster)
+    : CKSFXModTempoRunVst(audioMaster, sm_amModRotaryParamDesc)
 {
     setNumInputs(2);
     setNumOutputs(2);
@@ -65,7 +65,6 @@ CKSFXModRotaryVst::CKSFXModRotaryVst(audioMasterCallback audioMaster)
     m_pInitRam = &sm_mInitRamFxModRotary;
     *m_pModuleRam = *m_pInitRam;
     AttachDelayMemory();
-    KSFXMod::CopySpeedRun(m_afSpeedTable, kSpeedTableFirst, kSpeedTableSize);
     m_iBeatPeriod = 0;
     for (int i = 0; i < kNumParams; ++i)
         SetParameterFromGui(i, sm_amModRotaryParamDesc[i].fDefault);
@@ -198,7 +197,7 @@ void CKSFXModRotaryVst::SetParameterFromGui(int index, float value)
     {
     case kSpeed1:
         m_iSpeed1 = n;
-        m_fSpeed1 = m_afSpeedTable[KSFXMod::ClampInt(n, 0, kSpeedTableSize - 1)];
+        m_fSpeed1 = SpeedOf(n);
         AddEventFloat(0, &ram.fSpeed1Inc, m_fSpeed1 * 512.0f / 44100.0f);
         // The beat LED follows SPEED1 whichever speed runs.
         StoreWord(m_iBeatPeriod, static_cast<std::int32_t>(44100.0f / m_fSpeed1));
@@ -209,7 +208,7 @@ void CKSFXModRotaryVst::SetParameterFromGui(int index, float value)
         break;
     case kSpeed2:
         m_iSpeed2 = n;
-        m_fSpeed2 = m_afSpeedTable[KSFXMod::ClampInt(n, 0, kSpeedTableSize - 1)];
+        m_fSpeed2 = SpeedOf(n);
         AddEventFloat(0, &ram.fSpeed2Inc, m_fSpeed2 * 512.0f / 44100.0f);
         break;
     case kAccel:
@@ -240,25 +239,6 @@ void CKSFXModRotaryVst::SetParameterFromGui(int index, float value)
     default:
         break;
     }
-}
-
-void CKSFXModRotaryVst::GetParameterFromGui(int index, float* out)
-{
-    if (index >= 0 && index < kNumParams)
-        *out = static_cast<float>(m_aiParam[index]);
-}
-
-void CKSFXModRotaryVst::GetParameterDescription(int index, int field, void* out)
-{
-    CopyParameterDescription(sm_amModRotaryParamDesc, kNumParams, index, field, out);
-}
-
-void CKSFXModRotaryVst::GetNumParameters(int kind, int* out)
-{
-    if (kind == 0)
-        *out = kNumUserParams;
-    else if (kind == 1)
-        *out = kNumParams;
 }
 
 // current: the text of the stored value (speeds from the rate in force); otherwise of a given value.
@@ -301,41 +281,7 @@ void CKSFXModRotaryVst::GetParameterString(int index, char* text)
         std::snprintf(text, 24, "%s", m_aiParam[kSpeedSw] == 0 ? "SPEED1" : "SPEED2");
         return;
     }
-    const bool known = index >= 0 && index < kNumParams;
-    FormatValue(index, known ? m_aiParam[index] : 0, true, text);
-    AppendParameterLabel(sm_amModRotaryParamDesc, kNumParams, index, text);
-}
-
-void CKSFXModRotaryVst::GetParameterValueString(int index, float value, char* text)
-{
-    FormatValue(index, KSFXMod::TruncValue(value), false, text);
-    AppendParameterLabel(sm_amModRotaryParamDesc, kNumParams, index, text);
-}
-
-void CKSFXModRotaryVst::GetParameterDisplay(int index, char* text)
-{
-    const bool known = index >= 0 && index < kNumParams;
-    FormatValue(index, known ? m_aiParam[index] : 0, true, text);
-}
-
-void CKSFXModRotaryVst::GetDspValue(int index, float* out)
-{
-    if (index == 0)
-        *out = m_bTapWaiting.load(std::memory_order_relaxed) ? 1.0f : 0.0f;
-    else if (index == 1)
-        *out = LoadWord(m_fBeatLed);
-}
-
-void CKSFXModRotaryVst::GetNumDspValues(int, int* out)
-{
-    *out = 2;
-}
-
-void CKSFXModRotaryVst::NotifyDsp(int code, void* data)
-{
-    NotifyTapTempo(code, data, kSpeed1, [this](int samples) {
-        return KSFXMod::SpeedRunIndexFromTap(kSpeedTableFirst, kSpeedTableSize, samples, m_iFactor, GetSampleRate());
-    });
+    CKSFXModTempoRunVst::GetParameterString(index, text);
 }
 
 void CKSFXModRotaryVst::InitializeDspRam()
@@ -373,28 +319,6 @@ void CKSFXModRotaryVst::ClearDspRam()
     KSFX::ZeroWords(LoadWord(ram.pDelayMemory), kDelaySamples);
 }
 
-void CKSFXModRotaryVst::SetParameter(int index, float value01, int)
-{
-    SetParameterQuantized(sm_amModRotaryParamDesc, kNumParams, index, value01);
-}
-
-float CKSFXModRotaryVst::GetParameter(int index)
-{
-    if (index < 0 || index >= kNumParams)
-        return 0.0f;
-    return GetParameterRegulated(sm_amModRotaryParamDesc, kNumParams, index, static_cast<float>(m_aiParam[index]));
-}
-
-void CKSFXModRotaryVst::GetParameterLabel(int index, char* text)
-{
-    CopyParameterLabel(sm_amModRotaryParamDesc, kNumParams, index, text);
-}
-
-void CKSFXModRotaryVst::GetParameterName(int index, char* text)
-{
-    CopyParameterName(sm_amModRotaryParamDesc, kNumParams, index, text);
-}
-
 bool CKSFXModRotaryVst::GetEffectName(char* text)
 {
     Strcpy(text, kEffectNameCapacity, "ROTARY");
@@ -407,12 +331,3 @@ bool CKSFXModRotaryVst::GetProductString(char* text)
     return true;
 }
 
-int CKSFXModRotaryVst::GetVendorVersion()
-{
-    return kVendorVersion;
-}
-
-void CKSFXModRotaryVst::SetSampleRate(float rate)
-{
-    CKSFXVst::SetSampleRate(rate);
-}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/framework/KSFXVst.h"
+#include "dsp/modulation/ModulationTempoModule.h"
 
 #include <cstdint>
 
@@ -10,7 +10,7 @@
 // runs an eighth of a rotation ahead. SPEED SW picks the slow or the fast rate and
 // the rotor reaches it through a three-stage ramp set by ACCEL. SPEED1 can be
 // tapped and drives the beat LED. Two inputs, two outputs.
-class CKSFXModRotaryVst : public CKSFXVst
+class CKSFXModRotaryVst : public CKSFXModTempoRunVst<7, 6, 45, 56>
 {
 public:
     enum Parameter
@@ -21,12 +21,9 @@ public:
         kAccel,
         kSpeedSw,
         kFactor,
-        kLfoLpfFc,
-        kNumParams
+        kLfoLpfFc
     };
-    static constexpr int kNumUserParams = 6;
-    static constexpr int kSpeedTableFirst = 45; // 0.8 Hz
-    static constexpr int kSpeedTableSize = 56;  // to 10 Hz
+    // The speed run: 0.8 Hz (entry 45 of the speed table) to 10 Hz.
     static constexpr int kDelaySamples = 131072;
     static constexpr int kTapTimeoutSamples = 55125; // trunc(44100 × 1.25)
 
@@ -69,38 +66,23 @@ public:
     void Process(float** inputs, float** outputs, int frames) override;
     void ProcessReplacing(float** inputs, float** outputs, int frames) override;
     void SetParameterFromGui(int index, float value) override;
-    void GetParameterFromGui(int index, float* out) override;
-    void GetParameterDescription(int index, int field, void* out) override;
-    void GetNumParameters(int kind, int* out) override;
     void GetParameterString(int index, char* text) override;
-    void GetParameterValueString(int index, float value, char* text) override;
-    void GetDspValue(int index, float* out) override;
-    void GetNumDspValues(int index, int* out) override;
-    void NotifyDsp(int code, void* data) override;
     void InitializeDspRam() override;
     void ClearDspRam() override;
-    void SetParameter(int index, float value01, int time) override;
-    float GetParameter(int index) override;
-    void GetParameterLabel(int index, char* text) override;
-    void GetParameterDisplay(int index, char* text) override;
-    void GetParameterName(int index, char* text) override;
     bool GetEffectName(char* text) override;
     bool GetProductString(char* text) override;
-    int GetVendorVersion() override;
-    void SetSampleRate(float rate) override;
 
     // What the tests look at.
     SModuleRam* ModuleRam() { return m_pModuleRam; }
-    const float* SpeedTable() const { return m_afSpeedTable; }
+
+protected:
+    void FormatValue(int index, int value, bool current, char* text) override;
 
 private:
     void AttachDelayMemory();
-    void FormatValue(int index, int value, bool current, char* text);
 
     SModuleRam* m_pModuleRam = nullptr;
     const SModuleRam* m_pInitRam = nullptr;
-    float m_afSpeedTable[kSpeedTableSize];
-    int m_aiParam[kNumParams] = {};
     float m_fSpeed1 = 0.0f;
     float m_fSpeed2 = 0.0f;
     int m_iSpeed1 = 0;
@@ -109,8 +91,4 @@ private:
     float m_fDepth = 0.0f;
     float m_fAccel = 0.0f;
     float m_fLfoLpfFc = 0.0f;
-    int m_iFactor = 0;
-    float m_fBeatLed = 0.0f;        // written by the audio thread word-wise
-    std::int32_t m_iBeatPeriod = 0; // SPEED1 period in samples, written word-wise
-    std::int32_t m_iBeatLedOn = 0;
 };

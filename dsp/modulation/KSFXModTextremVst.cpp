@@ -46,7 +46,7 @@ float gain(float y, float depthInvSquare)
 } // namespace
 
 CKSFXModTextremVst::CKSFXModTextremVst(audioMasterCallback audioMaster)
-    : CKSFXVst(audioMaster)
+    : CKSFXModTempoRunVst(audioMaster, sm_amModTextremParamDesc)
 {
     setNumInputs(2);
     setNumOutputs(2);
@@ -56,7 +56,6 @@ CKSFXModTextremVst::CKSFXModTextremVst(audioMasterCallback audioMaster)
     m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
     setUniqueID(vstFourCharId("MTXT"));
     *m_pModuleRam = sm_mInitRamFxModTextrem;
-    KSFXMod::CopySpeedRun(m_afSpeedTable, kSpeedTableFirst, kSpeedTableSize);
     m_iBeatPeriod = 0;
     for (int i = 0; i < kNumParams; ++i)
         SetParameterFromGui(i, sm_amModTextremParamDesc[i].fDefault);
@@ -143,7 +142,7 @@ void CKSFXModTextremVst::SetParameterFromGui(int index, float value)
     {
     case kSpeed:
         m_iSpeed = n;
-        m_fSpeed = m_afSpeedTable[KSFXMod::ClampInt(n, 0, kSpeedTableSize - 1)];
+        m_fSpeed = SpeedOf(n);
         AddEventFloat(0, &ram.fSpeedInc, m_fSpeed * 512.0f / 44100.0f);
         StoreWord(m_iBeatPeriod, static_cast<std::int32_t>(44100.0f / m_fSpeed));
         break;
@@ -177,25 +176,6 @@ void CKSFXModTextremVst::SetParameterFromGui(int index, float value)
     }
 }
 
-void CKSFXModTextremVst::GetParameterFromGui(int index, float* out)
-{
-    if (index >= 0 && index < kNumParams)
-        *out = static_cast<float>(m_aiParam[index]);
-}
-
-void CKSFXModTextremVst::GetParameterDescription(int index, int field, void* out)
-{
-    CopyParameterDescription(sm_amModTextremParamDesc, kNumParams, index, field, out);
-}
-
-void CKSFXModTextremVst::GetNumParameters(int kind, int* out)
-{
-    if (kind == 0)
-        *out = kNumUserParams;
-    else if (kind == 1)
-        *out = kNumParams;
-}
-
 // current: the text of the stored value (the speed from the rate in force); otherwise of a given value.
 void CKSFXModTextremVst::FormatValue(int index, int value, bool current, char* text)
 {
@@ -226,45 +206,6 @@ void CKSFXModTextremVst::FormatValue(int index, int value, bool current, char* t
     }
 }
 
-void CKSFXModTextremVst::GetParameterString(int index, char* text)
-{
-    const bool known = index >= 0 && index < kNumParams;
-    FormatValue(index, known ? m_aiParam[index] : 0, true, text);
-    AppendParameterLabel(sm_amModTextremParamDesc, kNumParams, index, text);
-}
-
-void CKSFXModTextremVst::GetParameterValueString(int index, float value, char* text)
-{
-    FormatValue(index, KSFXMod::TruncValue(value), false, text);
-    AppendParameterLabel(sm_amModTextremParamDesc, kNumParams, index, text);
-}
-
-void CKSFXModTextremVst::GetParameterDisplay(int index, char* text)
-{
-    const bool known = index >= 0 && index < kNumParams;
-    FormatValue(index, known ? m_aiParam[index] : 0, true, text);
-}
-
-void CKSFXModTextremVst::GetDspValue(int index, float* out)
-{
-    if (index == 0)
-        *out = m_bTapWaiting.load(std::memory_order_relaxed) ? 1.0f : 0.0f;
-    else if (index == 1)
-        *out = LoadWord(m_fBeatLed);
-}
-
-void CKSFXModTextremVst::GetNumDspValues(int, int* out)
-{
-    *out = 2;
-}
-
-void CKSFXModTextremVst::NotifyDsp(int code, void* data)
-{
-    NotifyTapTempo(code, data, kSpeed, [this](int samples) {
-        return KSFXMod::SpeedRunIndexFromTap(kSpeedTableFirst, kSpeedTableSize, samples, m_iFactor, GetSampleRate());
-    });
-}
-
 void CKSFXModTextremVst::InitializeDspRam()
 {
     InitializeCommonRam();
@@ -292,28 +233,6 @@ void CKSFXModTextremVst::ClearDspRam()
     StoreWord(ram.iBeatCount, 0);
 }
 
-void CKSFXModTextremVst::SetParameter(int index, float value01, int)
-{
-    SetParameterQuantized(sm_amModTextremParamDesc, kNumParams, index, value01);
-}
-
-float CKSFXModTextremVst::GetParameter(int index)
-{
-    if (index < 0 || index >= kNumParams)
-        return 0.0f;
-    return GetParameterRegulated(sm_amModTextremParamDesc, kNumParams, index, static_cast<float>(m_aiParam[index]));
-}
-
-void CKSFXModTextremVst::GetParameterLabel(int index, char* text)
-{
-    CopyParameterLabel(sm_amModTextremParamDesc, kNumParams, index, text);
-}
-
-void CKSFXModTextremVst::GetParameterName(int index, char* text)
-{
-    CopyParameterName(sm_amModTextremParamDesc, kNumParams, index, text);
-}
-
 bool CKSFXModTextremVst::GetEffectName(char* text)
 {
     Strcpy(text, kEffectNameCapacity, "TEXTREM");
@@ -326,12 +245,3 @@ bool CKSFXModTextremVst::GetProductString(char* text)
     return true;
 }
 
-int CKSFXModTextremVst::GetVendorVersion()
-{
-    return kVendorVersion;
-}
-
-void CKSFXModTextremVst::SetSampleRate(float rate)
-{
-    CKSFXVst::SetSampleRate(rate);
-}
