@@ -1,0 +1,345 @@
+#include "dsp/pedals/KSFXPdlPhaserVst.h"
+
+#include "dsp/pedals/PedalParameterUtil.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+using KSFX::LoadWord;
+using KSFX::StoreWord;
+
+namespace
+{
+// The speed table's stretches: each ends at entry iEnd, rising by iStep ten-thousandths of a Hz per entry.
+struct SSpeedStretch
+{
+    int iEnd;
+    int iStep;
+};
+
+const SSpeedStretch kSpeedStretches[] = {
+    { 10, 50 }, { 25, 100 }, { 40, 200 }, { 50, 400 }, { 60, 500 }, { 75, 1000 }, { 90, 2000 }, { 100, 4000 },
+};
+constexpr int kSpeedStartTenThousandths = 1000; // 0.1 Hz
+
+int clampToRow(int value, const SParamDesc& row)
+{
+    return PedalParameter::ClampToRow(value, row);
+}
+} // namespace
+
+const float* CKSFXPdlPhaserVst::FullSpeedTable()
+{
+    // Each entry is the float nearest its decimal: the exact count of ten-thousandths
+    // is divided once, in double precision, and rounded to single.
+    static const struct STable
+    {
+        float afHz[kFullSpeedTableSize];
+        STable() : afHz()
+        {
+            int value = kSpeedStartTenThousandths;
+            int entry = 0;
+            afHz[0] = static_cast<float>(value / 10000.0);
+            for (const SSpeedStretch& stretch : kSpeedStretches)
+                while (entry < stretch.iEnd)
+                {
+                    value += stretch.iStep;
+                    afHz[++entry] = static_cast<float>(value / 10000.0);
+                }
+        }
+    } table;
+    return table.afHz;
+}
+
+CKSFXPdlPhaserVst::CKSFXPdlPhaserVst(audioMasterCallback audioMaster, const SModel& model)
+    : CKSFXVst(audioMaster), m_model(model)
+{
+    setNumInputs(1);
+    setNumOutputs(1);
+    AllocateDspRam(kDspRamBytes);
+    InitializeCommonRam();
+    UpdateParamIntCoef();
+    InitializePhaserCommonRam();
+    std::memcpy(m_afSpeedTable, FullSpeedTable() + model.iSpeedFirst,
+                static_cast<std::size_t>(model.iSpeedCount) * sizeof(float));
+}
+
+CKSFXPdlPhaserVst::~CKSFXPdlPhaserVst()
+{
+    FreeDspRam();
+}
+
+void CKSFXPdlPhaserVst::InitializePhaserCommonRam()
+{
+    m_pPhaserRam = static_cast<SPhaserRam*>(GetModuleRamStart());
+}
+
+void CKSFXPdlPhaserVst::InstallModel(VstInt32 uniqueId, const SPhaserRam& image)
+{
+    setUniqueID(uniqueId);
+    m_pInitRam = &image;
+    *m_pPhaserRam = image;
+    CopyDescriptors();
+    for (int i = 0; i < m_model.iNumParams; ++i)
+        SetParameterFromGui(i, m_model.pParamDesc[i].fDefault);
+}
+
+void CKSFXPdlPhaserVst::CopyDescriptors()
+{
+    std::memcpy(m_aParamDesc, m_model.pParamDesc, static_cast<std::size_t>(m_model.iNumParams) * sizeof(SParamDesc));
+}
+
+void CKSFXPdlPhaserVst::ResetPhaserRam()
+{
+    InitializeCommonRam();
+    InitializePhaserCommonRam();
+    SPhaserRam& ram = *m_pPhaserRam;
+    for (float* word : { &ram.fSpeedSmooth, &ram.fLfoOffSmooth, &ram.fFeedbackSmooth, &ram.fManualSmooth, &ram.fAllPassK })
+        StoreWord(*word, 0.0f);
+    ClearDspRam();
+    CopyDescriptors();
+}
+
+void CKSFXPdlPhaserVst::Process(float**, float**, int) {}
+
+void CKSFXPdlPhaserVst::ProcessReplacing(float** inputs, float** outputs, int frames)
+{
+    if (frames < 1)
+        return;
+    SPhaserRam& ram = *m_pPhaserRam;
+    const float c = GetSmoothingCoef();
+    const float dry = LoadWord(ram.fDryGain);
+    const float wet = LoadWord(ram.fWetGain);
+    const float lpfCoef = LoadWord(ram.fLfoLpfCoef);
+    const float centre = LoadWord(ram.fSweepCentre);
+    const float width = LoadWord(ram.fSweepWidth);
+    const std::int32_t mode = LoadWord(ram.iOutputMode);
+    const float feedbackTarget = LoadWord(ram.fFeedbackTarget);
+    const float manualTarget = LoadWord(ram.fManualTarget);
+    const float lfoOffTarget = LoadWord(ram.fLfoOffTarget);
+    const float speedTarget = LoadWord(ram.fSpeedTarget);
+
+    float speed = LoadWord(ram.fSpeedSmooth);
+    float lfoOff = LoadWord(ram.fLfoOffSmooth);
+    float feedback = LoadWord(ram.fFeedbackSmooth);
+    float manual = LoadWord(ram.fManualSmooth);
+    float k = LoadWord(ram.fAllPassK);
+    std::uint32_t phase = static_cast<std::uint32_t>(LoadWord(ram.iPhase));
+    float sweep = LoadWord(ram.fSweepLpf);
+    float s[kNumStages + 1];
+    for (int j = 0; j <= kNumStages; ++j)
+        s[j] = LoadWord(ram.afState[j]);
+
+    for (int i = 0; i < frames; ++i)
+    {
+        speed = KSFX::Guard(KSFX::Smooth(speed, speedTarget, c));
+        lfoOff = KSFX::Guard(KSFX::Smooth(lfoOff, lfoOffTarget, c));
+        feedback = KSFX::Guard(KSFX::Smooth(feedback, feedbackTarget, c));
+        manual = KSFX::Guard(KSFX::Smooth(manual, manualTarget, c));
+
+        const float x = KSFX::FlushInput(inputs[0][i]);
+
+        // A triangle from the wrapping phase, its lower part bent into 2a³.
+        const float step = speed * 0.00390625f * 2147483648.0f;
+        phase += static_cast<std::uint32_t>(static_cast<std::int32_t>(std::fmax(-2.1e9f, std::fmin(step, 2.1e9f))));
+        const float a = std::fabs(static_cast<float>(static_cast<std::int32_t>(phase)) * 4.656612873077393e-10f);
+        const float bend = 2.0f * a * a;
+        const float f = a * (bend < 1.0f ? bend : 1.0f);
+        const float m = f + lfoOff * (manual * manual - f);
+        sweep = KSFX::Guard(KSFX::Smooth(sweep, m, lpfCoef));
+        k = centre - width * sweep;
+
+        const float u = KSFX::Limit(x + feedback * s[2]);
+        const float previousStage4 = s[4];
+        float in = u;
+        float y = 0.0f;
+        float y2 = 0.0f;
+        for (int j = 1; j <= kNumStages; ++j)
+        {
+            y = KSFX::Guard(s[j - 1] + k * (s[j] - in));
+            s[j - 1] = in;
+            in = KSFX::Limit(y);
+            if (j == 2)
+                y2 = y;
+        }
+        s[kNumStages] = in;
+
+        float out;
+        if (mode == 0)
+            out = dry * u + wet * KSFX::Limit(y2);
+        else if (mode > 0)
+            out = dry * u + wet * previousStage4;
+        else
+            out = dry * x + wet * KSFX::Limit(y);
+        outputs[0][i] = KSFX::Limit(out);
+    }
+
+    StoreWord(ram.fSpeedSmooth, speed);
+    StoreWord(ram.fLfoOffSmooth, lfoOff);
+    StoreWord(ram.fFeedbackSmooth, feedback);
+    StoreWord(ram.fManualSmooth, manual);
+    StoreWord(ram.fAllPassK, k);
+    StoreWord(ram.iPhase, static_cast<std::int32_t>(phase));
+    StoreWord(ram.fSweepLpf, sweep);
+    for (int j = 0; j <= kNumStages; ++j)
+        StoreWord(ram.afState[j], s[j]);
+}
+
+void CKSFXPdlPhaserVst::SetParameterFromGui(int index, float value)
+{
+    if (index < 0 || index >= m_model.iNumParams)
+        return;
+    const int v = PedalParameter::TruncateGuiValue(value);
+    m_aiParam[index] = v;
+    if (index == kSpeedIndex)
+    {
+        m_fSpeed = m_afSpeedTable[clampToRow(v, m_aParamDesc[index])];
+        UpdateSpeed(0);
+    }
+    else if (index == kDepthIndex)
+    {
+        m_fDepth = CParameter::RegulateFromInt(v, m_aParamDesc[index].iSteps, 0);
+        AddEventFloat(0, &m_pPhaserRam->fLfoOffTarget, 1.0f - m_fDepth);
+    }
+    else if (index == LfoLpfFcIndex())
+    {
+        // A negative corner would give a pole above 1.
+        m_fLfoLpfFc = static_cast<float>(clampToRow(v, m_aParamDesc[index])) * 0.01f;
+        UpdateLfoLpfCoeffs(0);
+    }
+    else
+    {
+        ApplyModelParameter(index, v);
+    }
+}
+
+// One LFO period per 1 / Hz seconds at the internal rate.
+void CKSFXPdlPhaserVst::UpdateSpeed(int time)
+{
+    const float nominalRate = LoadWord(GetCommonRam()[kCommonWordSampleRate]);
+    AddEventFloat(time, &m_pPhaserRam->fSpeedTarget, m_fSpeed * 512.0f / nominalRate);
+}
+
+void CKSFXPdlPhaserVst::UpdateLfoLpfCoeffs(int time)
+{
+    SEQCoefficients c;
+    CalculateLpfCoeffs(m_fLfoLpfFc, &c);
+    AddEventFloat(time, &m_pPhaserRam->fLfoLpfCoef, c.a1);
+}
+
+void CKSFXPdlPhaserVst::GetParameterFromGui(int index, float* out)
+{
+    if (index >= 0 && index < m_model.iNumParams)
+        *out = static_cast<float>(m_aiParam[index]);
+}
+
+void CKSFXPdlPhaserVst::GetParameterDescription(int index, int field, void* out)
+{
+    CopyParameterDescription(m_aParamDesc, m_model.iNumParams, index, field, out);
+}
+
+void CKSFXPdlPhaserVst::GetNumParameters(int kind, int* out)
+{
+    if (kind == 0)
+        *out = m_model.iNumUserParams;
+    else if (kind == 1)
+        *out = m_model.iNumParams;
+}
+
+void CKSFXPdlPhaserVst::FormatValue(int index, int value, bool label, char* text)
+{
+    text[0] = 0;
+    if (index < 0 || index >= m_model.iNumParams)
+        return;
+    if (index == kSpeedIndex)
+    {
+        const float hz = m_afSpeedTable[clampToRow(value, m_aParamDesc[index])];
+        const char* format = hz < 0.15f ? "%.3f" : (hz < 1.5f ? "%.2f" : "%.1f");
+        std::snprintf(text, PedalParameter::kValueTextCapacity, format, static_cast<double>(hz));
+    }
+    else if (index == kDepthIndex)
+        PedalParameter::FormatTenths(value, text);
+    else if (index == LfoLpfFcIndex())
+        std::snprintf(text, PedalParameter::kValueTextCapacity, "%f", static_cast<double>(static_cast<float>(value) * 0.01f));
+    else
+        FormatModelValue(index, value, text);
+    if (label)
+        AppendParameterLabel(m_aParamDesc, m_model.iNumParams, index, text);
+}
+
+void CKSFXPdlPhaserVst::GetParameterString(int index, char* text)
+{
+    FormatValue(index, index >= 0 && index < kMaxParams ? m_aiParam[index] : 0, true, text);
+}
+
+void CKSFXPdlPhaserVst::GetParameterValueString(int index, float value, char* text)
+{
+    FormatValue(index, PedalParameter::TruncateGuiValue(value), true, text);
+}
+
+void CKSFXPdlPhaserVst::GetParameterDisplay(int index, char* text)
+{
+    FormatValue(index, index >= 0 && index < kMaxParams ? m_aiParam[index] : 0, false, text);
+}
+
+// The LFO restarts at phase 0; coefficients, targets and smoothed words stay.
+void CKSFXPdlPhaserVst::ClearDspRam()
+{
+    SPhaserRam& ram = *m_pPhaserRam;
+    KSFX::ZeroWords(ram.afState, kNumStages + 1);
+    StoreWord(ram.iPhase, 0);
+    StoreWord(ram.fSweepLpf, 0.0f);
+}
+
+void CKSFXPdlPhaserVst::SetParameter(int index, float value01, int)
+{
+    if (index < 0 || index >= m_model.iNumParams)
+        return;
+    SetParameterFromGui(index, static_cast<float>(CParameter::QuantizeToInt(value01, m_aParamDesc[index].iSteps, 0)));
+}
+
+float CKSFXPdlPhaserVst::GetParameter(int index)
+{
+    if (index < 0 || index >= m_model.iNumParams)
+        return 0.0f;
+    return CParameter::RegulateFromInt(m_aiParam[index], m_aParamDesc[index].iSteps, 0);
+}
+
+void CKSFXPdlPhaserVst::GetParameterLabel(int index, char* text)
+{
+    CopyParameterLabel(m_aParamDesc, m_model.iNumParams, index, text);
+}
+
+void CKSFXPdlPhaserVst::GetParameterName(int index, char* text)
+{
+    CopyParameterName(m_aParamDesc, m_model.iNumParams, index, text);
+}
+
+bool CKSFXPdlPhaserVst::GetEffectName(char* text)
+{
+    Strcpy(text, kEffectNameCapacity, m_model.szName);
+    return true;
+}
+
+bool CKSFXPdlPhaserVst::GetProductString(char* text)
+{
+    Strcpy(text, kProductStringCapacity, m_model.szName);
+    return true;
+}
+
+int CKSFXPdlPhaserVst::GetVendorVersion()
+{
+    return kVendorVersion;
+}
+
+void CKSFXPdlPhaserVst::SetSampleRate(float rate)
+{
+    CKSFXVst::SetSampleRate(rate);
+}
+
+int CKSFXPdlPhaserVst::GetUniqueId()
+{
+    return 0;
+}
