@@ -22,13 +22,18 @@
 #include "dsp/modulation/KSFXModDuoPhaseVst.h"
 #include "dsp/modulation/KSFXModMultiTapChorusVst.h"
 #include "dsp/modulation/KSFXModPitchShifterVst.h"
+#include "dsp/modulation/KSFXModRotaryVst.h"
+#include "dsp/modulation/KSFXModTalkModVst.h"
+#include "dsp/modulation/KSFXModTextremVst.h"
 #include "dsp/pedals/KSFXPdlAcousticLeVst.h"
 #include "dsp/pedals/KSFXPdlCompLeVst.h"
 #include "dsp/pedals/KSFXPdlDriveModels.h"
 #include "dsp/pedals/KSFXPdlMetalDistVst.h"
 #include "dsp/pedals/KSFXPdlOctaveVst.h"
+#include "dsp/pedals/KSFXPdlPhaserVst.h"
 #include "dsp/pedals/KSFXPdlRingModulatorVst.h"
 #include "dsp/pedals/KSFXPdlVolumeVst.h"
+#include "dsp/pedals/KSFXPdlWahVst.h"
 #include "dsp/reverb/EchoVst.h"
 #include "dsp/reverb/RvbGateVst.h"
 #include "dsp/reverb/RvbOverbVst.h"
@@ -62,6 +67,10 @@ const F::Row kRows[] = {
     { F::kTypePedal1, 0, make<CKSFXPdlCompLeVst> },
     { F::kTypePedal1, 1, make<CKSFXPdlAcousticLeVst> },
     { F::kTypePedal1, 2, make<CKSFXPdlVolumeVst> },
+    { F::kTypePedal1, 3, make<CKSFXPdlWahNorbWahVst> },
+    { F::kTypePedal1, 4, make<CKSFXPdlWahAutoWahVst> },
+    { F::kTypePedal1, 5, make<CKSFXPdlPhaserUVibeVst> },
+    { F::kTypePedal1, 6, make<CKSFXPdlPhaserBlkOrgPhaseVst> },
     { F::kTypePedal1, 7, make<CKSFXPdlOctaveVst> },
     { F::kTypePedal1, 8, make<CKSFXPdlRingModulatorVst> },
     { F::kTypePedal1, 9, make<CKSFXPdlDriveTrebleBoostVst> },
@@ -113,8 +122,12 @@ const F::Row kRows[] = {
     { F::kTypeModulation, 3, make<CKSFXModChorusClassicFlangerVst> },
     { F::kTypeModulation, 4, make<CKSFXModBiChorusVst> },
     { F::kTypeModulation, 5, make<CKSFXModDuoPhaseVst> },
+    { F::kTypeModulation, 6, make<CKSFXModTextremVst> },
+    { F::kTypeModulation, 7, make<CKSFXModRotaryVst> },
     { F::kTypeModulation, 8, make<CKSFXModPitchShifterVst> },
     { F::kTypeModulation, 9, make<CKSFXModChorusDelayVst> },
+    { F::kTypeModulation, 10, make<CKSFXModTalkModFiltronVst> },
+    { F::kTypeModulation, 11, make<CKSFXModTalkModTalkVst> },
     // Delays.
     { F::kTypeDelay, 0, make<CKSFXDlyEcho1EchoPlusVst> },
     { F::kTypeDelay, 1, make<CKSFXDlyMultiHeadVst> },

@@ -153,7 +153,7 @@ TEST(EffectFactory, PairsOutsideTheTableGiveNull)
 
 // Exact once every module class has its row; until then the missing rows are
 // listed by EveryRowMakesTheModuleWithItsNameAndId's skips.
-TEST(EffectFactory, DISABLED_TableHoldsEveryInstance)
+TEST(EffectFactory, TableHoldsEveryInstance)
 {
     EXPECT_EQ(numCreatableRows(), CTUEffectManager::kNumInstances);
 }
