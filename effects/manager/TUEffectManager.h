@@ -219,6 +219,111 @@ public:
     void Resume();
     void Suspend();
 
+    // Parameter access by group and slot; chain editing ------------------------
+    //
+    // Instances are found as GetVstInstance finds them (slot -1 the selected
+    // slot, model -1 the slot's pending instance while a swap waits, else its
+    // running one). Values are doubles in the parameter's own units and reach
+    // the instance as floats. The setters and the chain edits run on the
+    // message thread; the getters and the value notifications take no lock.
+
+    // Sends the value to the instance, keeps the working programs in step
+    // (stored values 0 to 9 of a chain slot, the QXR values, the Lo/Hi boost),
+    // applies the foot-switch links and tells the listeners. Manager lock.
+    void SetParameter(int group, int param, double value, int slot, bool compare);
+    // 0 when the instance gives nothing.
+    double GetParameter(int group, int param, int slot) const;
+    juce::String GetParameterString(int group, int param, int slot) const;
+    juce::String GetParameterValueString(int group, int param, double value, int slot) const;
+
+    // Descriptor fields. An index at or above the instance's count of all
+    // parameters gives empty texts, 0 items, false, and 0, 10, 0, 0 for the
+    // minimum, maximum, interval and initial value. The range getters check
+    // the index against the current model and read the model given.
+    juce::String GetParameterName(int group, int param, int slot) const;
+    juce::String GetParameterLabel(int group, int param, int slot) const;
+    int GetNumItems(int group, int param, int slot) const;
+    double GetMinValue(int group, int param, int slot, int model) const;
+    double GetMaxValue(int group, int param, int slot, int model) const;
+    double GetIntervalValue(int group, int param, int slot, int model) const;
+    double GetInitValue(int group, int param, int slot, int model) const;
+    // Minimum, maximum and step.
+    std::array<double, 3> getRange(int group, int param, int slot, int model) const;
+    bool CanExpPedalAssign(int group, int param, int slot) const;
+    int GetNumUserParams(int group, int slot, int model) const;
+    int GetNumAllParams(int group, int slot, int model) const;
+    // A live value of the instance (meters, tap state); 0 when it gives none.
+    double GetDspValue(int group, int index, int slot) const;
+    int GetVersion(int group, int slot, int model) const;
+
+    // Tell every listener, whatever the notification switch says. Parameter
+    // -1 is the slot's on/off switch: 1.0 while the slot is off.
+    void notifyValue(int group, int slot, int model, int param);
+    void notifyValueChangeGestureStart(int group, int slot, int model, int param);
+    void notifyValueChangeGestureStop(int group, int slot, int model, int param);
+
+    // Chooses the slot's model (clamped into its catalogue; with
+    // byDisplayOrder the number is a catalogue position). The running model
+    // again is a silent no-op. The amp keeps its parameter values; every
+    // other slot starts from the new model's defaults. With adjustPedals the
+    // expression pedal and foot switch 0 follow the model (see the .cpp).
+    void SetSelectedModel(int model, int slot, bool tellAudio, bool compare, bool byDisplayOrder, bool notify,
+                          bool adjustPedals);
+    // The slot the editor shows; a slot outside 0 to 8 is ignored.
+    void SetSelectedModule(int slot, bool compare);
+    // Moves the slot to the position (0 to 8) of the processing order,
+    // never between the amp and its cabinet. False, with the outputs
+    // untouched, when the slot already stands there.
+    bool ChangeChain(int slot, int position, int& oldPosition, int& newPosition, bool tellAudio, bool compare);
+    // The slot's position in the program's order, or -1.
+    int GetChainByModule(int slot) const;
+    // Switch a slot on or off in the program; without force a no-op when it
+    // already is. Memory is cleared on the audio thread before the slot's
+    // next pass.
+    void ConnectModule(int slot, bool force);
+    void DisconnectModule(int slot, bool force);
+    void DisableModuleBypass(int slot, bool force) { ConnectModule(slot, force); }
+    void EnableModuleBypass(int slot, bool force) { DisconnectModule(slot, force); }
+    void DisablePickupBypass(bool force);
+    void EnablePickupBypass(bool force);
+
+    // Used above; built with the program compare and the pedal and foot
+    // switches.
+    bool CompareGuitarProgram();
+    int GetFootSWAssignment();
+    void SetFootSWState(int footSwitch, int state);
+    void SetFootSWTarget(int footSwitch, int target);
+    void SetFootSWFactor(int footSwitch, int factor);
+    void SetExpPedalTarget(int slot, int parameter, int model, bool force);
+    void CancelTapTempoIfRunning(int footSwitch);
+
+private:
+    // The assignments a wah or hold-delay choice replaced, given back by the
+    // next model choice that adjusts pedals.
+    struct SSavedPedalAssignment
+    {
+        bool m_bSaved = false;
+        int m_iSlot = -1;
+        int m_iParam = -1;
+        double m_dMin = 0.0;
+        double m_dMax = 0.0;
+    };
+    struct SSavedFootSWTarget
+    {
+        bool m_bSaved = false;
+        int m_iTarget = 0;
+    };
+
+    int ResolveSlot(int slot) const;
+    void ApplyFootSWLinks(int slot, int param, double value);
+    void SetQXRParameter(int param, double value);
+    void AdjustPedalAssignments(int slot, int oldModel, int newModel);
+    bool AdjustPedalForSameLastParameter(int slot, int oldModel, int newModel);
+    void SetModuleOn(int slot, bool on, bool force);
+
+    SSavedPedalAssignment m_savedPedal;
+    SSavedFootSWTarget m_savedFootSW;
+
 protected:
     CTUEffectManager();
 
