@@ -7,13 +7,17 @@
 #include "effects/items/TUProgramItems.h"
 #include "effects/items/TUQXRData.h"
 #include "effects/manager/TUEffectFactory.h"
+#include "effects/manager/TUEffectManagerSupport.h"
 #include "effects/manager/TUSongPlayerControl.h"
 #include "foundation/GRVResource.h"
+#include "legacy/TUDataCompatibleChecker.h"
 #include "library/TULibData.h"
 
 namespace
 {
 using F = CTUEffectFactory;
+using Tumbra::manager::readParameter;
+using Tumbra::manager::sendParameter;
 
 // Model types in the order of the model arrays, and the chain slot of each.
 constexpr int kModelTypes[CTUEffectManager::kNumModelSlots] = {
@@ -55,10 +59,6 @@ constexpr int kCountInThreshold = 0;
 constexpr int kCountInVolume = 1;
 constexpr int kCountInTiming = 2;
 
-constexpr int kOpSetParameterFromGui = 0;
-constexpr int kOpGetParameterFromGui = 1;
-constexpr int kOpClearDspRam = 10;
-
 bool isChainSlot(int slot)
 {
     return slot >= 0 && slot < kTUNumChainSlots;
@@ -67,20 +67,6 @@ bool isChainSlot(int slot)
 std::uint32_t bitOf(int slot)
 {
     return 1u << static_cast<unsigned>(slot);
-}
-
-void sendParameter(AudioEffectX* module, int index, float value)
-{
-    if (module != nullptr)
-        module->vendorSpecific(kOpSetParameterFromGui, index, &value, -1.0f);
-}
-
-float readParameter(AudioEffectX* module, int index)
-{
-    float value = 0.0f;
-    if (module != nullptr)
-        module->vendorSpecific(kOpGetParameterFromGui, index, &value, 0.0f);
-    return value;
 }
 
 template <typename Instances, typename Call>
@@ -102,13 +88,18 @@ CTUEffectManager::CTUEffectManager()
 {
     for (int slot = 0; slot < kNumChainSlots; ++slot)
         m_aiCurrentOrder[static_cast<std::size_t>(slot)].store(0);
+    CTUDataCompatibleChecker::SetEffectInstanceInfo(this);
 }
 
 CTUEffectManager::~CTUEffectManager()
 {
     if (isThreadRunning())
         stopThread(-1);
+    m_pAlive.reset();
+    CTUDataCompatibleChecker::SetEffectInstanceInfo(nullptr);
 
+    if (m_iNumInstances > 0)
+        SaveAllSettingsToPrefs();
     SaveCountingStartSettings();
 
     // Per-model arrays, each from its last element to its first, then the
@@ -169,6 +160,7 @@ bool CTUEffectManager::initialize()
     Tumbra::RegisterProgramItems();
     const bool templatesLoaded = LoadDefaultGuitarProgram(true) && LoadDefaultQXRProgram(true);
 
+    LoadAllSettingsFromPrefs();
     LoadCountingStartSettings();
     return templatesLoaded;
 }
@@ -420,40 +412,6 @@ const CTUGuitarProgram* CTUEffectManager::GetCurrentGuitarProgram() const
 CTUGuitarProgram* CTUEffectManager::GetWorkingGuitarProgram()
 {
     return m_pGuitarProgram != nullptr ? &m_pGuitarProgram->getProgram() : nullptr;
-}
-
-bool CTUEffectManager::SetGuitarProgram(CTUItemData* item, bool copy)
-{
-    const juce::ScopedLock lock(m_mLock);
-    if (item == nullptr || !item->IsEffect())
-        return true;
-
-    if (copy)
-    {
-        CTULibData* node = CTULibData::CreateCopy(item, item->GetID());
-        auto* working = dynamic_cast<CTUFXData*>(node);
-        if (working == nullptr)
-        {
-            if (node != nullptr)
-                node->Release();
-            return false;
-        }
-        working->extract();
-        if (m_pGuitarProgram != nullptr)
-            m_pGuitarProgram->Release();
-        m_pGuitarProgram = working;
-    }
-    if (m_pGuitarProgram == nullptr)
-        return false;
-
-    const bool notify = m_bNotificationEnabled;
-    m_bNotificationEnabled = false;
-    for (int slot = 0; slot < kNumChainSlots; ++slot)
-        SetUpChainSlot(slot);
-    DoSomethingInProcess(kChangeProgram);
-    m_bNotificationEnabled = notify;
-    Notify([this](CTUEffectListener& l) { l.OnTUEffectGuitarProgramChanged(this); });
-    return true;
 }
 
 AudioEffectX* CTUEffectManager::SetPendingInstance(int slot, int model)

@@ -5,6 +5,7 @@
 #include "effects/manager/TUEffectListener.h"
 #include "foundation/GRVListenerOwner.h"
 #include "foundation/GRVSingleton.h"
+#include "legacy/TUEffectInstanceInfo.h"
 #include "platform/vst/AudioEffectX.h"
 
 #include <juce_core/juce_core.h>
@@ -37,10 +38,14 @@ struct CTUMetronomeSettings
 
 namespace Tumbra
 {
-// Guitar isolation's stored state: on while not bypassed.
+// Guitar isolation's stored state: on while not bypassed. The song player
+// reads it on its own thread.
 struct QXRSettings
 {
-    bool m_bBypass = true;
+    bool isBypass() const noexcept { return m_bBypass.load(); }
+    void enableBypass(bool bypass) noexcept { m_bBypass.store(bypass); }
+
+    std::atomic<bool> m_bBypass { true };
 };
 } // namespace Tumbra
 
@@ -67,7 +72,8 @@ struct QXRSettings
 class CTUEffectManager : public CGRVSingleton<CTUEffectManager>,
                          public CGRVListenerOwner<CTUEffectListener>,
                          public juce::Thread,
-                         public CTUCurrentProgram
+                         public CTUCurrentProgram,
+                         public CTUEffectInstanceInfo
 {
 public:
     static constexpr int kNumInstances = 119;
@@ -159,13 +165,6 @@ public:
     CTUFXData* GetWorkingGuitarItem() const noexcept { return m_pGuitarProgram; }
     CTUQXRData* GetWorkingQXRItem() const noexcept { return m_pQXRProgram; }
 
-    // Loads a guitar-program item as the working program (with copy, a
-    // private copy of the item with its identifier, its program read), sets
-    // up every slot from it and queues a program request; one
-    // program-changed notification. True also for no item or an item that
-    // is no guitar program (nothing changes); false when the copy cannot be
-    // made.
-    bool SetGuitarProgram(CTUItemData* item, bool copy);
     // Slot set-up from the working program: the pending instance of the
     // stored model, its number of parameters stored in the program, the
     // stored values sent, its memory clear requested, the swap marked.
@@ -181,6 +180,112 @@ public:
     const CTUPickupSettings& GetPickupSettings() const noexcept { return m_pickupSettings; }
     bool IsNotificationEnabled() const noexcept { return m_bNotificationEnabled; }
     void SetNotificationEnabled(bool enabled) noexcept { m_bNotificationEnabled = enabled; }
+
+    // Programs, pedal and foot switches, QXR programs, settings ---------------
+
+    // Guitar programs. A load upgrades the item's own element, makes a
+    // private copy with the item's identifier the working program, sets up
+    // every slot from it, queues one program request, re-applies the pedal
+    // and foot switches and sends one program-changed notification. True
+    // also for no item or an item that is no guitar program (nothing
+    // changes); false, with nothing changed, for an incompatible item or a
+    // copy that cannot be made.
+    bool SetGuitarProgram(CTUItemData* item, bool copy);
+    // A new item (one reference for the caller) from the working program,
+    // typed "Effect_300"; with newID one fresh identifier as ID and
+    // OriginalID, else the loaded item's. Null without a working program.
+    CTUFXData* GetGuitarProgram(bool newID);
+    // The list next and previous walk; with onlyIfSameList only a new object
+    // for the same list (same OriginalID) is taken.
+    void SetEffectSourceList(CTUListData* list, bool onlyIfSameList);
+    CTUListData* GetPlayingEffectSourceList() const;
+    // The next (previous) guitar program of the playing list that is not an
+    // auto-change item, wrapping; not retained for the caller.
+    CTUItemData* GetNextGuitarProgram() const;
+    CTUItemData* GetPrevGuitarProgram() const;
+    void NextGuitarProgram();
+    void PrevGuitarProgram();
+    bool IsGuitarProgramPreviewing() const;
+    // Copies the song information onto the working program, then compares.
+    void UpdateGuitarInfo(const juce::XmlElement* info);
+    // Tracks whether edits made the program differ from what was loaded;
+    // true while it does not. An edit during compare ends compare mode.
+    bool CompareGuitarProgram();
+    // Compare mode: on plays the program as loaded with the edits set aside;
+    // off restores them unless keepCurrent.
+    void SetCompareEnabled(bool enable, bool keepCurrent);
+    // Sets every slot, the pedal and the switches again from the program.
+    void RefreshGuitarFxParameters();
+
+    // Expression pedal and foot switches. SetExpPedalValue and
+    // ToggleFootSWState may be called from the device thread: there they are
+    // handed to the message thread, so their notifications reach the views
+    // there. Switches are 0 and 1.
+    void SetExpPedalValue(int position);
+    int GetExpPedalValue() const;
+    void SetExpPedalTarget(int slot, int parameter, int model, bool force);
+    void SetExpPedalMinValue(double value);
+    void SetExpPedalMaxValue(double value);
+    // The pedal's position (0..127) for a value of its range, and back; a
+    // range whose minimum exceeds its maximum works reversed.
+    static float ExpPedalPositionToValue(int position, float minimum, float maximum);
+    static int ExpPedalValueToPosition(float value, float minimum, float maximum);
+    // 0 program up/down, 1 effect control (also when not stored), other
+    // values make the switches do nothing.
+    int GetFootSWAssignment() const;
+    void SetFootSWAssignment(int mode);
+    void SetFootSWTarget(int footSwitch, int target);
+    void SetFootSWFactor(int footSwitch, int factor);
+    void SetFootSWState(int footSwitch, int state);
+    void ToggleFootSWState(int footSwitch);
+    void CancelTapTempoIfRunning(int footSwitch);
+    bool IsFootSWTapRunning(int footSwitch) const;
+    bool IsFootSWTargetActive(int target) const;
+    bool IsFootSWFactorActive(int target) const;
+    bool IsFootSWBypassTargetSelected(int footSwitch) const;
+    bool IsFootSWParamTargetSelected(int footSwitch) const;
+
+    // QXR programs, as the guitar programs; the QXR program goes to the
+    // canceler and the Lo/Hi boost at once (they always run).
+    bool SetQXRProgram(CTUItemData* item, bool copy);
+    CTUQXRData* GetQXRProgram(bool newID);
+    void SetQXRSourceList(CTUListData* list, bool onlyIfSameList);
+    CTUListData* GetPlayingQXRSourceList() const;
+    CTUItemData* GetNextQXRProgram() const;
+    CTUItemData* GetPrevQXRProgram() const;
+    void NextQXRProgram();
+    void PrevQXRProgram();
+    bool IsQXRProgramPreviewing() const;
+    void UpdateQXRInfo(const juce::XmlElement* info);
+    void setQXRInstrument(int index);
+    void setQXRPosition(int index);
+    int getQXRInstrument() const;
+    int getQXRPosition() const;
+    // Guitar isolation on (Disable) and off (Enable), with the Lo/Hi boost.
+    void DisableQXRBypass(bool force);
+    void EnableQXRBypass(bool force);
+    const Tumbra::QXRSettings& GetQXRSettings() const noexcept { return m_qxrSettings; }
+    bool IsLoHiBoostActive() const noexcept { return m_bLoHiBoostActive.load(); }
+    bool IsTunerBypassed() const noexcept { return m_bTunerBypass.load(); }
+
+    // Module settings kept in the preferences (message thread).
+    void LoadTunerSettingsFromPrefs();
+    void LoadPickupSettingsFromPrefs();
+    void LoadMetronomeSettingsFromPrefs();
+    void LoadQXRSettingsFromPrefs();
+    void LoadVocalEchoSettingsFromPrefs();
+    void LoadMixerSettingsFromPrefs();
+    void SaveTunerSettingsToPrefs();
+    void SavePickupSettingsToPrefs();
+    void SaveMetronomeSettingsToPrefs();
+    void SaveQXRSettingsToPrefs();
+    void SaveVocalEchoSettingsToPrefs();
+    void SaveMixerSettingsToPrefs();
+    CTUMetronomeSettings& GetMetronomeSettings() noexcept { return m_metronomeSettings; }
+
+    // What the program upgrade asks of the chain's instances.
+    int GetVersion(int group, int slot, int model) override;
+    int GetNumUserParams(int group, int slot, int model) override;
 
     // Audio thread ------------------------------------------------------------
 
@@ -287,16 +392,6 @@ public:
     void DisablePickupBypass(bool force);
     void EnablePickupBypass(bool force);
 
-    // Used above; built with the program compare and the pedal and foot
-    // switches.
-    bool CompareGuitarProgram();
-    int GetFootSWAssignment();
-    void SetFootSWState(int footSwitch, int state);
-    void SetFootSWTarget(int footSwitch, int target);
-    void SetFootSWFactor(int footSwitch, int factor);
-    void SetExpPedalTarget(int slot, int parameter, int model, bool force);
-    void CancelTapTempoIfRunning(int footSwitch);
-
 private:
     // The assignments a wah or hold-delay choice replaced, given back by the
     // next model choice that adjusts pedals.
@@ -360,6 +455,17 @@ private:
     static void RunInstance(SInstance& instance, float** in, float** out, int frames);
     void LoadCountingStartSettings();
     void SaveCountingStartSettings();
+
+    // Programs, pedal and foot switches, QXR programs, settings.
+    void SetUpPedalsFromProgram();
+    void LoadAllSettingsFromPrefs();
+    void SaveAllSettingsToPrefs();
+    // Hands an operation called off the message thread to the message
+    // thread; false when the caller is to run it itself.
+    template <typename Operation>
+    bool PostToMessageThread(Operation&& operation);
+    std::array<std::atomic<bool>, CTUGuitarProgram::kNumFootSwitches> m_abTapRunning {};
+    std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true); // for operations handed over
 
     CGRVResource* m_pResources = nullptr;
     juce::CriticalSection m_mLock;

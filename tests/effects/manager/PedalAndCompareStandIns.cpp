@@ -47,7 +47,7 @@ bool CTUEffectManager::CompareGuitarProgram()
     return true;
 }
 
-int CTUEffectManager::GetFootSWAssignment()
+int CTUEffectManager::GetFootSWAssignment() const
 {
     return StandIns::record().footSWMode;
 }

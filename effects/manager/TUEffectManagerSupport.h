@@ -1,0 +1,102 @@
+#pragma once
+
+#include "platform/vst/AudioEffectX.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cstddef>
+
+class CTULibData;
+class CTUItemData;
+class CTUListData;
+
+// Small helpers the manager's source files share: the module commands it
+// speaks to instances, and the playing-list and new-item steps that guitar
+// and QXR programs have in common. Inside the manager library only.
+namespace Tumbra::manager
+{
+// Module commands (vendorSpecific opcodes).
+constexpr int kOpSetParameterFromGui = 0;
+constexpr int kOpGetParameterFromGui = 1;
+constexpr int kOpGetParameterDescription = 2;
+constexpr int kOpGetNumParameters = 5;
+constexpr int kOpNotifyDsp = 7;
+constexpr int kOpClearDspRam = 10;
+
+// Descriptor fields of kOpGetParameterDescription.
+constexpr int kFieldMinimum = 5;
+constexpr int kFieldMaximum = 6;
+constexpr int kFieldDefault = 7;
+constexpr int kFieldPedalAssignable = 8;
+constexpr int kFieldTapTempo = 10;
+
+// Kinds of kOpGetNumParameters.
+constexpr int kUserParameters = 0;
+constexpr int kAllParameters = 1;
+
+// Tap commands of kOpNotifyDsp.
+constexpr int kTapStart = 0;
+constexpr int kTapEnd = 1;
+constexpr int kTapCancel = 2;
+
+// A null module is skipped (reads give the fall-back).
+inline void sendParameter(AudioEffectX* module, int index, float value)
+{
+    if (module != nullptr)
+        module->vendorSpecific(kOpSetParameterFromGui, index, &value, -1.0f);
+}
+
+inline float readParameter(AudioEffectX* module, int index)
+{
+    float value = 0.0f;
+    if (module != nullptr)
+        module->vendorSpecific(kOpGetParameterFromGui, index, &value, 0.0f);
+    return value;
+}
+
+inline int numParameters(AudioEffectX* module, int kind)
+{
+    int count = 0;
+    if (module != nullptr)
+        module->vendorSpecific(kOpGetNumParameters, kind, &count, 0.0f);
+    return count;
+}
+
+inline float descriptorValue(AudioEffectX* module, int index, int field, float fallback)
+{
+    float value = fallback;
+    if (module != nullptr)
+        module->vendorSpecific(kOpGetParameterDescription, index, &value, static_cast<float>(field));
+    return value;
+}
+
+inline bool descriptorFlag(AudioEffectX* module, int index, int field)
+{
+    unsigned char flag = 0;
+    if (module != nullptr)
+        module->vendorSpecific(kOpGetParameterDescription, index, &flag, static_cast<float>(field));
+    return flag != 0;
+}
+
+inline void sendTap(AudioEffectX* module, int command)
+{
+    if (module != nullptr)
+        module->vendorSpecific(kOpNotifyDsp, command, nullptr, 0.0f);
+}
+
+// Under the singleton's lock: takes a different list object (retained, the
+// old one released) unless onlyIfSameList and the OriginalIDs differ. True
+// when the held list changed.
+bool swapSourceList(CTUListData*& held, CTUListData* list, bool onlyIfSameList);
+// The next (previous) item of one of the types after the working item in
+// the held list, skipping auto-change items and wrapping; null without a list.
+CTUItemData* walkSourceList(CTUListData* const& held, const CTULibData* working, const juce::StringArray& types,
+                            bool forward);
+// "Place" is "Online": a program previewed from the online exchange.
+bool isPreviewing(const CTULibData* item);
+// The attributes from info onto target; a missing one becomes empty text.
+void copyInfo(juce::XmlElement& target, const juce::XmlElement& info, const char* const* names, std::size_t count);
+// A new item for saving: with newID one fresh identifier as ID and
+// OriginalID; "TumbraVersion" the application's version.
+void stampNewItem(CTULibData& item, bool newID);
+} // namespace Tumbra::manager
