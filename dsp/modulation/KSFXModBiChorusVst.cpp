@@ -68,7 +68,7 @@ CKSFXModBiChorusVst::CKSFXModBiChorusVst(audioMasterCallback audioMaster)
     *m_pModuleRam = *m_pInitRam;
     m_pModuleRam->pDelayMemory = reinterpret_cast<float*>(m_pModuleRam + 1);
     ZeroDelayMemory();
-    std::memcpy(m_afSpeedTable, KSFXMod::kSpeedTable, sizeof m_afSpeedTable);
+    std::memcpy(m_afSpeedTable, KSFX::kSpeedTable, sizeof m_afSpeedTable);
     m_iBeatPeriod = 0;
     for (int i = 0; i < kNumParams; ++i)
         SetParameterFromGui(i, sm_amModBiChorusParamDesc[i].fDefault);
@@ -233,7 +233,7 @@ void CKSFXModBiChorusVst::ProcessReplacing(float** inputs, float** outputs, int 
 
 void CKSFXModBiChorusVst::ApplySpeed1(int n)
 {
-    const float hz = m_afSpeedTable[KSFXMod::ClampSpeedIndex(n)];
+    const float hz = m_afSpeedTable[KSFX::ClampSpeedIndex(n)];
     m_iSpeed1 = n;
     m_fSpeed1 = hz;
     AddEventFloat(0, &m_pModuleRam->fSpeed1Inc, hz * 512.0f / 44100.0f);
@@ -261,7 +261,7 @@ void CKSFXModBiChorusVst::SetParameterFromGui(int index, float value)
         break;
     case kSpeed2:
         m_iSpeed2 = n;
-        m_fSpeed2 = m_afSpeedTable[KSFXMod::ClampSpeedIndex(n)];
+        m_fSpeed2 = m_afSpeedTable[KSFX::ClampSpeedIndex(n)];
         AddEventFloat(0, &ram.fSpeed2Inc, m_fSpeed2 * 512.0f / 44100.0f);
         break;
     case kMode:
@@ -355,9 +355,9 @@ void CKSFXModBiChorusVst::FormatValue(int index, int value, bool current, char* 
     case kSpeed1:
     case kSpeed2:
         if (current)
-            KSFXMod::FormatSpeedRate(index == kSpeed1 ? m_fSpeed1 : m_fSpeed2, text);
+            KSFX::FormatSpeedRate(index == kSpeed1 ? m_fSpeed1 : m_fSpeed2, text);
         else
-            KSFXMod::FormatSpeedIndex(m_afSpeedTable, value, text);
+            KSFX::FormatSpeedIndex(m_afSpeedTable, value, text);
         break;
     case kDepth:
     case kResonance:
@@ -419,7 +419,7 @@ void CKSFXModBiChorusVst::GetNumDspValues(int, int* out)
 void CKSFXModBiChorusVst::NotifyDsp(int code, void* data)
 {
     NotifyTapTempo(code, data, kSpeed1, [this](int samples) {
-        return KSFXMod::SpeedIndexFromTap(m_afSpeedTable, samples, m_iFactor, GetSampleRate());
+        return KSFX::SpeedIndexFromTap(m_afSpeedTable, samples, m_iFactor, GetSampleRate());
     });
 }
 

@@ -63,7 +63,7 @@ CKSFXModChorusVst::CKSFXModChorusVst(audioMasterCallback audioMaster)
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    std::memcpy(m_afSpeedTable, KSFXMod::kSpeedTable, sizeof m_afSpeedTable);
+    std::memcpy(m_afSpeedTable, KSFX::kSpeedTable, sizeof m_afSpeedTable);
     InitializeChorusCommonRam();
 }
 
@@ -313,7 +313,7 @@ void CKSFXModChorusVst::SetParameterFromGui(int index, float value)
     {
     case kRoleSpeed:
         m_iSpeed = n;
-        m_fSpeed = m_afSpeedTable[KSFXMod::ClampSpeedIndex(n)];
+        m_fSpeed = m_afSpeedTable[KSFX::ClampSpeedIndex(n)];
         AddEventFloat(0, &ram.fSpeedInc, m_fSpeed * 512.0f / 44100.0f);
         StoreWord(m_iBeatPeriod, static_cast<std::int32_t>(44100.0f / m_fSpeed));
         break;
@@ -421,9 +421,9 @@ void CKSFXModChorusVst::FormatValue(int index, int value, bool current, char* te
     {
     case kRoleSpeed:
         if (current)
-            KSFXMod::FormatSpeedRate(m_fSpeed, text);
+            KSFX::FormatSpeedRate(m_fSpeed, text);
         else
-            KSFXMod::FormatSpeedIndex(m_afSpeedTable, value, text);
+            KSFX::FormatSpeedIndex(m_afSpeedTable, value, text);
         break;
     case kRoleDepth:
     case kRoleDelayDepth:
@@ -489,7 +489,7 @@ void CKSFXModChorusVst::NotifyDsp(int code, void* data)
 {
     // SPEED is parameter 0 of every model.
     NotifyTapTempo(code, data, 0, [this](int samples) {
-        return KSFXMod::SpeedIndexFromTap(m_afSpeedTable, samples, m_iFactor, GetSampleRate());
+        return KSFX::SpeedIndexFromTap(m_afSpeedTable, samples, m_iFactor, GetSampleRate());
     });
 }
 

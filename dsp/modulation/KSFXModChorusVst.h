@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dsp/framework/KSFXVst.h"
-#include "dsp/modulation/ModulationSpeedTable.h"
+#include "dsp/framework/SpeedTable.h"
 
 #include <cstdint>
 
@@ -158,7 +158,7 @@ protected:
 
     SModuleRam* m_pModuleRam = nullptr;
     const SModuleRam* m_pInitRam = nullptr;
-    float m_afSpeedTable[KSFXMod::kSpeedTableSize];
+    float m_afSpeedTable[KSFX::kSpeedTableSize];
 
 private:
     ERole RoleOf(int index) const;

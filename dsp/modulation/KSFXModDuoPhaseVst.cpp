@@ -86,7 +86,7 @@ CKSFXModDuoPhaseVst::CKSFXModDuoPhaseVst(audioMasterCallback audioMaster)
     setUniqueID(vstFourCharId("MDPS"));
     m_pInitRam = &sm_mInitRamFxModDuoPhase;
     *m_pModuleRam = *m_pInitRam;
-    std::memcpy(m_afSpeedTable, KSFXMod::kSpeedTable, sizeof m_afSpeedTable);
+    std::memcpy(m_afSpeedTable, KSFX::kSpeedTable, sizeof m_afSpeedTable);
     SetSampleRate(GetSampleRate());
     m_iBeatPeriod = 0;
     for (int i = 0; i < kNumParams; ++i)
@@ -218,7 +218,7 @@ void CKSFXModDuoPhaseVst::SetParameterFromGui(int index, float value)
     {
     case kSpeed1:
         m_iSpeed1 = n;
-        m_fSpeed1 = m_afSpeedTable[KSFXMod::ClampSpeedIndex(n)];
+        m_fSpeed1 = m_afSpeedTable[KSFX::ClampSpeedIndex(n)];
         AddEventFloat(0, &ram.fSpeed1Inc, m_fSpeed1 * 512.0f / 44100.0f);
         StoreWord(m_iBeatPeriod, static_cast<std::int32_t>(44100.0f / m_fSpeed1));
         break;
@@ -232,7 +232,7 @@ void CKSFXModDuoPhaseVst::SetParameterFromGui(int index, float value)
         break;
     case kSpeed2:
         m_iSpeed2 = n;
-        m_fSpeed2 = m_afSpeedTable[KSFXMod::ClampSpeedIndex(n)];
+        m_fSpeed2 = m_afSpeedTable[KSFX::ClampSpeedIndex(n)];
         AddEventFloat(0, &ram.fSpeed2Inc, m_fSpeed2 * 512.0f / 44100.0f);
         break;
     case kMode:
@@ -292,9 +292,9 @@ void CKSFXModDuoPhaseVst::FormatValue(int index, int value, bool current, char* 
     case kSpeed1:
     case kSpeed2:
         if (current)
-            KSFXMod::FormatSpeedRate(index == kSpeed1 ? m_fSpeed1 : m_fSpeed2, text);
+            KSFX::FormatSpeedRate(index == kSpeed1 ? m_fSpeed1 : m_fSpeed2, text);
         else
-            KSFXMod::FormatSpeedIndex(m_afSpeedTable, value, text);
+            KSFX::FormatSpeedIndex(m_afSpeedTable, value, text);
         break;
     case kDepth:
     case kResonance:
@@ -350,7 +350,7 @@ void CKSFXModDuoPhaseVst::GetNumDspValues(int, int* out)
 void CKSFXModDuoPhaseVst::NotifyDsp(int code, void* data)
 {
     NotifyTapTempo(code, data, kSpeed1, [this](int samples) {
-        return KSFXMod::SpeedIndexFromTap(m_afSpeedTable, samples, m_iFactor, GetSampleRate());
+        return KSFX::SpeedIndexFromTap(m_afSpeedTable, samples, m_iFactor, GetSampleRate());
     });
 }
 

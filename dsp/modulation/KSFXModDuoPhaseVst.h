@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dsp/framework/KSFXVst.h"
-#include "dsp/modulation/ModulationSpeedTable.h"
+#include "dsp/framework/SpeedTable.h"
 
 #include <cstdint>
 
@@ -96,7 +96,7 @@ private:
 
     SModuleRam* m_pModuleRam = nullptr;
     const SModuleRam* m_pInitRam = nullptr;
-    float m_afSpeedTable[KSFXMod::kSpeedTableSize];
+    float m_afSpeedTable[KSFX::kSpeedTableSize];
     int m_aiParam[kNumParams] = {};
     float m_fDepth = 0.0f;
     float m_fResonance = 0.0f;

@@ -49,7 +49,7 @@ CKSFXModMultiTapChorusVst::CKSFXModMultiTapChorusVst(audioMasterCallback audioMa
     *m_pModuleRam = *m_pInitRam;
     m_pModuleRam->pDelayMemory = reinterpret_cast<float*>(m_pModuleRam + 1);
     ZeroDelayMemory();
-    std::memcpy(m_afSpeedTable, KSFXMod::kSpeedTable, sizeof m_afSpeedTable);
+    std::memcpy(m_afSpeedTable, KSFX::kSpeedTable, sizeof m_afSpeedTable);
     m_iBeatPeriod = 0;
     for (int i = 0; i < kNumParams; ++i)
         SetParameterFromGui(i, sm_amModMultiTapChorusParamDesc[i].fDefault);
@@ -165,7 +165,7 @@ void CKSFXModMultiTapChorusVst::SetParameterFromGui(int index, float value)
     {
     case kSpeed:
         m_iSpeed = n;
-        m_fSpeed = m_afSpeedTable[KSFXMod::ClampSpeedIndex(n)];
+        m_fSpeed = m_afSpeedTable[KSFX::ClampSpeedIndex(n)];
         AddEventFloat(0, &ram.fSpeedInc, m_fSpeed * 512.0f / 44100.0f);
         StoreWord(m_iBeatPeriod, static_cast<std::int32_t>(44100.0f / m_fSpeed));
         break;
@@ -225,9 +225,9 @@ void CKSFXModMultiTapChorusVst::FormatValue(int index, int value, bool current, 
     {
     case kSpeed:
         if (current)
-            KSFXMod::FormatSpeedRate(m_fSpeed, text);
+            KSFX::FormatSpeedRate(m_fSpeed, text);
         else
-            KSFXMod::FormatSpeedIndex(m_afSpeedTable, value, text);
+            KSFX::FormatSpeedIndex(m_afSpeedTable, value, text);
         break;
     case kDepth:
     case kTime:
@@ -280,7 +280,7 @@ void CKSFXModMultiTapChorusVst::GetNumDspValues(int, int* out)
 void CKSFXModMultiTapChorusVst::NotifyDsp(int code, void* data)
 {
     NotifyTapTempo(code, data, kSpeed, [this](int samples) {
-        return KSFXMod::SpeedIndexFromTap(m_afSpeedTable, samples, m_iFactor, GetSampleRate());
+        return KSFX::SpeedIndexFromTap(m_afSpeedTable, samples, m_iFactor, GetSampleRate());
     });
 }
 

@@ -250,7 +250,7 @@ void CKSFXModRotaryVst::FormatValue(int index, int value, bool current, char* te
     case kSpeed1:
     case kSpeed2:
         if (current)
-            KSFXMod::FormatSpeedRate(index == kSpeed1 ? m_fSpeed1 : m_fSpeed2, text);
+            KSFX::FormatSpeedRate(index == kSpeed1 ? m_fSpeed1 : m_fSpeed2, text);
         else
             KSFXMod::FormatSpeedRunIndex(kSpeedTableFirst, kSpeedTableSize, value, text);
         break;

@@ -184,7 +184,7 @@ void CKSFXModTextremVst::FormatValue(int index, int value, bool current, char* t
     {
     case kSpeed:
         if (current)
-            KSFXMod::FormatSpeedRate(m_fSpeed, text);
+            KSFX::FormatSpeedRate(m_fSpeed, text);
         else
             KSFXMod::FormatSpeedRunIndex(kSpeedTableFirst, kSpeedTableSize, value, text);
         break;

@@ -96,7 +96,7 @@ protected:
     CKSFXModTempoRunVst(audioMasterCallback audioMaster, const SParamDesc* table)
         : CKSFXVst(audioMaster), m_pParamTable(table)
     {
-        KSFXMod::CopySpeedRun(m_afSpeedTable, kSpeedTableFirst, kSpeedTableSize);
+        KSFX::CopySpeedRun(m_afSpeedTable, kSpeedTableFirst, kSpeedTableSize);
     }
 
     // The text of a value: current, the stored one (speeds from the rate in force); otherwise a given one.
