@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 using KSFX::LoadWord;
 using KSFX::StoreWord;
@@ -55,7 +54,7 @@ constexpr int kDefaultLfoLpfFc = 93;
 } // namespace
 
 CKSFXModBiChorusVst::CKSFXModBiChorusVst(audioMasterCallback audioMaster)
-    : CKSFXVst(audioMaster)
+    : CKSFXModTempoVst(audioMaster, sm_amModBiChorusParamDesc, kNumParams, kNumUserParams, kSpeed1)
 {
     setNumInputs(2);
     setNumOutputs(2);
@@ -68,7 +67,6 @@ CKSFXModBiChorusVst::CKSFXModBiChorusVst(audioMasterCallback audioMaster)
     *m_pModuleRam = *m_pInitRam;
     m_pModuleRam->pDelayMemory = reinterpret_cast<float*>(m_pModuleRam + 1);
     ZeroDelayMemory();
-    std::memcpy(m_afSpeedTable, KSFX::kSpeedTable, sizeof m_afSpeedTable);
     m_iBeatPeriod = 0;
     for (int i = 0; i < kNumParams; ++i)
         SetParameterFromGui(i, sm_amModBiChorusParamDesc[i].fDefault);
@@ -328,25 +326,6 @@ void CKSFXModBiChorusVst::UpdateMode()
     AddEventInt(0, &m_pModuleRam->iParallel, mode.iParallel);
 }
 
-void CKSFXModBiChorusVst::GetParameterFromGui(int index, float* out)
-{
-    if (index >= 0 && index < kNumParams)
-        *out = static_cast<float>(m_aiParam[index]);
-}
-
-void CKSFXModBiChorusVst::GetParameterDescription(int index, int field, void* out)
-{
-    CopyParameterDescription(sm_amModBiChorusParamDesc, kNumParams, index, field, out);
-}
-
-void CKSFXModBiChorusVst::GetNumParameters(int kind, int* out)
-{
-    if (kind == 0)
-        *out = kNumUserParams;
-    else if (kind == 1)
-        *out = kNumParams;
-}
-
 void CKSFXModBiChorusVst::FormatValue(int index, int value, bool current, char* text)
 {
     text[0] = 0;
@@ -382,45 +361,6 @@ void CKSFXModBiChorusVst::FormatValue(int index, int value, bool current, char* 
     default:
         break;
     }
-}
-
-void CKSFXModBiChorusVst::GetParameterString(int index, char* text)
-{
-    const bool known = index >= 0 && index < kNumParams;
-    FormatValue(index, known ? m_aiParam[index] : 0, true, text);
-    AppendParameterLabel(sm_amModBiChorusParamDesc, kNumParams, index, text);
-}
-
-void CKSFXModBiChorusVst::GetParameterValueString(int index, float value, char* text)
-{
-    FormatValue(index, KSFXMod::TruncValue(value), false, text);
-    AppendParameterLabel(sm_amModBiChorusParamDesc, kNumParams, index, text);
-}
-
-void CKSFXModBiChorusVst::GetParameterDisplay(int index, char* text)
-{
-    const bool known = index >= 0 && index < kNumParams;
-    FormatValue(index, known ? m_aiParam[index] : 0, true, text);
-}
-
-void CKSFXModBiChorusVst::GetDspValue(int index, float* out)
-{
-    if (index == 0)
-        *out = m_bTapWaiting.load(std::memory_order_relaxed) ? 1.0f : 0.0f;
-    else if (index == 1)
-        *out = LoadWord(m_fBeatLed);
-}
-
-void CKSFXModBiChorusVst::GetNumDspValues(int, int* out)
-{
-    *out = 2;
-}
-
-void CKSFXModBiChorusVst::NotifyDsp(int code, void* data)
-{
-    NotifyTapTempo(code, data, kSpeed1, [this](int samples) {
-        return KSFX::SpeedIndexFromTap(m_afSpeedTable, samples, m_iFactor, GetSampleRate());
-    });
 }
 
 void CKSFXModBiChorusVst::ZeroDelayMemory()
@@ -476,28 +416,6 @@ void CKSFXModBiChorusVst::ClearDspRam()
     ZeroDelayMemory();
 }
 
-void CKSFXModBiChorusVst::SetParameter(int index, float value01, int)
-{
-    SetParameterQuantized(sm_amModBiChorusParamDesc, kNumParams, index, value01);
-}
-
-float CKSFXModBiChorusVst::GetParameter(int index)
-{
-    if (index < 0 || index >= kNumParams)
-        return 0.0f;
-    return GetParameterRegulated(sm_amModBiChorusParamDesc, kNumParams, index, static_cast<float>(m_aiParam[index]));
-}
-
-void CKSFXModBiChorusVst::GetParameterLabel(int index, char* text)
-{
-    CopyParameterLabel(sm_amModBiChorusParamDesc, kNumParams, index, text);
-}
-
-void CKSFXModBiChorusVst::GetParameterName(int index, char* text)
-{
-    CopyParameterName(sm_amModBiChorusParamDesc, kNumParams, index, text);
-}
-
 bool CKSFXModBiChorusVst::GetEffectName(char* text)
 {
     Strcpy(text, kEffectNameCapacity, "BI CHORUS");
@@ -510,12 +428,3 @@ bool CKSFXModBiChorusVst::GetProductString(char* text)
     return true;
 }
 
-int CKSFXModBiChorusVst::GetVendorVersion()
-{
-    return kVendorVersion;
-}
-
-void CKSFXModBiChorusVst::SetSampleRate(float rate)
-{
-    CKSFXVst::SetSampleRate(rate);
-}

@@ -56,14 +56,14 @@ CKSFXModChorusVst::SModuleRam CKSFXModChorusVst::MakeInitRam(const SModelConstan
 }
 
 CKSFXModChorusVst::CKSFXModChorusVst(audioMasterCallback audioMaster)
-    : CKSFXVst(audioMaster)
+    // No parameters until a model starts; SPEED, the tapped one, is parameter 0 of every model.
+    : CKSFXModTempoVst(audioMaster, nullptr, 0, 0, 0)
 {
     setNumInputs(2);
     setNumOutputs(2);
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    std::memcpy(m_afSpeedTable, KSFX::kSpeedTable, sizeof m_afSpeedTable);
     InitializeChorusCommonRam();
 }
 
@@ -81,7 +81,9 @@ void CKSFXModChorusVst::StartModel(const SModel& model)
     m_pModuleRam->pDelayMemory = reinterpret_cast<float*>(m_pModuleRam + 1);
     ZeroDelayMemory();
     m_iNumParams = model.numParams < kMaxParams ? model.numParams : kMaxParams;
+    m_iNumUserParams = model.numUserParams;
     std::memcpy(m_amParamDesc, model.table, sizeof(SParamDesc) * static_cast<std::size_t>(m_iNumParams));
+    m_pParamTable = m_amParamDesc;
     // SPEED first, then every default in index order: the flanger's TRIGGER default
     // restarts the LFO at OFFSET on the first sample.
     for (int i = 0; i < m_iNumParams; ++i)
@@ -391,27 +393,6 @@ void CKSFXModChorusVst::UpdateLfoLpfCoeffs()
     AddEventFloat(0, &m_pModuleRam->fLfoLpfCoef, c.a1);
 }
 
-void CKSFXModChorusVst::GetParameterFromGui(int index, float* out)
-{
-    if (index >= 0 && index < m_iNumParams)
-        *out = static_cast<float>(m_aiParam[index]);
-}
-
-void CKSFXModChorusVst::GetParameterDescription(int index, int field, void* out)
-{
-    CopyParameterDescription(m_amParamDesc, m_iNumParams, index, field, out);
-}
-
-void CKSFXModChorusVst::GetNumParameters(int kind, int* out)
-{
-    if (m_pModel == nullptr)
-        return;
-    if (kind == 0)
-        *out = m_pModel->numUserParams;
-    else if (kind == 1)
-        *out = m_iNumParams;
-}
-
 void CKSFXModChorusVst::FormatValue(int index, int value, bool current, char* text)
 {
     text[0] = 0;
@@ -453,46 +434,6 @@ void CKSFXModChorusVst::FormatValue(int index, int value, bool current, char* te
     }
 }
 
-void CKSFXModChorusVst::GetParameterString(int index, char* text)
-{
-    const bool known = index >= 0 && index < m_iNumParams;
-    FormatValue(index, known ? m_aiParam[index] : 0, true, text);
-    AppendParameterLabel(m_amParamDesc, m_iNumParams, index, text);
-}
-
-void CKSFXModChorusVst::GetParameterValueString(int index, float value, char* text)
-{
-    FormatValue(index, KSFXMod::TruncValue(value), false, text);
-    AppendParameterLabel(m_amParamDesc, m_iNumParams, index, text);
-}
-
-void CKSFXModChorusVst::GetParameterDisplay(int index, char* text)
-{
-    const bool known = index >= 0 && index < m_iNumParams;
-    FormatValue(index, known ? m_aiParam[index] : 0, true, text);
-}
-
-void CKSFXModChorusVst::GetDspValue(int index, float* out)
-{
-    if (index == 0)
-        *out = m_bTapWaiting.load(std::memory_order_relaxed) ? 1.0f : 0.0f;
-    else if (index == 1)
-        *out = LoadWord(m_fBeatLed);
-}
-
-void CKSFXModChorusVst::GetNumDspValues(int, int* out)
-{
-    *out = 2;
-}
-
-void CKSFXModChorusVst::NotifyDsp(int code, void* data)
-{
-    // SPEED is parameter 0 of every model.
-    NotifyTapTempo(code, data, 0, [this](int samples) {
-        return KSFX::SpeedIndexFromTap(m_afSpeedTable, samples, m_iFactor, GetSampleRate());
-    });
-}
-
 void CKSFXModChorusVst::ClearDspRam()
 {
     SModuleRam& ram = *m_pModuleRam;
@@ -504,29 +445,6 @@ void CKSFXModChorusVst::ClearDspRam()
     StoreWord(ram.iWritePos, 0);
     StoreWord(ram.iBeatCount, 0);
     ZeroDelayMemory();
-}
-
-void CKSFXModChorusVst::SetParameter(int index, float value01, int)
-{
-    SetParameterQuantized(m_amParamDesc, m_iNumParams, index, value01);
-}
-
-float CKSFXModChorusVst::GetParameter(int index)
-{
-    if (index < 0 || index >= m_iNumParams)
-        return 0.0f;
-    // A one-position row (TRIGGER) reads 0.
-    return GetParameterRegulated(m_amParamDesc, m_iNumParams, index, static_cast<float>(m_aiParam[index]));
-}
-
-void CKSFXModChorusVst::GetParameterLabel(int index, char* text)
-{
-    CopyParameterLabel(m_amParamDesc, m_iNumParams, index, text);
-}
-
-void CKSFXModChorusVst::GetParameterName(int index, char* text)
-{
-    CopyParameterName(m_amParamDesc, m_iNumParams, index, text);
 }
 
 bool CKSFXModChorusVst::GetEffectName(char* text)
@@ -541,12 +459,3 @@ bool CKSFXModChorusVst::GetProductString(char* text)
     return true;
 }
 
-int CKSFXModChorusVst::GetVendorVersion()
-{
-    return kVendorVersion;
-}
-
-void CKSFXModChorusVst::SetSampleRate(float rate)
-{
-    CKSFXVst::SetSampleRate(rate);
-}

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <initializer_list>
 
 using KSFX::LoadWord;
@@ -75,7 +74,7 @@ float phaser(float in, float a, float reso, float dry, float wet, float* chain)
 } // namespace
 
 CKSFXModDuoPhaseVst::CKSFXModDuoPhaseVst(audioMasterCallback audioMaster)
-    : CKSFXVst(audioMaster)
+    : CKSFXModTempoVst(audioMaster, sm_amModDuoPhaseParamDesc, kNumParams, kNumUserParams, kSpeed1)
 {
     setNumInputs(2);
     setNumOutputs(2);
@@ -86,7 +85,6 @@ CKSFXModDuoPhaseVst::CKSFXModDuoPhaseVst(audioMasterCallback audioMaster)
     setUniqueID(vstFourCharId("MDPS"));
     m_pInitRam = &sm_mInitRamFxModDuoPhase;
     *m_pModuleRam = *m_pInitRam;
-    std::memcpy(m_afSpeedTable, KSFX::kSpeedTable, sizeof m_afSpeedTable);
     SetSampleRate(GetSampleRate());
     m_iBeatPeriod = 0;
     for (int i = 0; i < kNumParams; ++i)
@@ -265,25 +263,6 @@ void CKSFXModDuoPhaseVst::UpdateMode()
     AddEventInt(0, &m_pModuleRam->iLfo2PhaseOffset, kModes[m_iMode].iLfo2PhaseOffset);
 }
 
-void CKSFXModDuoPhaseVst::GetParameterFromGui(int index, float* out)
-{
-    if (index >= 0 && index < kNumParams)
-        *out = static_cast<float>(m_aiParam[index]);
-}
-
-void CKSFXModDuoPhaseVst::GetParameterDescription(int index, int field, void* out)
-{
-    CopyParameterDescription(sm_amModDuoPhaseParamDesc, kNumParams, index, field, out);
-}
-
-void CKSFXModDuoPhaseVst::GetNumParameters(int kind, int* out)
-{
-    if (kind == 0)
-        *out = kNumUserParams;
-    else if (kind == 1)
-        *out = kNumParams;
-}
-
 void CKSFXModDuoPhaseVst::FormatValue(int index, int value, bool current, char* text)
 {
     text[0] = 0;
@@ -313,45 +292,6 @@ void CKSFXModDuoPhaseVst::FormatValue(int index, int value, bool current, char* 
     default:
         break;
     }
-}
-
-void CKSFXModDuoPhaseVst::GetParameterString(int index, char* text)
-{
-    const bool known = index >= 0 && index < kNumParams;
-    FormatValue(index, known ? m_aiParam[index] : 0, true, text);
-    AppendParameterLabel(sm_amModDuoPhaseParamDesc, kNumParams, index, text);
-}
-
-void CKSFXModDuoPhaseVst::GetParameterValueString(int index, float value, char* text)
-{
-    FormatValue(index, KSFXMod::TruncValue(value), false, text);
-    AppendParameterLabel(sm_amModDuoPhaseParamDesc, kNumParams, index, text);
-}
-
-void CKSFXModDuoPhaseVst::GetParameterDisplay(int index, char* text)
-{
-    const bool known = index >= 0 && index < kNumParams;
-    FormatValue(index, known ? m_aiParam[index] : 0, true, text);
-}
-
-void CKSFXModDuoPhaseVst::GetDspValue(int index, float* out)
-{
-    if (index == 0)
-        *out = m_bTapWaiting.load(std::memory_order_relaxed) ? 1.0f : 0.0f;
-    else if (index == 1)
-        *out = LoadWord(m_fBeatLed);
-}
-
-void CKSFXModDuoPhaseVst::GetNumDspValues(int, int* out)
-{
-    *out = 2;
-}
-
-void CKSFXModDuoPhaseVst::NotifyDsp(int code, void* data)
-{
-    NotifyTapTempo(code, data, kSpeed1, [this](int samples) {
-        return KSFX::SpeedIndexFromTap(m_afSpeedTable, samples, m_iFactor, GetSampleRate());
-    });
 }
 
 void CKSFXModDuoPhaseVst::InitializeDspRam()
@@ -392,28 +332,6 @@ void CKSFXModDuoPhaseVst::ClearDspRam()
     StoreWord(ram.iBeatCount, 0);
 }
 
-void CKSFXModDuoPhaseVst::SetParameter(int index, float value01, int)
-{
-    SetParameterQuantized(sm_amModDuoPhaseParamDesc, kNumParams, index, value01);
-}
-
-float CKSFXModDuoPhaseVst::GetParameter(int index)
-{
-    if (index < 0 || index >= kNumParams)
-        return 0.0f;
-    return GetParameterRegulated(sm_amModDuoPhaseParamDesc, kNumParams, index, static_cast<float>(m_aiParam[index]));
-}
-
-void CKSFXModDuoPhaseVst::GetParameterLabel(int index, char* text)
-{
-    CopyParameterLabel(sm_amModDuoPhaseParamDesc, kNumParams, index, text);
-}
-
-void CKSFXModDuoPhaseVst::GetParameterName(int index, char* text)
-{
-    CopyParameterName(sm_amModDuoPhaseParamDesc, kNumParams, index, text);
-}
-
 bool CKSFXModDuoPhaseVst::GetEffectName(char* text)
 {
     Strcpy(text, kEffectNameCapacity, "DUO PHASE");
@@ -426,12 +344,3 @@ bool CKSFXModDuoPhaseVst::GetProductString(char* text)
     return true;
 }
 
-int CKSFXModDuoPhaseVst::GetVendorVersion()
-{
-    return kVendorVersion;
-}
-
-void CKSFXModDuoPhaseVst::SetSampleRate(float rate)
-{
-    CKSFXVst::SetSampleRate(rate);
-}

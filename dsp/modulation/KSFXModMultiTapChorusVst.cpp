@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 using KSFX::LoadWord;
 using KSFX::StoreWord;
@@ -36,7 +35,7 @@ constexpr std::int32_t kTapPhaseOffsets[CKSFXModMultiTapChorusVst::kNumTaps] = {
 } // namespace
 
 CKSFXModMultiTapChorusVst::CKSFXModMultiTapChorusVst(audioMasterCallback audioMaster)
-    : CKSFXVst(audioMaster)
+    : CKSFXModTempoVst(audioMaster, sm_amModMultiTapChorusParamDesc, kNumParams, kNumUserParams, kSpeed)
 {
     setNumInputs(2);
     setNumOutputs(2);
@@ -49,7 +48,6 @@ CKSFXModMultiTapChorusVst::CKSFXModMultiTapChorusVst(audioMasterCallback audioMa
     *m_pModuleRam = *m_pInitRam;
     m_pModuleRam->pDelayMemory = reinterpret_cast<float*>(m_pModuleRam + 1);
     ZeroDelayMemory();
-    std::memcpy(m_afSpeedTable, KSFX::kSpeedTable, sizeof m_afSpeedTable);
     m_iBeatPeriod = 0;
     for (int i = 0; i < kNumParams; ++i)
         SetParameterFromGui(i, sm_amModMultiTapChorusParamDesc[i].fDefault);
@@ -199,25 +197,6 @@ void CKSFXModMultiTapChorusVst::SetParameterFromGui(int index, float value)
     }
 }
 
-void CKSFXModMultiTapChorusVst::GetParameterFromGui(int index, float* out)
-{
-    if (index >= 0 && index < kNumParams)
-        *out = static_cast<float>(m_aiParam[index]);
-}
-
-void CKSFXModMultiTapChorusVst::GetParameterDescription(int index, int field, void* out)
-{
-    CopyParameterDescription(sm_amModMultiTapChorusParamDesc, kNumParams, index, field, out);
-}
-
-void CKSFXModMultiTapChorusVst::GetNumParameters(int kind, int* out)
-{
-    if (kind == 0)
-        *out = kNumUserParams;
-    else if (kind == 1)
-        *out = kNumParams;
-}
-
 void CKSFXModMultiTapChorusVst::FormatValue(int index, int value, bool current, char* text)
 {
     text[0] = 0;
@@ -243,45 +222,6 @@ void CKSFXModMultiTapChorusVst::FormatValue(int index, int value, bool current, 
     default:
         break;
     }
-}
-
-void CKSFXModMultiTapChorusVst::GetParameterString(int index, char* text)
-{
-    const bool known = index >= 0 && index < kNumParams;
-    FormatValue(index, known ? m_aiParam[index] : 0, true, text);
-    AppendParameterLabel(sm_amModMultiTapChorusParamDesc, kNumParams, index, text);
-}
-
-void CKSFXModMultiTapChorusVst::GetParameterValueString(int index, float value, char* text)
-{
-    FormatValue(index, KSFXMod::TruncValue(value), false, text);
-    AppendParameterLabel(sm_amModMultiTapChorusParamDesc, kNumParams, index, text);
-}
-
-void CKSFXModMultiTapChorusVst::GetParameterDisplay(int index, char* text)
-{
-    const bool known = index >= 0 && index < kNumParams;
-    FormatValue(index, known ? m_aiParam[index] : 0, true, text);
-}
-
-void CKSFXModMultiTapChorusVst::GetDspValue(int index, float* out)
-{
-    if (index == 0)
-        *out = m_bTapWaiting.load(std::memory_order_relaxed) ? 1.0f : 0.0f;
-    else if (index == 1)
-        *out = LoadWord(m_fBeatLed);
-}
-
-void CKSFXModMultiTapChorusVst::GetNumDspValues(int, int* out)
-{
-    *out = 2;
-}
-
-void CKSFXModMultiTapChorusVst::NotifyDsp(int code, void* data)
-{
-    NotifyTapTempo(code, data, kSpeed, [this](int samples) {
-        return KSFX::SpeedIndexFromTap(m_afSpeedTable, samples, m_iFactor, GetSampleRate());
-    });
 }
 
 void CKSFXModMultiTapChorusVst::ZeroDelayMemory()
@@ -320,29 +260,6 @@ void CKSFXModMultiTapChorusVst::ClearDspRam()
     ZeroDelayMemory();
 }
 
-void CKSFXModMultiTapChorusVst::SetParameter(int index, float value01, int)
-{
-    SetParameterQuantized(sm_amModMultiTapChorusParamDesc, kNumParams, index, value01);
-}
-
-float CKSFXModMultiTapChorusVst::GetParameter(int index)
-{
-    if (index < 0 || index >= kNumParams)
-        return 0.0f;
-    return GetParameterRegulated(sm_amModMultiTapChorusParamDesc, kNumParams, index,
-                                 static_cast<float>(m_aiParam[index]));
-}
-
-void CKSFXModMultiTapChorusVst::GetParameterLabel(int index, char* text)
-{
-    CopyParameterLabel(sm_amModMultiTapChorusParamDesc, kNumParams, index, text);
-}
-
-void CKSFXModMultiTapChorusVst::GetParameterName(int index, char* text)
-{
-    CopyParameterName(sm_amModMultiTapChorusParamDesc, kNumParams, index, text);
-}
-
 bool CKSFXModMultiTapChorusVst::GetEffectName(char* text)
 {
     Strcpy(text, kEffectNameCapacity, "MULTI TAP CHORUS");
@@ -355,12 +272,3 @@ bool CKSFXModMultiTapChorusVst::GetProductString(char* text)
     return true;
 }
 
-int CKSFXModMultiTapChorusVst::GetVendorVersion()
-{
-    return kVendorVersion;
-}
-
-void CKSFXModMultiTapChorusVst::SetSampleRate(float rate)
-{
-    CKSFXVst::SetSampleRate(rate);
-}

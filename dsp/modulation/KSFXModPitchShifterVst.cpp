@@ -47,7 +47,7 @@ void formatSigned(int value, char* text)
 } // namespace
 
 CKSFXModPitchShifterVst::CKSFXModPitchShifterVst(audioMasterCallback audioMaster)
-    : CKSFXVst(audioMaster)
+    : CKSFXModParamVst(audioMaster, sm_amModPitchShifterParamDesc, kNumParams, kNumUserParams)
 {
     setNumInputs(2);
     setNumOutputs(2);
@@ -213,26 +213,7 @@ void CKSFXModPitchShifterVst::SetExpPedalMinMaxParameter(int minimum, int maximu
     m_iExpPedalMax = KSFXMod::ClampInt(maximum, 0, kNumPitches - 1);
 }
 
-void CKSFXModPitchShifterVst::GetParameterFromGui(int index, float* out)
-{
-    if (index >= 0 && index < kNumParams)
-        *out = static_cast<float>(m_aiParam[index]);
-}
-
-void CKSFXModPitchShifterVst::GetParameterDescription(int index, int field, void* out)
-{
-    CopyParameterDescription(sm_amModPitchShifterParamDesc, kNumParams, index, field, out);
-}
-
-void CKSFXModPitchShifterVst::GetNumParameters(int kind, int* out)
-{
-    if (kind == 0)
-        *out = kNumUserParams;
-    else if (kind == 1)
-        *out = kNumParams;
-}
-
-void CKSFXModPitchShifterVst::FormatValue(int index, int value, char* text)
+void CKSFXModPitchShifterVst::FormatValue(int index, int value, bool, char* text)
 {
     text[0] = 0;
     switch (index)
@@ -256,24 +237,6 @@ void CKSFXModPitchShifterVst::FormatValue(int index, int value, char* text)
     default:
         break;
     }
-}
-
-void CKSFXModPitchShifterVst::GetParameterString(int index, char* text)
-{
-    GetParameterDisplay(index, text);
-    AppendParameterLabel(sm_amModPitchShifterParamDesc, kNumParams, index, text);
-}
-
-void CKSFXModPitchShifterVst::GetParameterValueString(int index, float value, char* text)
-{
-    FormatValue(index, KSFXMod::TruncValue(value), text);
-    AppendParameterLabel(sm_amModPitchShifterParamDesc, kNumParams, index, text);
-}
-
-void CKSFXModPitchShifterVst::GetParameterDisplay(int index, char* text)
-{
-    const bool known = index >= 0 && index < kNumParams;
-    FormatValue(index, known ? m_aiParam[index] : 0, text);
 }
 
 void CKSFXModPitchShifterVst::ZeroDelayMemory()
@@ -303,29 +266,6 @@ void CKSFXModPitchShifterVst::ClearDspRam()
     ZeroDelayMemory();
 }
 
-void CKSFXModPitchShifterVst::SetParameter(int index, float value01, int)
-{
-    SetParameterQuantized(sm_amModPitchShifterParamDesc, kNumParams, index, value01);
-}
-
-float CKSFXModPitchShifterVst::GetParameter(int index)
-{
-    if (index < 0 || index >= kNumParams)
-        return 0.0f;
-    return GetParameterRegulated(sm_amModPitchShifterParamDesc, kNumParams, index,
-                                 static_cast<float>(m_aiParam[index]));
-}
-
-void CKSFXModPitchShifterVst::GetParameterLabel(int index, char* text)
-{
-    CopyParameterLabel(sm_amModPitchShifterParamDesc, kNumParams, index, text);
-}
-
-void CKSFXModPitchShifterVst::GetParameterName(int index, char* text)
-{
-    CopyParameterName(sm_amModPitchShifterParamDesc, kNumParams, index, text);
-}
-
 bool CKSFXModPitchShifterVst::GetEffectName(char* text)
 {
     Strcpy(text, kEffectNameCapacity, "PITCH SHIFTER");
@@ -338,12 +278,3 @@ bool CKSFXModPitchShifterVst::GetProductString(char* text)
     return true;
 }
 
-int CKSFXModPitchShifterVst::GetVendorVersion()
-{
-    return kVendorVersion;
-}
-
-void CKSFXModPitchShifterVst::SetSampleRate(float rate)
-{
-    CKSFXVst::SetSampleRate(rate);
-}

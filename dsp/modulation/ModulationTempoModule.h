@@ -1,117 +1,160 @@
 #pragma once
 
 #include "dsp/framework/KSFXVst.h"
+#include "dsp/framework/SpeedTable.h"
 #include "dsp/modulation/ModulationIdioms.h"
 #include "dsp/modulation/ModulationSpeedRun.h"
 
 #include <cstdint>
 
-// The operations the rotary and the textrem share: integer GUI values over one
-// static descriptor table, a run of the speed table whose parameter 0 is tapped
-// (tap pending and beat LED as DSP values 0 and 1), and the three value texts from
-// one formatter. The module supplies the laws, the processing and the formatter.
-template <int NumParams, int NumUserParams, int SpeedFirst, int SpeedCount>
-class CKSFXModTempoRunVst : public CKSFXVst
+// The parameter side every modulation module shares: integer GUI values over one
+// table of descriptors (a static one, or the model's copy), host parameters
+// quantized to and regulated from that table, and the three value texts from one
+// formatter. The module supplies the formatter, the laws and the processing.
+// MaxParams sizes the stored values; the table and its counts may change with the
+// model. Until a table is given, the module has no parameters.
+template <int MaxParams>
+class CKSFXModParamVst : public CKSFXVst
 {
 public:
-    static constexpr int kNumParams = NumParams;
-    static constexpr int kNumUserParams = NumUserParams;
-    static constexpr int kSpeedTableFirst = SpeedFirst;
-    static constexpr int kSpeedTableSize = SpeedCount;
-
-    ~CKSFXModTempoRunVst() override = default;
+    ~CKSFXModParamVst() override = default;
 
     void GetParameterFromGui(int index, float* out) override
     {
-        if (index >= 0 && index < kNumParams)
+        if (index >= 0 && index < m_iNumParams)
             *out = static_cast<float>(m_aiParam[index]);
     }
 
     void GetParameterDescription(int index, int field, void* out) override
     {
-        CopyParameterDescription(m_pParamTable, kNumParams, index, field, out);
+        CopyParameterDescription(m_pParamTable, m_iNumParams, index, field, out);
     }
 
+    // Left untouched while no table is given.
     void GetNumParameters(int kind, int* out) override
     {
+        if (m_pParamTable == nullptr)
+            return;
         if (kind == 0)
-            *out = kNumUserParams;
+            *out = m_iNumUserParams;
         else if (kind == 1)
-            *out = kNumParams;
+            *out = m_iNumParams;
     }
 
     void GetParameterString(int index, char* text) override
     {
         FormatValue(index, StoredValue(index), true, text);
-        AppendParameterLabel(m_pParamTable, kNumParams, index, text);
+        AppendParameterLabel(m_pParamTable, m_iNumParams, index, text);
     }
 
     void GetParameterValueString(int index, float value, char* text) override
     {
         FormatValue(index, KSFXMod::TruncValue(value), false, text);
-        AppendParameterLabel(m_pParamTable, kNumParams, index, text);
+        AppendParameterLabel(m_pParamTable, m_iNumParams, index, text);
     }
 
     void GetParameterDisplay(int index, char* text) override { FormatValue(index, StoredValue(index), true, text); }
 
+    void SetParameter(int index, float value01, int) override
+    {
+        SetParameterQuantized(m_pParamTable, m_iNumParams, index, value01);
+    }
+
+    // A one-position row reads 0.
+    float GetParameter(int index) override
+    {
+        if (index < 0 || index >= m_iNumParams)
+            return 0.0f;
+        return GetParameterRegulated(m_pParamTable, m_iNumParams, index, static_cast<float>(m_aiParam[index]));
+    }
+
+    void GetParameterLabel(int index, char* text) override
+    {
+        CopyParameterLabel(m_pParamTable, m_iNumParams, index, text);
+    }
+    void GetParameterName(int index, char* text) override { CopyParameterName(m_pParamTable, m_iNumParams, index, text); }
+    int GetVendorVersion() override { return kVendorVersion; }
+    void SetSampleRate(float rate) override { CKSFXVst::SetSampleRate(rate); }
+
+protected:
+    CKSFXModParamVst(audioMasterCallback audioMaster, const SParamDesc* table, int numParams, int numUserParams)
+        : CKSFXVst(audioMaster), m_pParamTable(table), m_iNumParams(numParams), m_iNumUserParams(numUserParams)
+    {
+    }
+
+    // The text of a value: current, the stored one (speeds from the rate in force); otherwise a given one.
+    virtual void FormatValue(int index, int value, bool current, char* text) = 0;
+
+    int StoredValue(int index) const { return index >= 0 && index < m_iNumParams ? m_aiParam[index] : 0; }
+
+    const SParamDesc* m_pParamTable;
+    int m_iNumParams;
+    int m_iNumUserParams;
+    int m_aiParam[MaxParams] = {};
+};
+
+// A modulation module whose LFO rate comes from the speed table, or a run of it
+// (SpeedCount entries from entry SpeedFirst): one parameter can be tapped, and
+// the tap pending and the beat LED are DSP values 0 and 1.
+template <int MaxParams, int SpeedFirst = 0, int SpeedCount = KSFX::kSpeedTableSize>
+class CKSFXModTempoVst : public CKSFXModParamVst<MaxParams>
+{
+public:
+    static constexpr int kSpeedTableFirst = SpeedFirst;
+    static constexpr int kSpeedTableSize = SpeedCount;
+
     void GetDspValue(int index, float* out) override
     {
         if (index == 0)
-            *out = m_bTapWaiting.load(std::memory_order_relaxed) ? 1.0f : 0.0f;
+            *out = this->m_bTapWaiting.load(std::memory_order_relaxed) ? 1.0f : 0.0f;
         else if (index == 1)
             *out = KSFX::LoadWord(m_fBeatLed);
     }
 
     void GetNumDspValues(int, int* out) override { *out = 2; }
 
-    // Tap tempo on parameter 0 with the run of the speed table.
     void NotifyDsp(int code, void* data) override
     {
-        NotifyTapTempo(code, data, 0, [this](int samples) {
-            return KSFXMod::SpeedRunIndexFromTap(kSpeedTableFirst, kSpeedTableSize, samples, m_iFactor, GetSampleRate());
+        this->NotifyTapTempo(code, data, m_iTapParam, [this](int samples) {
+            return KSFXMod::SpeedRunIndexFromTap(kSpeedTableFirst, kSpeedTableSize, samples, m_iFactor,
+                                                 this->GetSampleRate());
         });
     }
-
-    void SetParameter(int index, float value01, int) override
-    {
-        SetParameterQuantized(m_pParamTable, kNumParams, index, value01);
-    }
-
-    float GetParameter(int index) override
-    {
-        if (index < 0 || index >= kNumParams)
-            return 0.0f;
-        return GetParameterRegulated(m_pParamTable, kNumParams, index, static_cast<float>(m_aiParam[index]));
-    }
-
-    void GetParameterLabel(int index, char* text) override { CopyParameterLabel(m_pParamTable, kNumParams, index, text); }
-    void GetParameterName(int index, char* text) override { CopyParameterName(m_pParamTable, kNumParams, index, text); }
-    int GetVendorVersion() override { return kVendorVersion; }
-    void SetSampleRate(float rate) override { CKSFXVst::SetSampleRate(rate); }
 
     // What the tests look at.
     const float* SpeedTable() const { return m_afSpeedTable; }
 
 protected:
-    CKSFXModTempoRunVst(audioMasterCallback audioMaster, const SParamDesc* table)
-        : CKSFXVst(audioMaster), m_pParamTable(table)
+    CKSFXModTempoVst(audioMasterCallback audioMaster, const SParamDesc* table, int numParams, int numUserParams,
+                     int tapParam)
+        : CKSFXModParamVst<MaxParams>(audioMaster, table, numParams, numUserParams), m_iTapParam(tapParam)
     {
         KSFX::CopySpeedRun(m_afSpeedTable, kSpeedTableFirst, kSpeedTableSize);
     }
 
-    // The text of a value: current, the stored one (speeds from the rate in force); otherwise a given one.
-    virtual void FormatValue(int index, int value, bool current, char* text) = 0;
-
     // A speed value's rate in the run (clamped into it).
     float SpeedOf(int value) const { return m_afSpeedTable[KSFXMod::ClampInt(value, 0, kSpeedTableSize - 1)]; }
 
-    int StoredValue(int index) const { return index >= 0 && index < kNumParams ? m_aiParam[index] : 0; }
-
-    const SParamDesc* m_pParamTable;
+    const int m_iTapParam;
     float m_afSpeedTable[SpeedCount];
-    int m_aiParam[NumParams] = {};
     int m_iFactor = 0;
     float m_fBeatLed = 0.0f;        // written by the audio thread word-wise
     std::int32_t m_iBeatPeriod = 0; // the tapped speed's period in samples, written word-wise
     std::int32_t m_iBeatLedOn = 0;
+};
+
+// The rotary and the textrem: a fixed table of NumParams rows, a run of the speed
+// table, parameter 0 tapped.
+template <int NumParams, int NumUserParams, int SpeedFirst, int SpeedCount>
+class CKSFXModTempoRunVst : public CKSFXModTempoVst<NumParams, SpeedFirst, SpeedCount>
+{
+public:
+    static constexpr int kNumParams = NumParams;
+    static constexpr int kNumUserParams = NumUserParams;
+
+protected:
+    CKSFXModTempoRunVst(audioMasterCallback audioMaster, const SParamDesc* table)
+        : CKSFXModTempoVst<NumParams, SpeedFirst, SpeedCount>(audioMaster, table, NumParams, NumUserParams, 0)
+    {
+    }
 };
