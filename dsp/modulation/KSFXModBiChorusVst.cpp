@@ -135,10 +135,7 @@ void CKSFXModBiChorusVst::ProcessReplacing(float** inputs, float** outputs, int 
 
     for (int i = 0; i < frames; ++i)
     {
-        if (CountTapTempoSample(KSFXMod::kTapWindowSamples))
-            led = 1.0f;
-        else
-            led = KSFXMod::StepBeatLed(beatCount, ledOn, beatPeriod);
+        led = StepTempoLed(KSFXMod::kTapWindowSamples, beatCount, ledOn, beatPeriod);
 
         speed1 = KSFX::Guard(KSFX::Smooth(speed1, speed1Target, k));
         depth = KSFX::Guard(KSFX::Smooth(depth, depthTarget, k));
@@ -231,11 +228,8 @@ void CKSFXModBiChorusVst::ProcessReplacing(float** inputs, float** outputs, int 
 
 void CKSFXModBiChorusVst::ApplySpeed1(int n)
 {
-    const float hz = m_afSpeedTable[KSFX::ClampSpeedIndex(n)];
     m_iSpeed1 = n;
-    m_fSpeed1 = hz;
-    AddEventFloat(0, &m_pModuleRam->fSpeed1Inc, hz * 512.0f / 44100.0f);
-    StoreWord(m_iBeatPeriod, static_cast<std::int32_t>(44100.0f / hz));
+    m_fSpeed1 = ApplyBeatSpeed(n, &m_pModuleRam->fSpeed1Inc);
 }
 
 void CKSFXModBiChorusVst::SetParameterFromGui(int index, float value)
@@ -259,8 +253,7 @@ void CKSFXModBiChorusVst::SetParameterFromGui(int index, float value)
         break;
     case kSpeed2:
         m_iSpeed2 = n;
-        m_fSpeed2 = m_afSpeedTable[KSFX::ClampSpeedIndex(n)];
-        AddEventFloat(0, &ram.fSpeed2Inc, m_fSpeed2 * 512.0f / 44100.0f);
+        m_fSpeed2 = ApplySpeed(n, &ram.fSpeed2Inc);
         break;
     case kMode:
         m_iMode = n;

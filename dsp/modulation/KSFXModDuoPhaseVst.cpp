@@ -143,10 +143,7 @@ void CKSFXModDuoPhaseVst::ProcessReplacing(float** inputs, float** outputs, int 
 
     for (int i = 0; i < frames; ++i)
     {
-        if (CountTapTempoSample(KSFXMod::kTapWindowSamples))
-            led = 1.0f;
-        else
-            led = KSFXMod::StepBeatLed(beatCount, ledOn, beatPeriod);
+        led = StepTempoLed(KSFXMod::kTapWindowSamples, beatCount, ledOn, beatPeriod);
 
         speed1 = KSFX::Guard(KSFX::Smooth(speed1, speed1Target, k));
         depth = KSFX::Guard(KSFX::Smooth(depth, depthTarget, k));
@@ -216,9 +213,7 @@ void CKSFXModDuoPhaseVst::SetParameterFromGui(int index, float value)
     {
     case kSpeed1:
         m_iSpeed1 = n;
-        m_fSpeed1 = m_afSpeedTable[KSFX::ClampSpeedIndex(n)];
-        AddEventFloat(0, &ram.fSpeed1Inc, m_fSpeed1 * 512.0f / 44100.0f);
-        StoreWord(m_iBeatPeriod, static_cast<std::int32_t>(44100.0f / m_fSpeed1));
+        m_fSpeed1 = ApplyBeatSpeed(n, &ram.fSpeed1Inc);
         break;
     case kDepth:
         m_fDepth = CParameter::RegulateFromInt(n, 101, 0);
@@ -230,8 +225,7 @@ void CKSFXModDuoPhaseVst::SetParameterFromGui(int index, float value)
         break;
     case kSpeed2:
         m_iSpeed2 = n;
-        m_fSpeed2 = m_afSpeedTable[KSFX::ClampSpeedIndex(n)];
-        AddEventFloat(0, &ram.fSpeed2Inc, m_fSpeed2 * 512.0f / 44100.0f);
+        m_fSpeed2 = ApplySpeed(n, &ram.fSpeed2Inc);
         break;
     case kMode:
         m_iMode = n;

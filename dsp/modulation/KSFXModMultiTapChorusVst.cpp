@@ -100,10 +100,7 @@ void CKSFXModMultiTapChorusVst::ProcessReplacing(float** inputs, float** outputs
 
     for (int i = 0; i < frames; ++i)
     {
-        if (CountTapTempoSample(KSFXMod::kTapWindowSamples))
-            led = 1.0f;
-        else
-            led = KSFXMod::StepBeatLed(beatCount, ledOn, beatPeriod);
+        led = StepTempoLed(KSFXMod::kTapWindowSamples, beatCount, ledOn, beatPeriod);
 
         speed = KSFX::Guard(KSFX::Smooth(speed, speedTarget, k));
         depth = KSFX::Guard(KSFX::Smooth(depth, depthTarget, k));
@@ -163,9 +160,7 @@ void CKSFXModMultiTapChorusVst::SetParameterFromGui(int index, float value)
     {
     case kSpeed:
         m_iSpeed = n;
-        m_fSpeed = m_afSpeedTable[KSFX::ClampSpeedIndex(n)];
-        AddEventFloat(0, &ram.fSpeedInc, m_fSpeed * 512.0f / 44100.0f);
-        StoreWord(m_iBeatPeriod, static_cast<std::int32_t>(44100.0f / m_fSpeed));
+        m_fSpeed = ApplyBeatSpeed(n, &ram.fSpeedInc);
         break;
     case kDepth:
         m_fDepth = CParameter::RegulateFromInt(n, 101, 0);

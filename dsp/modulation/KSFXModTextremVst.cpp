@@ -97,10 +97,7 @@ void CKSFXModTextremVst::ProcessReplacing(float** inputs, float** outputs, int f
 
     for (int i = 0; i < frames; ++i)
     {
-        if (CountTapTempoSample(kTapTimeoutSamples))
-            led = 1.0f;
-        else
-            led = KSFXMod::StepBeatLed(beatCount, ledOn, beatPeriod);
+        led = StepTempoLed(kTapTimeoutSamples, beatCount, ledOn, beatPeriod);
 
         speed = KSFX::Guard(KSFX::Smooth(speed, speedTarget, k));
         depthInv = KSFX::Guard(KSFX::Smooth(depthInv, depthInvTarget, k));
@@ -142,9 +139,7 @@ void CKSFXModTextremVst::SetParameterFromGui(int index, float value)
     {
     case kSpeed:
         m_iSpeed = n;
-        m_fSpeed = SpeedOf(n);
-        AddEventFloat(0, &ram.fSpeedInc, m_fSpeed * 512.0f / 44100.0f);
-        StoreWord(m_iBeatPeriod, static_cast<std::int32_t>(44100.0f / m_fSpeed));
+        m_fSpeed = ApplyBeatSpeed(n, &ram.fSpeedInc);
         break;
     case kDepth:
         m_fDepth = CParameter::RegulateFromInt(n, 101, 0);

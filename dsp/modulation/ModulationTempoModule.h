@@ -135,6 +135,32 @@ protected:
     // A speed value's rate in the run (clamped into it).
     float SpeedOf(int value) const { return m_afSpeedTable[KSFXMod::ClampInt(value, 0, kSpeedTableSize - 1)]; }
 
+    // A speed value's rate, sent to increment as the LFO's step per sample at
+    // 44.1 kHz (512 steps a cycle); returns the rate.
+    float ApplySpeed(int value, float* increment)
+    {
+        const float hz = SpeedOf(value);
+        this->AddEventFloat(0, increment, hz * 512.0f / 44100.0f);
+        return hz;
+    }
+
+    // The same for the speed the beat LED follows, which also sets the LED's period.
+    float ApplyBeatSpeed(int value, float* increment)
+    {
+        const float hz = ApplySpeed(value, increment);
+        KSFX::StoreWord(m_iBeatPeriod, static_cast<std::int32_t>(44100.0f / hz));
+        return hz;
+    }
+
+    // One sample of the beat LED: lit while a first tap waits (up to tapWindow
+    // samples) for its second, otherwise on the beat.
+    float StepTempoLed(int tapWindow, std::int32_t& beatCount, std::int32_t& ledOn, std::int32_t period)
+    {
+        if (this->CountTapTempoSample(tapWindow))
+            return 1.0f;
+        return KSFXMod::StepBeatLed(beatCount, ledOn, period);
+    }
+
     const int m_iTapParam;
     float m_afSpeedTable[SpeedCount];
     int m_iFactor = 0;
