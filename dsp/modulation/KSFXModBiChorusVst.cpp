@@ -68,8 +68,7 @@ CKSFXModBiChorusVst::CKSFXModBiChorusVst(audioMasterCallback audioMaster)
     m_pModuleRam->pDelayMemory = reinterpret_cast<float*>(m_pModuleRam + 1);
     ZeroDelayMemory();
     m_iBeatPeriod = 0;
-    for (int i = 0; i < kNumParams; ++i)
-        SetParameterFromGui(i, sm_amModBiChorusParamDesc[i].fDefault);
+    ApplyDefaults();
     m_iBeatLedOn = 0;
     ResetTapTempo();
 }

@@ -86,8 +86,7 @@ void CKSFXModChorusVst::StartModel(const SModel& model)
     m_pParamTable = m_amParamDesc;
     // SPEED first, then every default in index order: the flanger's TRIGGER default
     // restarts the LFO at OFFSET on the first sample.
-    for (int i = 0; i < m_iNumParams; ++i)
-        SetParameterFromGui(i, m_amParamDesc[i].fDefault);
+    ApplyDefaults();
 }
 
 void CKSFXModChorusVst::InitializeChorusCommonRam()
@@ -301,10 +300,9 @@ CKSFXModChorusVst::ERole CKSFXModChorusVst::RoleOf(int index) const
 
 void CKSFXModChorusVst::SetParameterFromGui(int index, float value)
 {
-    if (m_pModel == nullptr || index < 0 || index >= m_iNumParams)
+    int n = 0;
+    if (!StoreGuiValue(index, value, n))
         return;
-    const int n = KSFXMod::TruncValue(value);
-    m_aiParam[index] = n;
     const int steps = m_amParamDesc[index].iSteps;
     const float x = CParameter::RegulateFromInt(n, steps, 0); // n / (steps − 1), within 0 … 1
     SModuleRam& ram = *m_pModuleRam;

@@ -87,8 +87,7 @@ CKSFXModDuoPhaseVst::CKSFXModDuoPhaseVst(audioMasterCallback audioMaster)
     *m_pModuleRam = *m_pInitRam;
     SetSampleRate(GetSampleRate());
     m_iBeatPeriod = 0;
-    for (int i = 0; i < kNumParams; ++i)
-        SetParameterFromGui(i, sm_amModDuoPhaseParamDesc[i].fDefault);
+    ApplyDefaults();
     m_iBeatLedOn = 0;
     ResetTapTempo();
 }
@@ -204,10 +203,9 @@ void CKSFXModDuoPhaseVst::ProcessReplacing(float** inputs, float** outputs, int 
 
 void CKSFXModDuoPhaseVst::SetParameterFromGui(int index, float value)
 {
-    if (index < 0 || index >= kNumParams)
+    int n = 0;
+    if (!StoreGuiValue(index, value, n))
         return;
-    const int n = KSFXMod::TruncValue(value);
-    m_aiParam[index] = n;
     SModuleRam& ram = *m_pModuleRam;
     switch (index)
     {

@@ -49,8 +49,7 @@ CKSFXModMultiTapChorusVst::CKSFXModMultiTapChorusVst(audioMasterCallback audioMa
     m_pModuleRam->pDelayMemory = reinterpret_cast<float*>(m_pModuleRam + 1);
     ZeroDelayMemory();
     m_iBeatPeriod = 0;
-    for (int i = 0; i < kNumParams; ++i)
-        SetParameterFromGui(i, sm_amModMultiTapChorusParamDesc[i].fDefault);
+    ApplyDefaults();
     m_iBeatLedOn = 0;
     ResetTapTempo();
 }
@@ -151,10 +150,9 @@ void CKSFXModMultiTapChorusVst::ProcessReplacing(float** inputs, float** outputs
 
 void CKSFXModMultiTapChorusVst::SetParameterFromGui(int index, float value)
 {
-    if (index < 0 || index >= kNumParams)
+    int n = 0;
+    if (!StoreGuiValue(index, value, n))
         return;
-    const int n = KSFXMod::TruncValue(value);
-    m_aiParam[index] = n;
     SModuleRam& ram = *m_pModuleRam;
     switch (index)
     {

@@ -65,8 +65,7 @@ CKSFXModPitchShifterVst::CKSFXModPitchShifterVst(audioMasterCallback audioMaster
     // Until the pedal's range is given, PEDAL PITCH spans the whole PITCH range.
     m_iExpPedalMin = 0;
     m_iExpPedalMax = kNumPitches - 1;
-    for (int i = 0; i < kNumParams; ++i)
-        SetParameterFromGui(i, sm_amModPitchShifterParamDesc[i].fDefault);
+    ApplyDefaults();
     // PITCH again, so that the PEDAL PITCH default does not leave its value in the pitch target.
     SetParameterFromGui(kPitch, sm_amModPitchShifterParamDesc[kPitch].fDefault);
 }
@@ -163,10 +162,9 @@ void CKSFXModPitchShifterVst::ProcessReplacing(float** inputs, float** outputs, 
 
 void CKSFXModPitchShifterVst::SetParameterFromGui(int index, float value)
 {
-    if (index < 0 || index >= kNumParams)
+    int n = 0;
+    if (!StoreGuiValue(index, value, n))
         return;
-    const int n = KSFXMod::TruncValue(value);
-    m_aiParam[index] = n;
     SModuleRam& ram = *m_pModuleRam;
     // Every value is kept inside its row before it indexes a table or sets the window.
     switch (index)

@@ -66,8 +66,7 @@ CKSFXModRotaryVst::CKSFXModRotaryVst(audioMasterCallback audioMaster)
     *m_pModuleRam = *m_pInitRam;
     AttachDelayMemory();
     m_iBeatPeriod = 0;
-    for (int i = 0; i < kNumParams; ++i)
-        SetParameterFromGui(i, sm_amModRotaryParamDesc[i].fDefault);
+    ApplyDefaults();
     m_iBeatLedOn = 0;
     ResetTapTempo();
 }
@@ -185,10 +184,9 @@ void CKSFXModRotaryVst::ProcessReplacing(float** inputs, float** outputs, int fr
 
 void CKSFXModRotaryVst::SetParameterFromGui(int index, float value)
 {
-    if (index < 0 || index >= kNumParams)
+    int n = 0;
+    if (!StoreGuiValue(index, value, n))
         return;
-    const int n = KSFXMod::TruncValue(value);
-    m_aiParam[index] = n;
     SModuleRam& ram = *m_pModuleRam;
     switch (index)
     {

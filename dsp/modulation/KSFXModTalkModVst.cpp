@@ -56,8 +56,7 @@ void CKSFXModTalkModVst::InstallModel(VstInt32 uniqueId, const SModuleRam* image
     *m_pModuleRam = *image;
     m_pModelParamTable = table;
     std::memcpy(m_aParamDesc, table, sizeof m_aParamDesc);
-    for (int i = 0; i < kNumParams; ++i)
-        SetParameterFromGui(i, table[i].fDefault);
+    ApplyDefaults();
 }
 
 void CKSFXModTalkModVst::InitializeTalkModRam()
@@ -191,10 +190,9 @@ void CKSFXModTalkModVst::ProcessReplacing(float** inputs, float** outputs, int f
 
 void CKSFXModTalkModVst::SetParameterFromGui(int index, float value)
 {
-    if (index < 0 || index >= kNumParams)
+    int n = 0;
+    if (!StoreGuiValue(index, value, n))
         return;
-    const int n = KSFXMod::TruncValue(value);
-    m_aiParam[index] = n;
     SModuleRam& ram = *m_pModuleRam;
     switch (index)
     {

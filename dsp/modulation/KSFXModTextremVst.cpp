@@ -57,8 +57,7 @@ CKSFXModTextremVst::CKSFXModTextremVst(audioMasterCallback audioMaster)
     setUniqueID(vstFourCharId("MTXT"));
     *m_pModuleRam = sm_mInitRamFxModTextrem;
     m_iBeatPeriod = 0;
-    for (int i = 0; i < kNumParams; ++i)
-        SetParameterFromGui(i, sm_amModTextremParamDesc[i].fDefault);
+    ApplyDefaults();
     m_iBeatLedOn = 0;
     ResetTapTempo();
 }
@@ -130,10 +129,9 @@ void CKSFXModTextremVst::ProcessReplacing(float** inputs, float** outputs, int f
 
 void CKSFXModTextremVst::SetParameterFromGui(int index, float value)
 {
-    if (index < 0 || index >= kNumParams)
+    int n = 0;
+    if (!StoreGuiValue(index, value, n))
         return;
-    const int n = KSFXMod::TruncValue(value);
-    m_aiParam[index] = n;
     SModuleRam& ram = *m_pModuleRam;
     switch (index)
     {

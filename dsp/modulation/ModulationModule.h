@@ -87,6 +87,24 @@ protected:
 
     int StoredValue(int index) const { return index >= 0 && index < m_iNumParams ? m_aiParam[index] : 0; }
 
+    // Keeps a GUI value of a known parameter, truncated, as value; false (nothing
+    // kept) for an index outside the table.
+    bool StoreGuiValue(int index, float guiValue, int& value)
+    {
+        if (index < 0 || index >= m_iNumParams)
+            return false;
+        value = KSFXMod::TruncValue(guiValue);
+        m_aiParam[index] = value;
+        return true;
+    }
+
+    // Every row's default through SetParameterFromGui, in parameter order.
+    void ApplyDefaults()
+    {
+        for (int i = 0; i < m_iNumParams; ++i)
+            SetParameterFromGui(i, m_pParamTable[i].fDefault);
+    }
+
     const SParamDesc* m_pParamTable;
     int m_iNumParams;
     int m_iNumUserParams;
