@@ -157,6 +157,11 @@ private:
 
 namespace KSFXDly
 {
+inline float Square(float x)
+{
+    return x * x;
+}
+
 // The soft clipper of the echo heads: 0.5 × clamp(2y − y·|y|).
 inline float SoftClipEcho(float y)
 {
