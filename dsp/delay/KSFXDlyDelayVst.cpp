@@ -15,11 +15,6 @@ constexpr std::size_t kDelayMemoryFloats = 2 * static_cast<std::size_t>(CKSFXDly
 
 // The tone low-pass is designed at 500 Hz; TONE takes its pole from full to none.
 constexpr float kToneFrequency = 500.0f;
-
-float square(float x)
-{
-    return x * x;
-}
 } // namespace
 
 CKSFXDlyDelayVst::CKSFXDlyDelayVst(audioMasterCallback audioMaster)
@@ -315,29 +310,29 @@ void CKSFXDlyDelayVst::UpdateTime()
 
 void CKSFXDlyDelayVst::UpdateFeedback()
 {
-    AddEventFloat(0, &m_pModuleRam->fFeedbackTarget, square(m_fFeedback));
+    AddEventFloat(0, &m_pModuleRam->fFeedbackTarget, KSFXDly::Square(m_fFeedback));
 }
 
 void CKSFXDlyDelayVst::UpdateTone()
 {
     SEQCoefficients lpf;
     CalculateLpfCoeffs(kToneFrequency, &lpf);
-    AddEventFloat(0, &m_pModuleRam->fToneCoefTarget, (1.0f - square(m_fTone)) * lpf.a1);
+    AddEventFloat(0, &m_pModuleRam->fToneCoefTarget, (1.0f - KSFXDly::Square(m_fTone)) * lpf.a1);
 }
 
 void CKSFXDlyDelayVst::UpdateDucking()
 {
-    AddEventFloat(0, &m_pModuleRam->fDuckTarget, square(m_fDucking));
+    AddEventFloat(0, &m_pModuleRam->fDuckTarget, KSFXDly::Square(m_fDucking));
 }
 
 void CKSFXDlyDelayVst::UpdateMix()
 {
-    AddEventFloat(0, &m_pModuleRam->fWetLevel, square(m_fMix));
+    AddEventFloat(0, &m_pModuleRam->fWetLevel, KSFXDly::Square(m_fMix));
 }
 
 void CKSFXDlyDelayVst::UpdateInput()
 {
-    AddEventFloat(0, &m_pModuleRam->fInputLevelTarget, 0.5f * square(m_fInput));
+    AddEventFloat(0, &m_pModuleRam->fInputLevelTarget, 0.5f * KSFXDly::Square(m_fInput));
 }
 
 void CKSFXDlyDelayVst::UpdateHpfCoeffs()

@@ -140,22 +140,6 @@ const SParamDesc CKSFXDlyEcho1ModDelayVst::sm_amDlyEcho1ModDelayParamDesc[kNumPa
 const CKSFXDlyEcho1Vst::SModuleRam CKSFXDlyEcho1ModDelayVst::sm_mInitRamFxDlyEcho1ModDelay
     = initImage(0.99996817f, 1.0f, 0.0f);
 
-// Equal steps within each stretch: by 0.005 to 0.15, 0.01 to 0.3, 0.02 to 0.6, 0.04 to
-// 1.0, 0.05 to 1.5, 0.1 to 3.0, 0.2 to 6.0 and 0.4 to 10.0.
-const float CKSFXDlyEcho1ModDelayVst::m_afSpeedTable[kNumSpeeds] = {
-    0.1f, 0.105f, 0.11f, 0.115f, 0.12f, 0.125f, 0.13f, 0.135f, 0.14f, 0.145f,
-    0.15f, 0.16f, 0.17f, 0.18f, 0.19f, 0.2f, 0.21f, 0.22f, 0.23f, 0.24f,
-    0.25f, 0.26f, 0.27f, 0.28f, 0.29f, 0.3f, 0.32f, 0.34f, 0.36f, 0.38f,
-    0.4f, 0.42f, 0.44f, 0.46f, 0.48f, 0.5f, 0.52f, 0.54f, 0.56f, 0.58f,
-    0.6f, 0.64f, 0.68f, 0.72f, 0.76f, 0.8f, 0.84f, 0.88f, 0.92f, 0.96f,
-    1.0f, 1.05f, 1.1f, 1.15f, 1.2f, 1.25f, 1.3f, 1.35f, 1.4f, 1.45f,
-    1.5f, 1.6f, 1.7f, 1.8f, 1.9f, 2.0f, 2.1f, 2.2f, 2.3f, 2.4f,
-    2.5f, 2.6f, 2.7f, 2.8f, 2.9f, 3.0f, 3.2f, 3.4f, 3.6f, 3.8f,
-    4.0f, 4.2f, 4.4f, 4.6f, 4.8f, 5.0f, 5.2f, 5.4f, 5.6f, 5.8f,
-    6.0f, 6.4f, 6.8f, 7.2f, 7.6f, 8.0f, 8.4f, 8.8f, 9.2f, 9.6f,
-    10.0f,
-};
-
 CKSFXDlyEcho1ModDelayVst::CKSFXDlyEcho1ModDelayVst(audioMasterCallback audioMaster)
     : CKSFXDlyEcho1Vst(audioMaster)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/delay/KSFXDlyEcho1Vst.h"
+#include "dsp/framework/SpeedTable.h"
 
 // "ANALOG DELAY": the read point stands still (its slow LFO has no depth).
 class CKSFXDlyEcho1AnalogDelayVst : public CKSFXDlyEcho1Vst
@@ -37,11 +38,11 @@ class CKSFXDlyEcho1ModDelayVst : public CKSFXDlyEcho1Vst
 public:
     static constexpr int kNumParams = 7;
     static constexpr int kSpeedIndex = 3;
-    static constexpr int kNumSpeeds = 101;
+    static constexpr int kNumSpeeds = KSFX::kSpeedTableSize;
     static const SParamDesc sm_amDlyEcho1ModDelayParamDesc[kNumParams];
     static const SModuleRam sm_mInitRamFxDlyEcho1ModDelay;
-    // The modulation rates in Hz by SPEED value.
-    static const float m_afSpeedTable[kNumSpeeds];
+    // The modulation rates in Hz by SPEED value: the effect side's speed table.
+    static constexpr const float (&m_afSpeedTable)[kNumSpeeds] = KSFX::kSpeedTable;
 
     explicit CKSFXDlyEcho1ModDelayVst(audioMasterCallback audioMaster);
     void SetParameterFromGui(int index, float value) override;

@@ -16,11 +16,6 @@ constexpr float kLowCutFrequency = 10.0f;
 constexpr float kPhaseScale = 4.656612873077393e-10f;
 // The farthest a read may reach, whatever the modulation does.
 constexpr float kMaxReadDistance = static_cast<float>(CKSFXDlyEcho1Vst::kDelayMask - 1);
-
-float square(float x)
-{
-    return x * x;
-}
 } // namespace
 
 CKSFXDlyEcho1Vst::CKSFXDlyEcho1Vst(audioMasterCallback audioMaster)
@@ -280,22 +275,22 @@ void CKSFXDlyEcho1Vst::UpdateDelayTime()
 
 void CKSFXDlyEcho1Vst::UpdateFeedBack()
 {
-    AddEventFloat(0, &m_pModuleRam->fFeedbackTarget, square(m_fFeedback));
+    AddEventFloat(0, &m_pModuleRam->fFeedbackTarget, KSFXDly::Square(m_fFeedback));
 }
 
 void CKSFXDlyEcho1Vst::UpdateTone()
 {
-    AddEventFloat(0, &m_pModuleRam->fToneCoefTarget, kToneCoefMin + square(m_fTone) * (1.0f - kToneCoefMin));
+    AddEventFloat(0, &m_pModuleRam->fToneCoefTarget, kToneCoefMin + KSFXDly::Square(m_fTone) * (1.0f - kToneCoefMin));
 }
 
 void CKSFXDlyEcho1Vst::UpdateInputLevel()
 {
-    AddEventFloat(0, &m_pModuleRam->fInputLevelTarget, 0.5f * square(m_fInput));
+    AddEventFloat(0, &m_pModuleRam->fInputLevelTarget, 0.5f * KSFXDly::Square(m_fInput));
 }
 
 void CKSFXDlyEcho1Vst::UpdateMix()
 {
-    AddEventFloat(0, &m_pModuleRam->fWetLevel, square(m_fMix));
+    AddEventFloat(0, &m_pModuleRam->fWetLevel, KSFXDly::Square(m_fMix));
     AddEventFloat(0, &m_pModuleRam->fDryLevel, 1.0f);
 }
 

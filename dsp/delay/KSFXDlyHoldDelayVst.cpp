@@ -12,11 +12,6 @@ using KSFX::StoreWord;
 namespace
 {
 constexpr float kToneFrequency = 500.0f;
-
-float square(float x)
-{
-    return x * x;
-}
 } // namespace
 
 CKSFXDlyHoldDelayVst::CKSFXDlyHoldDelayVst(audioMasterCallback audioMaster)
@@ -248,7 +243,7 @@ void CKSFXDlyHoldDelayVst::ApplyParameter(EParam role, int n, int index)
             AddEventFloat(0, &ram.fDryLevel, CalculateRevCCurve(m_fMix));
         }
         else
-            AddEventFloat(0, &ram.fWetLevel, square(m_fMix));
+            AddEventFloat(0, &ram.fWetLevel, KSFXDly::Square(m_fMix));
         break;
     case kHold:
         m_iHold = n;
@@ -276,19 +271,19 @@ void CKSFXDlyHoldDelayVst::UpdateTime()
 
 void CKSFXDlyHoldDelayVst::UpdateFeedback()
 {
-    AddEventFloat(0, &m_pHoldDelayRam->fFeedbackTarget, square(m_fFeedback));
+    AddEventFloat(0, &m_pHoldDelayRam->fFeedbackTarget, KSFXDly::Square(m_fFeedback));
 }
 
 void CKSFXDlyHoldDelayVst::UpdateTone()
 {
     SEQCoefficients lpf;
     CalculateLpfCoeffs(kToneFrequency, &lpf);
-    AddEventFloat(0, &m_pHoldDelayRam->fToneCoefTarget, (1.0f - square(m_fTone)) * lpf.a1);
+    AddEventFloat(0, &m_pHoldDelayRam->fToneCoefTarget, (1.0f - KSFXDly::Square(m_fTone)) * lpf.a1);
 }
 
 void CKSFXDlyHoldDelayVst::UpdateInput()
 {
-    AddEventFloat(0, &m_pHoldDelayRam->fInputLevelTarget, 0.5f * square(m_fInput));
+    AddEventFloat(0, &m_pHoldDelayRam->fInputLevelTarget, 0.5f * KSFXDly::Square(m_fInput));
 }
 
 void CKSFXDlyHoldDelayVst::UpdateHoldInt()

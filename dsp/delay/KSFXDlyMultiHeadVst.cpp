@@ -35,11 +35,6 @@ constexpr CKSFXDlyMultiHeadVst::SModuleRam initImage()
     ram.afHeadRatio[1] = CKSFXDlyMultiHeadVst::kHead2Ratio;
     return ram;
 }
-
-float square(float x)
-{
-    return x * x;
-}
 } // namespace
 
 // (E exp pedal, F foot switch, T tap tempo in the last three fields.)
@@ -201,11 +196,11 @@ void CKSFXDlyMultiHeadVst::SetParameterFromGui(int index, float value)
         break;
     case kFeedback:
         m_fFeedback = PlainValue(index);
-        AddEventFloat(0, &ram.fFeedbackTarget, square(m_fFeedback));
+        AddEventFloat(0, &ram.fFeedbackTarget, KSFXDly::Square(m_fFeedback));
         break;
     case kTone:
         m_fTone = PlainValue(index);
-        AddEventFloat(0, &ram.fToneCoefTarget, square(m_fTone) * (1.0f - kToneCoefMin) + kToneCoefMin);
+        AddEventFloat(0, &ram.fToneCoefTarget, KSFXDly::Square(m_fTone) * (1.0f - kToneCoefMin) + kToneCoefMin);
         break;
     case kMode:
     {
@@ -218,7 +213,7 @@ void CKSFXDlyMultiHeadVst::SetParameterFromGui(int index, float value)
     }
     case kMix:
         m_fMix = PlainValue(index);
-        AddEventFloat(0, &ram.fWetLevel, square(m_fMix));
+        AddEventFloat(0, &ram.fWetLevel, KSFXDly::Square(m_fMix));
         AddEventFloat(0, &ram.fDryLevel, 1.0f);
         break;
     case kFactor:
@@ -226,7 +221,7 @@ void CKSFXDlyMultiHeadVst::SetParameterFromGui(int index, float value)
         break;
     case kInput:
         m_fInput = PlainValue(index);
-        AddEventFloat(0, &ram.fInputLevelTarget, 0.5f * square(m_fInput));
+        AddEventFloat(0, &ram.fInputLevelTarget, 0.5f * KSFXDly::Square(m_fInput));
         break;
     default:
         break;

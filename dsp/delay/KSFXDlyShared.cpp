@@ -1,5 +1,7 @@
 #include "dsp/delay/KSFXDlyShared.h"
 
+#include "dsp/framework/SpeedTable.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -78,16 +80,10 @@ void FormatValueText(EValueText format, int value, char* text)
     case EValueText::kOnOff:
         CKSFXVst::Strcpy(text, kValueTextCapacity, value != 0 ? "ON" : "OFF");
         break;
-    case EValueText::kSpeed: // needs the table: FormatSpeedText
+    case EValueText::kSpeed: // needs the table: KSFX::FormatSpeedRate
         std::snprintf(text, kValueTextCapacity, "%d", value);
         break;
     }
-}
-
-void FormatSpeedText(float hz, char* text)
-{
-    const char* format = hz < 0.15f ? "%.3f" : (hz < 1.5f ? "%.2f" : "%.1f");
-    std::snprintf(text, kValueTextCapacity, format, static_cast<double>(hz));
 }
 } // namespace KSFXDly
 
@@ -176,7 +172,7 @@ void CKSFXDlyTapTempoVst::FormatValue(int index, int value, bool forString, bool
     if (format == KSFXDly::EValueText::kSpeed)
     {
         const int top = m_amParamDesc[index].iSteps - 1;
-        KSFXDly::FormatSpeedText(m_pParamTable->speedTable[value < 0 ? 0 : (value > top ? top : value)], text);
+        KSFX::FormatSpeedRate(m_pParamTable->speedTable[value < 0 ? 0 : (value > top ? top : value)], text);
     }
     else if (format == KSFXDly::EValueText::kOnOff && !forString)
         KSFXDly::FormatValueText(KSFXDly::EValueText::kInteger, value, text);

@@ -58,15 +58,13 @@ enum class EValueText
     kFactor,     // the tempo-factor text; empty outside 0 to 11
     kListNumber, // "%d" of value + 1
     kOnOff,      // GetParameterString: "ON" or "OFF"; the other texts "%d"
-    kSpeed,      // the rate of a speed-table index in Hz (FormatSpeedText)
+    kSpeed,      // the rate of a speed-table index in Hz (KSFX::FormatSpeedRate)
 };
 
 // Text capacity of the value-text queries.
 constexpr int kValueTextCapacity = 24;
 
 void FormatValueText(EValueText format, int value, char* text);
-// A rate in Hz: "%.3f" below 0.15, "%.2f" below 1.5, else "%.1f".
-void FormatSpeedText(float hz, char* text);
 
 // GetDspValue of the tap-tempo modules: 0 the waiting tap, 1 the beat LED.
 inline void ReadTapDspValue(int index, bool tapWaiting, float beatLed, float* out)
@@ -159,6 +157,11 @@ private:
 
 namespace KSFXDly
 {
+inline float Square(float x)
+{
+    return x * x;
+}
+
 // The soft clipper of the echo heads: 0.5 × clamp(2y − y·|y|).
 inline float SoftClipEcho(float y)
 {

@@ -12,7 +12,7 @@ const SParamDesc CKSFXHpfVst::sm_amHpfParamDesc[1] = {
 const CKSFXHpfVst::SModuleRam CKSFXHpfVst::sm_mInitRamFxHpf = {};
 
 CKSFXHpfVst::CKSFXHpfVst(audioMasterCallback audioMaster)
-    : CKSFXVst(audioMaster)
+    : CKSFXSingleParamVst(audioMaster, sm_amHpfParamDesc, "HPF")
 {
     setNumInputs(1);
     setNumOutputs(1);
@@ -100,48 +100,4 @@ void CKSFXHpfVst::GetParameterDisplay(int index, char* text)
         std::snprintf(text, GuitarPath::kParamTextCapacity, "%f", static_cast<double>(m_fHpfFc));
     else
         text[0] = 0;
-}
-
-void CKSFXHpfVst::GetParameterString(int index, char* text)
-{
-    if (index != 0)
-    {
-        text[0] = 0;
-        return;
-    }
-    char value[GuitarPath::kParamTextCapacity];
-    GetParameterDisplay(0, value);
-    GuitarPath::JoinValueAndLabel(text, value, sm_amHpfParamDesc[0]);
-}
-
-void CKSFXHpfVst::GetParameterLabel(int index, char* text)
-{
-    CopyParameterLabel(sm_amHpfParamDesc, 1, index, text);
-}
-
-void CKSFXHpfVst::GetParameterName(int index, char* text)
-{
-    CopyParameterName(sm_amHpfParamDesc, 1, index, text);
-}
-
-bool CKSFXHpfVst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, "HPF");
-    return true;
-}
-
-bool CKSFXHpfVst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, "HPF");
-    return true;
-}
-
-int CKSFXHpfVst::GetVendorVersion()
-{
-    return kVendorVersion;
-}
-
-int CKSFXHpfVst::GetUniqueId()
-{
-    return 0;
 }

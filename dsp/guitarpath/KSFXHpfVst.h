@@ -1,10 +1,10 @@
 #pragma once
 
-#include "dsp/framework/KSFXVst.h"
+#include "dsp/guitarpath/GuitarPathSingleParamVst.h"
 
 // "HPF": removes DC from the mono guitar input before anything else sees it. A
 // fixed DC blocker; its one parameter is reported but does not take part.
-class CKSFXHpfVst : public CKSFXVst
+class CKSFXHpfVst : public CKSFXSingleParamVst
 {
 public:
     struct SModuleRam
@@ -30,16 +30,9 @@ public:
     void GetParameterFromGui(int index, float* out) override;
     void GetParameterDescription(int index, int field, void* out) override;
     void GetNumParameters(int kind, int* out) override;
-    void GetParameterString(int index, char* text) override;
     void SetParameter(int index, float value01, int time) override;
     float GetParameter(int index) override;
-    void GetParameterLabel(int index, char* text) override;
     void GetParameterDisplay(int index, char* text) override;
-    void GetParameterName(int index, char* text) override;
-    bool GetEffectName(char* text) override;
-    bool GetProductString(char* text) override;
-    int GetVendorVersion() override;
-    int GetUniqueId() override;
 
     const SModuleRam& ModuleRam() const { return *m_pModuleRam; }
 

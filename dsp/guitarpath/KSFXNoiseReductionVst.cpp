@@ -24,7 +24,7 @@ const CKSFXNoiseReductionVst::SModuleRam CKSFXNoiseReductionVst::sm_mInitRamFxNo
 };
 
 CKSFXNoiseReductionVst::CKSFXNoiseReductionVst(audioMasterCallback audioMaster)
-    : CKSFXVst(audioMaster)
+    : CKSFXSingleParamVst(audioMaster, sm_amNoiseReductionParamDesc, "NOISE REDUCTION")
 {
     setNumInputs(2);
     setNumOutputs(1);
@@ -162,48 +162,4 @@ void CKSFXNoiseReductionVst::GetParameterDisplay(int index, char* text)
     else
         std::snprintf(text, GuitarPath::kParamTextCapacity, "%.1f",
                       static_cast<double>(static_cast<float>(m_aiParam[0]) * 0.2f));
-}
-
-void CKSFXNoiseReductionVst::GetParameterString(int index, char* text)
-{
-    if (index != 0)
-    {
-        text[0] = 0;
-        return;
-    }
-    char value[GuitarPath::kParamTextCapacity];
-    GetParameterDisplay(0, value);
-    GuitarPath::JoinValueAndLabel(text, value, sm_amNoiseReductionParamDesc[0]);
-}
-
-void CKSFXNoiseReductionVst::GetParameterLabel(int index, char* text)
-{
-    CopyParameterLabel(sm_amNoiseReductionParamDesc, 1, index, text);
-}
-
-void CKSFXNoiseReductionVst::GetParameterName(int index, char* text)
-{
-    CopyParameterName(sm_amNoiseReductionParamDesc, 1, index, text);
-}
-
-bool CKSFXNoiseReductionVst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, "NOISE REDUCTION");
-    return true;
-}
-
-bool CKSFXNoiseReductionVst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, "NOISE REDUCTION");
-    return true;
-}
-
-int CKSFXNoiseReductionVst::GetVendorVersion()
-{
-    return kVendorVersion;
-}
-
-int CKSFXNoiseReductionVst::GetUniqueId()
-{
-    return 0;
 }

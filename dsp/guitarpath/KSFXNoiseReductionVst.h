@@ -1,12 +1,12 @@
 #pragma once
 
-#include "dsp/framework/KSFXVst.h"
+#include "dsp/guitarpath/GuitarPathSingleParamVst.h"
 
 // "NOISE REDUCTION": a noise gate on input 0 keyed by input 1, the guitar taken
 // before the effect chain, so that it follows the picking rather than the
 // distortion's noise. One control, "SENS": higher values open later and close
 // deeper.
-class CKSFXNoiseReductionVst : public CKSFXVst
+class CKSFXNoiseReductionVst : public CKSFXSingleParamVst
 {
 public:
     struct SModuleRam
@@ -38,18 +38,11 @@ public:
     void GetParameterFromGui(int index, float* out) override;
     void GetParameterDescription(int index, int field, void* out) override;
     void GetNumParameters(int kind, int* out) override;
-    void GetParameterString(int index, char* text) override;
     void InitializeDspRam() override;
     void ClearDspRam() override;
     void SetParameter(int index, float value01, int time) override;
     float GetParameter(int index) override;
-    void GetParameterLabel(int index, char* text) override;
     void GetParameterDisplay(int index, char* text) override;
-    void GetParameterName(int index, char* text) override;
-    bool GetEffectName(char* text) override;
-    bool GetProductString(char* text) override;
-    int GetVendorVersion() override;
-    int GetUniqueId() override;
 
     const SModuleRam& ModuleRam() const { return *m_pModuleRam; }
 

@@ -18,7 +18,7 @@ const SParamDesc CKSFXProgramLevelVst::sm_amProgramLevelParamDesc[1] = {
 const CKSFXProgramLevelVst::SModuleRam CKSFXProgramLevelVst::sm_mInitRamFxProgramLevel = {};
 
 CKSFXProgramLevelVst::CKSFXProgramLevelVst(audioMasterCallback audioMaster)
-    : CKSFXVst(audioMaster)
+    : CKSFXSingleParamVst(audioMaster, sm_amProgramLevelParamDesc, "PROGRAM LEVEL")
 {
     setNumInputs(2);
     setNumOutputs(2);
@@ -117,48 +117,4 @@ void CKSFXProgramLevelVst::GetParameterDisplay(int index, char* text)
     else
         std::snprintf(text, GuitarPath::kParamTextCapacity, "%.1f",
                       static_cast<double>(static_cast<float>(m_aiParam[0]) * 0.1f));
-}
-
-void CKSFXProgramLevelVst::GetParameterString(int index, char* text)
-{
-    if (index != 0)
-    {
-        text[0] = 0;
-        return;
-    }
-    char value[GuitarPath::kParamTextCapacity];
-    GetParameterDisplay(0, value);
-    GuitarPath::JoinValueAndLabel(text, value, sm_amProgramLevelParamDesc[0]);
-}
-
-void CKSFXProgramLevelVst::GetParameterLabel(int index, char* text)
-{
-    CopyParameterLabel(sm_amProgramLevelParamDesc, 1, index, text);
-}
-
-void CKSFXProgramLevelVst::GetParameterName(int index, char* text)
-{
-    CopyParameterName(sm_amProgramLevelParamDesc, 1, index, text);
-}
-
-bool CKSFXProgramLevelVst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, "PROGRAM LEVEL");
-    return true;
-}
-
-bool CKSFXProgramLevelVst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, "PROGRAM LEVEL");
-    return true;
-}
-
-int CKSFXProgramLevelVst::GetVendorVersion()
-{
-    return kVendorVersion;
-}
-
-int CKSFXProgramLevelVst::GetUniqueId()
-{
-    return 0;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "dsp/framework/KSFXVst.h"
+#include "dsp/guitarpath/GuitarPathSingleParamVst.h"
 
 // "PROGRAM LEVEL": the output level of a guitar program. 0 to 100 runs from
 // silence to +3 dB along a C curve; 101 to 200 add a boost of up to four times.
-class CKSFXProgramLevelVst : public CKSFXVst
+class CKSFXProgramLevelVst : public CKSFXSingleParamVst
 {
 public:
     struct SModuleRam
@@ -28,17 +28,10 @@ public:
     void GetParameterFromGui(int index, float* out) override;
     void GetParameterDescription(int index, int field, void* out) override;
     void GetNumParameters(int kind, int* out) override;
-    void GetParameterString(int index, char* text) override;
     void InitializeDspRam() override;
     void SetParameter(int index, float value01, int time) override;
     float GetParameter(int index) override;
-    void GetParameterLabel(int index, char* text) override;
     void GetParameterDisplay(int index, char* text) override;
-    void GetParameterName(int index, char* text) override;
-    bool GetEffectName(char* text) override;
-    bool GetProductString(char* text) override;
-    int GetVendorVersion() override;
-    int GetUniqueId() override;
 
     const SModuleRam& ModuleRam() const { return *m_pModuleRam; }
 

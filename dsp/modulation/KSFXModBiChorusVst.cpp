@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 using KSFX::LoadWord;
 using KSFX::StoreWord;
@@ -55,7 +54,7 @@ constexpr int kDefaultLfoLpfFc = 93;
 } // namespace
 
 CKSFXModBiChorusVst::CKSFXModBiChorusVst(audioMasterCallback audioMaster)
-    : CKSFXVst(audioMaster)
+    : CKSFXModTempoVst(audioMaster, sm_amModBiChorusParamDesc, kNumParams, kNumUserParams, kSpeed1)
 {
     setNumInputs(2);
     setNumOutputs(2);
@@ -68,10 +67,8 @@ CKSFXModBiChorusVst::CKSFXModBiChorusVst(audioMasterCallback audioMaster)
     *m_pModuleRam = *m_pInitRam;
     m_pModuleRam->pDelayMemory = reinterpret_cast<float*>(m_pModuleRam + 1);
     ZeroDelayMemory();
-    std::memcpy(m_afSpeedTable, KSFXMod::kSpeedTable, sizeof m_afSpeedTable);
     m_iBeatPeriod = 0;
-    for (int i = 0; i < kNumParams; ++i)
-        SetParameterFromGui(i, sm_amModBiChorusParamDesc[i].fDefault);
+    ApplyDefaults();
     m_iBeatLedOn = 0;
     ResetTapTempo();
 }
@@ -137,10 +134,7 @@ void CKSFXModBiChorusVst::ProcessReplacing(float** inputs, float** outputs, int 
 
     for (int i = 0; i < frames; ++i)
     {
-        if (CountTapTempoSample(KSFXMod::kTapWindowSamples))
-            led = 1.0f;
-        else
-            led = KSFXMod::StepBeatLed(beatCount, ledOn, beatPeriod);
+        led = StepTempoLed(KSFXMod::kTapWindowSamples, beatCount, ledOn, beatPeriod);
 
         speed1 = KSFX::Guard(KSFX::Smooth(speed1, speed1Target, k));
         depth = KSFX::Guard(KSFX::Smooth(depth, depthTarget, k));
@@ -233,11 +227,8 @@ void CKSFXModBiChorusVst::ProcessReplacing(float** inputs, float** outputs, int 
 
 void CKSFXModBiChorusVst::ApplySpeed1(int n)
 {
-    const float hz = m_afSpeedTable[KSFXMod::ClampSpeedIndex(n)];
     m_iSpeed1 = n;
-    m_fSpeed1 = hz;
-    AddEventFloat(0, &m_pModuleRam->fSpeed1Inc, hz * 512.0f / 44100.0f);
-    StoreWord(m_iBeatPeriod, static_cast<std::int32_t>(44100.0f / hz));
+    m_fSpeed1 = ApplyBeatSpeed(n, &m_pModuleRam->fSpeed1Inc);
 }
 
 void CKSFXModBiChorusVst::SetParameterFromGui(int index, float value)
@@ -261,8 +252,7 @@ void CKSFXModBiChorusVst::SetParameterFromGui(int index, float value)
         break;
     case kSpeed2:
         m_iSpeed2 = n;
-        m_fSpeed2 = m_afSpeedTable[KSFXMod::ClampSpeedIndex(n)];
-        AddEventFloat(0, &ram.fSpeed2Inc, m_fSpeed2 * 512.0f / 44100.0f);
+        m_fSpeed2 = ApplySpeed(n, &ram.fSpeed2Inc);
         break;
     case kMode:
         m_iMode = n;
@@ -328,25 +318,6 @@ void CKSFXModBiChorusVst::UpdateMode()
     AddEventInt(0, &m_pModuleRam->iParallel, mode.iParallel);
 }
 
-void CKSFXModBiChorusVst::GetParameterFromGui(int index, float* out)
-{
-    if (index >= 0 && index < kNumParams)
-        *out = static_cast<float>(m_aiParam[index]);
-}
-
-void CKSFXModBiChorusVst::GetParameterDescription(int index, int field, void* out)
-{
-    CopyParameterDescription(sm_amModBiChorusParamDesc, kNumParams, index, field, out);
-}
-
-void CKSFXModBiChorusVst::GetNumParameters(int kind, int* out)
-{
-    if (kind == 0)
-        *out = kNumUserParams;
-    else if (kind == 1)
-        *out = kNumParams;
-}
-
 void CKSFXModBiChorusVst::FormatValue(int index, int value, bool current, char* text)
 {
     text[0] = 0;
@@ -355,9 +326,9 @@ void CKSFXModBiChorusVst::FormatValue(int index, int value, bool current, char* 
     case kSpeed1:
     case kSpeed2:
         if (current)
-            KSFXMod::FormatSpeedRate(index == kSpeed1 ? m_fSpeed1 : m_fSpeed2, text);
+            KSFX::FormatSpeedRate(index == kSpeed1 ? m_fSpeed1 : m_fSpeed2, text);
         else
-            KSFXMod::FormatSpeedIndex(m_afSpeedTable, value, text);
+            KSFX::FormatSpeedIndex(m_afSpeedTable, value, text);
         break;
     case kDepth:
     case kResonance:
@@ -382,45 +353,6 @@ void CKSFXModBiChorusVst::FormatValue(int index, int value, bool current, char* 
     default:
         break;
     }
-}
-
-void CKSFXModBiChorusVst::GetParameterString(int index, char* text)
-{
-    const bool known = index >= 0 && index < kNumParams;
-    FormatValue(index, known ? m_aiParam[index] : 0, true, text);
-    AppendParameterLabel(sm_amModBiChorusParamDesc, kNumParams, index, text);
-}
-
-void CKSFXModBiChorusVst::GetParameterValueString(int index, float value, char* text)
-{
-    FormatValue(index, KSFXMod::TruncValue(value), false, text);
-    AppendParameterLabel(sm_amModBiChorusParamDesc, kNumParams, index, text);
-}
-
-void CKSFXModBiChorusVst::GetParameterDisplay(int index, char* text)
-{
-    const bool known = index >= 0 && index < kNumParams;
-    FormatValue(index, known ? m_aiParam[index] : 0, true, text);
-}
-
-void CKSFXModBiChorusVst::GetDspValue(int index, float* out)
-{
-    if (index == 0)
-        *out = m_bTapWaiting.load(std::memory_order_relaxed) ? 1.0f : 0.0f;
-    else if (index == 1)
-        *out = LoadWord(m_fBeatLed);
-}
-
-void CKSFXModBiChorusVst::GetNumDspValues(int, int* out)
-{
-    *out = 2;
-}
-
-void CKSFXModBiChorusVst::NotifyDsp(int code, void* data)
-{
-    NotifyTapTempo(code, data, kSpeed1, [this](int samples) {
-        return KSFXMod::SpeedIndexFromTap(m_afSpeedTable, samples, m_iFactor, GetSampleRate());
-    });
 }
 
 void CKSFXModBiChorusVst::ZeroDelayMemory()
@@ -476,28 +408,6 @@ void CKSFXModBiChorusVst::ClearDspRam()
     ZeroDelayMemory();
 }
 
-void CKSFXModBiChorusVst::SetParameter(int index, float value01, int)
-{
-    SetParameterQuantized(sm_amModBiChorusParamDesc, kNumParams, index, value01);
-}
-
-float CKSFXModBiChorusVst::GetParameter(int index)
-{
-    if (index < 0 || index >= kNumParams)
-        return 0.0f;
-    return GetParameterRegulated(sm_amModBiChorusParamDesc, kNumParams, index, static_cast<float>(m_aiParam[index]));
-}
-
-void CKSFXModBiChorusVst::GetParameterLabel(int index, char* text)
-{
-    CopyParameterLabel(sm_amModBiChorusParamDesc, kNumParams, index, text);
-}
-
-void CKSFXModBiChorusVst::GetParameterName(int index, char* text)
-{
-    CopyParameterName(sm_amModBiChorusParamDesc, kNumParams, index, text);
-}
-
 bool CKSFXModBiChorusVst::GetEffectName(char* text)
 {
     Strcpy(text, kEffectNameCapacity, "BI CHORUS");
@@ -510,12 +420,3 @@ bool CKSFXModBiChorusVst::GetProductString(char* text)
     return true;
 }
 
-int CKSFXModBiChorusVst::GetVendorVersion()
-{
-    return kVendorVersion;
-}
-
-void CKSFXModBiChorusVst::SetSampleRate(float rate)
-{
-    CKSFXVst::SetSampleRate(rate);
-}

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "dsp/framework/KSFXVst.h"
-#include "dsp/modulation/ModulationSpeedTable.h"
+#include "dsp/modulation/ModulationModule.h"
 
 #include <cstdint>
 
@@ -10,7 +9,7 @@
 // per side, on their own LFOs, the same LFO, or the same LFO half a cycle apart).
 // RESONANCE feeds the voices back; a fixed 80 Hz high-pass keeps low end out of the
 // lines; SPEED1 can be tapped. Two inputs, two outputs.
-class CKSFXModBiChorusVst : public CKSFXVst
+class CKSFXModBiChorusVst : public CKSFXModTempoVst<11>
 {
 public:
     enum Parameter
@@ -28,6 +27,7 @@ public:
         kLfoLpfFc,
         kNumParams
     };
+    static_assert(kNumParams == 11, "the base holds 11 values");
     static constexpr int kNumUserParams = 7;
     static constexpr int kNumModes = 4;
     static constexpr int kDelayFrames = 8192; // stereo frames, positions masked with 0x1FFF
@@ -89,25 +89,10 @@ public:
     void Process(float** inputs, float** outputs, int frames) override;
     void ProcessReplacing(float** inputs, float** outputs, int frames) override;
     void SetParameterFromGui(int index, float value) override;
-    void GetParameterFromGui(int index, float* out) override;
-    void GetParameterDescription(int index, int field, void* out) override;
-    void GetNumParameters(int kind, int* out) override;
-    void GetParameterString(int index, char* text) override;
-    void GetParameterValueString(int index, float value, char* text) override;
-    void GetDspValue(int index, float* out) override;
-    void GetNumDspValues(int index, int* out) override;
-    void NotifyDsp(int code, void* data) override;
     void InitializeDspRam() override;
     void ClearDspRam() override;
-    void SetParameter(int index, float value01, int time) override;
-    float GetParameter(int index) override;
-    void GetParameterLabel(int index, char* text) override;
-    void GetParameterDisplay(int index, char* text) override;
-    void GetParameterName(int index, char* text) override;
     bool GetEffectName(char* text) override;
     bool GetProductString(char* text) override;
-    int GetVendorVersion() override;
-    void SetSampleRate(float rate) override;
 
     void UpdateMode();
 
@@ -117,13 +102,11 @@ public:
 private:
     void ApplySpeed1(int n);
     // The text of value for parameter index, without label; "" outside the table.
-    void FormatValue(int index, int value, bool current, char* text);
+    void FormatValue(int index, int value, bool current, char* text) override;
     void ZeroDelayMemory();
 
     SModuleRam* m_pModuleRam = nullptr;
     const SModuleRam* m_pInitRam = nullptr;
-    float m_afSpeedTable[KSFXMod::kSpeedTableSize];
-    int m_aiParam[kNumParams] = {};
     float m_fSpeed1 = 0.0f;
     float m_fSpeed2 = 0.0f;
     int m_iSpeed1 = 0;
@@ -134,10 +117,6 @@ private:
     int m_iMode = 0;
     float m_fHpfFc = 0.0f;
     float m_fLfoLpfFc = 0.0f;
-    int m_iFactor = 0;
-    float m_fBeatLed = 0.0f;       // written by the audio thread word-wise
-    std::int32_t m_iBeatPeriod = 0; // samples per SPEED1 cycle, written word-wise
     int m_iStart = 0;
     int m_iEnd = 0;
-    std::int32_t m_iBeatLedOn = 0;
 };

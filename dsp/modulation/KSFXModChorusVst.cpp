@@ -56,14 +56,14 @@ CKSFXModChorusVst::SModuleRam CKSFXModChorusVst::MakeInitRam(const SModelConstan
 }
 
 CKSFXModChorusVst::CKSFXModChorusVst(audioMasterCallback audioMaster)
-    : CKSFXVst(audioMaster)
+    // No parameters until a model starts; SPEED, the tapped one, is parameter 0 of every model.
+    : CKSFXModTempoVst(audioMaster, nullptr, 0, 0, 0)
 {
     setNumInputs(2);
     setNumOutputs(2);
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    std::memcpy(m_afSpeedTable, KSFXMod::kSpeedTable, sizeof m_afSpeedTable);
     InitializeChorusCommonRam();
 }
 
@@ -81,11 +81,12 @@ void CKSFXModChorusVst::StartModel(const SModel& model)
     m_pModuleRam->pDelayMemory = reinterpret_cast<float*>(m_pModuleRam + 1);
     ZeroDelayMemory();
     m_iNumParams = model.numParams < kMaxParams ? model.numParams : kMaxParams;
+    m_iNumUserParams = model.numUserParams;
     std::memcpy(m_amParamDesc, model.table, sizeof(SParamDesc) * static_cast<std::size_t>(m_iNumParams));
+    m_pParamTable = m_amParamDesc;
     // SPEED first, then every default in index order: the flanger's TRIGGER default
     // restarts the LFO at OFFSET on the first sample.
-    for (int i = 0; i < m_iNumParams; ++i)
-        SetParameterFromGui(i, m_amParamDesc[i].fDefault);
+    ApplyDefaults();
 }
 
 void CKSFXModChorusVst::InitializeChorusCommonRam()
@@ -194,10 +195,7 @@ void CKSFXModChorusVst::ProcessReplacing(float** inputs, float** outputs, int fr
 
     for (int i = 0; i < frames; ++i)
     {
-        if (CountTapTempoSample(KSFXMod::kTapWindowSamples))
-            led = 1.0f;
-        else
-            led = KSFXMod::StepBeatLed(beatCount, ledOn, beatPeriod);
+        led = StepTempoLed(KSFXMod::kTapWindowSamples, beatCount, ledOn, beatPeriod);
 
         speed = KSFX::Guard(KSFX::Smooth(speed, speedTarget, k));
         depth = KSFX::Guard(KSFX::Smooth(depth, depthTarget, k));
@@ -302,10 +300,9 @@ CKSFXModChorusVst::ERole CKSFXModChorusVst::RoleOf(int index) const
 
 void CKSFXModChorusVst::SetParameterFromGui(int index, float value)
 {
-    if (m_pModel == nullptr || index < 0 || index >= m_iNumParams)
+    int n = 0;
+    if (!StoreGuiValue(index, value, n))
         return;
-    const int n = KSFXMod::TruncValue(value);
-    m_aiParam[index] = n;
     const int steps = m_amParamDesc[index].iSteps;
     const float x = CParameter::RegulateFromInt(n, steps, 0); // n / (steps − 1), within 0 … 1
     SModuleRam& ram = *m_pModuleRam;
@@ -313,9 +310,7 @@ void CKSFXModChorusVst::SetParameterFromGui(int index, float value)
     {
     case kRoleSpeed:
         m_iSpeed = n;
-        m_fSpeed = m_afSpeedTable[KSFXMod::ClampSpeedIndex(n)];
-        AddEventFloat(0, &ram.fSpeedInc, m_fSpeed * 512.0f / 44100.0f);
-        StoreWord(m_iBeatPeriod, static_cast<std::int32_t>(44100.0f / m_fSpeed));
+        m_fSpeed = ApplyBeatSpeed(n, &ram.fSpeedInc);
         break;
     case kRoleDepth:
         m_fDepth = x;
@@ -391,27 +386,6 @@ void CKSFXModChorusVst::UpdateLfoLpfCoeffs()
     AddEventFloat(0, &m_pModuleRam->fLfoLpfCoef, c.a1);
 }
 
-void CKSFXModChorusVst::GetParameterFromGui(int index, float* out)
-{
-    if (index >= 0 && index < m_iNumParams)
-        *out = static_cast<float>(m_aiParam[index]);
-}
-
-void CKSFXModChorusVst::GetParameterDescription(int index, int field, void* out)
-{
-    CopyParameterDescription(m_amParamDesc, m_iNumParams, index, field, out);
-}
-
-void CKSFXModChorusVst::GetNumParameters(int kind, int* out)
-{
-    if (m_pModel == nullptr)
-        return;
-    if (kind == 0)
-        *out = m_pModel->numUserParams;
-    else if (kind == 1)
-        *out = m_iNumParams;
-}
-
 void CKSFXModChorusVst::FormatValue(int index, int value, bool current, char* text)
 {
     text[0] = 0;
@@ -421,9 +395,9 @@ void CKSFXModChorusVst::FormatValue(int index, int value, bool current, char* te
     {
     case kRoleSpeed:
         if (current)
-            KSFXMod::FormatSpeedRate(m_fSpeed, text);
+            KSFX::FormatSpeedRate(m_fSpeed, text);
         else
-            KSFXMod::FormatSpeedIndex(m_afSpeedTable, value, text);
+            KSFX::FormatSpeedIndex(m_afSpeedTable, value, text);
         break;
     case kRoleDepth:
     case kRoleDelayDepth:
@@ -453,46 +427,6 @@ void CKSFXModChorusVst::FormatValue(int index, int value, bool current, char* te
     }
 }
 
-void CKSFXModChorusVst::GetParameterString(int index, char* text)
-{
-    const bool known = index >= 0 && index < m_iNumParams;
-    FormatValue(index, known ? m_aiParam[index] : 0, true, text);
-    AppendParameterLabel(m_amParamDesc, m_iNumParams, index, text);
-}
-
-void CKSFXModChorusVst::GetParameterValueString(int index, float value, char* text)
-{
-    FormatValue(index, KSFXMod::TruncValue(value), false, text);
-    AppendParameterLabel(m_amParamDesc, m_iNumParams, index, text);
-}
-
-void CKSFXModChorusVst::GetParameterDisplay(int index, char* text)
-{
-    const bool known = index >= 0 && index < m_iNumParams;
-    FormatValue(index, known ? m_aiParam[index] : 0, true, text);
-}
-
-void CKSFXModChorusVst::GetDspValue(int index, float* out)
-{
-    if (index == 0)
-        *out = m_bTapWaiting.load(std::memory_order_relaxed) ? 1.0f : 0.0f;
-    else if (index == 1)
-        *out = LoadWord(m_fBeatLed);
-}
-
-void CKSFXModChorusVst::GetNumDspValues(int, int* out)
-{
-    *out = 2;
-}
-
-void CKSFXModChorusVst::NotifyDsp(int code, void* data)
-{
-    // SPEED is parameter 0 of every model.
-    NotifyTapTempo(code, data, 0, [this](int samples) {
-        return KSFXMod::SpeedIndexFromTap(m_afSpeedTable, samples, m_iFactor, GetSampleRate());
-    });
-}
-
 void CKSFXModChorusVst::ClearDspRam()
 {
     SModuleRam& ram = *m_pModuleRam;
@@ -504,29 +438,6 @@ void CKSFXModChorusVst::ClearDspRam()
     StoreWord(ram.iWritePos, 0);
     StoreWord(ram.iBeatCount, 0);
     ZeroDelayMemory();
-}
-
-void CKSFXModChorusVst::SetParameter(int index, float value01, int)
-{
-    SetParameterQuantized(m_amParamDesc, m_iNumParams, index, value01);
-}
-
-float CKSFXModChorusVst::GetParameter(int index)
-{
-    if (index < 0 || index >= m_iNumParams)
-        return 0.0f;
-    // A one-position row (TRIGGER) reads 0.
-    return GetParameterRegulated(m_amParamDesc, m_iNumParams, index, static_cast<float>(m_aiParam[index]));
-}
-
-void CKSFXModChorusVst::GetParameterLabel(int index, char* text)
-{
-    CopyParameterLabel(m_amParamDesc, m_iNumParams, index, text);
-}
-
-void CKSFXModChorusVst::GetParameterName(int index, char* text)
-{
-    CopyParameterName(m_amParamDesc, m_iNumParams, index, text);
 }
 
 bool CKSFXModChorusVst::GetEffectName(char* text)
@@ -541,12 +452,3 @@ bool CKSFXModChorusVst::GetProductString(char* text)
     return true;
 }
 
-int CKSFXModChorusVst::GetVendorVersion()
-{
-    return kVendorVersion;
-}
-
-void CKSFXModChorusVst::SetSampleRate(float rate)
-{
-    CKSFXVst::SetSampleRate(rate);
-}

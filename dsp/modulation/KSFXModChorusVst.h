@@ -1,7 +1,6 @@
 #pragma once
 
-#include "dsp/framework/KSFXVst.h"
-#include "dsp/modulation/ModulationSpeedTable.h"
+#include "dsp/modulation/ModulationModule.h"
 
 #include <cstdint>
 
@@ -15,7 +14,7 @@
 // A model is its tables: descriptors, the role of each parameter, the init image
 // with its constants, and its name. The engine answers every parameter operation
 // from them; a model adds only its own InitializeDspRam writes.
-class CKSFXModChorusVst : public CKSFXVst
+class CKSFXModChorusVst : public CKSFXModTempoVst<9>
 {
 public:
     // What a model's parameter does.
@@ -37,6 +36,7 @@ public:
         kRoleLfoLpfFc
     };
     static constexpr int kMaxParams = 9;
+    static_assert(sizeof m_aiParam == kMaxParams * sizeof(int), "the base holds kMaxParams values");
     static constexpr int kDelaySamples = 131072; // positions masked with 0x1FFFF
 
     // Module block, in RAM order.
@@ -125,24 +125,9 @@ public:
     void Process(float** inputs, float** outputs, int frames) override;
     void ProcessReplacing(float** inputs, float** outputs, int frames) override;
     void SetParameterFromGui(int index, float value) override;
-    void GetParameterFromGui(int index, float* out) override;
-    void GetParameterDescription(int index, int field, void* out) override;
-    void GetNumParameters(int kind, int* out) override;
-    void GetParameterString(int index, char* text) override;
-    void GetParameterValueString(int index, float value, char* text) override;
-    void GetDspValue(int index, float* out) override;
-    void GetNumDspValues(int index, int* out) override;
-    void NotifyDsp(int code, void* data) override;
     void ClearDspRam() override;
-    void SetParameter(int index, float value01, int time) override;
-    float GetParameter(int index) override;
-    void GetParameterLabel(int index, char* text) override;
-    void GetParameterDisplay(int index, char* text) override;
-    void GetParameterName(int index, char* text) override;
     bool GetEffectName(char* text) override;
     bool GetProductString(char* text) override;
-    int GetVendorVersion() override;
-    void SetSampleRate(float rate) override;
 
     virtual void UpdateLfoLpfCoeffs();
     virtual void InitializeChorusCommonRam();
@@ -158,24 +143,17 @@ protected:
 
     SModuleRam* m_pModuleRam = nullptr;
     const SModuleRam* m_pInitRam = nullptr;
-    float m_afSpeedTable[KSFXMod::kSpeedTableSize];
 
 private:
     ERole RoleOf(int index) const;
     void UpdateClassicMode();
-    void FormatValue(int index, int value, bool current, char* text);
+    void FormatValue(int index, int value, bool current, char* text) override;
     void ZeroDelayMemory();
 
     const SModel* m_pModel = nullptr;
     SParamDesc m_amParamDesc[kMaxParams] = {};
-    int m_iNumParams = 0;
-    int m_aiParam[kMaxParams] = {};
     float m_fLfoLpfFc = 0.0f;
     int m_iTrigger = 0;
-    int m_iFactor = 0;
-    float m_fBeatLed = 0.0f;        // written by the audio thread word-wise
-    std::int32_t m_iBeatPeriod = 0; // samples per SPEED cycle, written word-wise
-    std::int32_t m_iBeatLedOn = 0;
     float m_fSpeed = 0.0f;
     int m_iSpeed = 0;
     float m_fDepth = 0.0f;

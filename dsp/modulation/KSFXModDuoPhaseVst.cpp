@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <initializer_list>
 
 using KSFX::LoadWord;
@@ -75,7 +74,7 @@ float phaser(float in, float a, float reso, float dry, float wet, float* chain)
 } // namespace
 
 CKSFXModDuoPhaseVst::CKSFXModDuoPhaseVst(audioMasterCallback audioMaster)
-    : CKSFXVst(audioMaster)
+    : CKSFXModTempoVst(audioMaster, sm_amModDuoPhaseParamDesc, kNumParams, kNumUserParams, kSpeed1)
 {
     setNumInputs(2);
     setNumOutputs(2);
@@ -86,11 +85,9 @@ CKSFXModDuoPhaseVst::CKSFXModDuoPhaseVst(audioMasterCallback audioMaster)
     setUniqueID(vstFourCharId("MDPS"));
     m_pInitRam = &sm_mInitRamFxModDuoPhase;
     *m_pModuleRam = *m_pInitRam;
-    std::memcpy(m_afSpeedTable, KSFXMod::kSpeedTable, sizeof m_afSpeedTable);
     SetSampleRate(GetSampleRate());
     m_iBeatPeriod = 0;
-    for (int i = 0; i < kNumParams; ++i)
-        SetParameterFromGui(i, sm_amModDuoPhaseParamDesc[i].fDefault);
+    ApplyDefaults();
     m_iBeatLedOn = 0;
     ResetTapTempo();
 }
@@ -145,10 +142,7 @@ void CKSFXModDuoPhaseVst::ProcessReplacing(float** inputs, float** outputs, int 
 
     for (int i = 0; i < frames; ++i)
     {
-        if (CountTapTempoSample(KSFXMod::kTapWindowSamples))
-            led = 1.0f;
-        else
-            led = KSFXMod::StepBeatLed(beatCount, ledOn, beatPeriod);
+        led = StepTempoLed(KSFXMod::kTapWindowSamples, beatCount, ledOn, beatPeriod);
 
         speed1 = KSFX::Guard(KSFX::Smooth(speed1, speed1Target, k));
         depth = KSFX::Guard(KSFX::Smooth(depth, depthTarget, k));
@@ -209,18 +203,15 @@ void CKSFXModDuoPhaseVst::ProcessReplacing(float** inputs, float** outputs, int 
 
 void CKSFXModDuoPhaseVst::SetParameterFromGui(int index, float value)
 {
-    if (index < 0 || index >= kNumParams)
+    int n = 0;
+    if (!StoreGuiValue(index, value, n))
         return;
-    const int n = KSFXMod::TruncValue(value);
-    m_aiParam[index] = n;
     SModuleRam& ram = *m_pModuleRam;
     switch (index)
     {
     case kSpeed1:
         m_iSpeed1 = n;
-        m_fSpeed1 = m_afSpeedTable[KSFXMod::ClampSpeedIndex(n)];
-        AddEventFloat(0, &ram.fSpeed1Inc, m_fSpeed1 * 512.0f / 44100.0f);
-        StoreWord(m_iBeatPeriod, static_cast<std::int32_t>(44100.0f / m_fSpeed1));
+        m_fSpeed1 = ApplyBeatSpeed(n, &ram.fSpeed1Inc);
         break;
     case kDepth:
         m_fDepth = CParameter::RegulateFromInt(n, 101, 0);
@@ -232,8 +223,7 @@ void CKSFXModDuoPhaseVst::SetParameterFromGui(int index, float value)
         break;
     case kSpeed2:
         m_iSpeed2 = n;
-        m_fSpeed2 = m_afSpeedTable[KSFXMod::ClampSpeedIndex(n)];
-        AddEventFloat(0, &ram.fSpeed2Inc, m_fSpeed2 * 512.0f / 44100.0f);
+        m_fSpeed2 = ApplySpeed(n, &ram.fSpeed2Inc);
         break;
     case kMode:
         m_iMode = n;
@@ -265,25 +255,6 @@ void CKSFXModDuoPhaseVst::UpdateMode()
     AddEventInt(0, &m_pModuleRam->iLfo2PhaseOffset, kModes[m_iMode].iLfo2PhaseOffset);
 }
 
-void CKSFXModDuoPhaseVst::GetParameterFromGui(int index, float* out)
-{
-    if (index >= 0 && index < kNumParams)
-        *out = static_cast<float>(m_aiParam[index]);
-}
-
-void CKSFXModDuoPhaseVst::GetParameterDescription(int index, int field, void* out)
-{
-    CopyParameterDescription(sm_amModDuoPhaseParamDesc, kNumParams, index, field, out);
-}
-
-void CKSFXModDuoPhaseVst::GetNumParameters(int kind, int* out)
-{
-    if (kind == 0)
-        *out = kNumUserParams;
-    else if (kind == 1)
-        *out = kNumParams;
-}
-
 void CKSFXModDuoPhaseVst::FormatValue(int index, int value, bool current, char* text)
 {
     text[0] = 0;
@@ -292,9 +263,9 @@ void CKSFXModDuoPhaseVst::FormatValue(int index, int value, bool current, char* 
     case kSpeed1:
     case kSpeed2:
         if (current)
-            KSFXMod::FormatSpeedRate(index == kSpeed1 ? m_fSpeed1 : m_fSpeed2, text);
+            KSFX::FormatSpeedRate(index == kSpeed1 ? m_fSpeed1 : m_fSpeed2, text);
         else
-            KSFXMod::FormatSpeedIndex(m_afSpeedTable, value, text);
+            KSFX::FormatSpeedIndex(m_afSpeedTable, value, text);
         break;
     case kDepth:
     case kResonance:
@@ -313,45 +284,6 @@ void CKSFXModDuoPhaseVst::FormatValue(int index, int value, bool current, char* 
     default:
         break;
     }
-}
-
-void CKSFXModDuoPhaseVst::GetParameterString(int index, char* text)
-{
-    const bool known = index >= 0 && index < kNumParams;
-    FormatValue(index, known ? m_aiParam[index] : 0, true, text);
-    AppendParameterLabel(sm_amModDuoPhaseParamDesc, kNumParams, index, text);
-}
-
-void CKSFXModDuoPhaseVst::GetParameterValueString(int index, float value, char* text)
-{
-    FormatValue(index, KSFXMod::TruncValue(value), false, text);
-    AppendParameterLabel(sm_amModDuoPhaseParamDesc, kNumParams, index, text);
-}
-
-void CKSFXModDuoPhaseVst::GetParameterDisplay(int index, char* text)
-{
-    const bool known = index >= 0 && index < kNumParams;
-    FormatValue(index, known ? m_aiParam[index] : 0, true, text);
-}
-
-void CKSFXModDuoPhaseVst::GetDspValue(int index, float* out)
-{
-    if (index == 0)
-        *out = m_bTapWaiting.load(std::memory_order_relaxed) ? 1.0f : 0.0f;
-    else if (index == 1)
-        *out = LoadWord(m_fBeatLed);
-}
-
-void CKSFXModDuoPhaseVst::GetNumDspValues(int, int* out)
-{
-    *out = 2;
-}
-
-void CKSFXModDuoPhaseVst::NotifyDsp(int code, void* data)
-{
-    NotifyTapTempo(code, data, kSpeed1, [this](int samples) {
-        return KSFXMod::SpeedIndexFromTap(m_afSpeedTable, samples, m_iFactor, GetSampleRate());
-    });
 }
 
 void CKSFXModDuoPhaseVst::InitializeDspRam()
@@ -392,28 +324,6 @@ void CKSFXModDuoPhaseVst::ClearDspRam()
     StoreWord(ram.iBeatCount, 0);
 }
 
-void CKSFXModDuoPhaseVst::SetParameter(int index, float value01, int)
-{
-    SetParameterQuantized(sm_amModDuoPhaseParamDesc, kNumParams, index, value01);
-}
-
-float CKSFXModDuoPhaseVst::GetParameter(int index)
-{
-    if (index < 0 || index >= kNumParams)
-        return 0.0f;
-    return GetParameterRegulated(sm_amModDuoPhaseParamDesc, kNumParams, index, static_cast<float>(m_aiParam[index]));
-}
-
-void CKSFXModDuoPhaseVst::GetParameterLabel(int index, char* text)
-{
-    CopyParameterLabel(sm_amModDuoPhaseParamDesc, kNumParams, index, text);
-}
-
-void CKSFXModDuoPhaseVst::GetParameterName(int index, char* text)
-{
-    CopyParameterName(sm_amModDuoPhaseParamDesc, kNumParams, index, text);
-}
-
 bool CKSFXModDuoPhaseVst::GetEffectName(char* text)
 {
     Strcpy(text, kEffectNameCapacity, "DUO PHASE");
@@ -426,12 +336,3 @@ bool CKSFXModDuoPhaseVst::GetProductString(char* text)
     return true;
 }
 
-int CKSFXModDuoPhaseVst::GetVendorVersion()
-{
-    return kVendorVersion;
-}
-
-void CKSFXModDuoPhaseVst::SetSampleRate(float rate)
-{
-    CKSFXVst::SetSampleRate(rate);
-}

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "dsp/framework/KSFXVst.h"
-#include "dsp/modulation/ModulationSpeedTable.h"
+#include "dsp/modulation/ModulationModule.h"
 
 #include <cstdint>
 
 // "DUO PHASE": two six-stage phasers, each on its own triangle-shaped LFO, one
 // after the other on the mono sum or side by side on left and right. SPEED1 can
 // be tapped and drives the beat LED. Two inputs, two outputs.
-class CKSFXModDuoPhaseVst : public CKSFXVst
+class CKSFXModDuoPhaseVst : public CKSFXModTempoVst<7>
 {
 public:
     enum Parameter
@@ -22,6 +21,7 @@ public:
         kLfoLpfFc,
         kNumParams
     };
+    static_assert(kNumParams == 7, "the base holds 7 values");
     static constexpr int kNumUserParams = 6;
     static constexpr int kNumModes = 5;
     static constexpr int kNumStages = 6;
@@ -67,37 +67,20 @@ public:
     void Process(float** inputs, float** outputs, int frames) override;
     void ProcessReplacing(float** inputs, float** outputs, int frames) override;
     void SetParameterFromGui(int index, float value) override;
-    void GetParameterFromGui(int index, float* out) override;
-    void GetParameterDescription(int index, int field, void* out) override;
-    void GetNumParameters(int kind, int* out) override;
-    void GetParameterString(int index, char* text) override;
-    void GetParameterValueString(int index, float value, char* text) override;
-    void GetDspValue(int index, float* out) override;
-    void GetNumDspValues(int index, int* out) override;
-    void NotifyDsp(int code, void* data) override;
     void InitializeDspRam() override;
     void ClearDspRam() override;
-    void SetParameter(int index, float value01, int time) override;
-    float GetParameter(int index) override;
-    void GetParameterLabel(int index, char* text) override;
-    void GetParameterDisplay(int index, char* text) override;
-    void GetParameterName(int index, char* text) override;
     bool GetEffectName(char* text) override;
     bool GetProductString(char* text) override;
-    int GetVendorVersion() override;
-    void SetSampleRate(float rate) override;
 
     // What the tests look at.
     SModuleRam* ModuleRam() { return m_pModuleRam; }
 
 private:
     void UpdateMode();
-    void FormatValue(int index, int value, bool current, char* text);
+    void FormatValue(int index, int value, bool current, char* text) override;
 
     SModuleRam* m_pModuleRam = nullptr;
     const SModuleRam* m_pInitRam = nullptr;
-    float m_afSpeedTable[KSFXMod::kSpeedTableSize];
-    int m_aiParam[kNumParams] = {};
     float m_fDepth = 0.0f;
     float m_fResonance = 0.0f;
     float m_fSpeed1 = 0.0f;
@@ -105,9 +88,5 @@ private:
     int m_iSpeed1 = 0;
     int m_iSpeed2 = 0;
     int m_iMode = 0;
-    int m_iFactor = 0;
     float m_fLfoLpfFc = 0.0f;
-    float m_fBeatLed = 0.0f;        // written by the audio thread word-wise
-    std::int32_t m_iBeatPeriod = 0; // LFO 1 period in samples, written word-wise
-    std::int32_t m_iBeatLedOn = 0;
 };

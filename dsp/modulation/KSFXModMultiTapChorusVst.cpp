@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 using KSFX::LoadWord;
 using KSFX::StoreWord;
@@ -36,7 +35,7 @@ constexpr std::int32_t kTapPhaseOffsets[CKSFXModMultiTapChorusVst::kNumTaps] = {
 } // namespace
 
 CKSFXModMultiTapChorusVst::CKSFXModMultiTapChorusVst(audioMasterCallback audioMaster)
-    : CKSFXVst(audioMaster)
+    : CKSFXModTempoVst(audioMaster, sm_amModMultiTapChorusParamDesc, kNumParams, kNumUserParams, kSpeed)
 {
     setNumInputs(2);
     setNumOutputs(2);
@@ -49,10 +48,8 @@ CKSFXModMultiTapChorusVst::CKSFXModMultiTapChorusVst(audioMasterCallback audioMa
     *m_pModuleRam = *m_pInitRam;
     m_pModuleRam->pDelayMemory = reinterpret_cast<float*>(m_pModuleRam + 1);
     ZeroDelayMemory();
-    std::memcpy(m_afSpeedTable, KSFXMod::kSpeedTable, sizeof m_afSpeedTable);
     m_iBeatPeriod = 0;
-    for (int i = 0; i < kNumParams; ++i)
-        SetParameterFromGui(i, sm_amModMultiTapChorusParamDesc[i].fDefault);
+    ApplyDefaults();
     m_iBeatLedOn = 0;
     ResetTapTempo();
 }
@@ -102,10 +99,7 @@ void CKSFXModMultiTapChorusVst::ProcessReplacing(float** inputs, float** outputs
 
     for (int i = 0; i < frames; ++i)
     {
-        if (CountTapTempoSample(KSFXMod::kTapWindowSamples))
-            led = 1.0f;
-        else
-            led = KSFXMod::StepBeatLed(beatCount, ledOn, beatPeriod);
+        led = StepTempoLed(KSFXMod::kTapWindowSamples, beatCount, ledOn, beatPeriod);
 
         speed = KSFX::Guard(KSFX::Smooth(speed, speedTarget, k));
         depth = KSFX::Guard(KSFX::Smooth(depth, depthTarget, k));
@@ -156,18 +150,15 @@ void CKSFXModMultiTapChorusVst::ProcessReplacing(float** inputs, float** outputs
 
 void CKSFXModMultiTapChorusVst::SetParameterFromGui(int index, float value)
 {
-    if (index < 0 || index >= kNumParams)
+    int n = 0;
+    if (!StoreGuiValue(index, value, n))
         return;
-    const int n = KSFXMod::TruncValue(value);
-    m_aiParam[index] = n;
     SModuleRam& ram = *m_pModuleRam;
     switch (index)
     {
     case kSpeed:
         m_iSpeed = n;
-        m_fSpeed = m_afSpeedTable[KSFXMod::ClampSpeedIndex(n)];
-        AddEventFloat(0, &ram.fSpeedInc, m_fSpeed * 512.0f / 44100.0f);
-        StoreWord(m_iBeatPeriod, static_cast<std::int32_t>(44100.0f / m_fSpeed));
+        m_fSpeed = ApplyBeatSpeed(n, &ram.fSpeedInc);
         break;
     case kDepth:
         m_fDepth = CParameter::RegulateFromInt(n, 101, 0);
@@ -199,25 +190,6 @@ void CKSFXModMultiTapChorusVst::SetParameterFromGui(int index, float value)
     }
 }
 
-void CKSFXModMultiTapChorusVst::GetParameterFromGui(int index, float* out)
-{
-    if (index >= 0 && index < kNumParams)
-        *out = static_cast<float>(m_aiParam[index]);
-}
-
-void CKSFXModMultiTapChorusVst::GetParameterDescription(int index, int field, void* out)
-{
-    CopyParameterDescription(sm_amModMultiTapChorusParamDesc, kNumParams, index, field, out);
-}
-
-void CKSFXModMultiTapChorusVst::GetNumParameters(int kind, int* out)
-{
-    if (kind == 0)
-        *out = kNumUserParams;
-    else if (kind == 1)
-        *out = kNumParams;
-}
-
 void CKSFXModMultiTapChorusVst::FormatValue(int index, int value, bool current, char* text)
 {
     text[0] = 0;
@@ -225,9 +197,9 @@ void CKSFXModMultiTapChorusVst::FormatValue(int index, int value, bool current, 
     {
     case kSpeed:
         if (current)
-            KSFXMod::FormatSpeedRate(m_fSpeed, text);
+            KSFX::FormatSpeedRate(m_fSpeed, text);
         else
-            KSFXMod::FormatSpeedIndex(m_afSpeedTable, value, text);
+            KSFX::FormatSpeedIndex(m_afSpeedTable, value, text);
         break;
     case kDepth:
     case kTime:
@@ -243,45 +215,6 @@ void CKSFXModMultiTapChorusVst::FormatValue(int index, int value, bool current, 
     default:
         break;
     }
-}
-
-void CKSFXModMultiTapChorusVst::GetParameterString(int index, char* text)
-{
-    const bool known = index >= 0 && index < kNumParams;
-    FormatValue(index, known ? m_aiParam[index] : 0, true, text);
-    AppendParameterLabel(sm_amModMultiTapChorusParamDesc, kNumParams, index, text);
-}
-
-void CKSFXModMultiTapChorusVst::GetParameterValueString(int index, float value, char* text)
-{
-    FormatValue(index, KSFXMod::TruncValue(value), false, text);
-    AppendParameterLabel(sm_amModMultiTapChorusParamDesc, kNumParams, index, text);
-}
-
-void CKSFXModMultiTapChorusVst::GetParameterDisplay(int index, char* text)
-{
-    const bool known = index >= 0 && index < kNumParams;
-    FormatValue(index, known ? m_aiParam[index] : 0, true, text);
-}
-
-void CKSFXModMultiTapChorusVst::GetDspValue(int index, float* out)
-{
-    if (index == 0)
-        *out = m_bTapWaiting.load(std::memory_order_relaxed) ? 1.0f : 0.0f;
-    else if (index == 1)
-        *out = LoadWord(m_fBeatLed);
-}
-
-void CKSFXModMultiTapChorusVst::GetNumDspValues(int, int* out)
-{
-    *out = 2;
-}
-
-void CKSFXModMultiTapChorusVst::NotifyDsp(int code, void* data)
-{
-    NotifyTapTempo(code, data, kSpeed, [this](int samples) {
-        return KSFXMod::SpeedIndexFromTap(m_afSpeedTable, samples, m_iFactor, GetSampleRate());
-    });
 }
 
 void CKSFXModMultiTapChorusVst::ZeroDelayMemory()
@@ -320,29 +253,6 @@ void CKSFXModMultiTapChorusVst::ClearDspRam()
     ZeroDelayMemory();
 }
 
-void CKSFXModMultiTapChorusVst::SetParameter(int index, float value01, int)
-{
-    SetParameterQuantized(sm_amModMultiTapChorusParamDesc, kNumParams, index, value01);
-}
-
-float CKSFXModMultiTapChorusVst::GetParameter(int index)
-{
-    if (index < 0 || index >= kNumParams)
-        return 0.0f;
-    return GetParameterRegulated(sm_amModMultiTapChorusParamDesc, kNumParams, index,
-                                 static_cast<float>(m_aiParam[index]));
-}
-
-void CKSFXModMultiTapChorusVst::GetParameterLabel(int index, char* text)
-{
-    CopyParameterLabel(sm_amModMultiTapChorusParamDesc, kNumParams, index, text);
-}
-
-void CKSFXModMultiTapChorusVst::GetParameterName(int index, char* text)
-{
-    CopyParameterName(sm_amModMultiTapChorusParamDesc, kNumParams, index, text);
-}
-
 bool CKSFXModMultiTapChorusVst::GetEffectName(char* text)
 {
     Strcpy(text, kEffectNameCapacity, "MULTI TAP CHORUS");
@@ -355,12 +265,3 @@ bool CKSFXModMultiTapChorusVst::GetProductString(char* text)
     return true;
 }
 
-int CKSFXModMultiTapChorusVst::GetVendorVersion()
-{
-    return kVendorVersion;
-}
-
-void CKSFXModMultiTapChorusVst::SetSampleRate(float rate)
-{
-    CKSFXVst::SetSampleRate(rate);
-}

@@ -47,7 +47,7 @@ void formatSigned(int value, char* text)
 } // namespace
 
 CKSFXModPitchShifterVst::CKSFXModPitchShifterVst(audioMasterCallback audioMaster)
-    : CKSFXVst(audioMaster)
+    : CKSFXModParamVst(audioMaster, sm_amModPitchShifterParamDesc, kNumParams, kNumUserParams)
 {
     setNumInputs(2);
     setNumOutputs(2);
@@ -65,8 +65,7 @@ CKSFXModPitchShifterVst::CKSFXModPitchShifterVst(audioMasterCallback audioMaster
     // Until the pedal's range is given, PEDAL PITCH spans the whole PITCH range.
     m_iExpPedalMin = 0;
     m_iExpPedalMax = kNumPitches - 1;
-    for (int i = 0; i < kNumParams; ++i)
-        SetParameterFromGui(i, sm_amModPitchShifterParamDesc[i].fDefault);
+    ApplyDefaults();
     // PITCH again, so that the PEDAL PITCH default does not leave its value in the pitch target.
     SetParameterFromGui(kPitch, sm_amModPitchShifterParamDesc[kPitch].fDefault);
 }
@@ -163,10 +162,9 @@ void CKSFXModPitchShifterVst::ProcessReplacing(float** inputs, float** outputs, 
 
 void CKSFXModPitchShifterVst::SetParameterFromGui(int index, float value)
 {
-    if (index < 0 || index >= kNumParams)
+    int n = 0;
+    if (!StoreGuiValue(index, value, n))
         return;
-    const int n = KSFXMod::TruncValue(value);
-    m_aiParam[index] = n;
     SModuleRam& ram = *m_pModuleRam;
     // Every value is kept inside its row before it indexes a table or sets the window.
     switch (index)
@@ -213,26 +211,7 @@ void CKSFXModPitchShifterVst::SetExpPedalMinMaxParameter(int minimum, int maximu
     m_iExpPedalMax = KSFXMod::ClampInt(maximum, 0, kNumPitches - 1);
 }
 
-void CKSFXModPitchShifterVst::GetParameterFromGui(int index, float* out)
-{
-    if (index >= 0 && index < kNumParams)
-        *out = static_cast<float>(m_aiParam[index]);
-}
-
-void CKSFXModPitchShifterVst::GetParameterDescription(int index, int field, void* out)
-{
-    CopyParameterDescription(sm_amModPitchShifterParamDesc, kNumParams, index, field, out);
-}
-
-void CKSFXModPitchShifterVst::GetNumParameters(int kind, int* out)
-{
-    if (kind == 0)
-        *out = kNumUserParams;
-    else if (kind == 1)
-        *out = kNumParams;
-}
-
-void CKSFXModPitchShifterVst::FormatValue(int index, int value, char* text)
+void CKSFXModPitchShifterVst::FormatValue(int index, int value, bool, char* text)
 {
     text[0] = 0;
     switch (index)
@@ -256,24 +235,6 @@ void CKSFXModPitchShifterVst::FormatValue(int index, int value, char* text)
     default:
         break;
     }
-}
-
-void CKSFXModPitchShifterVst::GetParameterString(int index, char* text)
-{
-    GetParameterDisplay(index, text);
-    AppendParameterLabel(sm_amModPitchShifterParamDesc, kNumParams, index, text);
-}
-
-void CKSFXModPitchShifterVst::GetParameterValueString(int index, float value, char* text)
-{
-    FormatValue(index, KSFXMod::TruncValue(value), text);
-    AppendParameterLabel(sm_amModPitchShifterParamDesc, kNumParams, index, text);
-}
-
-void CKSFXModPitchShifterVst::GetParameterDisplay(int index, char* text)
-{
-    const bool known = index >= 0 && index < kNumParams;
-    FormatValue(index, known ? m_aiParam[index] : 0, text);
 }
 
 void CKSFXModPitchShifterVst::ZeroDelayMemory()
@@ -303,29 +264,6 @@ void CKSFXModPitchShifterVst::ClearDspRam()
     ZeroDelayMemory();
 }
 
-void CKSFXModPitchShifterVst::SetParameter(int index, float value01, int)
-{
-    SetParameterQuantized(sm_amModPitchShifterParamDesc, kNumParams, index, value01);
-}
-
-float CKSFXModPitchShifterVst::GetParameter(int index)
-{
-    if (index < 0 || index >= kNumParams)
-        return 0.0f;
-    return GetParameterRegulated(sm_amModPitchShifterParamDesc, kNumParams, index,
-                                 static_cast<float>(m_aiParam[index]));
-}
-
-void CKSFXModPitchShifterVst::GetParameterLabel(int index, char* text)
-{
-    CopyParameterLabel(sm_amModPitchShifterParamDesc, kNumParams, index, text);
-}
-
-void CKSFXModPitchShifterVst::GetParameterName(int index, char* text)
-{
-    CopyParameterName(sm_amModPitchShifterParamDesc, kNumParams, index, text);
-}
-
 bool CKSFXModPitchShifterVst::GetEffectName(char* text)
 {
     Strcpy(text, kEffectNameCapacity, "PITCH SHIFTER");
@@ -338,12 +276,3 @@ bool CKSFXModPitchShifterVst::GetProductString(char* text)
     return true;
 }
 
-int CKSFXModPitchShifterVst::GetVendorVersion()
-{
-    return kVendorVersion;
-}
-
-void CKSFXModPitchShifterVst::SetSampleRate(float rate)
-{
-    CKSFXVst::SetSampleRate(rate);
-}

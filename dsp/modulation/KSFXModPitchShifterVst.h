@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/framework/KSFXVst.h"
+#include "dsp/modulation/ModulationModule.h"
 
 #include <cstdint>
 
@@ -8,7 +8,7 @@
 // through a window set by TRACKING and cross-fade; the shifted signal is mixed with
 // the untouched stereo input. PEDAL PITCH lets the expression pedal glide between
 // two PITCH settings. Two inputs, two outputs; the outputs are not limited.
-class CKSFXModPitchShifterVst : public CKSFXVst
+class CKSFXModPitchShifterVst : public CKSFXModParamVst<6>
 {
 public:
     enum Parameter
@@ -21,6 +21,7 @@ public:
         kPedalPitch,
         kNumParams
     };
+    static_assert(kNumParams == 6, "the base holds 6 values");
     static constexpr int kNumUserParams = 5;
     static constexpr int kNumPitches = 49;       // PITCH 0 … 48: −24 … +24 semitones
     static constexpr int kDelaySamples = 8192;   // positions masked with 0x1FFF
@@ -55,37 +56,24 @@ public:
     void Process(float** inputs, float** outputs, int frames) override;
     void ProcessReplacing(float** inputs, float** outputs, int frames) override;
     void SetParameterFromGui(int index, float value) override;
-    void GetParameterFromGui(int index, float* out) override;
-    void GetParameterDescription(int index, int field, void* out) override;
-    void GetNumParameters(int kind, int* out) override;
-    void GetParameterString(int index, char* text) override;
-    void GetParameterValueString(int index, float value, char* text) override;
     // The PITCH values the pedal's two ends reach, each kept within 0 … 48.
     void SetExpPedalMinMaxParameter(int minimum, int maximum) override;
     void InitializeDspRam() override;
     void ClearDspRam() override;
-    void SetParameter(int index, float value01, int time) override;
-    float GetParameter(int index) override;
-    void GetParameterLabel(int index, char* text) override;
-    void GetParameterDisplay(int index, char* text) override;
-    void GetParameterName(int index, char* text) override;
     bool GetEffectName(char* text) override;
     bool GetProductString(char* text) override;
-    int GetVendorVersion() override;
-    void SetSampleRate(float rate) override;
 
     // What the tests look at.
     SModuleRam* ModuleRam() { return m_pModuleRam; }
 
 private:
-    static void FormatValue(int index, int value, char* text);
+    void FormatValue(int index, int value, bool current, char* text) override;
     void ZeroDelayMemory();
 
     SModuleRam* m_pModuleRam = nullptr;
     const SModuleRam* m_pInitRam = nullptr;
     // Entry i is 2^((i − 48) / 12), a quarter of the ratio of PITCH i: 0.25 at unison.
     float m_afPitchTable[kNumPitches];
-    int m_aiParam[kNumParams] = {};
     int m_iPitch = 0;      // semitones
     int m_iPitchIndex = 0;
     int m_iFine = 0;       // cents

@@ -66,8 +66,7 @@ CKSFXModRotaryVst::CKSFXModRotaryVst(audioMasterCallback audioMaster)
     *m_pModuleRam = *m_pInitRam;
     AttachDelayMemory();
     m_iBeatPeriod = 0;
-    for (int i = 0; i < kNumParams; ++i)
-        SetParameterFromGui(i, sm_amModRotaryParamDesc[i].fDefault);
+    ApplyDefaults();
     m_iBeatLedOn = 0;
     ResetTapTempo();
 }
@@ -130,10 +129,7 @@ void CKSFXModRotaryVst::ProcessReplacing(float** inputs, float** outputs, int fr
 
     for (int i = 0; i < frames; ++i)
     {
-        if (CountTapTempoSample(kTapTimeoutSamples))
-            led = 1.0f;
-        else
-            led = KSFXMod::StepBeatLed(beatCount, ledOn, beatPeriod);
+        led = StepTempoLed(kTapTimeoutSamples, beatCount, ledOn, beatPeriod);
 
         speed1 = KSFX::Guard(KSFX::Smooth(speed1, speed1Target, k));
         depth = KSFX::Guard(KSFX::Smooth(depth, depthTarget, k));
@@ -188,19 +184,16 @@ void CKSFXModRotaryVst::ProcessReplacing(float** inputs, float** outputs, int fr
 
 void CKSFXModRotaryVst::SetParameterFromGui(int index, float value)
 {
-    if (index < 0 || index >= kNumParams)
+    int n = 0;
+    if (!StoreGuiValue(index, value, n))
         return;
-    const int n = KSFXMod::TruncValue(value);
-    m_aiParam[index] = n;
     SModuleRam& ram = *m_pModuleRam;
     switch (index)
     {
     case kSpeed1:
         m_iSpeed1 = n;
-        m_fSpeed1 = SpeedOf(n);
-        AddEventFloat(0, &ram.fSpeed1Inc, m_fSpeed1 * 512.0f / 44100.0f);
         // The beat LED follows SPEED1 whichever speed runs.
-        StoreWord(m_iBeatPeriod, static_cast<std::int32_t>(44100.0f / m_fSpeed1));
+        m_fSpeed1 = ApplyBeatSpeed(n, &ram.fSpeed1Inc);
         break;
     case kDepth:
         m_fDepth = CParameter::RegulateFromInt(n, 101, 0);
@@ -208,8 +201,7 @@ void CKSFXModRotaryVst::SetParameterFromGui(int index, float value)
         break;
     case kSpeed2:
         m_iSpeed2 = n;
-        m_fSpeed2 = SpeedOf(n);
-        AddEventFloat(0, &ram.fSpeed2Inc, m_fSpeed2 * 512.0f / 44100.0f);
+        m_fSpeed2 = ApplySpeed(n, &ram.fSpeed2Inc);
         break;
     case kAccel:
     {
@@ -250,7 +242,7 @@ void CKSFXModRotaryVst::FormatValue(int index, int value, bool current, char* te
     case kSpeed1:
     case kSpeed2:
         if (current)
-            KSFXMod::FormatSpeedRate(index == kSpeed1 ? m_fSpeed1 : m_fSpeed2, text);
+            KSFX::FormatSpeedRate(index == kSpeed1 ? m_fSpeed1 : m_fSpeed2, text);
         else
             KSFXMod::FormatSpeedRunIndex(kSpeedTableFirst, kSpeedTableSize, value, text);
         break;

@@ -27,8 +27,10 @@ void stateVariable(float x, float f, float q, float& b, float& l)
 } // namespace
 
 CKSFXModTalkModVst::CKSFXModTalkModVst(audioMasterCallback audioMaster)
-    : CKSFXVst(audioMaster)
+    : CKSFXModParamVst(audioMaster, nullptr, kNumParams, kNumUserParams)
 {
+    // The parameters answer from the model's copy of its rows.
+    m_pParamTable = m_aParamDesc;
     setNumInputs(3);
     setNumOutputs(2);
     AllocateDspRam(kDspRamBytes);
@@ -52,10 +54,9 @@ void CKSFXModTalkModVst::InstallModel(VstInt32 uniqueId, const SModuleRam* image
     setUniqueID(uniqueId);
     m_pInitRam = image;
     *m_pModuleRam = *image;
-    m_pParamTable = table;
+    m_pModelParamTable = table;
     std::memcpy(m_aParamDesc, table, sizeof m_aParamDesc);
-    for (int i = 0; i < kNumParams; ++i)
-        SetParameterFromGui(i, table[i].fDefault);
+    ApplyDefaults();
 }
 
 void CKSFXModTalkModVst::InitializeTalkModRam()
@@ -76,7 +77,7 @@ void CKSFXModTalkModVst::InitializeTalkModRam()
                          &ram.fDampSmooth, &ram.fManualSmooth, &ram.fSensSmooth })
         StoreWord(*word, 0.0f);
     ClearDspRam();
-    std::memcpy(m_aParamDesc, m_pParamTable, sizeof m_aParamDesc);
+    std::memcpy(m_aParamDesc, m_pModelParamTable, sizeof m_aParamDesc);
     SetParameterFromGui(kHpfFc, static_cast<float>(kDefaultHpfFc));
     SetStateOfInitialize(true);
 }
@@ -189,10 +190,9 @@ void CKSFXModTalkModVst::ProcessReplacing(float** inputs, float** outputs, int f
 
 void CKSFXModTalkModVst::SetParameterFromGui(int index, float value)
 {
-    if (index < 0 || index >= kNumParams)
+    int n = 0;
+    if (!StoreGuiValue(index, value, n))
         return;
-    const int n = KSFXMod::TruncValue(value);
-    m_aiParam[index] = n;
     SModuleRam& ram = *m_pModuleRam;
     switch (index)
     {
@@ -229,26 +229,7 @@ void CKSFXModTalkModVst::SetParameterFromGui(int index, float value)
     }
 }
 
-void CKSFXModTalkModVst::GetParameterFromGui(int index, float* out)
-{
-    if (index >= 0 && index < kNumParams)
-        *out = static_cast<float>(m_aiParam[index]);
-}
-
-void CKSFXModTalkModVst::GetParameterDescription(int index, int field, void* out)
-{
-    CopyParameterDescription(m_aParamDesc, kNumParams, index, field, out);
-}
-
-void CKSFXModTalkModVst::GetNumParameters(int kind, int* out)
-{
-    if (kind == 0)
-        *out = kNumUserParams;
-    else if (kind == 1)
-        *out = kNumParams;
-}
-
-void CKSFXModTalkModVst::FormatValue(int index, int value, char* text)
+void CKSFXModTalkModVst::FormatValue(int index, int value, bool, char* text)
 {
     text[0] = 0;
     switch (index)
@@ -275,25 +256,6 @@ void CKSFXModTalkModVst::FormatValue(int index, int value, char* text)
     }
 }
 
-void CKSFXModTalkModVst::GetParameterString(int index, char* text)
-{
-    const bool known = index >= 0 && index < kNumParams;
-    FormatValue(index, known ? m_aiParam[index] : 0, text);
-    AppendParameterLabel(m_aParamDesc, kNumParams, index, text);
-}
-
-void CKSFXModTalkModVst::GetParameterValueString(int index, float value, char* text)
-{
-    FormatValue(index, KSFXMod::TruncValue(value), text);
-    AppendParameterLabel(m_aParamDesc, kNumParams, index, text);
-}
-
-void CKSFXModTalkModVst::GetParameterDisplay(int index, char* text)
-{
-    const bool known = index >= 0 && index < kNumParams;
-    FormatValue(index, known ? m_aiParam[index] : 0, text);
-}
-
 void CKSFXModTalkModVst::ClearDspRam()
 {
     SModuleRam& ram = *m_pModuleRam;
@@ -302,34 +264,3 @@ void CKSFXModTalkModVst::ClearDspRam()
     KSFX::ZeroWords(ram.afBandState, 2 * kNumBands);
 }
 
-void CKSFXModTalkModVst::SetParameter(int index, float value01, int)
-{
-    SetParameterQuantized(m_aParamDesc, kNumParams, index, value01);
-}
-
-float CKSFXModTalkModVst::GetParameter(int index)
-{
-    if (index < 0 || index >= kNumParams)
-        return 0.0f;
-    return GetParameterRegulated(m_aParamDesc, kNumParams, index, static_cast<float>(m_aiParam[index]));
-}
-
-void CKSFXModTalkModVst::GetParameterLabel(int index, char* text)
-{
-    CopyParameterLabel(m_aParamDesc, kNumParams, index, text);
-}
-
-void CKSFXModTalkModVst::GetParameterName(int index, char* text)
-{
-    CopyParameterName(m_aParamDesc, kNumParams, index, text);
-}
-
-int CKSFXModTalkModVst::GetVendorVersion()
-{
-    return kVendorVersion;
-}
-
-void CKSFXModTalkModVst::SetSampleRate(float rate)
-{
-    CKSFXVst::SetSampleRate(rate);
-}

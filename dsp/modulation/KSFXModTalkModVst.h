@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/framework/KSFXVst.h"
+#include "dsp/modulation/ModulationModule.h"
 
 #include <cstdint>
 
@@ -10,7 +10,7 @@
 // state-variable filters between their bottom and top frequencies (or DEPTH holds
 // them at MANUAL). Outputs 1 and 2 are left and right. The models supply the init
 // image, the descriptor table and parameters 2 and 3.
-class CKSFXModTalkModVst : public CKSFXVst
+class CKSFXModTalkModVst : public CKSFXModParamVst<7>
 {
 public:
     enum Parameter
@@ -24,6 +24,7 @@ public:
         kHpfFc,
         kNumParams
     };
+    static_assert(kNumParams == 7, "the base holds 7 values");
     static constexpr int kNumUserParams = 6;
     static constexpr int kNumBands = 4;
 
@@ -67,19 +68,7 @@ public:
     void Process(float** inputs, float** outputs, int frames) override;
     void ProcessReplacing(float** inputs, float** outputs, int frames) override;
     void SetParameterFromGui(int index, float value) override;
-    void GetParameterFromGui(int index, float* out) override;
-    void GetParameterDescription(int index, int field, void* out) override;
-    void GetNumParameters(int kind, int* out) override;
-    void GetParameterString(int index, char* text) override;
-    void GetParameterValueString(int index, float value, char* text) override;
     void ClearDspRam() override;
-    void SetParameter(int index, float value01, int time) override;
-    float GetParameter(int index) override;
-    void GetParameterLabel(int index, char* text) override;
-    void GetParameterDisplay(int index, char* text) override;
-    void GetParameterName(int index, char* text) override;
-    int GetVendorVersion() override;
-    void SetSampleRate(float rate) override;
     // Points the module block after the common block.
     virtual void InitializeTalkModCommonRam();
 
@@ -102,9 +91,8 @@ protected:
 
     SModuleRam* m_pModuleRam = nullptr;
     const SModuleRam* m_pInitRam = nullptr;
-    const SParamDesc* m_pParamTable = nullptr;
+    const SParamDesc* m_pModelParamTable = nullptr; // the model's own rows, copied again on initialise
     SParamDesc m_aParamDesc[kNumParams] = {};
-    int m_aiParam[kNumParams] = {};
     float m_fAttack = 0.0f;
     float m_fDepth = 0.0f;
     float m_fManual = 0.0f;
@@ -113,7 +101,7 @@ protected:
     int m_iHpfFc = 0;
 
 private:
-    void FormatValue(int index, int value, char* text);
+    void FormatValue(int index, int value, bool current, char* text) override;
 };
 
 // "FILTRON": a stereo resonant low-pass sweep; left and right run through their own filter.

@@ -57,8 +57,7 @@ CKSFXModTextremVst::CKSFXModTextremVst(audioMasterCallback audioMaster)
     setUniqueID(vstFourCharId("MTXT"));
     *m_pModuleRam = sm_mInitRamFxModTextrem;
     m_iBeatPeriod = 0;
-    for (int i = 0; i < kNumParams; ++i)
-        SetParameterFromGui(i, sm_amModTextremParamDesc[i].fDefault);
+    ApplyDefaults();
     m_iBeatLedOn = 0;
     ResetTapTempo();
 }
@@ -97,10 +96,7 @@ void CKSFXModTextremVst::ProcessReplacing(float** inputs, float** outputs, int f
 
     for (int i = 0; i < frames; ++i)
     {
-        if (CountTapTempoSample(kTapTimeoutSamples))
-            led = 1.0f;
-        else
-            led = KSFXMod::StepBeatLed(beatCount, ledOn, beatPeriod);
+        led = StepTempoLed(kTapTimeoutSamples, beatCount, ledOn, beatPeriod);
 
         speed = KSFX::Guard(KSFX::Smooth(speed, speedTarget, k));
         depthInv = KSFX::Guard(KSFX::Smooth(depthInv, depthInvTarget, k));
@@ -133,18 +129,15 @@ void CKSFXModTextremVst::ProcessReplacing(float** inputs, float** outputs, int f
 
 void CKSFXModTextremVst::SetParameterFromGui(int index, float value)
 {
-    if (index < 0 || index >= kNumParams)
+    int n = 0;
+    if (!StoreGuiValue(index, value, n))
         return;
-    const int n = KSFXMod::TruncValue(value);
-    m_aiParam[index] = n;
     SModuleRam& ram = *m_pModuleRam;
     switch (index)
     {
     case kSpeed:
         m_iSpeed = n;
-        m_fSpeed = SpeedOf(n);
-        AddEventFloat(0, &ram.fSpeedInc, m_fSpeed * 512.0f / 44100.0f);
-        StoreWord(m_iBeatPeriod, static_cast<std::int32_t>(44100.0f / m_fSpeed));
+        m_fSpeed = ApplyBeatSpeed(n, &ram.fSpeedInc);
         break;
     case kDepth:
         m_fDepth = CParameter::RegulateFromInt(n, 101, 0);
@@ -184,7 +177,7 @@ void CKSFXModTextremVst::FormatValue(int index, int value, bool current, char* t
     {
     case kSpeed:
         if (current)
-            KSFXMod::FormatSpeedRate(m_fSpeed, text);
+            KSFX::FormatSpeedRate(m_fSpeed, text);
         else
             KSFXMod::FormatSpeedRunIndex(kSpeedTableFirst, kSpeedTableSize, value, text);
         break;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/modulation/ModulationTempoModule.h"
+#include "dsp/modulation/ModulationModule.h"
 
 #include <cstdint>
 

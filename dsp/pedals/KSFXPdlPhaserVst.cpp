@@ -1,5 +1,6 @@
 #include "dsp/pedals/KSFXPdlPhaserVst.h"
 
+#include "dsp/framework/SpeedTable.h"
 #include "dsp/pedals/PedalParameterUtil.h"
 
 #include <cmath>
@@ -12,46 +13,11 @@ using KSFX::StoreWord;
 
 namespace
 {
-// The speed table's stretches: each ends at entry iEnd, rising by iStep ten-thousandths of a Hz per entry.
-struct SSpeedStretch
-{
-    int iEnd;
-    int iStep;
-};
-
-const SSpeedStretch kSpeedStretches[] = {
-    { 10, 50 }, { 25, 100 }, { 40, 200 }, { 50, 400 }, { 60, 500 }, { 75, 1000 }, { 90, 2000 }, { 100, 4000 },
-};
-constexpr int kSpeedStartTenThousandths = 1000; // 0.1 Hz
-
 int clampToRow(int value, const SParamDesc& row)
 {
     return PedalParameter::ClampToRow(value, row);
 }
 } // namespace
-
-const float* CKSFXPdlPhaserVst::FullSpeedTable()
-{
-    // Each entry is the float nearest its decimal: the exact count of ten-thousandths
-    // is divided once, in double precision, and rounded to single.
-    static const struct STable
-    {
-        float afHz[kFullSpeedTableSize];
-        STable() : afHz()
-        {
-            int value = kSpeedStartTenThousandths;
-            int entry = 0;
-            afHz[0] = static_cast<float>(value / 10000.0);
-            for (const SSpeedStretch& stretch : kSpeedStretches)
-                while (entry < stretch.iEnd)
-                {
-                    value += stretch.iStep;
-                    afHz[++entry] = static_cast<float>(value / 10000.0);
-                }
-        }
-    } table;
-    return table.afHz;
-}
 
 CKSFXPdlPhaserVst::CKSFXPdlPhaserVst(audioMasterCallback audioMaster, const SModel& model)
     : CKSFXVst(audioMaster), m_model(model)
@@ -62,8 +28,7 @@ CKSFXPdlPhaserVst::CKSFXPdlPhaserVst(audioMasterCallback audioMaster, const SMod
     InitializeCommonRam();
     UpdateParamIntCoef();
     InitializePhaserCommonRam();
-    std::memcpy(m_afSpeedTable, FullSpeedTable() + model.iSpeedFirst,
-                static_cast<std::size_t>(model.iSpeedCount) * sizeof(float));
+    KSFX::CopySpeedRun(m_afSpeedTable, model.iSpeedFirst, model.iSpeedCount);
 }
 
 CKSFXPdlPhaserVst::~CKSFXPdlPhaserVst()
@@ -255,9 +220,7 @@ void CKSFXPdlPhaserVst::FormatValue(int index, int value, bool label, char* text
         return;
     if (index == kSpeedIndex)
     {
-        const float hz = m_afSpeedTable[clampToRow(value, m_aParamDesc[index])];
-        const char* format = hz < 0.15f ? "%.3f" : (hz < 1.5f ? "%.2f" : "%.1f");
-        std::snprintf(text, PedalParameter::kValueTextCapacity, format, static_cast<double>(hz));
+        KSFX::FormatSpeedRate(m_afSpeedTable[clampToRow(value, m_aParamDesc[index])], text);
     }
     else if (index == kDepthIndex)
         PedalParameter::FormatTenths(value, text);

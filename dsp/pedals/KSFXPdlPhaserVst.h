@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/framework/KSFXVst.h"
+#include "dsp/framework/SpeedTable.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +22,7 @@ public:
     static constexpr int kMaxParams = 6;
     static constexpr int kSpeedIndex = 0;
     static constexpr int kDepthIndex = 1;
-    static constexpr int kFullSpeedTableSize = 101;
+    static constexpr int kFullSpeedTableSize = KSFX::kSpeedTableSize;
 
     // The phaser record, in RAM order, right after the common block.
     struct SPhaserRam
@@ -54,12 +55,9 @@ public:
         const SParamDesc* pParamDesc;
         int iNumParams;
         int iNumUserParams;
-        int iSpeedFirst; // the model's speed table: iSpeedCount entries of the full one from iSpeedFirst
+        int iSpeedFirst; // the model's speed table: iSpeedCount entries of the shared one from iSpeedFirst
         int iSpeedCount;
     };
-
-    // The full speed table, built stretch by stretch: 0.1 Hz to 10 Hz in 101 entries.
-    static const float* FullSpeedTable();
 
     ~CKSFXPdlPhaserVst() override;
 

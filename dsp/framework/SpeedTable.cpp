@@ -1,11 +1,12 @@
-#include "dsp/modulation/ModulationSpeedTable.h"
+#include "dsp/framework/SpeedTable.h"
 
 #include "dsp/framework/KSFXVst.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
-namespace KSFXMod
+namespace KSFX
 {
 const float kSpeedTable[kSpeedTableSize] = {
     0.1f, 0.105f, 0.11f, 0.115f, 0.12f, 0.125f, 0.13f, 0.135f, 0.14f, 0.145f, //   0 –   9
@@ -24,6 +25,11 @@ const float kSpeedTable[kSpeedTableSize] = {
 int ClampSpeedIndex(int index)
 {
     return index < 0 ? 0 : (index > kMaxSpeedIndex ? kMaxSpeedIndex : index);
+}
+
+void CopySpeedRun(float* run, int first, int count)
+{
+    std::memcpy(run, kSpeedTable + first, static_cast<std::size_t>(count) * sizeof(float));
 }
 
 int SpeedIndexForRate(const float* table, float hz)
@@ -55,4 +61,4 @@ void FormatSpeedIndex(const float* table, int index, char* text)
     const char* format = index <= 9 ? "%.3f" : (index <= 59 ? "%.2f" : "%.1f");
     std::snprintf(text, 24, format, static_cast<double>(table[ClampSpeedIndex(index)]));
 }
-} // namespace KSFXMod
+} // namespace KSFX

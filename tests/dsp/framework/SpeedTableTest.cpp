@@ -1,4 +1,4 @@
-#include "dsp/modulation/ModulationSpeedTable.h"
+#include "dsp/framework/SpeedTable.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 
 namespace
 {
-using KSFXMod::kSpeedTable;
+using KSFX::kSpeedTable;
 
-TEST(ModulationSpeedTable, StretchEndsAreTheirDecimalsAndTheTableRises)
+TEST(SpeedTable, StretchEndsAreTheirDecimalsAndTheTableRises)
 {
     struct Entry
     {
@@ -20,11 +20,11 @@ TEST(ModulationSpeedTable, StretchEndsAreTheirDecimalsAndTheTableRises)
                             { 50, 1.0f }, { 60, 1.5f }, { 75, 3.0f }, { 90, 6.0f }, { 99, 9.6f }, { 100, 10.0f } };
     for (const Entry& e : kEnds)
         EXPECT_EQ(kSpeedTable[e.index], e.hz) << "index " << e.index;
-    for (int i = 1; i < KSFXMod::kSpeedTableSize; ++i)
+    for (int i = 1; i < KSFX::kSpeedTableSize; ++i)
         EXPECT_LT(kSpeedTable[i - 1], kSpeedTable[i]) << "index " << i;
 }
 
-TEST(ModulationSpeedTable, RateGivesTheGreatestIndexNotAboveIt)
+TEST(SpeedTable, RateGivesTheGreatestIndexNotAboveIt)
 {
     struct Case
     {
@@ -38,10 +38,10 @@ TEST(ModulationSpeedTable, RateGivesTheGreatestIndexNotAboveIt)
         { -3.0f, 0 },
     };
     for (const Case& c : kCases)
-        EXPECT_EQ(KSFXMod::SpeedIndexForRate(kSpeedTable, c.hz), c.index) << c.hz << " Hz";
+        EXPECT_EQ(KSFX::SpeedIndexForRate(kSpeedTable, c.hz), c.index) << c.hz << " Hz";
 }
 
-TEST(ModulationSpeedTable, TappedIntervalScaledByTheFactor)
+TEST(SpeedTable, TappedIntervalScaledByTheFactor)
 {
     struct Case
     {
@@ -60,7 +60,7 @@ TEST(ModulationSpeedTable, TappedIntervalScaledByTheFactor)
         { 44100, -1, 100 },
     };
     for (const Case& c : kCases)
-        EXPECT_EQ(KSFXMod::SpeedIndexFromTap(kSpeedTable, c.samples, c.factor, 44100.0f), c.index)
+        EXPECT_EQ(KSFX::SpeedIndexFromTap(kSpeedTable, c.samples, c.factor, 44100.0f), c.index)
             << c.samples << " samples, factor " << c.factor;
 }
 } // namespace
