@@ -1,4 +1,5 @@
 #include "tests/dsp/conformance/ModuleConformance.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,7 +84,15 @@ public:
             std::fill(plane.begin(), plane.end(), 12345.0f); // a module must write every output sample
             out[static_cast<std::size_t>(ch)] = inPlace && ch < m_numInputs ? in[static_cast<std::size_t>(ch)] : plane.data();
         }
-        m_effect->processReplacing(in.data(), out.data(), frames);
+        int allocations = 0;
+        {
+            const tumbra::test::AllocationCounter counter;
+            m_effect->processReplacing(in.data(), out.data(), frames);
+            allocations = counter.count();
+        }
+        if (allocations != 0)
+            return ::testing::AssertionFailure()
+                   << m_row.name << ", " << stage << ": processReplacing allocated " << allocations << " times";
 
         const bool silent = signal == Signal::Silence && m_row.silenceGivesSilence;
         for (int ch = 0; ch < m_numOutputs; ++ch)

@@ -5,7 +5,8 @@
 // a damaged program file could carry), and through setParameter with normalised
 // values outside 0 to 1; full-scale noise and silence through processReplacing in
 // several block sizes, separate and in place. Every output must be finite and
-// within the row's bound, and exactly 0 where the row promises silence.
+// within the row's bound, and exactly 0 where the row promises silence; no block
+// may allocate.
 //
 // A family adds its rows in its own test file (and links tumbra_module_conformance):
 //   static const ModuleConformanceRow kAmpRows[] = {
