@@ -70,12 +70,12 @@ void CKSFXAmpModelVst::MakeBassNodes(const float* circuit, EAmpToneTable tone, S
     *count = n;
 }
 
-CKSFXAmpModelVst::CKSFXAmpModelVst(audioMasterCallback audioMaster, const SAmpModelSpec& spec,
+CKSFXAmpModelVst::CKSFXAmpModelVst(audioMasterCallback audioMaster, const SAmpModelIdentity& identity,
                                    const SAmpRam& initImage, const ParamTable& paramDesc,
                                    const float (&circuit)[kNumCircuit])
-    : CKSFXAmpVst(audioMaster), m_spec(spec), m_paramDesc(paramDesc), m_pCircuitTable(circuit)
+    : CKSFXAmpVst(audioMaster), m_identity(identity), m_paramDesc(paramDesc), m_pCircuitTable(circuit)
 {
-    setUniqueID(vstFourCharId(spec.acUniqueId));
+    setUniqueID(vstFourCharId(identity.acUniqueId));
     m_pInitRam = &initImage;
     *m_pModuleRam = *m_pInitRam;
     LoadTables();
@@ -86,7 +86,7 @@ CKSFXAmpModelVst::CKSFXAmpModelVst(audioMasterCallback audioMaster, const SAmpMo
 void CKSFXAmpModelVst::LoadTables()
 {
     LoadModelTables(m_paramDesc.data(), m_pCircuitTable);
-    MakeBassNodes(m_afCircuit, m_spec.eTone, m_aBassNodes, &m_iNumBassNodes);
+    MakeBassNodes(m_afCircuit, m_identity.eTone, m_aBassNodes, &m_iNumBassNodes);
 }
 
 void CKSFXAmpModelVst::ApplyDefaults()
@@ -120,14 +120,14 @@ void CKSFXAmpModelVst::SetParameterFromGui(int index, float value)
         if (RunTimeToneStack())
             UpdateToneStackCoeffs(1, 0);
         else
-            AddEventFloat(0, &ram.fTrebleGain, m_spec.bTrebleSquared ? x * x : x);
+            AddEventFloat(0, &ram.fTrebleGain, m_identity.bTrebleSquared ? x * x : x);
         break;
     case kMiddle:
         m_fMiddle = x;
         if (RunTimeToneStack())
             UpdateToneStackCoeffs(1, 0);
         else
-            AddEventFloat(0, &ram.fMiddleGain, m_spec.bMiddleSquared ? x * x : x);
+            AddEventFloat(0, &ram.fMiddleGain, m_identity.bMiddleSquared ? x * x : x);
         break;
     case kBass:
         m_fBass = x;
@@ -138,7 +138,7 @@ void CKSFXAmpModelVst::SetParameterFromGui(int index, float value)
         break;
     case kPresence:
         m_fPresence = x;
-        AddEventFloat(0, &ram.fPresenceMix, m_spec.bPresenceReversed ? (1.0f - x) * (1.0f - x) : x * x);
+        AddEventFloat(0, &ram.fPresenceMix, m_identity.bPresenceReversed ? (1.0f - x) * (1.0f - x) : x * x);
         break;
     default:
         break;
@@ -168,13 +168,13 @@ void CKSFXAmpModelVst::UpdateBass(int time)
 
 bool CKSFXAmpModelVst::GetEffectName(char* text)
 {
-    Strcpy(text, kEffectNameCapacity, m_spec.szName);
+    Strcpy(text, kEffectNameCapacity, m_identity.szName);
     return true;
 }
 
 bool CKSFXAmpModelVst::GetProductString(char* text)
 {
-    Strcpy(text, kProductStringCapacity, m_spec.szName);
+    Strcpy(text, kProductStringCapacity, m_identity.szName);
     return true;
 }
 

@@ -14,7 +14,7 @@ enum class EAmpToneTable
 };
 
 // What tells one amplifier model from another besides its three tables.
-struct SAmpModelSpec
+struct SAmpModelIdentity
 {
     const char* szName;     // display name and product string
     char acUniqueId[5];     // four-character id of the plug-in record
@@ -30,7 +30,7 @@ struct SAmpModelSpec
 class CKSFXAmpModelVst : public CKSFXAmpVst
 {
 public:
-    CKSFXAmpModelVst(audioMasterCallback audioMaster, const SAmpModelSpec& spec, const SAmpRam& initImage,
+    CKSFXAmpModelVst(audioMasterCallback audioMaster, const SAmpModelIdentity& identity, const SAmpRam& initImage,
                      const ParamTable& paramDesc, const float (&circuit)[kNumCircuit]);
 
     void SetParameterFromGui(int index, float value) override;
@@ -55,16 +55,16 @@ public:
     // The precomputed bass nodes of a tone table (count written to *count).
     static void MakeBassNodes(const float* circuit, EAmpToneTable tone, SBassNode* nodes, int* count);
 
-    const SAmpModelSpec& Spec() const { return m_spec; }
+    const SAmpModelIdentity& Identity() const { return m_identity; }
     const SBassNode* BassNodes() const { return m_aBassNodes; }
     int NumBassNodes() const { return m_iNumBassNodes; }
 
 private:
     void LoadTables();
     void ApplyDefaults();
-    bool RunTimeToneStack() const { return m_spec.eTone == EAmpToneTable::RunTime; }
+    bool RunTimeToneStack() const { return m_identity.eTone == EAmpToneTable::RunTime; }
 
-    const SAmpModelSpec& m_spec;
+    const SAmpModelIdentity& m_identity;
     const ParamTable& m_paramDesc;
     const float* m_pCircuitTable;
     SBassNode m_aBassNodes[kMaxBassNodes] = {};
