@@ -4,14 +4,14 @@
 // request.
 #include "effects/TUEffectAttributes.h"
 #include "effects/manager/TUEffectManager.h"
-#include "effects/manager/TUModuleCommands.h"
+#include "effects/manager/TUEffectManagerSupport.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace
 {
-namespace C = TUModuleCommands;
+namespace C = Tumbra::manager;
 
 constexpr int kWahModel = 3;       // "NORB Wah": the pedal drives its MANUAL position
 constexpr int kWahManualParam = 2;
@@ -58,11 +58,11 @@ void CTUEffectManager::SetSelectedModel(int model, int slot, bool tellAudio, boo
         if (slot == kTUSlotAmp)
         {
             // The amp keeps its settings across models; the stored values stay.
-            C::setParameter(pending, k, C::getParameter(previous, k));
+            C::sendParameter(pending, k, C::readParameter(previous, k));
             continue;
         }
-        const float initial = C::getFloat(pending, C::kGetParameterDescription, k, static_cast<float>(C::kFieldDefault));
-        C::setParameter(pending, k, initial);
+        const float initial = C::descriptorValue(pending, k, C::kFieldDefault, 0.0f);
+        C::sendParameter(pending, k, initial);
         if (k < static_cast<int>(module.m_adValues.size()))
             module.m_adValues[static_cast<std::size_t>(k)] = initial;
     }
@@ -144,10 +144,10 @@ bool CTUEffectManager::AdjustPedalForSameLastParameter(int slot, int oldModel, i
     const CTUGuitarProgram* program = GetWorkingGuitarProgram();
     if ((slot != kTUSlotDelay && slot != kTUSlotReverb) || program == nullptr || program->m_iPedalTargetSlot != slot)
         return false;
-    const int oldCount = C::getCount(GetVstInstance(kGroupChain, slot, oldModel), C::kUserParams);
+    const int oldCount = C::numParameters(GetVstInstance(kGroupChain, slot, oldModel), C::kUserParameters);
     if (program->m_iPedalTargetParam != oldCount)
         return false;
-    const int newCount = C::getCount(GetVstInstance(kGroupChain, slot, newModel), C::kUserParams);
+    const int newCount = C::numParameters(GetVstInstance(kGroupChain, slot, newModel), C::kUserParameters);
     SetExpPedalTarget(slot, newCount, newModel, true);
     return true;
 }

@@ -3,13 +3,13 @@
 #include "effects/items/TUFXData.h"
 #include "effects/items/TUQXRData.h"
 #include "effects/manager/TUEffectManager.h"
-#include "effects/manager/TUModuleCommands.h"
+#include "effects/manager/TUEffectManagerSupport.h"
 
 #include <cmath>
 
 namespace
 {
-namespace C = TUModuleCommands;
+namespace C = Tumbra::manager;
 
 // Fall-backs of the descriptor getters for an index beyond the instance's
 // parameters.
@@ -69,7 +69,7 @@ void CTUEffectManager::SetParameter(int group, int param, double value, int slot
     if (group == kGroupChain)
         slot = ResolveSlot(slot);
     AudioEffectX* instance = GetVstInstance(group, slot, -1);
-    C::setParameter(instance, param, static_cast<float>(value));
+    C::sendParameter(instance, param, static_cast<float>(value));
 
     if (group == kGroupChain && slot >= 0)
     {
@@ -145,17 +145,17 @@ void CTUEffectManager::SetQXRParameter(int param, double value)
 
 double CTUEffectManager::GetParameter(int group, int param, int slot) const
 {
-    return C::getParameter(GetVstInstance(group, slot, -1), param);
+    return C::readParameter(GetVstInstance(group, slot, -1), param);
 }
 
 juce::String CTUEffectManager::GetParameterString(int group, int param, int slot) const
 {
-    return C::getText(GetVstInstance(group, slot, -1), C::kGetParameterString, param);
+    return C::readText(GetVstInstance(group, slot, -1), C::kOpGetParameterString, param);
 }
 
 juce::String CTUEffectManager::GetParameterValueString(int group, int param, double value, int slot) const
 {
-    return C::getText(GetVstInstance(group, slot, -1), C::kGetParameterValueString, param, static_cast<float>(value));
+    return C::readText(GetVstInstance(group, slot, -1), C::kOpGetParameterValueString, param, static_cast<float>(value));
 }
 
 // Descriptor getters ------------------------------------------------------------
@@ -164,7 +164,7 @@ namespace
 {
 bool holdsParameter(AudioEffectX* module, int param)
 {
-    return param >= 0 && param < C::getCount(module, C::kAllParams);
+    return param >= 0 && param < C::numParameters(module, C::kAllParameters);
 }
 } // namespace
 
@@ -172,7 +172,7 @@ juce::String CTUEffectManager::GetParameterName(int group, int param, int slot) 
 {
     AudioEffectX* module = GetVstInstance(group, slot, -1);
     return holdsParameter(module, param)
-               ? C::getText(module, C::kGetParameterDescription, param, static_cast<float>(C::kFieldName))
+               ? C::readText(module, C::kOpGetParameterDescription, param, static_cast<float>(C::kFieldName))
                : juce::String();
 }
 
@@ -180,14 +180,14 @@ juce::String CTUEffectManager::GetParameterLabel(int group, int param, int slot)
 {
     AudioEffectX* module = GetVstInstance(group, slot, -1);
     return holdsParameter(module, param)
-               ? C::getText(module, C::kGetParameterDescription, param, static_cast<float>(C::kFieldLabel))
+               ? C::readText(module, C::kOpGetParameterDescription, param, static_cast<float>(C::kFieldLabel))
                : juce::String();
 }
 
 int CTUEffectManager::GetNumItems(int group, int param, int slot) const
 {
     AudioEffectX* module = GetVstInstance(group, slot, -1);
-    return holdsParameter(module, param) ? C::getIntField(module, param, C::kFieldSteps) : 0;
+    return holdsParameter(module, param) ? C::descriptorInt(module, param, C::kFieldSteps) : 0;
 }
 
 namespace
@@ -199,19 +199,18 @@ double rangeField(const CTUEffectManager& manager, int group, int param, int slo
 {
     if (!holdsParameter(manager.GetVstInstance(group, slot, -1), param))
         return fallBack;
-    return C::getFloat(manager.GetVstInstance(group, slot, model), C::kGetParameterDescription, param,
-                       static_cast<float>(field));
+    return C::descriptorValue(manager.GetVstInstance(group, slot, model), param, field, 0.0f);
 }
 } // namespace
 
 double CTUEffectManager::GetMinValue(int group, int param, int slot, int model) const
 {
-    return rangeField(*this, group, param, slot, model, C::kFieldMin, kNoMin);
+    return rangeField(*this, group, param, slot, model, C::kFieldMinimum, kNoMin);
 }
 
 double CTUEffectManager::GetMaxValue(int group, int param, int slot, int model) const
 {
-    return rangeField(*this, group, param, slot, model, C::kFieldMax, kNoMax);
+    return rangeField(*this, group, param, slot, model, C::kFieldMaximum, kNoMax);
 }
 
 double CTUEffectManager::GetIntervalValue(int group, int param, int slot, int model) const
@@ -233,22 +232,22 @@ std::array<double, 3> CTUEffectManager::getRange(int group, int param, int slot,
 bool CTUEffectManager::CanExpPedalAssign(int group, int param, int slot) const
 {
     AudioEffectX* module = GetVstInstance(group, slot, -1);
-    return holdsParameter(module, param) && C::getByteField(module, param, C::kFieldExpPedal);
+    return holdsParameter(module, param) && C::descriptorFlag(module, param, C::kFieldPedalAssignable);
 }
 
 int CTUEffectManager::GetNumUserParams(int group, int slot, int model) const
 {
-    return C::getCount(GetVstInstance(group, slot, model), C::kUserParams);
+    return C::numParameters(GetVstInstance(group, slot, model), C::kUserParameters);
 }
 
 int CTUEffectManager::GetNumAllParams(int group, int slot, int model) const
 {
-    return C::getCount(GetVstInstance(group, slot, model), C::kAllParams);
+    return C::numParameters(GetVstInstance(group, slot, model), C::kAllParameters);
 }
 
 double CTUEffectManager::GetDspValue(int group, int index, int slot) const
 {
-    return C::getFloat(GetVstInstance(group, slot, -1), C::kGetDspValue, index);
+    return C::readFloat(GetVstInstance(group, slot, -1), C::kOpGetDspValue, index);
 }
 
 int CTUEffectManager::GetVersion(int group, int slot, int model) const

@@ -4,26 +4,36 @@
 
 #include <juce_core/juce_core.h>
 
+#include <array>
 #include <cstddef>
 
 class CTULibData;
 class CTUItemData;
 class CTUListData;
 
-// Small helpers the manager's source files share: the module commands it
-// speaks to instances, and the playing-list and new-item steps that guitar
-// and QXR programs have in common. Inside the manager library only.
+// Small helpers the manager's source files share: the module command
+// protocol as the manager speaks it (one call per command, null-safe, an
+// answer the module leaves untouched reading as the fall-back, zero or
+// empty), and the playing-list and new-item steps that guitar and QXR
+// programs have in common. Inside the manager library only.
 namespace Tumbra::manager
 {
 // Module commands (vendorSpecific opcodes).
 constexpr int kOpSetParameterFromGui = 0;
 constexpr int kOpGetParameterFromGui = 1;
 constexpr int kOpGetParameterDescription = 2;
+constexpr int kOpGetParameterString = 3;
+constexpr int kOpGetDspValue = 4;
 constexpr int kOpGetNumParameters = 5;
 constexpr int kOpNotifyDsp = 7;
 constexpr int kOpClearDspRam = 10;
+constexpr int kOpGetParameterValueString = 12;
 
-// Descriptor fields of kOpGetParameterDescription.
+// Descriptor fields of kOpGetParameterDescription, passed in the float argument.
+constexpr int kFieldName = 1;
+constexpr int kFieldLabel = 2;
+constexpr int kFieldSteps = 3;
+constexpr int kFieldStep = 4;
 constexpr int kFieldMinimum = 5;
 constexpr int kFieldMaximum = 6;
 constexpr int kFieldDefault = 7;
@@ -62,12 +72,37 @@ inline int numParameters(AudioEffectX* module, int kind)
     return count;
 }
 
-inline float descriptorValue(AudioEffectX* module, int index, int field, float fallback)
+// A float answer of any command.
+inline float readFloat(AudioEffectX* module, int opcode, int index, float argument = 0.0f, float fallback = 0.0f)
 {
     float value = fallback;
     if (module != nullptr)
+        module->vendorSpecific(opcode, index, &value, argument);
+    return value;
+}
+
+inline float descriptorValue(AudioEffectX* module, int index, int field, float fallback)
+{
+    return readFloat(module, kOpGetParameterDescription, index, static_cast<float>(field), fallback);
+}
+
+inline int descriptorInt(AudioEffectX* module, int index, int field)
+{
+    int value = 0;
+    if (module != nullptr)
         module->vendorSpecific(kOpGetParameterDescription, index, &value, static_cast<float>(field));
     return value;
+}
+
+// Every text answer is written into a zero-filled buffer of this size.
+constexpr int kTextBytes = 32;
+
+inline juce::String readText(AudioEffectX* module, int opcode, int index, float argument = 0.0f)
+{
+    std::array<char, kTextBytes + 1> text {}; // one spare zero: a text that fills the buffer still ends
+    if (module != nullptr)
+        module->vendorSpecific(opcode, index, text.data(), argument);
+    return juce::String::fromUTF8(text.data());
 }
 
 inline bool descriptorFlag(AudioEffectX* module, int index, int field)

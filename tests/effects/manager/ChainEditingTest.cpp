@@ -1,6 +1,7 @@
 #include "ManagerFixture.h"
-#include "PedalAndCompareStandIns.h"
 #include "ProbeFixture.h"
+
+#include "effects/items/TUFXData.h"
 
 #include <string>
 #include <vector>
@@ -43,7 +44,6 @@ protected:
     void SetUp() override
     {
         ManagerFixture::SetUp();
-        StandIns::reset();
         manager->AddListener(&listener);
     }
     void TearDown() override
@@ -53,6 +53,7 @@ protected:
     }
 
     CTUGuitarProgram& program() { return *manager->GetWorkingGuitarProgram(); }
+    bool edited() const { return manager->GetWorkingGuitarItem()->isEdited(); }
     CTUModuleProgram& module(int slot) { return program().m_aModules[static_cast<std::size_t>(slot)]; }
     void choose(int model, int slot, bool byDisplayOrder = false, bool adjustPedals = false)
     {
@@ -69,7 +70,6 @@ protected:
     void SetUp() override
     {
         ProbeFixture::SetUp();
-        StandIns::reset();
         runOnly({ 0, 1, 2, 3, 4, 5, 6, 7, 8 });
         manager->AddListener(&listener);
         manager->log.clear();
@@ -81,6 +81,7 @@ protected:
     }
 
     CTUGuitarProgram& program() { return *manager->GetWorkingGuitarProgram(); }
+    bool edited() const { return manager->GetWorkingGuitarItem()->isEdited(); }
 
     ChainListener listener;
 };
@@ -118,24 +119,30 @@ TEST_F(ModelSelection, TheRunningModelAgainChangesNothing)
     const int requests = manager->GetNumPendingRequests();
     choose(module(kTUSlotReverb).m_iModel, kTUSlotReverb);
     EXPECT_TRUE(listener.events.empty());
-    EXPECT_TRUE(StandIns::record().calls.empty());
+    EXPECT_FALSE(edited());
     EXPECT_EQ(manager->GetNumPendingRequests(), requests);
 }
 
 TEST_F(ModelSelection, ANewModelIsPendingWithOneRequestAndTheFootSwitchFactorsResent)
 {
     const int requests = manager->GetNumPendingRequests();
+    // The factor reaches the tapped delay as its last panel parameter.
+    program().setFootSWTarget(1, 12);
     program().m_aFootSW[1].m_iFactor = 3;
+    const int factorParam = manager->GetNumUserParams(0, kTUSlotDelay, -1) - 1;
+    ASSERT_GE(factorParam, 0);
+    manager->SetParameter(0, factorParam, 0.0, kTUSlotDelay, false);
     AudioEffectX* running = manager->GetCurrentVstInstance(kTUSlotReverb);
 
     choose(4, kTUSlotReverb);
-    EXPECT_EQ(listener.events, (std::vector<std::string> { "Model 8 4" }));
+    // One pedal-state notice: the factor resent to the tapped delay.
+    EXPECT_EQ(listener.events, (std::vector<std::string> { "Model 8 4", "PedalState" }));
     EXPECT_TRUE(manager->IsSwapPending(kTUSlotReverb));
     EXPECT_EQ(manager->GetNumPendingRequests(), requests + 1);
     EXPECT_EQ(manager->GetCurrentVstInstance(kTUSlotReverb), running);
     EXPECT_EQ(manager->GetVstInstance(0, kTUSlotReverb, -1), manager->GetVstInstance(0, kTUSlotReverb, 4));
-    EXPECT_EQ(StandIns::record().calls,
-              (std::vector<std::string> { "SetFootSWFactor 0 6", "SetFootSWFactor 1 3", "CompareGuitarProgram" }));
+    EXPECT_DOUBLE_EQ(manager->GetParameter(0, factorParam, kTUSlotDelay), 3.0);
+    EXPECT_TRUE(edited());
 }
 
 TEST_F(ModelSelection, TheAmpKeepsItsValuesWhileOtherSlotsTakeTheNewModelsDefaults)
@@ -178,23 +185,26 @@ TEST_F(ModelSelection, TheWahTakesThePedalAndTheHoldDelayTakesSwitchZeroUntilThe
     program().m_aFootSW[0].m_iTarget = 9;
 
     choose(3, kTUSlotPedal2, false, true); // "NORB Wah"
-    EXPECT_EQ(StandIns::callsStartingWith("SetExpPedalTarget"), (std::vector<std::string> { "SetExpPedalTarget 2 2 -1 0" }));
-    program().m_dPedalMin = 0.0; // the new target's range replaces the old one
-    program().m_dPedalMax = 10.0;
+    EXPECT_EQ(program().m_iPedalTargetSlot, kTUSlotPedal2);
+    EXPECT_EQ(program().m_iPedalTargetParam, 2);
+    EXPECT_EQ(program().m_dPedalMin, manager->GetMinValue(0, 2, kTUSlotPedal2, -1)) << "the MANUAL range";
+    EXPECT_EQ(program().m_dPedalMax, manager->GetMaxValue(0, 2, kTUSlotPedal2, -1));
 
-    StandIns::reset();
     listener.events.clear();
     choose(9, kTUSlotDelay, false, true); // "Hold Delay"
-    EXPECT_EQ(StandIns::callsStartingWith("SetExpPedalTarget"), (std::vector<std::string> { "SetExpPedalTarget 7 1 -1 0" }));
+    EXPECT_EQ(program().m_iPedalTargetSlot, kTUSlotDelay);
+    EXPECT_EQ(program().m_iPedalTargetParam, 1);
     EXPECT_EQ(program().m_dPedalMin, 20.0);
     EXPECT_EQ(program().m_dPedalMax, 80.0);
-    EXPECT_EQ(listener.events, (std::vector<std::string> { "Model 7 9", "PedalState", "PedalState" }));
-    EXPECT_EQ(StandIns::callsStartingWith("SetFootSWTarget"), (std::vector<std::string> { "SetFootSWTarget 0 15" }));
+    ASSERT_FALSE(listener.events.empty());
+    EXPECT_EQ(listener.events.front(), "Model 7 9");
+    EXPECT_EQ(listener.events.back(), "PedalState");
+    EXPECT_EQ(program().m_aFootSW[0].m_iTarget, 15);
 
-    StandIns::reset();
     choose(4, kTUSlotAmp, false, true);
-    EXPECT_EQ(StandIns::callsStartingWith("SetFootSWTarget"), (std::vector<std::string> { "SetFootSWTarget 0 9" }));
-    EXPECT_TRUE(StandIns::callsStartingWith("SetExpPedalTarget").empty());
+    EXPECT_EQ(program().m_aFootSW[0].m_iTarget, 9);
+    EXPECT_EQ(program().m_iPedalTargetSlot, kTUSlotDelay);
+    EXPECT_EQ(program().m_iPedalTargetParam, 1);
 }
 
 TEST_F(ModelSelection, APedalOnTheChangedSlotIsSwitchedOffOrFollowsTheLastParameter)
@@ -203,19 +213,20 @@ TEST_F(ModelSelection, APedalOnTheChangedSlotIsSwitchedOffOrFollowsTheLastParame
     {
         const char* what;
         int pedalSlot, pedalParam, slot, model;
-        std::vector<std::string> expected;
+        std::pair<int, int> expected; // the pedal's slot and parameter afterwards
     };
     // The delay's pedal on the first parameter after model 0's user parameters.
     const int afterUser0 = manager->GetNumUserParams(0, kTUSlotDelay, 0);
     const int afterUser3 = manager->GetNumUserParams(0, kTUSlotDelay, 3);
-    const std::string follows = "SetExpPedalTarget 7 " + std::to_string(afterUser3) + " 3 1";
+    const std::pair follows { kTUSlotDelay, afterUser3 };
+    const std::pair off { -1, -1 };
     const Case cases[] = {
-        { "pedal on this slot", kTUSlotModulation, 1, kTUSlotModulation, 2, { "SetExpPedalTarget -1 -1 -1 0" } },
-        { "pedal on the other pedal slot", kTUSlotPedal1, 1, kTUSlotPedal2, 4, { "SetExpPedalTarget -1 -1 -1 0" } },
-        { "pedal elsewhere", kTUSlotReverb, 1, kTUSlotModulation, 2, {} },
-        { "the amp never moves it", kTUSlotAmp, 1, kTUSlotAmp, 6, {} },
-        { "delay, first hidden parameter", kTUSlotDelay, afterUser0, kTUSlotDelay, 3, { follows } },
-        { "delay, a panel parameter", kTUSlotDelay, 0, kTUSlotDelay, 3, { "SetExpPedalTarget -1 -1 -1 0" } },
+        { "pedal on this slot", kTUSlotModulation, 1, kTUSlotModulation, 2, off },
+        { "pedal on the other pedal slot", kTUSlotPedal1, 1, kTUSlotPedal2, 4, off },
+        { "pedal elsewhere", kTUSlotReverb, 1, kTUSlotModulation, 2, { kTUSlotReverb, 1 } },
+        { "the amp never moves it", kTUSlotAmp, 1, kTUSlotAmp, 6, { kTUSlotAmp, 1 } },
+        { "delay, first hidden parameter", kTUSlotDelay, afterUser0, kTUSlotDelay, 3, follows },
+        { "delay, a panel parameter", kTUSlotDelay, 0, kTUSlotDelay, 3, off },
     };
     for (const auto& c : cases)
     {
@@ -224,9 +235,8 @@ TEST_F(ModelSelection, APedalOnTheChangedSlotIsSwitchedOffOrFollowsTheLastParame
         module(c.slot).m_iModel = 0;
         program().m_iPedalTargetSlot = c.pedalSlot;
         program().m_iPedalTargetParam = c.pedalParam;
-        StandIns::reset();
         choose(c.model, c.slot, false, true);
-        EXPECT_EQ(StandIns::callsStartingWith("SetExpPedalTarget"), c.expected);
+        EXPECT_EQ(std::pair(program().m_iPedalTargetSlot, program().m_iPedalTargetParam), c.expected);
     }
 }
 
@@ -271,7 +281,7 @@ TEST_F(ChainStructure, AMoveToThePresentPositionIsRefusedAndTheOrderReachesTheAu
     EXPECT_EQ(oldPosition, -5);
     EXPECT_EQ(newPosition, -5);
     EXPECT_TRUE(listener.events.empty());
-    EXPECT_TRUE(StandIns::record().calls.empty());
+    EXPECT_FALSE(edited());
 
     program().m_iSelectedSlot = 7;
     EXPECT_EQ(manager->GetChainByModule(-1), 7);
@@ -283,12 +293,18 @@ TEST_F(ChainStructure, AMoveToThePresentPositionIsRefusedAndTheOrderReachesTheAu
 
 TEST_F(ChainStructure, SwitchingASlotOffAndOnClearsItsMemoryBeforeItRunsAgain)
 {
+    // A tap running on either switch is cancelled by any slot going off.
+    program().setFootSWTarget(0, 12);
+    program().setFootSWTarget(1, 11);
+    manager->ToggleFootSWState(0);
+    manager->ToggleFootSWState(1);
+    ASSERT_TRUE(manager->IsFootSWTapRunning(0) && manager->IsFootSWTapRunning(1));
     manager->DisconnectModule(kTUSlotDelay, false);
     EXPECT_FALSE(program().m_aModules[kTUSlotDelay].m_bOn);
     EXPECT_EQ(manager->GetNumPendingRequests(), 1);
-    EXPECT_EQ(StandIns::record().calls, (std::vector<std::string> { "CancelTapTempoIfRunning 0",
-                                                                    "CancelTapTempoIfRunning 1",
-                                                                    "CompareGuitarProgram" }));
+    EXPECT_FALSE(manager->IsFootSWTapRunning(0));
+    EXPECT_FALSE(manager->IsFootSWTapRunning(1));
+    EXPECT_TRUE(edited());
     pass();
     EXPECT_FALSE(manager->IsCurrentSlotOn(kTUSlotDelay));
 
@@ -353,6 +369,9 @@ TEST_F(ChainStructure, ThePickupSwitchQueuesARequestOnlyWhenTheAudioThreadMustFo
 
 TEST_F(ChainStructure, SelectingTheEditedSlotNotifiesNewAndPrevious)
 {
+    // The set-up changed the slots behind the compare's back: the compare a
+    // selection runs finds the program edited.
+    ASSERT_FALSE(edited());
     program().m_iSelectedSlot = 2;
     manager->SetSelectedModule(2, true);
     manager->SetSelectedModule(9, true);
@@ -360,5 +379,5 @@ TEST_F(ChainStructure, SelectingTheEditedSlotNotifiesNewAndPrevious)
     manager->SetSelectedModule(6, true);
     EXPECT_EQ(program().m_iSelectedSlot, 6);
     EXPECT_EQ(listener.events, (std::vector<std::string> { "Selected 6 2" }));
-    EXPECT_EQ(StandIns::record().calls, (std::vector<std::string> { "CompareGuitarProgram" }));
+    EXPECT_TRUE(edited());
 }

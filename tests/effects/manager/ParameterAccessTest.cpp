@@ -1,9 +1,11 @@
 #include "ManagerFixture.h"
-#include "PedalAndCompareStandIns.h"
+#include "PreferencesScope.h"
 
 #include "effects/TUEffectAttributes.h"
+#include "effects/items/TUFXData.h"
 #include "effects/items/TUQXRData.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -51,7 +53,6 @@ protected:
     void SetUp() override
     {
         ManagerFixture::SetUp();
-        StandIns::reset();
         manager->AddListener(&listener);
     }
     void TearDown() override
@@ -59,6 +60,8 @@ protected:
         manager->RemoveListener(&listener);
         ManagerFixture::TearDown();
     }
+
+    bool edited() const { return manager->GetWorkingGuitarItem()->isEdited(); }
 
     CTUModuleProgram& module(int slot)
     {
@@ -78,10 +81,10 @@ TEST_F(ParameterAccess, AChainValueReachesTheInstanceAndIsStoredOnlyUpToIndexNin
     const auto before = module(kTUSlotDelay).m_adValues;
     manager->SetParameter(0, 10, 5.0, kTUSlotDelay, false);
     EXPECT_EQ(module(kTUSlotDelay).m_adValues, before);
-    EXPECT_TRUE(StandIns::callsStartingWith("Compare").empty());
+    EXPECT_FALSE(edited()) << "no compare was asked for";
 
     manager->SetParameter(0, 1, 38.0, kTUSlotDelay, true);
-    EXPECT_EQ(StandIns::callsStartingWith("Compare").size(), 1u);
+    EXPECT_TRUE(edited());
 }
 
 TEST_F(ParameterAccess, ZRGainIsAnnouncedBeforeTheValueWithTheNormalisedValueReadBack)
@@ -105,31 +108,35 @@ TEST_F(ParameterAccess, MomentaryParametersMoveTheFootSwitchThatTargetsThem)
         const char* what;
         int mode, slot, model, param, target0, target1;
         double value;
-        std::vector<std::string> states;
+        std::array<int, 2> states;
         bool flangerTrigger;
     };
     const Case cases[] = {
-        { "hold on switch 1", 1, kTUSlotDelay, 9, 4, 5, 15, 1.0, { "SetFootSWState 1 1" }, false },
-        { "hold, program up/down mode", 0, kTUSlotDelay, 9, 4, 5, 15, 1.0, {}, false },
-        { "hold on another delay model", 1, kTUSlotDelay, 0, 4, 5, 15, 1.0, {}, false },
-        { "rotary speed on switch 0", 1, kTUSlotModulation, 7, 4, 14, 5, 1.7, { "SetFootSWState 0 1" }, false },
-        { "rotary, another parameter", 1, kTUSlotModulation, 7, 3, 14, 5, 1.0, {}, false },
-        { "flanger trigger", 1, kTUSlotModulation, 3, 6, 5, 13, 1.0, {}, true },
-        { "flanger, no switch on it", 1, kTUSlotModulation, 3, 6, 5, 5, 1.0, {}, false },
+        { "hold on switch 1", 1, kTUSlotDelay, 9, 4, 5, 15, 1.0, { 0, 1 }, false },
+        { "hold, program up/down mode", 0, kTUSlotDelay, 9, 4, 5, 15, 1.0, { 0, 0 }, false },
+        { "hold on another delay model", 1, kTUSlotDelay, 0, 4, 5, 15, 1.0, { 0, 0 }, false },
+        { "rotary speed on switch 0", 1, kTUSlotModulation, 7, 4, 14, 5, 1.7, { 1, 0 }, false },
+        { "rotary, another parameter", 1, kTUSlotModulation, 7, 3, 14, 5, 1.0, { 0, 0 }, false },
+        { "flanger trigger", 1, kTUSlotModulation, 3, 6, 5, 13, 1.0, { 0, 0 }, true },
+        { "flanger, no switch on it", 1, kTUSlotModulation, 3, 6, 5, 5, 1.0, { 0, 0 }, false },
     };
+    PreferencesScope preferences;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        StandIns::reset();
-        StandIns::record().footSWMode = c.mode;
+        preferences->SetAttribute("Pedal", "Settings", "FootSW", c.mode);
         CTUGuitarProgram& program = *manager->GetWorkingGuitarProgram();
-        module(c.slot).m_iModel = c.model;
-        program.m_aFootSW[0].m_iTarget = c.target0;
-        program.m_aFootSW[1].m_iTarget = c.target1;
+        manager->SetSelectedModel(c.model, c.slot, true, false, false, false, false);
+        for (int n = 0; n < 2; ++n)
+        {
+            program.m_aFootSW[static_cast<std::size_t>(n)].m_iTarget = n == 0 ? c.target0 : c.target1;
+            program.m_aFootSW[static_cast<std::size_t>(n)].m_iState = 0;
+        }
         listener.events.clear();
 
         manager->SetParameter(0, c.param, c.value, c.slot, false);
-        EXPECT_EQ(StandIns::callsStartingWith("SetFootSWState"), c.states);
+        EXPECT_EQ(program.m_aFootSW[0].m_iState, c.states[0]);
+        EXPECT_EQ(program.m_aFootSW[1].m_iState, c.states[1]);
         EXPECT_EQ(listener.events.front() == "FlangerTrigger", c.flangerTrigger);
     }
 }
@@ -151,7 +158,7 @@ TEST_F(ParameterAccess, QXRValuesAreStoredAndTheEditedStateIsAnnouncedOnItsChang
     listener.events.clear();
     manager->SetParameter(4, 4, stored, -1, true);
     EXPECT_EQ(listener.events, (std::vector<std::string> { "QXRDirection", "QXREditStopped", "Send 4 4 -1" }));
-    EXPECT_TRUE(StandIns::callsStartingWith("Compare").empty()); // compare means nothing here
+    EXPECT_FALSE(edited()) << "QXR values leave the guitar program alone";
 
     manager->SetParameter(6, 0, 3.0, -1, false);
     EXPECT_DOUBLE_EQ(qxr->getLoHiBoost(), 3.0);

@@ -1,4 +1,5 @@
 #include "CommandProbe.h"
+#include "SourceList.h"
 
 #include "effects/items/TUFXData.h"
 #include "effects/items/TUQXRData.h"
@@ -10,32 +11,6 @@ std::unique_ptr<juce::XmlElement> legacyFixture(const char* name)
 {
     return juce::parseXML(juce::File(TUMBRA_LEGACY_FIXTURES).getChildFile(name));
 }
-
-// A source list whose items are made from (Type, AutoChange) pairs; the
-// nodes are owned by the list.
-struct SourceList
-{
-    explicit SourceList(std::vector<std::pair<const char*, bool>> items)
-    {
-        juce::XmlElement xml("Library");
-        xml.setAttribute("ID", juce::Uuid().toString());
-        list = dynamic_cast<CTUListData*>(CTULibData::CreateDataWithXml(xml));
-        for (const auto& [type, autoChange] : items)
-        {
-            juce::XmlElement element("Item");
-            element.setAttribute("ID", juce::Uuid().toString());
-            element.setAttribute("Type", type);
-            element.setAttribute("AutoChange", autoChange ? "true" : "false");
-            auto* node = dynamic_cast<CTUItemData*>(CTULibData::CreateDataWithXml(element));
-            list->AddChild(node);
-            nodes.push_back(node);
-        }
-    }
-    ~SourceList() { list->Release(); }
-
-    CTUListData* list = nullptr;
-    std::vector<CTUItemData*> nodes;
-};
 } // namespace
 
 using ProgramLoad = CommandProbeFixture;
@@ -217,4 +192,99 @@ TEST_F(Compare, PreviewingFollowsThePlaceOfTheWorkingProgram)
     EXPECT_FALSE(manager->IsGuitarProgramPreviewing());
     manager->GetWorkingGuitarItem()->online(true);
     EXPECT_TRUE(manager->IsGuitarProgramPreviewing());
+}
+
+using QXRPrograms = CommandProbeFixture;
+
+// Every stored QXR type is brought to the current form before it loads, so
+// the canceler's old-version switch is never sent: each program's values
+// leave it at the current version.
+TEST_F(QXRPrograms, OldProgramsAreUpgradedAndLoadIntoTheCancelerAtTheCurrentVersion)
+{
+    CommandProbe* canceler = manager->probe(CTUEffectManager::kGroupCanceler);
+    CommandProbe* boost = manager->probe(CTUEffectManager::kGroupLoudness);
+    canceler->userCount = 9;
+    struct Case
+    {
+        const char* what;
+        std::unique_ptr<juce::XmlElement> xml;
+    };
+    auto oldest = std::make_unique<juce::XmlElement>("Item");
+    oldest->setAttribute("ID", juce::Uuid().toString());
+    oldest->setAttribute("Type", "GRem"); // read as "QXR", the oldest form
+    for (int n = 1; n <= 9; ++n)
+        oldest->setAttribute("Param" + juce::String(n), n);
+    Case cases[] = {
+        { "the oldest form, misspelt", std::move(oldest) },
+        { "a version 2 program", legacyFixture("qxr-200.xml") },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.xml, nullptr);
+        auto* item = dynamic_cast<CTUItemData*>(CTULibData::CreateDataWithXml(*c.xml));
+        ASSERT_NE(item, nullptr);
+        canceler->log.clear();
+        boost->log.clear();
+        listener.log.clear();
+
+        ASSERT_TRUE(manager->SetQXRProgram(item, true));
+        std::vector<std::string> expected;
+        for (int i = 0; i < 9; ++i)
+            expected.push_back("set " + std::to_string(i));
+        EXPECT_EQ(canceler->log, expected);
+        EXPECT_EQ(manager->GetWorkingQXRItem()->GetType(), "QXR_300");
+        EXPECT_EQ(boost->log, (std::vector<std::string> { "set 0" }));
+        EXPECT_EQ(listener.log, (std::vector<std::string> { "qxr program" }));
+        EXPECT_TRUE(manager->IsNotificationEnabled());
+        item->Release();
+    }
+
+    // The version 2 program was upgraded on its way in and keeps its settings.
+    CTUQXRData* working = manager->GetWorkingQXRItem();
+    ASSERT_NE(working, nullptr);
+    EXPECT_EQ(working->getValue(0), 50.0);
+    EXPECT_EQ(working->getValue(7), 100.0);
+    EXPECT_EQ(working->getPosition(), 0) << "from the old band selector";
+    EXPECT_EQ(working->getInstrument(), 7) << "from the name";
+    std::unique_ptr<CTUQXRData, void (*)(CTUQXRData*)> saved(manager->GetQXRProgram(true),
+                                                             [](CTUQXRData* d) { d->Release(); });
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->GetType(), "QXR_300");
+    EXPECT_EQ(saved->GetXml()->getStringAttribute("QXRVersion"), juce::String(canceler->version));
+    EXPECT_EQ(saved->GetID(), saved->GetOriginalID());
+}
+
+TEST_F(QXRPrograms, IsolationSwitchesTheLoHiBoostWithItAndForceRepeatsTheNotice)
+{
+    struct Step
+    {
+        bool on, force, notifications;
+        bool bypassAfter, boostAfter;
+        std::vector<std::string> notices;
+    };
+    const Step steps[] = {
+        { true, false, true, false, true, { "isolation on" } },
+        { true, false, true, false, true, {} },
+        { true, true, true, false, true, { "isolation on" } },
+        { false, false, true, true, false, { "isolation off" } },
+        { false, false, true, true, false, {} },
+        { false, true, true, true, false, { "isolation off" } },
+        { true, false, false, false, true, {} },
+    };
+    manager->EnableQXRBypass(true);
+    int k = 0;
+    for (const auto& s : steps)
+    {
+        SCOPED_TRACE(k++);
+        listener.log.clear();
+        manager->SetNotificationEnabled(s.notifications);
+        if (s.on)
+            manager->DisableQXRBypass(s.force);
+        else
+            manager->EnableQXRBypass(s.force);
+        EXPECT_EQ(manager->GetQXRSettings().isBypass(), s.bypassAfter);
+        EXPECT_EQ(manager->IsLoHiBoostActive(), s.boostAfter);
+        EXPECT_EQ(listener.log, s.notices);
+    }
 }
