@@ -4,7 +4,9 @@
 
 #include "effects/items/TUFXData.h"
 
+#include <thread>
 #include <utility>
+#include <vector>
 
 TEST(ExpressionPedalMapping, PositionsMapToTheRangeBothWaysWithClampingAndReversal)
 {
@@ -194,4 +196,58 @@ TEST_F(FootSwitches, MomentaryTargetsWriteTheirParametersExtremes)
     const auto before = delay->values;
     manager->SetFootSWFactor(0, 3);
     EXPECT_EQ(delay->values, before) << "no factor for an on/off target";
+}
+
+namespace
+{
+// A view that notes whether each notification reached it on the message thread.
+struct MessageThreadView : RecordingListener
+{
+    void OnTUEffectExpPedalValueChanged(CTUEffectManager* m) override
+    {
+        onMessageThread.push_back(juce::MessageManager::getInstance()->isThisTheMessageThread());
+        RecordingListener::OnTUEffectExpPedalValueChanged(m);
+    }
+    void OnTUEffectFootSWTapStarted(CTUEffectManager* m, int n) override
+    {
+        onMessageThread.push_back(juce::MessageManager::getInstance()->isThisTheMessageThread());
+        RecordingListener::OnTUEffectFootSWTapStarted(m, n);
+    }
+    std::vector<bool> onMessageThread;
+};
+} // namespace
+
+TEST_F(FootSwitches, ThePedalAndSwitchesDrivenFromTheDeviceThreadActOnTheMessageThread)
+{
+    juce::MessageManager* messages = juce::MessageManager::getInstance(); // this thread runs the messages
+    MessageThreadView view;
+    manager->AddListener(&view);
+    CommandProbe* delay = manager->probe(0, kTUSlotDelay);
+    manager->SetExpPedalTarget(kTUSlotDelay, 1, -1, false);
+    manager->SetExpPedalMinValue(20.0);
+    manager->SetExpPedalMaxValue(80.0);
+    program().setFootSWTarget(0, 12); // tap tempo of the delay
+    program().m_aFootSW[0].m_iState = 0;
+    delay->log.clear();
+    view.log.clear();
+    view.onMessageThread.clear();
+
+    std::thread device([this] {
+        manager->SetExpPedalValue(127);
+        manager->ToggleFootSWState(0);
+    });
+    device.join();
+    EXPECT_EQ(program().m_aFootSW[0].m_iState, 0) << "nothing happens on the device thread itself";
+
+    for (int i = 0; i < 100 && view.onMessageThread.size() < 2; ++i)
+        messages->runDispatchLoopUntil(10);
+    EXPECT_EQ(delay->values[1], 80.0f);
+    EXPECT_EQ(program().m_aFootSW[0].m_iState, 1);
+    EXPECT_EQ(view.count("pedal value"), 1);
+    EXPECT_EQ(view.count("tap started 0"), 1);
+    EXPECT_EQ(delay->count("tap 0"), 1);
+    EXPECT_EQ(view.onMessageThread, std::vector<bool>({ true, true }));
+
+    manager->RemoveListener(&view);
+    juce::MessageManager::deleteInstance();
 }
