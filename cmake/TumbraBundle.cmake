@@ -8,7 +8,7 @@
 #   Tumbra.app/Contents/Resources/Norb Software Update.app/Contents/Resources/
 #       norbsoftwareupdate.app/Contents/MacOS/norbsoftwareupdate
 
-set(TUMBRA_BUNDLE_DIR "${CMAKE_BINARY_DIR}/Tumbra.app")
+set(TUMBRA_BUNDLE_DIR "${PROJECT_BINARY_DIR}/Tumbra.app")
 set(TUMBRA_UPDATER_WINDOW_BUNDLE_DIR "${TUMBRA_BUNDLE_DIR}/Contents/Resources/Norb Software Update.app")
 set(TUMBRA_UPDATER_CHECKER_BUNDLE_DIR
     "${TUMBRA_UPDATER_WINDOW_BUNDLE_DIR}/Contents/Resources/norbsoftwareupdate.app")
