@@ -1,0 +1,350 @@
+#include "media/CAExtAudioFileRead.h"
+#include "media/ID3v2_3Create.h"
+#include "tests/media/MediaFixtures.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+using tumbra::test::mediaFixture;
+
+namespace
+{
+std::wstring widePath(const std::string& path) { return std::wstring(path.begin(), path.end()); }
+
+std::string mp3File() { return mediaFixture("plain.mp3", "lame --quiet -b 128 {wav} {out}"); }
+std::string aacFile() { return mediaFixture("plain.m4a", "ffmpeg -v error -y -i {wav} -c:a aac -b:a 128k {out}"); }
+std::string alacFile() { return mediaFixture("plain-alac.m4a", "ffmpeg -v error -y -i {wav} -c:a alac {out}"); }
+std::string adtsFile() { return mediaFixture("plain.aac", "ffmpeg -v error -y -i {wav} -c:a aac -f adts {out}"); }
+
+struct Decoded
+{
+    int result = -1;
+    std::vector<std::vector<int>> planes;
+};
+
+// Everything the reader delivers from its current position to the end.
+std::vector<std::vector<int>> readAll(CAExtAudioFileRead& reader)
+{
+    std::vector<std::vector<int>> all(reader.GetNumChannels());
+    std::vector<std::vector<int>> block(reader.GetNumChannels(), std::vector<int>(4096));
+    std::vector<int*> planes;
+    for (auto& plane : block)
+        planes.push_back(plane.data());
+    for (;;)
+    {
+        const unsigned got = reader.ReadAudioData(planes.data(), 4096, 0);
+        for (size_t c = 0; c < all.size(); ++c)
+            all[c].insert(all[c].end(), block[c].begin(), block[c].begin() + got);
+        if (got == 0)
+            return all;
+    }
+}
+
+std::vector<unsigned char> bytesOf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+// Writes the bytes into the folder and opens the reader on them.
+int openCopy(CAExtAudioFileRead& reader, const tumbra::test::TempFolder& folder, const char* name,
+             const std::vector<unsigned char>& bytes)
+{
+    const std::string path = folder.child(name).getFullPathName().toStdString();
+    writeBytes(path, bytes);
+    return reader.OpenFile(widePath(path).c_str());
+}
+} // namespace
+
+TEST(CompressedReader, OpensEachFormatWithItsExactLength)
+{
+    struct Case
+    {
+        std::string path;
+        const char* id;
+        bool lossless;
+        unsigned short bits;
+    };
+    const Case cases[] = {
+        { mp3File(), "MP3", false, 32 },
+        { aacFile(), "AAC", false, 32 },
+        { alacFile(), "ALAC", true, 16 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        ASSERT_FALSE(c.path.empty());
+        CAExtAudioFileRead reader(true);
+        ASSERT_EQ(reader.OpenFile(widePath(c.path).c_str()), 0);
+        EXPECT_STREQ(reader.GetFormatUniqueID(), c.id);
+        EXPECT_EQ(reader.GetSampleRate(), 44100u);
+        EXPECT_EQ(reader.GetNumChannels(), 2);
+        EXPECT_EQ(reader.GetBitsPerSample(), c.bits);
+        EXPECT_EQ(reader.IsLossless(), c.lossless);
+        // The encoder's delay and padding are not part of the song.
+        EXPECT_EQ(reader.GetNumSamples(), 44100);
+        const auto all = readAll(reader);
+        EXPECT_EQ(all[0].size(), 44100u);
+        EXPECT_EQ(reader.GetCurSamplePosition(), 44100);
+    }
+}
+
+TEST(CompressedReader, LosslessDecodingGivesTheSourceSamplesLeftJustified)
+{
+    CAExtAudioFileRead reader(false);
+    ASSERT_EQ(reader.OpenFile(widePath(alacFile()).c_str()), 0);
+    const auto all = readAll(reader);
+    const auto wav = bytesOf(mediaFixture("copy.wav", "cp {wav} {out}"));
+    ASSERT_GE(wav.size(), 44u + 44100u * 4);
+    // sox writes a plain 44-byte header before the 16-bit frames.
+    for (size_t i = 0; i < 44100; i += 97)
+        for (size_t c = 0; c < 2; ++c)
+        {
+            const auto sample = static_cast<int16_t>(wav[44 + i * 4 + c * 2] | wav[44 + i * 4 + c * 2 + 1] << 8);
+            ASSERT_EQ(all[c][i], static_cast<int>(sample) * 65536) << "frame " << i;
+        }
+}
+
+// The difference between a block read after a seek and the same frames read
+// from the start, relative to the block's level, when the block is taken
+// shift frames later than it should be.
+double seekError(const std::vector<int>& block, const std::vector<int>& whole, long long target, int shift)
+{
+    double error = 0.0, level = 0.0;
+    for (size_t i = 0; i < block.size(); ++i)
+    {
+        const double expected = whole[static_cast<size_t>(target + shift) + i];
+        error += std::abs(block[i] - expected);
+        level += std::abs(expected);
+    }
+    return error / std::max(level, 1.0);
+}
+
+TEST(CompressedReader, SeeksToTheExactFrame)
+{
+    // MP3 and ALAC decode the same bits after a seek. AAC's noise
+    // substitution draws from a generator that runs from the first frame, so
+    // its noise bands differ after a seek: there the frames must line up and
+    // stay close.
+    struct Case
+    {
+        std::string path;
+        bool bitExact;
+    };
+    for (const auto& c : { Case { mp3File(), true }, Case { alacFile(), true }, Case { aacFile(), false },
+                           Case { adtsFile(), false } })
+    {
+        SCOPED_TRACE(c.path);
+        CAExtAudioFileRead reader(false);
+        ASSERT_EQ(reader.OpenFile(widePath(c.path).c_str()), 0);
+        const auto all = readAll(reader);
+        for (long long target : { 30000LL, 1LL, 22050LL, 0LL })
+        {
+            EXPECT_EQ(reader.SetCurSamplePosition(target), target);
+            EXPECT_EQ(reader.GetCurSamplePosition(), target);
+            std::vector<int> left(2000), right(2000);
+            int* planes[] = { left.data(), right.data() };
+            ASSERT_EQ(reader.ReadAudioData(planes, 2000, 0), 2000u);
+            EXPECT_EQ(reader.GetCurSamplePosition(), target + 2000);
+            const double error = seekError(left, all[0], target, 0);
+            if (c.bitExact)
+                EXPECT_EQ(error, 0.0) << "target " << target;
+            else
+            {
+                EXPECT_LT(error, 0.05) << "target " << target;
+                EXPECT_LT(error * 5, seekError(left, all[0], target, 1)) << "target " << target;
+            }
+        }
+    }
+}
+
+TEST(CompressedReader, ATailReadReturnsTheRestAndZeros)
+{
+    CAExtAudioFileRead reader(false);
+    ASSERT_EQ(reader.OpenFile(widePath(aacFile()).c_str()), 0);
+    reader.SetCurSamplePosition(44100 - 100);
+    std::vector<float> left(600, 0.5f), right(600, 0.5f);
+    float* planes[] = { left.data(), right.data() };
+    EXPECT_EQ(reader.ReadAudioData(planes, 500, 100), 100u);
+    EXPECT_FLOAT_EQ(left[0], 0.5f); // before the offset: untouched
+    for (size_t i = 200; i < 600; ++i)
+        ASSERT_EQ(left[i], 0.0f);
+    EXPECT_EQ(reader.GetNumSamplesLeft(), 0);
+}
+
+TEST(CompressedReader, ExtractDataNarrowsTheRangeAndAnEndBeforeTheStartMeansTheEnd)
+{
+    CAExtAudioFileRead reader(false);
+    ASSERT_EQ(reader.OpenFile(widePath(mp3File()).c_str()), 0);
+    reader.ExtractData(1000, 3000);
+    EXPECT_EQ(reader.GetNumSamples(), 2000);
+    EXPECT_EQ(reader.GetAbsStartSample(), 1000);
+    EXPECT_EQ(reader.GetCurSamplePosition(), 0);
+    reader.ExtractData(5000, 10);
+    EXPECT_EQ(reader.GetAbsStartSample(), 5000);
+    EXPECT_EQ(reader.GetNumSamples(), 44100 - 5000);
+}
+
+TEST(CompressedReader, RefusesWhatItCannotPlay)
+{
+    const std::string wavAsM4a = mediaFixture("wave.m4a", "cp {wav} {out}");
+    const std::string sixChannels = mediaFixture(
+        "six.m4a", "ffmpeg -v error -y -f lavfi -i sine=frequency=440:duration=0.5 -ac 6 -c:a aac {out}");
+    struct Case
+    {
+        std::string path;
+        int result;
+    };
+    const Case cases[] = {
+        { sixChannels, 3 },
+        { wavAsM4a, 3 },
+        { "/nonexistent/song.mp3", 2 },
+        { "http://localhost/song.mp3", 2 },
+        { "concat:" + mp3File() + "|" + mp3File(), 2 },
+        { "/dev/zero", 2 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        CAExtAudioFileRead reader(true);
+        EXPECT_EQ(reader.OpenFile(widePath(c.path).c_str()), c.result);
+        EXPECT_EQ(reader.GetNumSamples(), 0);
+        EXPECT_EQ(reader.GetCurSamplePosition(), 0);
+    }
+}
+
+TEST(CompressedReader, AStreamShorterThanStatedShrinksWhenItEnds)
+{
+    // Cut inside the last frames: they are counted but do not decode.
+    const auto whole = bytesOf(mp3File());
+    tumbra::test::TempFolder folder;
+    CAExtAudioFileRead reader(false);
+    ASSERT_EQ(openCopy(reader, folder, "cut.mp3", std::vector<unsigned char>(whole.begin(), whole.end() - 300)), 0);
+    const long long stated = reader.GetNumSamples();
+    const auto all = readAll(reader);
+    EXPECT_LE(static_cast<long long>(all[0].size()), stated);
+    EXPECT_EQ(reader.GetNumSamples(), static_cast<long long>(all[0].size()));
+    EXPECT_GT(all[0].size(), 30000u);
+}
+
+TEST(CompressedReader, BitRatesStatedOrAveraged)
+{
+    CAExtAudioFileRead mp3(false), m4a(false), adts(false), alac(false);
+    ASSERT_EQ(mp3.OpenFile(widePath(mp3File()).c_str()), 0);
+    EXPECT_FALSE(mp3.IsVBR());
+    EXPECT_EQ(mp3.GetBitRate(), 128000u);
+
+    ASSERT_EQ(m4a.OpenFile(widePath(aacFile()).c_str()), 0);
+    EXPECT_FALSE(m4a.IsVBR());
+    EXPECT_NEAR(m4a.GetBitRate(), 128000.0, 20000.0);
+
+    // ADTS states no bit rate: variable, at the average of its data.
+    ASSERT_EQ(adts.OpenFile(widePath(adtsFile()).c_str()), 0);
+    EXPECT_TRUE(adts.IsVBR());
+    EXPECT_NEAR(adts.GetBitRate(), 128000.0, 30000.0);
+
+    ASSERT_EQ(alac.OpenFile(widePath(alacFile()).c_str()), 0);
+    EXPECT_TRUE(alac.IsVBR());
+    EXPECT_GT(alac.GetBitRate(), 200000u);
+}
+
+TEST(CompressedReader, AnMp4WithoutAnAverageBitRateIsVariable)
+{
+    auto bytes = bytesOf(aacFile());
+    // The decoder configuration: object type 0x40, stream type 0x15, buffer
+    // size (3), maximum (4), average (4).
+    size_t at = 0;
+    for (size_t i = 0; i + 13 <= bytes.size(); ++i)
+        if (bytes[i] == 0x40 && bytes[i + 1] == 0x15)
+        {
+            at = i;
+            break;
+        }
+    ASSERT_NE(at, 0u);
+    std::fill_n(bytes.begin() + static_cast<long>(at) + 9, 4, 0);
+    tumbra::test::TempFolder folder;
+    CAExtAudioFileRead reader(false);
+    ASSERT_EQ(openCopy(reader, folder, "nobitrate.m4a", bytes), 0);
+    EXPECT_TRUE(reader.IsVBR());
+    EXPECT_NEAR(reader.GetBitRate(), 128000.0, 20000.0);
+}
+
+TEST(CompressedReader, TextsFromTheContainerThenTheId3v2Tag)
+{
+    // A tag of our own builder in front of a song without one.
+    CID3v2_3Create tag;
+    tag.SetTitle(L"Tag Title");
+    tag.SetSortTitle(L"Title, The");
+    tag.SetISRC(L"USRC17607839");
+    tag.SetDiscNumber(L"2/2");
+    tag.SetRecDateFormatted(L"2019-07-04");
+    std::vector<unsigned char> bytes(tag.GetBufferPtr(), tag.GetBufferPtr() + tag.GetBufFilledSize());
+    const auto song = bytesOf(mp3File());
+    bytes.insert(bytes.end(), song.begin(), song.end());
+    tumbra::test::TempFolder folder;
+    CAExtAudioFileRead reader(true);
+    ASSERT_EQ(openCopy(reader, folder, "tagged.mp3", bytes), 0);
+    const MetadataTag& record = *reader.GetMetadataTagPtr();
+    EXPECT_EQ(record.GetMetadataText(MetadataTag::Title), "Tag Title");
+    EXPECT_EQ(record.GetMetadataText(MetadataTag::SortTitle), "Title, The");
+    EXPECT_EQ(record.GetMetadataText(MetadataTag::ISRC), "USRC17607839");
+    EXPECT_EQ(record.GetMetadataText(MetadataTag::DiscNumber), "2/2");
+    EXPECT_EQ(record.GetMetadataText(MetadataTag::RecDate), "2019-07-04");
+    EXPECT_EQ(reader.GetNumSamples(), 44100);
+}
+
+TEST(CompressedReader, TheId3v1TagFillsOnlyWhatIsStillEmpty)
+{
+    // An M4A whose container names the title, with an ID3v1 tag appended.
+    const std::string m4a = mediaFixture(
+        "titled.m4a", "ffmpeg -v error -y -i {wav} -metadata title=Container -c:a aac -b:a 96k {out}");
+    auto bytes = bytesOf(m4a);
+    std::vector<unsigned char> v1(128, 0);
+    auto put = [&v1](size_t at, const char* text) { std::copy(text, text + std::strlen(text), v1.begin() + static_cast<long>(at)); };
+    put(0, "TAG");
+    put(3, "Tag One Title");
+    put(33, "Tag One Artist");
+    put(63, "Tag One Album");
+    v1[126] = 7;   // ID3v1.1 track
+    v1[127] = 17;  // Rock
+    bytes.insert(bytes.end(), v1.begin(), v1.end());
+    tumbra::test::TempFolder folder;
+    CAExtAudioFileRead reader(true);
+    ASSERT_EQ(openCopy(reader, folder, "v1.m4a", bytes), 0);
+    const MetadataTag& record = *reader.GetMetadataTagPtr();
+    EXPECT_EQ(record.GetMetadataText(MetadataTag::Title), "Container");
+    EXPECT_EQ(record.GetMetadataText(MetadataTag::Artist), "Tag One Artist");
+    EXPECT_EQ(record.GetMetadataText(MetadataTag::Album), "Tag One Album");
+    EXPECT_EQ(record.GetMetadataText(MetadataTag::Genre), "Rock");
+    EXPECT_EQ(record.GetMetadataText(MetadataTag::TrackNumber), "7");
+}
+
+TEST(CompressedReader, AnAttachedPictureIsAnsweredInTwoCalls)
+{
+    const std::string png = mediaFixture("cover.png", "ffmpeg -v error -y -f lavfi -i color=red:s=8x8 -frames:v 1 {out}");
+    const std::string path = mediaFixture(
+        "cover.m4a", "ffmpeg -v error -y -i {wav} -i '" + png
+                         + "' -map 0:a -map 1:v -c:a aac -c:v copy -disposition:v attached_pic {out}");
+    CAExtAudioFileRead reader(true);
+    ASSERT_EQ(reader.OpenFile(widePath(path).c_str()), 0);
+    const unsigned size = reader.GetAttachedPictureSize();
+    ASSERT_GT(size, 8u);
+    EXPECT_EQ(reader.GetMetadataTagPtr()->GetMetadataText(MetadataTag::PictureFile), path);
+    std::vector<unsigned char> picture(size);
+    EXPECT_EQ(reader.ReadAttachedPicture(picture.data(), size), size);
+    EXPECT_EQ(picture[1], 'P');
+    EXPECT_EQ(reader.ReadAttachedPicture(picture.data(), size - 1), 0u);
+}
