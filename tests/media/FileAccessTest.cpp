@@ -23,27 +23,6 @@ Bytes riffChunk(const std::string& id, const Bytes& body)
     return chunk;
 }
 
-// A peer over a little-endian file, as the RIFF readers are.
-class RiffPeer : public IAbstractFilePeer
-{
-public:
-    ~RiffPeer() override { delete m_pFile; }
-    int setFactory(CAbstractFile::Factory& factory) override { return setFile(factory.create()); }
-    int setFile(CAbstractFile* file) override
-    {
-        delete m_pFile;
-        m_pFile = file;
-        return file != nullptr ? 0 : 2;
-    }
-    unsigned long long ReadData(int count) override { return m_pFile->ReadDataLittleEndian(count); }
-    void WriteData(long long, int) override {}
-
-    int open(const std::wstring& path)
-    {
-        CBinaryFile64Base::Factory factory(false, path.c_str());
-        return setFactory(factory);
-    }
-};
 } // namespace
 
 TEST(ChunkSearch, SkipsThePadByteOfAnOddChunkAndStopsAtTheWantedOne)
@@ -52,7 +31,7 @@ TEST(ChunkSearch, SkipsThePadByteOfAnOddChunkAndStopsAtTheWantedOne)
     const Bytes data(20, 7);
     const Bytes file = join({ bytes("RIFF"), littleEndian(0, 4), bytes("WAVE"), riffChunk("fmt ", Bytes(17, 1)),
                               riffChunk("data", data) });
-    RiffPeer peer;
+    LittleEndianPeer peer;
     ASSERT_EQ(peer.open(writeTemp(folder, "odd.wav", file)), 0);
     peer.Seek(12, 0);
     EXPECT_EQ(peer.FindChunk8("data", -1), 28u);
@@ -67,7 +46,7 @@ TEST(ChunkSearch, AZeroSizedChunkEndsTheSearchWhereItBegan)
     TempFolder folder;
     const Bytes file = join({ bytes("RIFF"), littleEndian(0, 4), bytes("WAVE"), bytes("junk"), littleEndian(0, 4),
                               riffChunk("data", Bytes(4, 1)) });
-    RiffPeer peer;
+    LittleEndianPeer peer;
     ASSERT_EQ(peer.open(writeTemp(folder, "zero.wav", file)), 0);
     peer.Seek(12, 0);
     EXPECT_EQ(peer.FindChunk8("data", -1), 0u);
@@ -81,7 +60,7 @@ TEST(ChunkSearch, FindsTheInfoListAfterAnUnrelatedList)
                               riffChunk("LIST", join({ bytes("adtl"), riffChunk("labl", Bytes(5, 2)) })),
                               riffChunk("data", Bytes(6, 0)),
                               riffChunk("LIST", join({ bytes("INFO"), riffChunk("INAM", bytes("Song")) })) });
-    RiffPeer peer;
+    LittleEndianPeer peer;
     ASSERT_EQ(peer.open(writeTemp(folder, "lists.wav", file)), 0);
     peer.Seek(12, 0);
     const long long infoAt = static_cast<long long>(file.size()) - 24;
@@ -99,7 +78,7 @@ TEST(ChunkSearch, SizesBeyondTheFileAreCutAndTinyListsEndTheSearch)
     // (which would step backwards forever if walked past).
     const Bytes huge = join({ bytes("data"), littleEndian(1u << 30, 4), Bytes(10, 0) });
     const Bytes tiny = join({ bytes("LIST"), littleEndian(2, 4), Bytes(2, 0), riffChunk("LIST", bytes("INFO")) });
-    RiffPeer peer;
+    LittleEndianPeer peer;
     ASSERT_EQ(peer.open(writeTemp(folder, "huge.wav", huge)), 0);
     EXPECT_EQ(peer.FindChunk8("data", -1), huge.size());
     ASSERT_EQ(peer.open(writeTemp(folder, "tiny.wav", tiny)), 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/BinaryFile64.h"
 #include "tests/support/TestSupport.h"
 
 #include <initializer_list>
@@ -84,4 +85,27 @@ inline std::wstring writeTemp(const TempFolder& folder, const char* name, const 
     writeFile(file, content.data(), content.size());
     return file.getFullPathName().toWideCharPointer();
 }
+// A file peer over a little-endian file, as the RIFF readers are.
+class LittleEndianPeer : public IAbstractFilePeer
+{
+public:
+    LittleEndianPeer() = default;
+    explicit LittleEndianPeer(const std::wstring& path) { open(path); }
+    ~LittleEndianPeer() override { delete m_pFile; }
+    int setFactory(CAbstractFile::Factory& factory) override { return setFile(factory.create()); }
+    int setFile(CAbstractFile* file) override
+    {
+        delete m_pFile;
+        m_pFile = file;
+        return file != nullptr ? 0 : 2;
+    }
+    unsigned long long ReadData(int count) override { return m_pFile->ReadDataLittleEndian(count); }
+    void WriteData(long long, int) override {}
+
+    int open(const std::wstring& path)
+    {
+        CBinaryFile64Base::Factory factory(false, path.c_str());
+        return setFactory(factory);
+    }
+};
 } // namespace tumbra::test

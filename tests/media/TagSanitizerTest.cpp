@@ -18,26 +18,6 @@ using namespace tumbra::test;
 
 namespace
 {
-class LittleEndianPeer : public IAbstractFilePeer
-{
-public:
-    explicit LittleEndianPeer(const std::wstring& path)
-    {
-        CBinaryFile64Base::Factory factory(false, path.c_str());
-        setFactory(factory);
-    }
-    ~LittleEndianPeer() override { delete m_pFile; }
-    int setFactory(CAbstractFile::Factory& factory) override { return setFile(factory.create()); }
-    int setFile(CAbstractFile* file) override
-    {
-        delete m_pFile;
-        m_pFile = file;
-        return file != nullptr ? 0 : 2;
-    }
-    unsigned long long ReadData(int count) override { return m_pFile->ReadDataLittleEndian(count); }
-    void WriteData(long long, int) override {}
-};
-
 // Asks every question of every reader; the answers themselves do not matter.
 void readEverything(const std::wstring& path)
 {
