@@ -238,6 +238,9 @@ struct AudioFileDecoder::Impl
     std::vector<std::vector<int>> pending;
     int pendingFrames = 0;
     int pendingOffset = 0;
+    // Kept between frames so that decoding allocates only while frames grow.
+    std::vector<uint8_t*> outputs;
+    std::vector<const uint8_t*> inputs;
 
     ~Impl()
     {
@@ -511,13 +514,13 @@ struct AudioFileDecoder::Impl
         for (auto& plane : pending)
             if (static_cast<int>(plane.size()) < total)
                 plane.resize(static_cast<size_t>(total));
-        std::vector<uint8_t*> outputs(static_cast<size_t>(channels));
+        outputs.resize(static_cast<size_t>(channels));
+        inputs.assign(frame->extended_data, frame->extended_data + channels);
         for (int c = 0; c < channels; ++c)
         {
             std::fill_n(pending[static_cast<size_t>(c)].begin(), gap, 0);
             outputs[static_cast<size_t>(c)] = reinterpret_cast<uint8_t*>(pending[static_cast<size_t>(c)].data() + gap);
         }
-        std::vector<const uint8_t*> inputs(frame->extended_data, frame->extended_data + channels);
         const int converted = swr_convert(converter, outputs.data(), count, inputs.data(), count);
         if (converted <= 0)
             return;

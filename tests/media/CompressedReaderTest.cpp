@@ -228,16 +228,32 @@ TEST(CompressedReader, RefusesWhatItCannotPlay)
 
 TEST(CompressedReader, AStreamShorterThanStatedShrinksWhenItEnds)
 {
-    // Cut inside the last frames: they are counted but do not decode.
+    // An interrupted download: the MP4 header (in front) states the whole
+    // song, the media data stops short.
+    const auto whole = bytesOf(mediaFixture(
+        "faststart.m4a", "ffmpeg -v error -y -i {wav} -c:a aac -b:a 128k -movflags +faststart {out}"));
+    tumbra::test::TempFolder folder;
+    CAExtAudioFileRead reader(false);
+    ASSERT_EQ(openCopy(reader, folder, "cut.m4a", std::vector<unsigned char>(whole.begin(), whole.end() - whole.size() / 3)), 0);
+    EXPECT_EQ(reader.GetNumSamples(), 44100);
+    const auto all = readAll(reader);
+    EXPECT_LT(all[0].size(), 40000u);
+    EXPECT_GT(all[0].size(), 20000u);
+    EXPECT_EQ(reader.GetNumSamples(), static_cast<long long>(all[0].size()));
+    EXPECT_EQ(reader.GetNumSamplesLeft(), 0);
+}
+
+TEST(CompressedReader, ACutMp3IsMeasuredByWhatItHolds)
+{
+    // MP3 frames are counted at opening, so a cut file states no more than
+    // it holds, whatever its LAME header says.
     const auto whole = bytesOf(mp3File());
     tumbra::test::TempFolder folder;
     CAExtAudioFileRead reader(false);
-    ASSERT_EQ(openCopy(reader, folder, "cut.mp3", std::vector<unsigned char>(whole.begin(), whole.end() - 300)), 0);
+    ASSERT_EQ(openCopy(reader, folder, "cut.mp3", std::vector<unsigned char>(whole.begin(), whole.end() - 3000)), 0);
     const long long stated = reader.GetNumSamples();
-    const auto all = readAll(reader);
-    EXPECT_LE(static_cast<long long>(all[0].size()), stated);
-    EXPECT_EQ(reader.GetNumSamples(), static_cast<long long>(all[0].size()));
-    EXPECT_GT(all[0].size(), 30000u);
+    EXPECT_LT(stated, 44100 - 3000);
+    EXPECT_EQ(static_cast<long long>(readAll(reader)[0].size()), stated);
 }
 
 TEST(CompressedReader, BitRatesStatedOrAveraged)
