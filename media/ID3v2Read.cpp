@@ -235,8 +235,14 @@ unsigned CID3v2Read::ReadTextWithEncoding(wchar_t* buffer, unsigned capacity, lo
     unsigned char encoding = 0;
     if (Tell() >= end || Read(&encoding, 1) != 1)
         return 0;
+    // UTF-16 with a mark: the mark comes first, then up to the whole scratch.
+    unsigned char mark[2] = {};
+    if (encoding == 1 && (end - Tell() < 2 || Read(mark, 2) != 2))
+        return 0;
     const long long left = end - Tell();
     const unsigned count = Read(scratch, static_cast<unsigned>(std::clamp<long long>(left, 0, kScratchSize - 1)));
+    if (encoding == 1)
+        return utf16ToWide(scratch, count, mark[0] == 0xFE && mark[1] == 0xFF, buffer, capacity);
     return decodeText(encoding, scratch, count, true, buffer, capacity);
 }
 

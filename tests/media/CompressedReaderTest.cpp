@@ -102,6 +102,20 @@ TEST(CompressedReader, OpensEachFormatWithItsExactLength)
     }
 }
 
+TEST(CompressedReader, ITunSmpbGivesTheDelayAndLengthWithoutAnEditList)
+{
+    // The same encoding as the edit-list file, with the gapless facts in
+    // iTunSMPB instead: 0x400 frames of delay, 0xAC44 (44,100) frames.
+    const std::string smpb = mediaFixture(
+        "smpb.m4a", "ffmpeg -v error -y -i {wav} -c:a aac -b:a 128k -use_editlist 0 -movflags use_metadata_tags "
+                    "-metadata iTunSMPB=' 00000000 00000400 000003C4 000000000000AC44 00000000 00000000' {out}");
+    CAExtAudioFileRead withSmpb(false), withEditList(false);
+    ASSERT_EQ(withSmpb.OpenFile(widePath(smpb).c_str()), 0);
+    ASSERT_EQ(withEditList.OpenFile(widePath(aacFile()).c_str()), 0);
+    EXPECT_EQ(withSmpb.GetNumSamples(), 44100);
+    EXPECT_EQ(readAll(withSmpb), readAll(withEditList));
+}
+
 TEST(CompressedReader, LosslessDecodingGivesTheSourceSamplesLeftJustified)
 {
     CAExtAudioFileRead reader(false);
