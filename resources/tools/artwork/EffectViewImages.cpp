@@ -158,7 +158,8 @@ private:
         }
         const auto found = kSliderSizes.find(name);
         const auto size = found != kSliderSizes.end() ? found->second : kDefaultSliderSize;
-        auto spec = image(name, second ? Kind::SliderThumb : Kind::SliderTrack, size.x, size.y, 0xFF606060);
+        auto spec = image(name, second ? Kind::SliderThumb : Kind::SliderTrack, size.x, size.y,
+                          second ? 0xFFB4B4B4 : 0xFF606060);
         spec.group = kGroupSliders;
         return spec;
     }
