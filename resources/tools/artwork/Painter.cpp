@@ -257,8 +257,11 @@ juce::Font captionFont(float height, bool bold)
 
 juce::Image paint(const ImageSpec& spec)
 {
-    juce::Image image(juce::Image::ARGB, juce::jmax(1, spec.imageWidth()), juce::jmax(1, spec.imageHeight()), true,
-                      juce::SoftwareImageType());
+    // Opaque pictures carry no alpha channel: smaller files that decode faster.
+    const bool opaque = spec.kind == Kind::Plate || spec.kind == Kind::Tile || spec.kind == Kind::Panel
+                        || spec.kind == Kind::Slice;
+    juce::Image image(opaque ? juce::Image::RGB : juce::Image::ARGB, juce::jmax(1, spec.imageWidth()),
+                      juce::jmax(1, spec.imageHeight()), true, juce::SoftwareImageType());
     juce::Graphics g(image);
     switch (spec.kind)
     {
