@@ -125,6 +125,7 @@ TEST(BundleImages, StripsDivideIntoThreeColumnsAndTheirStates)
         { "FootSWLedGreen", 2 },           { "FootSWLedRed", 2 },            { "ToolbarButtonAudition", 2 },
         { "ToolbarButtonAuditionRiff", 1 }, { "ToolbarButtonSave", 2 },       { "ToolbarButtonSaveAs", 2 },
         { "ToolbarButtonSetToSong", 2 },   { "ToolbarButtonUpload", 2 },     { "ToolbarButtonPower", 2 },
+        { "ToolbarButtonList", 2 },        { "ToolbarButtonCatalog", 2 },
         { "SearchIcon", 1 },               { "SearchButtonCancel", 1 },      { "BrowserButtonBack", 1 },
         { "BrowserButtonForward", 1 },     { "BrowserButtonReload", 1 },     { "WelcomeButtonDragAndDrop", 1 },
         { "WelcomeButtonFolder", 1 },      { "WelcomeButtonOpenRecent", 1 }, { "WelcomeButtoniTunes", 1 },

@@ -304,6 +304,8 @@ void addEffectViewImages(ImageList& images)
     images.push_back(strip("ToolbarButtonSetToSong", 62, 21, 2, "TO SONG"));
     images.push_back(strip("ToolbarButtonUpload", 62, 21, 2, "UPLOAD"));
     images.push_back(strip("ToolbarButtonPower", 21, 21, 2, "I"));
+    images.push_back(strip("ToolbarButtonList", 21, 21, 2, "="));
+    images.push_back(strip("ToolbarButtonCatalog", 21, 21, 2, "#"));
     images.push_back(image("BackgroundProgram", Kind::Tile, 260, 25, 0xFF1E1E1E));
     images.push_back(image("BackgroundEffectModel", Kind::Tile, 200, 25, 0xFF1E1E1E));
     images.push_back(strip("SearchIcon", 16, 16, 1, "?"));
