@@ -90,8 +90,9 @@ double panFromText(const juce::String& text)
         const juce::String rest = text.removeCharacters(juce::String::charToString(rule->marker));
         if (rest.trim().isEmpty())
             return rule->left ? facadeMin(QXRFacade::kGuitarPan) : facadeMax(QXRFacade::kGuitarPan);
-        const int amount = CGRVNumberText::ReadInteger(rest);
-        return rule->left ? 63.0 - amount : static_cast<double>(amount) + kPanCentre;
+        // A whole number of steps from the centre.
+        const double amount = std::trunc(juce::jlimit(-1.0e6, 1.0e6, numberOf(rest)));
+        return rule->left ? 63.0 - amount : amount + kPanCentre;
     }
     if (text.containsAnyOf("Ccent"))
         return kPanCentre;

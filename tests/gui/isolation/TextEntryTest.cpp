@@ -109,7 +109,8 @@ TEST_F(TextEntry, GuitarPanTextsBothWays)
     {
         const char* typed;
         double value;
-    } read[] = { { "L10", 53 }, { "R10", 74 }, { "l", 0 }, { "R", 127 }, { "C", 64 }, { "cent", 64 }, { "64", 0 } };
+    } read[] = { { "L10", 53 }, { "R10", 74 }, { "l", 0 }, { "R", 127 }, { "C", 64 }, { "cent", 64 }, { "64", 0 },
+                 { "R10.9", 74 }, { "Rinf", 64 } };
     for (const auto& r : read)
         EXPECT_EQ(QXRTextEditMediator::getValueFromText(QXRFacade::kGuitarPan, r.typed), r.value) << r.typed;
 }
