@@ -3,6 +3,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <set>
+#include <stdexcept>
 
 using Tumbra::QXRFacade;
 
