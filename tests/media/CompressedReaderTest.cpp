@@ -118,18 +118,41 @@ TEST(CompressedReader, ITunSmpbGivesTheDelayAndLengthWithoutAnEditList)
 
 TEST(CompressedReader, LosslessDecodingGivesTheSourceSamplesLeftJustified)
 {
-    CAExtAudioFileRead reader(false);
-    ASSERT_EQ(reader.OpenFile(widePath(alacFile()).c_str()), 0);
-    const auto all = readAll(reader);
-    const auto wav = bytesOf(mediaFixture("copy.wav", "cp {wav} {out}"));
-    ASSERT_GE(wav.size(), 44u + 44100u * 4);
-    // sox writes a plain 44-byte header before the 16-bit frames.
-    for (size_t i = 0; i < 44100; i += 97)
-        for (size_t c = 0; c < 2; ++c)
-        {
-            const auto sample = static_cast<int16_t>(wav[44 + i * 4 + c * 2] | wav[44 + i * 4 + c * 2 + 1] << 8);
-            ASSERT_EQ(all[c][i], static_cast<int>(sample) * 65536) << "frame " << i;
-        }
+    struct Case
+    {
+        std::string wav, alac;
+        unsigned short bits;
+    };
+    const std::string wav24 = mediaFixture("source24.wav", "sox -n -r 44100 -c 2 -b 24 {out} synth 0.5 sine 440 sine 523 gain -3");
+    const Case cases[] = {
+        { mediaFixture("copy.wav", "cp {wav} {out}"), alacFile(), 16 },
+        { wav24, mediaFixture("alac24.m4a", "ffmpeg -v error -y -i '" + wav24 + "' -c:a alac {out}"), 24 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.bits);
+        CAExtAudioFileRead reader(false);
+        ASSERT_EQ(reader.OpenFile(widePath(c.alac).c_str()), 0);
+        EXPECT_EQ(reader.GetBitsPerSample(), c.bits);
+        const auto all = readAll(reader);
+        const auto wav = bytesOf(c.wav);
+        const size_t bytesPerSample = c.bits / 8;
+        // The interleaved frames follow the "data" chunk header.
+        const std::string text(wav.begin(), wav.end());
+        const size_t data = text.find("data") + 8;
+        ASSERT_EQ(wav.size(), data + all[0].size() * 2 * bytesPerSample);
+        size_t differing = 0;
+        for (size_t i = 0; i < all[0].size(); ++i)
+            for (size_t channel = 0; channel < 2; ++channel)
+            {
+                const unsigned char* bytes = wav.data() + data + (i * 2 + channel) * bytesPerSample;
+                unsigned value = 0;
+                for (size_t k = 0; k < bytesPerSample; ++k)
+                    value |= static_cast<unsigned>(bytes[k]) << (8 * (4 - bytesPerSample + k));
+                differing += all[channel][i] != static_cast<int>(value) ? 1 : 0;
+            }
+        EXPECT_EQ(differing, 0u);
+    }
 }
 
 // The difference between a block read after a seek and the same frames read
