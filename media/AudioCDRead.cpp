@@ -17,6 +17,7 @@ namespace
 constexpr unsigned kTextCapacity = 1024;
 }
 
+CAudioCDReadBase::CAudioCDReadBase() = default;
 CAudioCDReadBase::~CAudioCDReadBase() = default;
 
 unsigned long long CAudioCDReadBase::ReadData(int count)
@@ -210,6 +211,7 @@ void CAudioCDRead::SetupMetaDataFromAlbum()
     }
 }
 
+CTUAudioCDRead::CTUAudioCDRead() = default;
 CTUAudioCDRead::~CTUAudioCDRead() { CloseDisc(); }
 
 void CTUAudioCDRead::CloseFile() { CloseDisc(); }

@@ -24,7 +24,7 @@ public:
     // 11,400 sectors of lead-out, lead-in and pregap.
     static constexpr long long kDataSessionGap = 6703200;
 
-    CAudioCDReadBase() = default;
+    CAudioCDReadBase();
     ~CAudioCDReadBase() override;
 
     unsigned long long ReadData(int count) override;
@@ -109,7 +109,7 @@ class CTUAudioCDRead : public CAudioCDReadBase
 public:
     static const char* const m_sAudioCdID; // "CDDA"
 
-    CTUAudioCDRead() = default;
+    CTUAudioCDRead();
     ~CTUAudioCDRead() override;
 
     // 0 opened, 1 none opened. The empty prefix opens the first disc.
