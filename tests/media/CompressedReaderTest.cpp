@@ -385,6 +385,19 @@ TEST(CompressedReader, TheId3v1TagFillsOnlyWhatIsStillEmpty)
     EXPECT_EQ(record.GetMetadataText(MetadataTag::TrackNumber), "7");
 }
 
+TEST(CompressedReader, ASongBehindALargeCoverOpens)
+{
+    // A tag larger than what the format probe reads must not hide the song.
+    const std::string png = mediaFixture(
+        "noise.png", "ffmpeg -v error -y -f lavfi -i 'nullsrc=s=1024x1024,geq=random(1)*255:random(2)*255:128' "
+                     "-frames:v 1 {out}");
+    const std::string path = mediaFixture("large-cover.mp3", "lame --quiet -b 128 --ti '" + png + "' {wav} {out}");
+    CAExtAudioFileRead reader(true);
+    ASSERT_EQ(reader.OpenFile(widePath(path).c_str()), 0);
+    EXPECT_EQ(reader.GetNumSamples(), 44100);
+    EXPECT_EQ(reader.GetAttachedPictureSize(), bytesOf(png).size());
+}
+
 TEST(CompressedReader, AnAttachedPictureIsAnsweredInTwoCalls)
 {
     const std::string png = mediaFixture("cover.png", "ffmpeg -v error -y -f lavfi -i color=red:s=8x8 -frames:v 1 {out}");
