@@ -77,28 +77,37 @@ TEST(CompressedReader, OpensEachFormatWithItsExactLength)
         const char* id;
         bool lossless;
         unsigned short bits;
+        unsigned rate;
+        unsigned short channels;
+        long long frames;
     };
     const Case cases[] = {
-        { mp3File(), "MP3", false, 32 },
-        { aacFile(), "AAC", false, 32 },
-        { alacFile(), "ALAC", true, 16 },
+        { mp3File(), "MP3", false, 32, 44100, 2, 44100 },
+        { aacFile(), "AAC", false, 32, 44100, 2, 44100 },
+        { alacFile(), "ALAC", true, 16, 44100, 2, 44100 },
+        { adtsFile(), "AAC", false, 32, 44100, 2, 46080 }, // ADTS keeps no delay: whole frames
+        { mediaFixture("mono.mp3", "lame --quiet -a -b 64 {wav} {out}"), "MP3", false, 32, 44100, 1, 44100 },
+        // Decoded at the file's own rate: the players convert.
+        { mediaFixture("48k.m4a", "ffmpeg -v error -y -i {wav} -ar 48000 -c:a aac {out}"), "AAC", false, 32, 48000, 2,
+          48000 },
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.id);
+        SCOPED_TRACE(c.path);
         ASSERT_FALSE(c.path.empty());
         CAExtAudioFileRead reader(true);
         ASSERT_EQ(reader.OpenFile(widePath(c.path).c_str()), 0);
         EXPECT_STREQ(reader.GetFormatUniqueID(), c.id);
-        EXPECT_EQ(reader.GetSampleRate(), 44100u);
-        EXPECT_EQ(reader.GetNumChannels(), 2);
+        EXPECT_EQ(reader.GetSampleRate(), c.rate);
+        EXPECT_EQ(reader.GetNumChannels(), c.channels);
         EXPECT_EQ(reader.GetBitsPerSample(), c.bits);
         EXPECT_EQ(reader.IsLossless(), c.lossless);
+        EXPECT_TRUE(reader.IsCompressed());
         // The encoder's delay and padding are not part of the song.
-        EXPECT_EQ(reader.GetNumSamples(), 44100);
+        EXPECT_EQ(reader.GetNumSamples(), c.frames);
         const auto all = readAll(reader);
-        EXPECT_EQ(all[0].size(), 44100u);
-        EXPECT_EQ(reader.GetCurSamplePosition(), 44100);
+        EXPECT_EQ(static_cast<long long>(all[0].size()), c.frames);
+        EXPECT_EQ(reader.GetCurSamplePosition(), c.frames);
     }
 }
 
