@@ -404,7 +404,24 @@ TEST(CompressedReader, ASongBehindALargeCoverOpens)
     CAExtAudioFileRead reader(true);
     ASSERT_EQ(reader.OpenFile(widePath(path).c_str()), 0);
     EXPECT_EQ(reader.GetNumSamples(), 44100);
-    EXPECT_EQ(reader.GetAttachedPictureSize(), bytesOf(png).size());
+    const auto expected = bytesOf(png);
+    ASSERT_EQ(reader.GetAttachedPictureSize(), expected.size());
+    std::vector<unsigned char> picture(expected.size());
+    EXPECT_EQ(reader.ReadAttachedPicture(picture.data(), static_cast<unsigned>(picture.size())), expected.size());
+    EXPECT_EQ(picture, expected);
+}
+
+TEST(CompressedReader, LyricsFromTheMp4ItemList)
+{
+    const std::string path = mediaFixture(
+        "lyrics.m4a", "ffmpeg -v error -y -i {wav} -metadata 'lyrics=first line\nsecond' -c:a aac {out}");
+    CAExtAudioFileRead reader(true);
+    ASSERT_EQ(reader.OpenFile(widePath(path).c_str()), 0);
+    const unsigned size = reader.GetLyricsSize();
+    ASSERT_GT(size, 1u);
+    std::vector<wchar_t> text(size);
+    EXPECT_EQ(reader.ReadLyrics(text.data(), size), size);
+    EXPECT_EQ(std::wstring(text.data()).rfind(L"first line", 0), 0u);
 }
 
 TEST(CompressedReader, AnAttachedPictureIsAnsweredInTwoCalls)
