@@ -1,3 +1,4 @@
+#include "foundation/GRVResource.h"
 #include "gui/library/online/TUEncryption.h"
 #include "gui/library/online/TUOnLineApiSchema.h"
 #include "gui/library/online/TUOnLineRequest.h"
@@ -116,6 +117,21 @@ TEST(OnlineRequest, AddressesComeFromTheEnvironmentAndSecureOneMustBeHttps)
         ScopedEnvironment secure(TUOnLineRequest::kSecureAddressVariable, std::string(bad));
         EXPECT_EQ(TUOnLineRequest::secureServiceAddress(), "") << bad;
     }
+}
+
+TEST(OnlineRequest, AddressesDefaultToTheBundlesServiceSetting)
+{
+    using tumbra::test::ScopedEnvironment;
+    ScopedEnvironment plain(TUOnLineRequest::kAddressVariable, std::nullopt);
+    ScopedEnvironment secure(TUOnLineRequest::kSecureAddressVariable, std::nullopt);
+    EXPECT_EQ(TUOnLineRequest::serviceAddress(), ""); // no resources at all
+
+    platform::Bundle::setMainBundleFolder(juce::File(TUMBRA_APP_BUNDLE_DIR));
+    CGRVResource::CreateInstance();
+    EXPECT_EQ(TUOnLineRequest::serviceAddress(), "http://online.norb.example");
+    EXPECT_EQ(TUOnLineRequest::secureServiceAddress(), "https://online.norb.example");
+    CGRVResource::DestroyInstance();
+    platform::Bundle::setMainBundleFolder({});
 }
 
 TEST(OnlineRequest, HeadersPutUserAgentFirstAndSignOnlyWhenAsked)
