@@ -129,12 +129,18 @@ TEST_F(OnlineClientTest, CallsReturnAtOnceAndAnswersComeInQueueOrderOnThePoolThr
     EXPECT_EQ(events[0].thread, events[1].thread);
     EXPECT_EQ(events[1].thread, events[2].thread);
 
-    // Only the download count is left: it still counts as searching.
-    EXPECT_TRUE(client->IsSearching());
     for (int waited = 0; client->IsSearching() && waited < 5000; waited += 10)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(client->IsSearching());
     EXPECT_EQ(service.log().size(), 4u);
+
+    // A download count alone still counts as searching.
+    service.setHoldMs(1000);
+    client->UpDownloadCount("00000000000000000000000000000002");
+    EXPECT_TRUE(client->IsSearching());
+    for (int waited = 0; client->IsSearching() && waited < 5000; waited += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(client->IsSearching());
 }
 
 TEST_F(OnlineClientTest, DestroyedInAHangingRequestItReturnsSoonAndNeverCallsBack)
