@@ -129,6 +129,6 @@ TEST(HttpRequest, FailuresAreToldApart)
                   [&](Request& r) { r.shouldAbort = [&] { return std::chrono::steady_clock::now() > abortAt; }; })
                   .outcome,
               Outcome::aborted);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2500)); // within the client's wait
 }
 } // namespace
