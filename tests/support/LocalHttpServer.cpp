@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
 #include <stdexcept>
+#include <vector>
 #include <strings.h>
 
 #include <arpa/inet.h>
@@ -33,13 +35,14 @@ namespace
 constexpr std::size_t kMaxHeadBytes = 65536;
 constexpr std::size_t kMaxBodyBytes = 32u * 1024u * 1024u;
 
-int bindLoopback(int& port)
+int bindLoopback(int& port, bool reuseAddress = true)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         throw std::runtime_error("socket failed");
     const int on = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (reuseAddress)
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -252,8 +255,17 @@ void LocalHttpServer::stop()
 
 int LocalHttpServer::unusedPort()
 {
+    // The port stays bound, never listening, for the rest of the process:
+    // connections to it are refused, and no server of a test running beside
+    // this one can be handed it in the meantime (a port closed at once
+    // could be, and the "refused" peer would then answer). Without address
+    // reuse nobody else can bind it either.
     int port = 0;
-    ::close(bindLoopback(port));
+    const int fd = bindLoopback(port, false);
+    static std::mutex lock;
+    static std::vector<int> reserved;
+    const std::lock_guard<std::mutex> guard(lock);
+    reserved.push_back(fd);
     return port;
 }
 
