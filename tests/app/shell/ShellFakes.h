@@ -5,7 +5,20 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <map>
+#include <ostream>
 #include <vector>
+
+namespace juce
+{
+inline void PrintTo(const StringArray& strings, std::ostream* os)
+{
+    *os << "{ " << strings.joinIntoString(" | ") << " }";
+}
+inline void PrintTo(const String& text, std::ostream* os)
+{
+    *os << '"' << text << '"';
+}
+} // namespace juce
 
 namespace shelltest
 {
