@@ -895,6 +895,11 @@ void GuiManager::setMainViewSize(int width, int height)
             centreInPane(*m_pAboutView, *pane, width, height);
         else
             m_pAboutView->setSize(width, height);
+        // A fade still running would carry the view back to its old bounds:
+        // aim it at the new ones, so that only its opacity moves.
+        if (animator().isAnimating(m_pAboutView.get()))
+            animator().animateComponent(m_pAboutView.get(), m_pAboutView->getBounds(), 1.0f, kAboutFadeMs, false,
+                                        1.0, 1.0);
     }
     else if (m_pWebBrowser != nullptr)
         m_pWebBrowser->setSize(width, kWebBrowserHeight);

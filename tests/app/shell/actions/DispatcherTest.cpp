@@ -1,5 +1,6 @@
 #include "app/shell/actions/RecordingCountViewController.h"
 #include "app/shell/actions/TaskFirers.h"
+#include "app/shell/services/GuiManager.h"
 #include "tests/app/shell/ShellFakes.h"
 
 #include <gtest/gtest.h>
@@ -240,4 +241,31 @@ TEST_F(DispatcherTest, FirersWithoutADispatcherDoNothing)
     unattached.playingStatusChanged(2); // ids not looked up yet: nothing posted
     deliverPostedMessages();
     EXPECT_TRUE(dispatcher.isState("Initial"));
+}
+
+TEST(GuiManagerTaskFirerTest, TheAboutAndWelcomeViewsShowingAndHidingBecomeEvents)
+{
+    struct Recorder : Tumbra::TaskDispatcher
+    {
+        void pushNotifyStateUpdated(const juce::String& event) override { events.add(event); }
+        void pushNotifyStateUpdated(int) override {}
+        juce::StringArray events;
+    } recorder;
+
+    juce::ScopedJuceInitialiser_GUI gui;
+    FakeWindows windows;
+    ScopedNeighbour<Tumbra::ShellWindows> windowsSlot { Tumbra::ShellNeighbours::windows, &windows };
+    auto* manager = GuiManager::CreateInstance();
+    {
+        std::unique_ptr<Tumbra::TaskFirer> firer(createGuiManagerTaskFirer());
+        firer->setDispatcher(&recorder);
+        manager->setAboutShown(true, false);
+        manager->setAboutShown(false, false);
+        manager->setWelcomeToTumbraShown(true, false);
+        manager->setWelcomeToTumbraShown(false, false);
+    }
+    manager->setAboutShown(true, false); // the firer has left the manager
+    EXPECT_EQ(recorder.events, juce::StringArray({ "AboutViewDidShow", "AboutViewDidHide", "WelcomeToTumbraDidShow",
+                                                   "WelcomeToTumbraDidHide" }));
+    GuiManager::DestroyInstance();
 }

@@ -1,3 +1,4 @@
+#include "app/shell/services/CommandManager.h"
 #include "app/shell/services/GuiManager.h"
 #include "effects/manager/TUEffectManager.h"
 #include "foundation/GRVResource.h"
@@ -123,4 +124,22 @@ TEST_F(CountInTest, TheSongItemIsFoundByEitherIdentifierOrTheCountNeverStarts)
     manager->setRecordingCountView(false);
     EXPECT_FALSE(manager->isRecordingCountViewShown());
     EXPECT_TRUE(windows.log.contains("delete recordingCount"));
+}
+
+// The bundle's own menu tree: loaded, its top menus in order, the two
+// commands every window needs found by their ids.
+TEST_F(CountInTest, TheBundlesMenuTreeGivesTheMenusAndCommands)
+{
+    auto* commands = CommandManager::CreateInstance();
+    juce::Array<juce::CommandID> ids;
+    commands->getAllCommandIDs(ids);
+    EXPECT_EQ(commands->getMenuBarNames()[2], "Edit");
+    EXPECT_TRUE(ids.contains(2587682));
+    EXPECT_TRUE(ids.contains(2528879));
+    EXPECT_EQ(commands->getCommandName(2528879), "Quit");
+    juce::ApplicationCommandInfo quit(2528879);
+    commands->getCommandInfo(2528879, quit);
+    ASSERT_EQ(quit.defaultKeypresses.size(), 1);
+    EXPECT_EQ(quit.defaultKeypresses[0], juce::KeyPress('q', juce::ModifierKeys::ctrlModifier, 0));
+    CommandManager::DestroyInstance();
 }
