@@ -326,16 +326,13 @@ TEST(CompressedReader, BitRatesStatedOrAveraged)
 TEST(CompressedReader, AnMp4WithoutAnAverageBitRateIsVariable)
 {
     auto bytes = bytesOf(aacFile());
-    // The decoder configuration: object type 0x40, stream type 0x15, buffer
-    // size (3), maximum (4), average (4).
-    size_t at = 0;
-    for (size_t i = 0; i + 13 <= bytes.size(); ++i)
-        if (bytes[i] == 0x40 && bytes[i + 1] == 0x15)
-        {
-            at = i;
-            break;
-        }
-    ASSERT_NE(at, 0u);
+    // In the "esds" atom, the decoder configuration: object type 0x40, stream
+    // type 0x15, buffer size (3), maximum (4), average (4).
+    const std::string text(bytes.begin(), bytes.end());
+    const size_t esds = text.find("esds");
+    ASSERT_NE(esds, std::string::npos);
+    const size_t at = text.find("\x40\x15", esds);
+    ASSERT_LT(at + 13, bytes.size());
     std::fill_n(bytes.begin() + static_cast<long>(at) + 9, 4, 0);
     tumbra::test::TempFolder folder;
     CAExtAudioFileRead reader(false);
