@@ -289,6 +289,18 @@ TEST(CompressedReader, AStreamShorterThanStatedShrinksWhenItEnds)
     EXPECT_EQ(reader.GetNumSamplesLeft(), 0);
 }
 
+TEST(CompressedReader, AnMp3WithoutALameHeaderIsMeasuredInWholeFrames)
+{
+    // Without the header there is no delay or padding to leave out.
+    CAExtAudioFileRead reader(false);
+    ASSERT_EQ(reader.OpenFile(widePath(mediaFixture("untagged.mp3", "lame --quiet -t -b 128 {wav} {out}")).c_str()), 0);
+    const long long frames = reader.GetNumSamples();
+    EXPECT_EQ(frames % 1152, 0);
+    EXPECT_GT(frames, 44100);
+    EXPECT_FALSE(reader.IsVBR());
+    EXPECT_EQ(static_cast<long long>(readAll(reader)[0].size()), frames);
+}
+
 TEST(CompressedReader, ACutMp3IsMeasuredByWhatItHolds)
 {
     // MP3 frames are counted at opening, so a cut file states no more than
