@@ -45,8 +45,8 @@ bool waitFor(pid_t pid, std::chrono::milliseconds limit, int* status)
 }
 } // namespace
 
-JackServer::JackServer(int rate, int period)
-    : m_name("tumbra-test-" + std::to_string(getpid()) + "-" + std::to_string(g_serial++))
+JackServer::JackServer(int rate, int period, const std::string& prefix)
+    : m_name(prefix + "-" + std::to_string(getpid()) + "-" + std::to_string(g_serial++))
 {
     setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
     setenv("JACK_DEFAULT_SERVER", m_name.c_str(), 1);

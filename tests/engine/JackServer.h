@@ -13,7 +13,8 @@ namespace tumbra::test
 class JackServer
 {
 public:
-    JackServer(int rate, int period);
+    // The name is the prefix, the process id and a serial number.
+    JackServer(int rate, int period, const std::string& prefix = "tumbra-test");
     ~JackServer();
     JackServer(const JackServer&) = delete;
     JackServer& operator=(const JackServer&) = delete;

@@ -1,3 +1,5 @@
+#include "EngineFixture.h"
+
 #include "engine/TUTunerManager.h"
 
 #include "platform/vst/AudioEffectX.h"
@@ -118,4 +120,44 @@ TEST_F(TunerManager, ALostNoteStopsDetectionOnceAndGlidesBackToRest)
     EXPECT_FLOAT_EQ(tuner->GetCents(), before + 0.1f * (-50.0f - before));
     tick(-1.0f, -0.5f);
     EXPECT_EQ(events.log, (std::vector<std::string> { "cents" })) << "stopped is sent once";
+}
+
+// The whole road: a guitar's A string through the audio callback's tuner
+// stage, read by the manager from the effect manager's own tuner module.
+class TunerOnTheAudioPath : public EngineFixture
+{
+protected:
+    juce::ScopedJuceInitialiser_GUI juce;
+};
+
+TEST_F(TunerOnTheAudioPath, ATwoHundredTwentyHertzInputReadsAsNoteA)
+{
+    CTUTunerManager* tuner = CTUTunerManager::CreateInstance();
+    TunerEvents events;
+    tuner->AddListener(&events);
+
+    processor->SetBlockSize(512);
+    processor->SetSampleRate(48000.0);
+    processor->Resume();
+    processor->SetEnabled(true);
+    std::vector<float> guitar(256), voice(256, 0.0f), left(256), right(256);
+    const float* in[2] = { guitar.data(), voice.data() };
+    float* out[2] = { left.data(), right.data() };
+    long sample = 0;
+    for (int pass = 0; pass < 400; ++pass)
+    {
+        for (float& v : guitar)
+            v = 0.3f * std::sin(2.0f * 3.14159265f * 220.0f * static_cast<float>(sample++) / 48000.0f);
+        processor->OnIOCallback(in, 2, out, 2, 256);
+        if (pass % 4 == 3)
+            tuner->timerCallback(); // about every 20 ms of audio
+    }
+    EXPECT_TRUE(tuner->IsDetecting());
+    EXPECT_EQ(tuner->GetNote(), 9) << "pitch class A";
+    EXPECT_NEAR(tuner->GetCents(), 0.0f, 10.0f);
+    ASSERT_FALSE(events.log.empty());
+    EXPECT_EQ(events.log.front(), "started");
+
+    tuner->RemoveListener(&events);
+    CTUTunerManager::DestroyInstance();
 }
