@@ -76,6 +76,15 @@ void pull(CTUPlayerPull* player, float** planes, int frames)
     }
 }
 
+// The converters' cut-off: 22,000 Hz, or for a device below 44,100 Hz the
+// same share of its own rate, so that a slow device's images and aliases
+// stay out of the band (22,000 Hz lies above such a device's half rate).
+int converterCutoff(double rate)
+{
+    const double scaled = rate * kConverterCutoff / 44100.0;
+    return scaled < kConverterCutoff ? std::max(1, static_cast<int>(scaled)) : kConverterCutoff;
+}
+
 // The interpolator's oversampling for an input at the device rate.
 int inputOversampling(double rate)
 {
@@ -144,9 +153,9 @@ void CTUAudioProcessor::ApplySampleRate(double rate)
     if (m_pEffect != nullptr)
         m_pEffect->SetSampleRate(kInternalRate);
     m_outputConverter.SetFilterCoeffs(kConverterLength, static_cast<int>(kInternalRate), static_cast<float>(rate),
-                                      kConverterCutoff, 16, 0.0);
+                                      converterCutoff(rate), 16, 0.0);
     m_inputConverter.SetFilterCoeffs(kConverterLength, static_cast<int>(rate), static_cast<float>(kInternalRate),
-                                     kConverterCutoff, inputOversampling(rate), 0.0);
+                                     converterCutoff(rate), inputOversampling(rate), 0.0);
 }
 
 bool CTUAudioProcessor::IsDeviceRateInternal() const noexcept

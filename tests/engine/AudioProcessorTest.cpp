@@ -115,6 +115,21 @@ TEST_F(Processor, BelowHalfTheInternalRateBothInputPlanesKeepTheirOwnSignal)
         ASSERT_EQ(processor->GetInputPlane(1)[k], -0.5f * processor->GetInputPlane(0)[k]) << k;
 }
 
+TEST_F(Processor, ASlowDeviceIsConvertedWithoutImages)
+{
+    // A cut-off above the device's half rate would let the images of every
+    // input sample through: a steady input would come out rippling.
+    start(16000.0, 256);
+    processor->SetEnabled(true);
+    for (int i = 0; i < 6; ++i)
+    {
+        in[0].assign(512, 0.5f);
+        pass(512);
+    }
+    for (int k = 0; k < processor->GetLastInternalFrames(); ++k)
+        ASSERT_NEAR(processor->GetInputPlane(0)[k], 0.5f, 5e-3f) << k;
+}
+
 TEST_F(Processor, ACallbackLongerThanTheBlockRunsInSlices)
 {
     start(48000.0, 256);
