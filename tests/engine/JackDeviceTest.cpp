@@ -172,3 +172,22 @@ TEST_F(JackDevice, AnEmulationLayerSetupIsNotRestored)
     EXPECT_EQ(device(), nullptr);
     EXPECT_FALSE(manager->checkAudioDeviceSelected(false));
 }
+
+TEST_F(JackDevice, TapsComeAndGoWhilePassesRun)
+{
+    saveSetup();
+    openManager();
+    ASSERT_TRUE(passesArrive(5));
+    PassCounter extra;
+    for (int i = 0; i < 200; ++i)
+    {
+        processor->addRecorderCallback(&extra);
+        if (i % 20 == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(6));
+        processor->removeRecorderCallback(&extra);
+    }
+    processor->addRecorderCallback(&extra);
+    EXPECT_TRUE(passesArrive(10));
+    EXPECT_GT(extra.passes.load(), 0);
+    processor->removeRecorderCallback(&extra);
+}
