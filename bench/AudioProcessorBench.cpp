@@ -5,8 +5,8 @@
 
 // One pass of the audio callback with the real effect manager running a
 // typical program, at the device rates and buffer sizes guitarists use.
-// Reports the time of one pass (us_per_pass) and the real-time factor (rtf,
-// seconds of device audio per CPU second).
+// The time column is one pass in microseconds; rtf is the real-time factor
+// (seconds of device audio per CPU second).
 namespace
 {
 void BM_AudioProcessorPass(benchmark::State& state)
@@ -51,8 +51,6 @@ void BM_AudioProcessorPass(benchmark::State& state)
 
     const double passes = static_cast<double>(state.iterations());
     state.counters["rtf"] = benchmark::Counter(passes * frames / rate, benchmark::Counter::kIsRate);
-    state.counters["us_per_pass"] =
-        benchmark::Counter(passes * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     CGRVSingleton<CTUAudioProcessor>::DestroyInstance();
 }
 } // namespace
