@@ -19,6 +19,8 @@ constexpr const char* kBufferSize = "BufferSize2";
 constexpr const char* kCalibSection = "Calibration";
 constexpr const char* kCalibSettings = "Settings";
 constexpr int kDefaultBufferSize = 256;
+constexpr int kMinBufferSize = 16;
+constexpr int kMaxBufferSize = 8192;
 constexpr int kDefaultCalibMin = 10;
 constexpr int kDefaultCalibMax = 255;
 constexpr int kHardwareTab = 1;
@@ -293,7 +295,9 @@ void CTUAudioDeviceManager::LoadState()
             return;
         if (!m_bPlatformPath)
         {
-            m_iBufferSize = prefs->GetIntAttribute(kSection, kNativeDevice, kBufferSize, kDefaultBufferSize);
+            // A damaged file must not size the processor's memory.
+            m_iBufferSize = std::clamp(prefs->GetIntAttribute(kSection, kNativeDevice, kBufferSize, kDefaultBufferSize),
+                                       kMinBufferSize, kMaxBufferSize);
             return;
         }
         const juce::ScopedLock prefsLock(*prefs->ObtainCriticalSection());
