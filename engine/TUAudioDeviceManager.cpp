@@ -390,6 +390,10 @@ void CTUAudioDeviceManager::handleMessage(const juce::Message& message)
         if (setup.outputDeviceName == kInterfaceName || setup.inputDeviceName == kInterfaceName)
             return;
     }
+    // Switching to a device that no driver lists would close the one that
+    // plays now and open nothing.
+    if (!IsInterfaceListed())
+        return;
     setup.outputDeviceName = kInterfaceName;
     setup.inputDeviceName = kInterfaceName;
     setup.bufferSize = kDefaultBufferSize;
@@ -398,6 +402,17 @@ void CTUAudioDeviceManager::handleMessage(const juce::Message& message)
     setup.useDefaultOutputChannels = true;
     m_pJuceManager->initialise(2, 2, nullptr, true, kInterfaceName, &setup);
     m_pJuceManager->setAudioDeviceSetup(setup, true);
+}
+
+bool CTUAudioDeviceManager::IsInterfaceListed()
+{
+    for (juce::AudioIODeviceType* type : m_pJuceManager->getAvailableDeviceTypes())
+    {
+        type->scanForDevices();
+        if (type->getDeviceNames(false).contains(kInterfaceName) && type->getDeviceNames(true).contains(kInterfaceName))
+            return true;
+    }
+    return false;
 }
 
 void CTUAudioDeviceManager::OnTUAudioIODeviceRawGpio(CTUAudioIODevice*, unsigned switchBits)

@@ -126,6 +126,8 @@ private:
     template <typename Value, typename Send>
     void ChangeCalibration(Value& field, Value value, Send&& send);
     void ConfigureProcessor();
+    // True when a device type offers the interface for output and input.
+    bool IsInterfaceListed();
 
     juce::CriticalSection m_mDevice;
     std::unique_ptr<juce::AudioDeviceManager> m_pJuceManager;

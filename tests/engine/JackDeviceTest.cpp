@@ -191,3 +191,15 @@ TEST_F(JackDevice, TapsComeAndGoWhilePassesRun)
     EXPECT_GT(extra.passes.load(), 0);
     processor->removeRecorderCallback(&extra);
 }
+
+TEST_F(JackDevice, AConnectedInterfaceThatNoDriverListsLeavesThePlayingDevice)
+{
+    saveSetup();
+    openManager();
+    ASSERT_NE(device(), nullptr);
+    manager->OnTUAudioIODeviceConnected(manager->GetInterfaceState());
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(200);
+    ASSERT_NE(device(), nullptr);
+    EXPECT_EQ(manager->GetAudioDeviceManager()->getAudioDeviceSetup().outputDeviceName, "system");
+    EXPECT_TRUE(passesArrive(10));
+}
