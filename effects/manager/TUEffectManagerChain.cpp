@@ -58,11 +58,11 @@ void CTUEffectManager::SetSelectedModel(int model, int slot, bool tellAudio, boo
         if (slot == kTUSlotAmp)
         {
             // The amp keeps its settings across models; the stored values stay.
-            C::sendParameter(pending, k, C::readParameter(previous, k));
+            C::SetGuiValue(pending, k, C::GetGuiValue(previous, k));
             continue;
         }
-        const float initial = C::descriptorValue(pending, k, C::kFieldDefault, 0.0f);
-        C::sendParameter(pending, k, initial);
+        const float initial = C::DescriptorValue(pending, k, C::kFieldDefault, 0.0f);
+        C::SetGuiValue(pending, k, initial);
         if (k < static_cast<int>(module.m_adValues.size()))
             module.m_adValues[static_cast<std::size_t>(k)] = initial;
     }
@@ -144,10 +144,10 @@ bool CTUEffectManager::AdjustPedalForSameLastParameter(int slot, int oldModel, i
     const CTUGuitarProgram* program = GetWorkingGuitarProgram();
     if ((slot != kTUSlotDelay && slot != kTUSlotReverb) || program == nullptr || program->m_iPedalTargetSlot != slot)
         return false;
-    const int oldCount = C::numParameters(GetVstInstance(kGroupChain, slot, oldModel), C::kUserParameters);
+    const int oldCount = C::NumParameters(GetVstInstance(kGroupChain, slot, oldModel), C::kUserParameters);
     if (program->m_iPedalTargetParam != oldCount)
         return false;
-    const int newCount = C::numParameters(GetVstInstance(kGroupChain, slot, newModel), C::kUserParameters);
+    const int newCount = C::NumParameters(GetVstInstance(kGroupChain, slot, newModel), C::kUserParameters);
     SetExpPedalTarget(slot, newCount, newModel, true);
     return true;
 }

@@ -69,7 +69,7 @@ void CTUEffectManager::SetParameter(int group, int param, double value, int slot
     if (group == kGroupChain)
         slot = ResolveSlot(slot);
     AudioEffectX* instance = GetVstInstance(group, slot, -1);
-    C::sendParameter(instance, param, static_cast<float>(value));
+    C::SetGuiValue(instance, param, static_cast<float>(value));
 
     if (group == kGroupChain && slot >= 0)
     {
@@ -145,17 +145,17 @@ void CTUEffectManager::SetQXRParameter(int param, double value)
 
 double CTUEffectManager::GetParameter(int group, int param, int slot) const
 {
-    return C::readParameter(GetVstInstance(group, slot, -1), param);
+    return C::GetGuiValue(GetVstInstance(group, slot, -1), param);
 }
 
 juce::String CTUEffectManager::GetParameterString(int group, int param, int slot) const
 {
-    return C::readText(GetVstInstance(group, slot, -1), C::kOpGetParameterString, param);
+    return C::toText(C::ParameterString(GetVstInstance(group, slot, -1), param));
 }
 
 juce::String CTUEffectManager::GetParameterValueString(int group, int param, double value, int slot) const
 {
-    return C::readText(GetVstInstance(group, slot, -1), C::kOpGetParameterValueString, param, static_cast<float>(value));
+    return C::toText(C::ValueString(GetVstInstance(group, slot, -1), param, static_cast<float>(value)));
 }
 
 // Descriptor getters ------------------------------------------------------------
@@ -164,7 +164,7 @@ namespace
 {
 bool holdsParameter(AudioEffectX* module, int param)
 {
-    return param >= 0 && param < C::numParameters(module, C::kAllParameters);
+    return param >= 0 && param < C::NumParameters(module, C::kAllParameters);
 }
 } // namespace
 
@@ -172,7 +172,7 @@ juce::String CTUEffectManager::GetParameterName(int group, int param, int slot) 
 {
     AudioEffectX* module = GetVstInstance(group, slot, -1);
     return holdsParameter(module, param)
-               ? C::readText(module, C::kOpGetParameterDescription, param, static_cast<float>(C::kFieldName))
+               ? C::toText(C::DescriptorText(module, param, C::kFieldName))
                : juce::String();
 }
 
@@ -180,14 +180,14 @@ juce::String CTUEffectManager::GetParameterLabel(int group, int param, int slot)
 {
     AudioEffectX* module = GetVstInstance(group, slot, -1);
     return holdsParameter(module, param)
-               ? C::readText(module, C::kOpGetParameterDescription, param, static_cast<float>(C::kFieldLabel))
+               ? C::toText(C::DescriptorText(module, param, C::kFieldLabel))
                : juce::String();
 }
 
 int CTUEffectManager::GetNumItems(int group, int param, int slot) const
 {
     AudioEffectX* module = GetVstInstance(group, slot, -1);
-    return holdsParameter(module, param) ? C::descriptorInt(module, param, C::kFieldSteps) : 0;
+    return holdsParameter(module, param) ? C::DescriptorInt(module, param, C::kFieldSteps) : 0;
 }
 
 namespace
@@ -199,7 +199,7 @@ double rangeField(const CTUEffectManager& manager, int group, int param, int slo
 {
     if (!holdsParameter(manager.GetVstInstance(group, slot, -1), param))
         return fallBack;
-    return C::descriptorValue(manager.GetVstInstance(group, slot, model), param, field, 0.0f);
+    return C::DescriptorValue(manager.GetVstInstance(group, slot, model), param, field, 0.0f);
 }
 } // namespace
 
@@ -232,22 +232,22 @@ std::array<double, 3> CTUEffectManager::getRange(int group, int param, int slot,
 bool CTUEffectManager::CanExpPedalAssign(int group, int param, int slot) const
 {
     AudioEffectX* module = GetVstInstance(group, slot, -1);
-    return holdsParameter(module, param) && C::descriptorFlag(module, param, C::kFieldPedalAssignable);
+    return holdsParameter(module, param) && C::DescriptorFlag(module, param, C::kFieldPedalAssignable);
 }
 
 int CTUEffectManager::GetNumUserParams(int group, int slot, int model) const
 {
-    return C::numParameters(GetVstInstance(group, slot, model), C::kUserParameters);
+    return C::NumParameters(GetVstInstance(group, slot, model), C::kUserParameters);
 }
 
 int CTUEffectManager::GetNumAllParams(int group, int slot, int model) const
 {
-    return C::numParameters(GetVstInstance(group, slot, model), C::kAllParameters);
+    return C::NumParameters(GetVstInstance(group, slot, model), C::kAllParameters);
 }
 
 double CTUEffectManager::GetDspValue(int group, int index, int slot) const
 {
-    return C::readFloat(GetVstInstance(group, slot, -1), C::kOpGetDspValue, index);
+    return C::DspValue(GetVstInstance(group, slot, -1), index);
 }
 
 int CTUEffectManager::GetVersion(int group, int slot, int model) const

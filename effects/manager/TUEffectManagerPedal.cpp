@@ -115,7 +115,7 @@ int CTUEffectManager::GetExpPedalValue() const
     const CTUGuitarProgram* program = GetCurrentGuitarProgram();
     if (program == nullptr || program->m_iPedalTargetSlot == -1 || program->m_iPedalTargetParam == -1)
         return 0;
-    const float value = readParameter(GetVstInstance(kGroupChain, program->m_iPedalTargetSlot, -1),
+    const float value = GetGuiValue(GetVstInstance(kGroupChain, program->m_iPedalTargetSlot, -1),
                                       program->m_iPedalTargetParam);
     return ExpPedalValueToPosition(value, static_cast<float>(program->m_dPedalMin),
                                    static_cast<float>(program->m_dPedalMax));
@@ -155,17 +155,17 @@ void CTUEffectManager::SetExpPedalTarget(int slot, int parameter, int model, boo
         if (oldSlot != -1 && oldParameter != -1)
         {
             AudioEffectX* old = GetVstInstance(kGroupChain, oldSlot, -1);
-            if (oldParameter < numParameters(old, kAllParameters)
-                && oldParameter == numParameters(old, kUserParameters)
-                && descriptorFlag(old, oldParameter, kFieldPedalAssignable))
-                SetParameter(kGroupChain, oldParameter, descriptorValue(old, oldParameter, kFieldDefault, 0.0f),
+            if (oldParameter < NumParameters(old, kAllParameters)
+                && oldParameter == NumParameters(old, kUserParameters)
+                && DescriptorFlag(old, oldParameter, kFieldPedalAssignable))
+                SetParameter(kGroupChain, oldParameter, DescriptorValue(old, oldParameter, kFieldDefault, 0.0f),
                              oldSlot, true);
         }
         AudioEffectX* active = GetVstInstance(kGroupChain, slot, -1);
         AudioEffectX* described = GetVstInstance(kGroupChain, slot, model);
-        const bool known = parameter >= 0 && parameter < numParameters(active, kAllParameters);
-        setRange(program->m_dPedalMax, known ? descriptorValue(described, parameter, kFieldMaximum, 10.0f) : 10.0);
-        setRange(program->m_dPedalMin, known ? descriptorValue(described, parameter, kFieldMinimum, 0.0f) : 0.0);
+        const bool known = parameter >= 0 && parameter < NumParameters(active, kAllParameters);
+        setRange(program->m_dPedalMax, known ? DescriptorValue(described, parameter, kFieldMaximum, 10.0f) : 10.0);
+        setRange(program->m_dPedalMin, known ? DescriptorValue(described, parameter, kFieldMinimum, 0.0f) : 0.0);
     }
     program->m_iPedalTargetSlot = slot;
     program->m_iPedalTargetParam = parameter;
@@ -242,7 +242,7 @@ void CTUEffectManager::SetFootSWFactor(int footSwitch, int factor)
     const int slot = parameterTargetSlot(target);
     const int model = program->m_aModules[static_cast<std::size_t>(slot)].m_iModel;
     // The module takes the factor as the value of its last panel parameter.
-    const int last = numParameters(GetVstInstance(kGroupChain, slot, model), kUserParameters) - 1;
+    const int last = NumParameters(GetVstInstance(kGroupChain, slot, model), kUserParameters) - 1;
     if (last >= 0)
         SetParameter(kGroupChain, last, factor, slot, true);
     // The write above may have replaced the program's values, not the record.
@@ -302,7 +302,7 @@ void CTUEffectManager::SetFootSWState(int footSwitch, int state)
         auto& running = m_abTapRunning[static_cast<std::size_t>(footSwitch)];
         if (running.load())
         {
-            sendTap(module, kTapEnd);
+            Tap(module, kTapEnd);
             running.store(false);
             sw.m_iState = 0;
             if (m_bNotificationEnabled)
@@ -312,7 +312,7 @@ void CTUEffectManager::SetFootSWState(int footSwitch, int state)
         {
             running.store(true);
             sw.m_iState = 1;
-            sendTap(module, kTapStart);
+            Tap(module, kTapStart);
             if (m_bNotificationEnabled)
                 Notify([this, footSwitch](CTUEffectListener& l) { l.OnTUEffectFootSWTapStarted(this, footSwitch); });
         }
@@ -323,9 +323,9 @@ void CTUEffectManager::SetFootSWState(int footSwitch, int state)
         const int parameter = target == kTargetFlangerTrigger ? 6 : 4;
         const int slot = parameterTargetSlot(target);
         AudioEffectX* module = GetVstInstance(kGroupChain, slot, -1);
-        const bool known = parameter < numParameters(module, kAllParameters);
-        const double low = known ? descriptorValue(module, parameter, kFieldMinimum, 0.0f) : 0.0;
-        const double high = known ? descriptorValue(module, parameter, kFieldMaximum, 10.0f) : 10.0;
+        const bool known = parameter < NumParameters(module, kAllParameters);
+        const double low = known ? DescriptorValue(module, parameter, kFieldMinimum, 0.0f) : 0.0;
+        const double high = known ? DescriptorValue(module, parameter, kFieldMaximum, 10.0f) : 10.0;
         SetParameter(kGroupChain, parameter, state != 0 ? high : low, slot, true);
         if (m_bNotificationEnabled)
             Notify([this](CTUEffectListener& l) { l.OnTUEffectFootSWStateChanged(this); });
@@ -353,7 +353,7 @@ void CTUEffectManager::CancelTapTempoIfRunning(int footSwitch)
     if ((target != kTargetModulationTap && target != kTargetDelayTap) || !running.load())
         return;
     running.store(false);
-    sendTap(GetVstInstance(kGroupChain, parameterTargetSlot(target), -1), kTapCancel);
+    Tap(GetVstInstance(kGroupChain, parameterTargetSlot(target), -1), kTapCancel);
     if (m_bNotificationEnabled)
         Notify([this, footSwitch](CTUEffectListener& l) { l.OnTUEffectFootSWTapCanceled(this, footSwitch); });
 }
@@ -367,9 +367,9 @@ namespace
 {
 bool hasTapParameter(AudioEffectX* module)
 {
-    const int count = numParameters(module, kAllParameters);
+    const int count = NumParameters(module, kAllParameters);
     for (int i = 0; i < count; ++i)
-        if (descriptorFlag(module, i, kFieldTapTempo))
+        if (DescriptorFlag(module, i, kFieldTapTempo))
             return true;
     return false;
 }

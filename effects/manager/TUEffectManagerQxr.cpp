@@ -62,14 +62,14 @@ bool CTUEffectManager::SetQXRProgram(CTUItemData* item, bool copy)
 
     AudioEffectX* canceler = GetVstInstance(kGroupCanceler, -1, -1);
     const auto& values = m_pQXRProgram->getValues();
-    const int count = juce::jmin(numParameters(canceler, kUserParameters), static_cast<int>(values.size()));
+    const int count = juce::jmin(NumParameters(canceler, kUserParameters), static_cast<int>(values.size()));
     for (int i = 0; i < count; ++i)
-        sendParameter(canceler, i, static_cast<float>(values[static_cast<std::size_t>(i)]));
+        SetGuiValue(canceler, i, static_cast<float>(values[static_cast<std::size_t>(i)]));
     // Every value written sets the canceler back to the current version, so
     // the old version goes last.
     if (m_pQXRProgram->getItemType() == 0)
-        sendParameter(canceler, kCancelerVersionParameter, kOldestCancelerVersion);
-    sendParameter(GetVstInstance(kGroupLoudness, -1, -1), kLoHiBoostParameter,
+        SetGuiValue(canceler, kCancelerVersionParameter, kOldestCancelerVersion);
+    SetGuiValue(GetVstInstance(kGroupLoudness, -1, -1), kLoHiBoostParameter,
                   static_cast<float>(m_pQXRProgram->getLoHiBoost()));
 
     m_bNotificationEnabled = true;

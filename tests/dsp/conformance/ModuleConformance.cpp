@@ -1,3 +1,4 @@
+#include "dsp/framework/ModuleCommands.h"
 #include "tests/dsp/conformance/ModuleConformance.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -50,21 +51,11 @@ public:
 
     AudioEffectX& effect() { return *m_effect; }
 
-    int parameterCount()
-    {
-        int count = 0;
-        m_effect->vendorSpecific(5, 1, &count, 0.0f);
-        return count;
-    }
+    int parameterCount() { return ModuleCommands::NumParameters(*m_effect, ModuleCommands::kAllParameters); }
 
-    float descriptorField(int index, int field)
-    {
-        float value = 0.0f;
-        m_effect->vendorSpecific(2, index, &value, static_cast<float>(field));
-        return value;
-    }
+    float descriptorField(int index, int field) { return ModuleCommands::DescriptorValue(*m_effect, index, field); }
 
-    void setFromGui(int index, float value) { m_effect->vendorSpecific(0, index, &value, -1.0f); }
+    void setFromGui(int index, float value) { ModuleCommands::SetGuiValue(*m_effect, index, value); }
 
     // One block; returns a failure naming the stage, channel and sample of the first bad output.
     ::testing::AssertionResult run(const std::string& stage, Signal signal, int frames, bool inPlace)
@@ -186,11 +177,11 @@ TEST_P(ModuleConformance, ExtremeParametersKeepOutputFiniteAndBounded)
 
     for (int p = 0; p < count; ++p)
         harness.setFromGui(p, harness.descriptorField(p, 7));
-    effect.vendorSpecific(10, 0, nullptr, 0.0f);
+    ModuleCommands::Clear(effect);
     ASSERT_TRUE(harness.runBlocks("defaults and ClearDspRam, silence", Signal::Silence));
     ASSERT_TRUE(harness.runBlocks("defaults and ClearDspRam, noise", Signal::Noise));
 
-    effect.vendorSpecific(9, 0, nullptr, 0.0f);
+    ModuleCommands::Initialize(effect);
     ASSERT_TRUE(harness.runBlocks("InitializeDspRam, noise", Signal::Noise));
     effect.suspend();
 }
