@@ -1,5 +1,6 @@
 #include "dsp/fixedpath/CountingStart.h"
 
+#include "dsp/framework/ValueRule.h"
 #include "app/core/TUUtilities.h"
 #include "dsp/framework/DspIdioms.h"
 #include "foundation/GRVResource.h"
@@ -125,8 +126,31 @@ void CountingStart::setSound()
     m_pClick = std::make_unique<ClickTumbra>();
 }
 
+void CountingStart::SetFromGui(int index, float value)
+{
+    if (index < 0 || index >= kNumParams)
+        return;
+    const SParamDescCS& row = sm_paramDesc[index];
+    const float guarded = KSFX::GuardValue(value, row.fMin, row.fMax, row.fDefault);
+    if (index == kSense)
+        setParameter(kSense, guarded);
+    else if (index == kCountVolume)
+        setParameter(kCountVolume, guarded / 100.0f);
+    else
+        setParameter(kTimingAdjustment, guarded / 500.0f + 1.0f);
+}
+
+// A value that cannot be meant follows the value rule: NaN the row's default, ±inf and
+// huge values the end of 0 to 1 on their side.
 void CountingStart::setParameter(VstInt32 index, float value)
 {
+    if (std::isnan(value))
+    {
+        SetFromGui(index, index >= 0 && index < kNumParams ? sm_paramDesc[index].fDefault : 0.0f);
+        return;
+    }
+    if (!KSFX::IsMeantValue(value))
+        value = value > 0.0f ? 1.0f : 0.0f;
     switch (index)
     {
     case kSense: StoreWord(m_fSense, clamp(value, 0.0f, 1.0f)); break;
@@ -194,12 +218,7 @@ VstIntPtr CountingStart::vendorSpecific(VstInt32 opcode, VstIntPtr rawIndex, voi
     switch (opcode)
     {
     case 0:
-        if (index == kSense)
-            setParameter(kSense, *value);
-        else if (index == kCountVolume)
-            setParameter(kCountVolume, *value / 100.0f);
-        else if (index == kTimingAdjustment)
-            setParameter(kTimingAdjustment, *value / 500.0f + 1.0f);
+        SetFromGui(index, *value);
         break;
     case 1:
         if (index == kSense)

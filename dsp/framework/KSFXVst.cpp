@@ -1,5 +1,6 @@
 #include "dsp/framework/KSFXVst.h"
 #include "dsp/framework/ModuleCommands.h"
+#include "dsp/framework/ValueRule.h"
 
 #include <cmath>
 #include <cstring>
@@ -125,7 +126,17 @@ void CKSFXVst::processReplacing(float** inputs, float** outputs, VstInt32 frames
 }
 
 void CKSFXVst::process(float** inputs, float** outputs, VstInt32 frames) { Process(inputs, outputs, frames); }
-void CKSFXVst::setParameter(VstInt32 index, float value) { SetParameter(index, value, 0); }
+// A normalised value that cannot be meant follows the value rule: NaN sets the row's
+// default, ±inf and huge values the end of the 0 to 1 range on their side.
+void CKSFXVst::setParameter(VstInt32 index, float value)
+{
+    if (KSFX::IsMeantValue(value))
+        SetParameter(index, value, 0);
+    else if (std::isnan(value))
+        SetParameterFromGui(index, GuardGuiValue(index, value));
+    else
+        SetParameter(index, value > 0.0f ? 1.0f : 0.0f, 0);
+}
 float CKSFXVst::getParameter(VstInt32 index) { return GetParameter(index); }
 void CKSFXVst::getParameterName(VstInt32 index, char* text) { GetParameterName(index, text); }
 void CKSFXVst::getParameterDisplay(VstInt32 index, char* text) { GetParameterDisplay(index, text); }
@@ -163,7 +174,7 @@ VstIntPtr CKSFXVst::vendorSpecific(VstInt32 opcode, VstIntPtr rawIndex, void* da
     {
     case kOpSetParameterFromGui:
         if (data != nullptr)
-            SetParameterFromGui(index, *static_cast<const float*>(data));
+            SetParameterFromGui(index, GuardGuiValue(index, *static_cast<const float*>(data)));
         break;
     case kOpGetParameterFromGui:
         if (data != nullptr)
@@ -216,6 +227,19 @@ VstIntPtr CKSFXVst::vendorSpecific(VstInt32 opcode, VstIntPtr rawIndex, void* da
         break;
     }
     return 0;
+}
+
+float CKSFXVst::GuardGuiValue(int index, float value)
+{
+    if (KSFX::IsMeantValue(value))
+        return value;
+    // The row as the module describes it now (a model may change its table); a row the
+    // module does not have leaves 0, which it ignores with the index.
+    float row[3] = { 0.0f, 0.0f, 0.0f };
+    const int fields[3] = { ModuleCommands::kFieldMinimum, ModuleCommands::kFieldMaximum, ModuleCommands::kFieldDefault };
+    for (int i = 0; i < 3; ++i)
+        GetParameterDescription(index, fields[i], &row[i]);
+    return KSFX::GuardValue(value, row[0], row[1], row[2]);
 }
 
 // ---- Module operation defaults ----

@@ -150,6 +150,11 @@ public:
     static constexpr VstInt32 kVendorVersion = 0x01000000; // what modules return from GetVendorVersion
 
 protected:
+    // A GUI value for the row at index after the value rule (ValueRule.h), with the
+    // row's ends and default as the module describes them; what opcode 0 and
+    // setParameter hand to SetParameterFromGui.
+    float GuardGuiValue(int index, float value);
+
     // Immediate coefficient writes: time 0 or less stores value at once (a relaxed
     // atomic store); a positive time stores nothing.
     static void AddEventFloat(int time, float* destination, float value);

@@ -1,5 +1,6 @@
 #include "dsp/mixers/MixerVst.h"
 
+#include "dsp/framework/ValueRule.h"
 #include "dsp/framework/DspIdioms.h"
 #include "dsp/mixers/ParameterEx.h"
 
@@ -167,6 +168,12 @@ void CMixerVstBase::Initialize(int strips)
 
 void CMixerVstBase::setParameter(VstInt32 index, float value)
 {
+    // A NaN follows the value rule: the row's default (the clamp below takes the ends).
+    if (std::isnan(value))
+    {
+        SetParameterFromGui(index, sm_amMixerParamDesc[ClampIndex(index) % 4].fDefault);
+        return;
+    }
     const int i = ClampIndex(index);
     const float x = clamp01(value);
     switch (i % 4)
@@ -343,7 +350,8 @@ void CMixerVstBase::SetRecParameter(int strip, float x)
 void CMixerVstBase::SetParameterFromGui(int index, float value)
 {
     const SMixerParamDesc& row = sm_amMixerParamDesc[ClampIndex(index) % 4];
-    setParameter(index, CParameterEx::Regulate(value, row.fMin, row.fMax));
+    const float guarded = KSFX::GuardValue(value, row.fMin, row.fMax, row.fDefault);
+    setParameter(index, CParameterEx::Regulate(guarded, row.fMin, row.fMax));
 }
 
 float CMixerVstBase::GetParameterFromGui(int index)

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <vector>
 
@@ -165,7 +166,22 @@ TEST_P(ModuleConformance, ExtremeParametersKeepOutputFiniteAndBounded)
         ASSERT_TRUE(harness.runBlocks(std::string("every parameter at ") + extreme.name, Signal::Noise));
     }
 
-    static const float kNormalised[] = { -1.0e6f, -1.0f, -0.001f, 0.0f, 0.5f, 1.0f, 1.001f, 2.0f, 1.0e6f };
+    // Values no row holds, as a damaged program file could carry them.
+    static const float kDamaged[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                      -std::numeric_limits<float>::infinity(), 1.0e30f, -1.0e30f,
+                                      std::numeric_limits<float>::denorm_min(), -1.0e-40f };
+    for (float x : kDamaged)
+    {
+        for (int p = 0; p < count; ++p)
+            harness.setFromGui(p, x);
+        std::ostringstream stage;
+        stage << "every parameter at " << x;
+        ASSERT_TRUE(harness.runBlocks(stage.str(), Signal::Noise));
+    }
+
+    static const float kNormalised[] = { -1.0e6f, -1.0f, -0.001f, 0.0f, 0.5f, 1.0f, 1.001f, 2.0f, 1.0e6f,
+                                         std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                         -std::numeric_limits<float>::infinity(), 1.0e-40f };
     for (float x : kNormalised)
     {
         for (int p = 0; p < count; ++p)

@@ -2,9 +2,10 @@
 
 // One generic test for every effect module: each parameter driven through the
 // command protocol to its descriptor minimum and maximum and 1000 beyond them (as
-// a damaged program file could carry), and through setParameter with normalised
-// values outside 0 to 1; full-scale noise and silence through processReplacing in
-// several block sizes, separate and in place. Every output must be finite and
+// a damaged program file could carry), then to NaN, ±inf, 1e30 and denormals, and
+// through setParameter with normalised values outside 0 to 1 and the same damage;
+// full-scale noise and silence through processReplacing in several block sizes,
+// separate and in place. Every output must be finite and
 // within the row's bound, and exactly 0 where the row promises silence; no block
 // may allocate.
 //

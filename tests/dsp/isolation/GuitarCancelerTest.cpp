@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -168,7 +169,8 @@ TEST(GuitarCanceler, WritesAreClampedStoredInTheirKindAndKeepTheBandOrdered)
         { "a switch is off below one half", { { C::kOnOff, 0.49f } }, C::kOnOff, 0 },
         { "below the range", { { C::kBeamWidth, -5 } }, C::kBeamWidth, 0.01f },
         { "above the range", { { C::kBeamDirection, 1e9f } }, C::kBeamDirection, 2 },
-        { "not a number takes the minimum", { { C::kBeamGain, nan } }, C::kBeamGain, 0 },
+        { "not a number takes the default", { { C::kBeamGain, nan } }, C::kBeamGain, 1 },
+        { "infinity takes the end on its side", { { C::kBeamGain, -std::numeric_limits<float>::infinity() } }, C::kBeamGain, 0 },
         { "an older version is kept", { { C::kQxrVersion, 1 } }, C::kQxrVersion, 1 },
         { "any other write sets the version back to 3", { { C::kQxrVersion, 1 }, { C::kBeamWidth, 0.5f } }, C::kQxrVersion, 3 },
         { "indexes outside the table are ignored", { { 10, 1 }, { -1, 1 } }, C::kBeamWidth, 0.4f },

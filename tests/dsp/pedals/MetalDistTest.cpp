@@ -112,9 +112,9 @@ TEST(MetalDist, VoicingFiltersAreWrittenFromClampedValues)
     Metal reference(silentHost);
     SetGuiValue(reference, Metal::kHpfFc, 4000.0f);
     SetGuiValue(reference, Metal::kMidBpfQ, 3.0f);
-    SetGuiValue(module, Metal::kHpfFc, 1.0e9f);
+    SetGuiValue(module, Metal::kHpfFc, 1.0e6f);
     SetGuiValue(module, Metal::kMidBpfQ, -50.0f);
-    EXPECT_EQ(GetGuiValue(module, Metal::kHpfFc), 1.0e9f) << "the value is recorded as given";
+    EXPECT_EQ(GetGuiValue(module, Metal::kHpfFc), 1.0e6f) << "the value is recorded as given";
     EXPECT_EQ(ram.fHpfB0, reference.MetalRam().fHpfB0);
     EXPECT_EQ(ram.fHpfA1, reference.MetalRam().fHpfA1);
     EXPECT_EQ(ram.mMidBpf.a1, reference.MetalRam().mMidBpf.a1);
