@@ -126,8 +126,6 @@ public:
     void ProcessReplacing(float** inputs, float** outputs, int frames) override;
     void SetParameterFromGui(int index, float value) override;
     void ClearDspRam() override;
-    bool GetEffectName(char* text) override;
-    bool GetProductString(char* text) override;
 
     virtual void UpdateLfoLpfCoeffs();
     virtual void InitializeChorusCommonRam();

@@ -35,7 +35,7 @@ constexpr std::int32_t kTapPhaseOffsets[CKSFXModMultiTapChorusVst::kNumTaps] = {
 } // namespace
 
 CKSFXModMultiTapChorusVst::CKSFXModMultiTapChorusVst(audioMasterCallback audioMaster)
-    : CKSFXModTempoVst(audioMaster, sm_amModMultiTapChorusParamDesc, kNumParams, kNumUserParams, kSpeed)
+    : CKSFXModTempoVst(audioMaster, "MULTI TAP CHORUS", sm_amModMultiTapChorusParamDesc, kNumParams, kNumUserParams, kSpeed)
 {
     setNumInputs(2);
     setNumOutputs(2);
@@ -251,17 +251,5 @@ void CKSFXModMultiTapChorusVst::ClearDspRam()
     StoreWord(ram.iWritePos, 0);
     StoreWord(ram.iBeatCount, 0);
     ZeroDelayMemory();
-}
-
-bool CKSFXModMultiTapChorusVst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, "MULTI TAP CHORUS");
-    return true;
-}
-
-bool CKSFXModMultiTapChorusVst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, "MULTI TAP CHORUS");
-    return true;
 }
 

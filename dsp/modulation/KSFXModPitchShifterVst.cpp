@@ -47,7 +47,7 @@ void formatSigned(int value, char* text)
 } // namespace
 
 CKSFXModPitchShifterVst::CKSFXModPitchShifterVst(audioMasterCallback audioMaster)
-    : CKSFXModParamVst(audioMaster, sm_amModPitchShifterParamDesc, kNumParams, kNumUserParams)
+    : CKSFXTableModule(audioMaster, "PITCH SHIFTER", sm_amModPitchShifterParamDesc, kNumParams, kNumUserParams)
 {
     setNumInputs(2);
     setNumOutputs(2);
@@ -262,17 +262,5 @@ void CKSFXModPitchShifterVst::ClearDspRam()
     StoreWord(m_pModuleRam->iPhase, 0);
     StoreWord(m_pModuleRam->iWritePos, 0);
     ZeroDelayMemory();
-}
-
-bool CKSFXModPitchShifterVst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, "PITCH SHIFTER");
-    return true;
-}
-
-bool CKSFXModPitchShifterVst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, "PITCH SHIFTER");
-    return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/modulation/ModulationModule.h"
+#include "dsp/framework/TableModule.h"
 
 #include <cstdint>
 
@@ -8,7 +8,7 @@
 // through a window set by TRACKING and cross-fade; the shifted signal is mixed with
 // the untouched stereo input. PEDAL PITCH lets the expression pedal glide between
 // two PITCH settings. Two inputs, two outputs; the outputs are not limited.
-class CKSFXModPitchShifterVst : public CKSFXModParamVst<6>
+class CKSFXModPitchShifterVst : public CKSFXTableModule<6>
 {
 public:
     enum Parameter
@@ -60,8 +60,6 @@ public:
     void SetExpPedalMinMaxParameter(int minimum, int maximum) override;
     void InitializeDspRam() override;
     void ClearDspRam() override;
-    bool GetEffectName(char* text) override;
-    bool GetProductString(char* text) override;
 
     // What the tests look at.
     SModuleRam* ModuleRam() { return m_pModuleRam; }
