@@ -182,6 +182,15 @@ protected:
         return true;
     }
 
+    // The same for a caller that has checked the index: returns the whole number kept.
+    int StoreGuiValue(int index, float guiValue)
+    {
+        const int value = KSFX::TruncateGuiValue(guiValue);
+        if (HasRow(index))
+            m_aiParam[index] = value;
+        return value;
+    }
+
     // The stored value kept inside the row's range: what laws are designed from.
     int ClampedValue(int index) const
     {

@@ -93,8 +93,10 @@ const CKSFXPdlAcousticLeVst::SAcousticRam CKSFXPdlAcousticLeVst::sm_mInitRamFxPd
 };
 
 CKSFXPdlAcousticLeVst::CKSFXPdlAcousticLeVst(audioMasterCallback audioMaster)
-    : CKSFXPdlTableVst(audioMaster, sm_amPdlAcousticLeParamDesc)
+    : CKSFXTableModule(audioMaster, "ACOUSTIC LE", sm_amPdlAcousticLeParamDesc, kNumParams, kNumParams, FormatRowValue)
 {
+    setNumInputs(1);
+    setNumOutputs(1);
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
@@ -176,7 +178,7 @@ void CKSFXPdlAcousticLeVst::UpdateType(int time)
     }
 }
 
-void CKSFXPdlAcousticLeVst::FormatValue(int index, int value, char* text)
+void CKSFXPdlAcousticLeVst::FormatRowValue(int index, int value, char* text)
 {
     switch (index)
     {
@@ -186,45 +188,16 @@ void CKSFXPdlAcousticLeVst::FormatValue(int index, int value, char* text)
     }
 }
 
-void CKSFXPdlAcousticLeVst::GetParameterDisplay(int index, char* text)
-{
-    if (index < 0 || index >= kNumParams)
-        text[0] = 0;
-    else
-        FormatValue(index, m_aiParam[index], text);
-}
-
+// TYPE reads as its name here; every other text is the number.
 void CKSFXPdlAcousticLeVst::GetParameterString(int index, char* text)
 {
-    if (index == kType)
-        Strcpy(text, PedalParameter::kValueTextCapacity,
-               kTypeNames[PedalParameter::ClampToRow(m_aiParam[kType], sm_amPdlAcousticLeParamDesc[kType])]);
-    else
-        GetParameterDisplay(index, text);
-    AppendParameterLabel(sm_amPdlAcousticLeParamDesc, kNumParams, index, text);
-}
-
-void CKSFXPdlAcousticLeVst::GetParameterValueString(int index, float value, char* text)
-{
-    if (index < 0 || index >= kNumParams)
+    if (index != kType)
     {
-        text[0] = 0;
+        CKSFXTableModule::GetParameterString(index, text);
         return;
     }
-    FormatValue(index, PedalParameter::TruncateGuiValue(value), text);
+    Strcpy(text, PedalParameter::kValueTextCapacity, kTypeNames[ClampedValue(kType)]);
     AppendParameterLabel(sm_amPdlAcousticLeParamDesc, kNumParams, index, text);
-}
-
-bool CKSFXPdlAcousticLeVst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, "ACOUSTIC LE");
-    return true;
-}
-
-bool CKSFXPdlAcousticLeVst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, "ACOUSTIC LE");
-    return true;
 }
 
 // ---- State ----

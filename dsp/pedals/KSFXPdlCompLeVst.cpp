@@ -33,8 +33,10 @@ const CKSFXPdlCompLeVst::SCompRam CKSFXPdlCompLeVst::sm_mInitRamFxPdlCompLe = {
 };
 
 CKSFXPdlCompLeVst::CKSFXPdlCompLeVst(audioMasterCallback audioMaster)
-    : CKSFXPdlTableVst(audioMaster, sm_amPdlCompLeParamDesc)
+    : CKSFXTableModule(audioMaster, "COMP LE", sm_amPdlCompLeParamDesc, kNumParams, kNumParams, FormatRowValue)
 {
+    setNumInputs(1);
+    setNumOutputs(1);
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
@@ -73,49 +75,12 @@ void CKSFXPdlCompLeVst::SetParameterFromGui(int index, float value)
     }
 }
 
-void CKSFXPdlCompLeVst::FormatValue(int index, int value, char* text)
+void CKSFXPdlCompLeVst::FormatRowValue(int index, int value, char* text)
 {
     if (index == kSens)
         PedalParameter::FormatTenthsPlusOne(value, text);
     else
         PedalParameter::FormatTenths(value, text);
-}
-
-void CKSFXPdlCompLeVst::GetParameterDisplay(int index, char* text)
-{
-    if (index < 0 || index >= kNumParams)
-        text[0] = 0;
-    else
-        FormatValue(index, m_aiParam[index], text);
-}
-
-void CKSFXPdlCompLeVst::GetParameterString(int index, char* text)
-{
-    GetParameterDisplay(index, text);
-    AppendParameterLabel(sm_amPdlCompLeParamDesc, kNumParams, index, text);
-}
-
-void CKSFXPdlCompLeVst::GetParameterValueString(int index, float value, char* text)
-{
-    if (index < 0 || index >= kNumParams)
-    {
-        text[0] = 0;
-        return;
-    }
-    FormatValue(index, PedalParameter::TruncateGuiValue(value), text);
-    AppendParameterLabel(sm_amPdlCompLeParamDesc, kNumParams, index, text);
-}
-
-bool CKSFXPdlCompLeVst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, "COMP LE");
-    return true;
-}
-
-bool CKSFXPdlCompLeVst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, "COMP LE");
-    return true;
 }
 
 // ---- State ----

@@ -116,8 +116,10 @@ const SMetalRam CKSFXPdlMetalDistVst::sm_mInitRamFxPdlMetalDist = {
 };
 
 CKSFXPdlMetalDistVst::CKSFXPdlMetalDistVst(audioMasterCallback audioMaster)
-    : CKSFXPdlTextTableVst(audioMaster, "METAL DIST", sm_amPdlMetalDistParamDesc, FormatValue, kNumUserParams)
+    : CKSFXTableModule(audioMaster, "METAL DIST", sm_amPdlMetalDistParamDesc, kNumParams, kNumUserParams, FormatRowValue)
 {
+    setNumInputs(1);
+    setNumOutputs(1);
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
@@ -249,7 +251,7 @@ void CKSFXPdlMetalDistVst::SetParameterFromGui(int index, float value)
     }
 }
 
-void CKSFXPdlMetalDistVst::FormatValue(int index, int value, char* text)
+void CKSFXPdlMetalDistVst::FormatRowValue(int index, int value, char* text)
 {
     switch (index)
     {

@@ -50,8 +50,10 @@ const SOctaveRam CKSFXPdlOctaveVst::sm_mInitRamFxPdlOctave = {
 };
 
 CKSFXPdlOctaveVst::CKSFXPdlOctaveVst(audioMasterCallback audioMaster)
-    : CKSFXPdlTextTableVst(audioMaster, "OCTAVE", sm_amPdlOctaveParamDesc, FormatAllTenths, kNumUserParams)
+    : CKSFXTableModule(audioMaster, "OCTAVE", sm_amPdlOctaveParamDesc, kNumParams, kNumUserParams, PedalParameter::FormatAllTenths)
 {
+    setNumInputs(1);
+    setNumOutputs(1);
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();

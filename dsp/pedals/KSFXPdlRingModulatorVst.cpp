@@ -37,8 +37,10 @@ const SRingRam CKSFXPdlRingModulatorVst::sm_mInitRamFxPdlRingModulator = {
 };
 
 CKSFXPdlRingModulatorVst::CKSFXPdlRingModulatorVst(audioMasterCallback audioMaster)
-    : CKSFXPdlTextTableVst(audioMaster, "RING MODULATOR", sm_amPdlRingModulatorParamDesc, FormatValue)
+    : CKSFXTableModule(audioMaster, "RING MODULATOR", sm_amPdlRingModulatorParamDesc, kNumParams, kNumParams, FormatRowValue)
 {
+    setNumInputs(1);
+    setNumOutputs(1);
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
@@ -81,7 +83,7 @@ void CKSFXPdlRingModulatorVst::SetParameterFromGui(int index, float value)
     }
 }
 
-void CKSFXPdlRingModulatorVst::FormatValue(int index, int value, char* text)
+void CKSFXPdlRingModulatorVst::FormatRowValue(int index, int value, char* text)
 {
     if (index == kFilter)
         PedalParameter::FormatTenthsPlusOne(value, text);

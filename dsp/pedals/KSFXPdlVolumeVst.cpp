@@ -10,8 +10,10 @@ const SParamDesc CKSFXPdlVolumeVst::sm_amPdlVolumeParamDesc[kNumParams] = {
 const CKSFXPdlVolumeVst::SVolumeRam CKSFXPdlVolumeVst::sm_mInitRamFxPdlVolume = { 0.0f, 0.0f };
 
 CKSFXPdlVolumeVst::CKSFXPdlVolumeVst(audioMasterCallback audioMaster)
-    : CKSFXPdlTextTableVst(audioMaster, "VOLUME", sm_amPdlVolumeParamDesc, FormatAllTenths)
+    : CKSFXTableModule(audioMaster, "VOLUME", sm_amPdlVolumeParamDesc, kNumParams, kNumParams, PedalParameter::FormatAllTenths)
 {
+    setNumInputs(1);
+    setNumOutputs(1);
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();

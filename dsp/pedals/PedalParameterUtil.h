@@ -43,6 +43,12 @@ inline void FormatTenths(int value, char* text)
     std::snprintf(text, kValueTextCapacity, "%.1f", static_cast<double>(static_cast<float>(value) * 0.1f));
 }
 
+// The row formatter of a pedal whose every value reads "%.1f" of value · 0.1.
+inline void FormatAllTenths(int, int value, char* text)
+{
+    FormatTenths(value, text);
+}
+
 inline void FormatInteger(int value, char* text)
 {
     std::snprintf(text, kValueTextCapacity, "%d", value);
