@@ -12,7 +12,7 @@ const SParamDesc CKSFXHpfVst::sm_amHpfParamDesc[1] = {
 const CKSFXHpfVst::SModuleRam CKSFXHpfVst::sm_mInitRamFxHpf = {};
 
 CKSFXHpfVst::CKSFXHpfVst(audioMasterCallback audioMaster)
-    : CKSFXSingleParamVst(audioMaster, sm_amHpfParamDesc, "HPF")
+    : CKSFXTableModule(audioMaster, "HPF", sm_amHpfParamDesc, 1, 0)
 {
     setNumInputs(1);
     setNumOutputs(1);

@@ -24,7 +24,7 @@ const CKSFXNoiseReductionVst::SModuleRam CKSFXNoiseReductionVst::sm_mInitRamFxNo
 };
 
 CKSFXNoiseReductionVst::CKSFXNoiseReductionVst(audioMasterCallback audioMaster)
-    : CKSFXSingleParamVst(audioMaster, sm_amNoiseReductionParamDesc, "NOISE REDUCTION")
+    : CKSFXTableModule(audioMaster, "NOISE REDUCTION", sm_amNoiseReductionParamDesc, 1, 0)
 {
     setNumInputs(2);
     setNumOutputs(1);

@@ -18,7 +18,7 @@ const SParamDesc CKSFXProgramLevelVst::sm_amProgramLevelParamDesc[1] = {
 const CKSFXProgramLevelVst::SModuleRam CKSFXProgramLevelVst::sm_mInitRamFxProgramLevel = {};
 
 CKSFXProgramLevelVst::CKSFXProgramLevelVst(audioMasterCallback audioMaster)
-    : CKSFXSingleParamVst(audioMaster, sm_amProgramLevelParamDesc, "PROGRAM LEVEL")
+    : CKSFXTableModule(audioMaster, "PROGRAM LEVEL", sm_amProgramLevelParamDesc, 1, 0)
 {
     setNumInputs(2);
     setNumOutputs(2);
