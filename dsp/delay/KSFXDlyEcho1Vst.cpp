@@ -323,7 +323,3 @@ void CKSFXDlyEcho1Vst::ClearDspRam()
     ZeroDelayMemory();
 }
 
-void CKSFXDlyEcho1Vst::SetSampleRate(float rate)
-{
-    CKSFXDlyTapTempoVst::SetSampleRate(rate);
-}
