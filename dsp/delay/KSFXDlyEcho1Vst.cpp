@@ -47,7 +47,7 @@ void CKSFXDlyEcho1Vst::InstallModel(const SModel& model)
 
 void CKSFXDlyEcho1Vst::InitializeEcho1CommonRam()
 {
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
     m_pModuleRam->pDelayMemory = m_pDelayMemory;
     ZeroDelayMemory();
     ResetBeatAndTap();

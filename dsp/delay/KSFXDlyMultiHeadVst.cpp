@@ -62,7 +62,7 @@ CKSFXDlyMultiHeadVst::CKSFXDlyMultiHeadVst(audioMasterCallback audioMaster)
 {
     setUniqueID(vstFourCharId("DEMH"));
     m_pDelayMemory = AllocateDelayRam(2, sizeof(SModuleRam), kDelaySamples);
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
     ZeroDelayMemory();
     m_pInitRam = &sm_mInitRamFxDlyMultiHead;
     std::memcpy(m_pModuleRam, m_pInitRam, sizeof(SModuleRam));
@@ -231,7 +231,7 @@ void CKSFXDlyMultiHeadVst::SetParameterFromGui(int index, float value)
 void CKSFXDlyMultiHeadVst::InitializeDspRam()
 {
     InitializeCommonRam();
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
     ZeroDelayMemory();
     SModuleRam& ram = *m_pModuleRam;
     AddEventInt(0, &ram.iDelayMask, kDelayMask);

@@ -102,7 +102,7 @@ float* CKSFXDlyTapTempoVst::AllocateDelayRam(int numInputs, std::size_t moduleRa
     AllocateDspRam(kModuleRamOffsetBytes + block + memoryFloats * sizeof(float));
     InitializeCommonRam();
     UpdateParamIntCoef();
-    return reinterpret_cast<float*>(static_cast<char*>(GetModuleRamStart()) + block);
+    return reinterpret_cast<float*>(ModuleRecord<char>() + block);
 }
 
 void CKSFXDlyTapTempoVst::CopyParamTable(const SParamTable& table)

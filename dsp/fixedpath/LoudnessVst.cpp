@@ -34,7 +34,7 @@ CKSFXLoudnessVst::CKSFXLoudnessVst(audioMasterCallback audioMaster)
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
     setUniqueID(vstFourCharId("LOUD"));
     m_pInitRam = &sm_mInitRamFxLoudness;
     *m_pModuleRam = *m_pInitRam;

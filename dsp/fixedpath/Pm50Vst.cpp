@@ -131,7 +131,7 @@ CKSFXPm50Vst::CKSFXPm50Vst(audioMasterCallback audioMaster)
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
     setUniqueID(vstFourCharId("PRGM"));
     m_pInitRam = &sm_mInitRamFxPm50;
     *m_pModuleRam = *m_pInitRam;
@@ -407,7 +407,7 @@ void CKSFXPm50Vst::GetDspValue(int index, float* out)
 void CKSFXPm50Vst::InitializeDspRam()
 {
     InitializeCommonRam();
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
     KSFX::CopyWords(reinterpret_cast<float*>(m_pModuleRam), reinterpret_cast<const float*>(m_pInitRam),
                     sizeof(SModuleRam) / sizeof(float));
     SetSampleRate(GetSampleRate());

@@ -173,6 +173,14 @@ protected:
     void FreeDspRam();
     float* GetCommonRam() { return m_pDspRam + kRamConstantWords; }
     void* GetModuleRamStart() { return m_pDspRam + kModuleRamOffsetWords; }
+    // The module block as its record. The block starts 516 bytes into the RAM, so a
+    // record may ask for no more than 4-byte alignment (pointers in it are RamPointer).
+    template <typename Record>
+    Record* ModuleRecord()
+    {
+        static_assert(alignof(Record) <= 4, "the module block is only 4-byte aligned");
+        return static_cast<Record*>(GetModuleRamStart());
+    }
     // Relaxed read of the smoothing coefficient (audio side).
     float GetSmoothingCoef() const { return KSFX::LoadWord(m_pDspRam[kRamConstantWords + kCommonWordSmoothing]); }
 

@@ -31,7 +31,7 @@ CKSFXNoiseReductionVst::CKSFXNoiseReductionVst(audioMasterCallback audioMaster)
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
     setUniqueID(vstFourCharId("NSRD"));
     m_pInitRam = &sm_mInitRamFxNoiseReduction;
     KSFX::CopyWords(reinterpret_cast<float*>(m_pModuleRam), reinterpret_cast<const float*>(m_pInitRam),

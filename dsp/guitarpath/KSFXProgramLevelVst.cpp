@@ -25,7 +25,7 @@ CKSFXProgramLevelVst::CKSFXProgramLevelVst(audioMasterCallback audioMaster)
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
     setUniqueID(vstFourCharId("PGLV"));
     m_pInitRam = &sm_mInitRamFxProgramLevel;
     KSFX::ZeroWords(reinterpret_cast<float*>(m_pModuleRam), sizeof(SModuleRam) / sizeof(float));

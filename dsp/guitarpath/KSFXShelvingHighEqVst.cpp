@@ -141,7 +141,7 @@ CKSFXShelvingHighEqEmphasisMonoVst::CKSFXShelvingHighEqEmphasisMonoVst(audioMast
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
     setUniqueID(vstFourCharId("SHEM"));
     m_pInitRam = &sm_mInitRamFxShelvingHighEqEmphasisMono;
     KSFX::ZeroWords(reinterpret_cast<float*>(m_pModuleRam), sizeof(SModuleRam) / sizeof(float));
@@ -202,7 +202,7 @@ CKSFXShelvingHighEqVst::CKSFXShelvingHighEqVst(audioMasterCallback audioMaster)
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
     setUniqueID(vstFourCharId("HPFT"));
     m_pInitRam = &sm_mInitRamFxShelvingHighEq;
     KSFX::ZeroWords(reinterpret_cast<float*>(m_pModuleRam), sizeof(SModuleRam) / sizeof(float));

@@ -61,7 +61,7 @@ CKSFXModBiChorusVst::CKSFXModBiChorusVst(audioMasterCallback audioMaster)
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
     setUniqueID(vstFourCharId("MCBC"));
     m_pInitRam = &sm_mInitRamFxModBiChorus;
     *m_pModuleRam = *m_pInitRam;

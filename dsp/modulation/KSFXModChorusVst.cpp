@@ -92,7 +92,7 @@ void CKSFXModChorusVst::StartModel(const SModel& model)
 
 void CKSFXModChorusVst::InitializeChorusCommonRam()
 {
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
     m_pModuleRam->pDelayMemory = reinterpret_cast<float*>(m_pModuleRam + 1);
     ZeroDelayMemory();
     StoreWord(m_iBeatLedOn, 0);

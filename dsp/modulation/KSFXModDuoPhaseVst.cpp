@@ -81,7 +81,7 @@ CKSFXModDuoPhaseVst::CKSFXModDuoPhaseVst(audioMasterCallback audioMaster)
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
     setUniqueID(vstFourCharId("MDPS"));
     m_pInitRam = &sm_mInitRamFxModDuoPhase;
     *m_pModuleRam = *m_pInitRam;

@@ -42,7 +42,7 @@ CKSFXModMultiTapChorusVst::CKSFXModMultiTapChorusVst(audioMasterCallback audioMa
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
     setUniqueID(vstFourCharId("MMTC"));
     m_pInitRam = &sm_mInitRamFxModMultiTapChorus;
     *m_pModuleRam = *m_pInitRam;

@@ -54,7 +54,7 @@ CKSFXModPitchShifterVst::CKSFXModPitchShifterVst(audioMasterCallback audioMaster
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
     setUniqueID(vstFourCharId("MPST"));
     m_pInitRam = &sm_mInitRamFxModPitchShifter;
     *m_pModuleRam = *m_pInitRam;

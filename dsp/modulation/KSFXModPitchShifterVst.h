@@ -28,6 +28,9 @@ public:
     static constexpr int kDelayAreaSamples = 16384;
 
     // Module block, in RAM order.
+    // Packed to 4 bytes: the module block sits 516 bytes into the RAM, and the
+    // record holds a pointer word.
+#pragma pack(push, 4)
     struct SModuleRam
     {
         std::int32_t iDelayMask;
@@ -44,6 +47,7 @@ public:
         float fDirectSmooth;
         float fEffectSmooth;
     };
+#pragma pack(pop)
     static constexpr std::size_t kDspRamBytes =
         kModuleRamOffsetBytes + sizeof(SModuleRam) + kDelayAreaSamples * sizeof(float);
 

@@ -46,7 +46,7 @@ CKSFXModTalkModVst::~CKSFXModTalkModVst()
 
 void CKSFXModTalkModVst::InitializeTalkModCommonRam()
 {
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
 }
 
 void CKSFXModTalkModVst::InstallModel(VstInt32 uniqueId, const SModuleRam* image, const SParamDesc* table)

@@ -53,7 +53,7 @@ CKSFXModTextremVst::CKSFXModTextremVst(audioMasterCallback audioMaster)
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
     setUniqueID(vstFourCharId("MTXT"));
     *m_pModuleRam = sm_mInitRamFxModTextrem;
     m_iBeatPeriod = 0;

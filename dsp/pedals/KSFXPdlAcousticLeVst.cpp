@@ -100,7 +100,7 @@ CKSFXPdlAcousticLeVst::CKSFXPdlAcousticLeVst(audioMasterCallback audioMaster)
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pAcousticRam = static_cast<SAcousticRam*>(GetModuleRamStart());
+    m_pAcousticRam = ModuleRecord<SAcousticRam>();
     setUniqueID(vstFourCharId("PACL"));
     m_pInitRam = &sm_mInitRamFxPdlAcousticLe;
     *m_pAcousticRam = *m_pInitRam;

@@ -27,6 +27,9 @@ public:
     static constexpr std::uint32_t kDelayLength = 65536; // a power of two, addressed by masking
 
     // The acoustic block, in RAM order; the delay line follows it in the DSP RAM.
+    // Packed to 4 bytes: the module block sits 516 bytes into the RAM, and the
+    // record holds a pointer word.
+#pragma pack(push, 4)
     struct SAcousticRam
     {
         std::uint32_t iDelayMask;
@@ -60,6 +63,7 @@ public:
         std::uint32_t iWritePos;
         float fBodySmooth, fBassSmooth, fTrebleSmooth;
     };
+#pragma pack(pop)
     static constexpr std::size_t kDelayOffsetBytes =
         (kModuleRamOffsetBytes + sizeof(SAcousticRam) + 15) / 16 * 16;
     static constexpr std::size_t kDspRamBytes = kDelayOffsetBytes + kDelayLength * sizeof(float);

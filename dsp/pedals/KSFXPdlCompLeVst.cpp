@@ -40,7 +40,7 @@ CKSFXPdlCompLeVst::CKSFXPdlCompLeVst(audioMasterCallback audioMaster)
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pCompRam = static_cast<SCompRam*>(GetModuleRamStart());
+    m_pCompRam = ModuleRecord<SCompRam>();
     setUniqueID(vstFourCharId("PCML"));
     m_pInitRam = &sm_mInitRamFxPdlCompLe;
     *m_pCompRam = *m_pInitRam;

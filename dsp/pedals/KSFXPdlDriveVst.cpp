@@ -17,7 +17,7 @@ CKSFXPdlDriveVst::CKSFXPdlDriveVst(audioMasterCallback audioMaster)
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pDriveRam = static_cast<SDriveRam*>(GetModuleRamStart());
+    m_pDriveRam = ModuleRecord<SDriveRam>();
 }
 
 CKSFXPdlDriveVst::~CKSFXPdlDriveVst()
@@ -61,7 +61,7 @@ void CKSFXPdlDriveVst::InitializeModelDspRam()
 
 void CKSFXPdlDriveVst::InitializeDriveCommonRam()
 {
-    m_pDriveRam = static_cast<SDriveRam*>(GetModuleRamStart());
+    m_pDriveRam = ModuleRecord<SDriveRam>();
 }
 
 int CKSFXPdlDriveVst::GetUniqueId()

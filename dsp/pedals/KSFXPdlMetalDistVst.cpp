@@ -123,7 +123,7 @@ CKSFXPdlMetalDistVst::CKSFXPdlMetalDistVst(audioMasterCallback audioMaster)
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pMetalRam = static_cast<SMetalRam*>(GetModuleRamStart());
+    m_pMetalRam = ModuleRecord<SMetalRam>();
     setUniqueID(vstFourCharId("PMDT"));
     m_pInitRam = &sm_mInitRamFxPdlMetalDist;
     *m_pMetalRam = *m_pInitRam;
@@ -291,7 +291,7 @@ void CKSFXPdlMetalDistVst::WriteConstants()
 void CKSFXPdlMetalDistVst::InitializeDspRam()
 {
     InitializeCommonRam();
-    m_pMetalRam = static_cast<SMetalRam*>(GetModuleRamStart());
+    m_pMetalRam = ModuleRecord<SMetalRam>();
     SMetalRam& ram = *m_pMetalRam;
     WriteConstants();
     ClearDspRam();

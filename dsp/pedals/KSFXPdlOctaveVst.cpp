@@ -57,7 +57,7 @@ CKSFXPdlOctaveVst::CKSFXPdlOctaveVst(audioMasterCallback audioMaster)
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pOctaveRam = static_cast<SOctaveRam*>(GetModuleRamStart());
+    m_pOctaveRam = ModuleRecord<SOctaveRam>();
     setUniqueID(vstFourCharId("POCT"));
     m_pInitRam = &sm_mInitRamFxPdlOctave;
     *m_pOctaveRam = *m_pInitRam;
@@ -96,7 +96,7 @@ void CKSFXPdlOctaveVst::SetParameterFromGui(int index, float value)
 void CKSFXPdlOctaveVst::InitializeDspRam()
 {
     InitializeCommonRam();
-    m_pOctaveRam = static_cast<SOctaveRam*>(GetModuleRamStart());
+    m_pOctaveRam = ModuleRecord<SOctaveRam>();
     SOctaveRam& ram = *m_pOctaveRam;
     StoreWord(ram.fInputGain, 1.0f);
     StoreWord(ram.fInputDamping, 1.0f);

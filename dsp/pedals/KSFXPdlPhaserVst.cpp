@@ -38,7 +38,7 @@ CKSFXPdlPhaserVst::~CKSFXPdlPhaserVst()
 
 void CKSFXPdlPhaserVst::InitializePhaserCommonRam()
 {
-    m_pPhaserRam = static_cast<SPhaserRam*>(GetModuleRamStart());
+    m_pPhaserRam = ModuleRecord<SPhaserRam>();
 }
 
 void CKSFXPdlPhaserVst::InstallModel(VstInt32 uniqueId, const SPhaserRam& image)

@@ -44,7 +44,7 @@ CKSFXPdlRingModulatorVst::CKSFXPdlRingModulatorVst(audioMasterCallback audioMast
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pRingRam = static_cast<SRingRam*>(GetModuleRamStart());
+    m_pRingRam = ModuleRecord<SRingRam>();
     setUniqueID(vstFourCharId("PRGM"));
     m_pInitRam = &sm_mInitRamFxPdlRingModulator;
     *m_pRingRam = *m_pInitRam;
@@ -97,7 +97,7 @@ void CKSFXPdlRingModulatorVst::FormatRowValue(int index, int value, char* text)
 void CKSFXPdlRingModulatorVst::InitializeDspRam()
 {
     InitializeCommonRam();
-    m_pRingRam = static_cast<SRingRam*>(GetModuleRamStart());
+    m_pRingRam = ModuleRecord<SRingRam>();
     SRingRam& ram = *m_pRingRam;
     StoreWord(ram.fFilterOffset, m_pInitRam->fFilterOffset);
     StoreWord(ram.fFilterRange, m_pInitRam->fFilterRange);

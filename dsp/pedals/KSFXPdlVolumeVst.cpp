@@ -17,7 +17,7 @@ CKSFXPdlVolumeVst::CKSFXPdlVolumeVst(audioMasterCallback audioMaster)
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pVolumeRam = static_cast<SVolumeRam*>(GetModuleRamStart());
+    m_pVolumeRam = ModuleRecord<SVolumeRam>();
     setUniqueID(vstFourCharId("PVOL"));
     m_pInitRam = &sm_mInitRamFxPdlVolume;
     *m_pVolumeRam = *m_pInitRam;
@@ -44,7 +44,7 @@ void CKSFXPdlVolumeVst::SetParameterFromGui(int index, float value)
 void CKSFXPdlVolumeVst::InitializeDspRam()
 {
     InitializeCommonRam();
-    m_pVolumeRam = static_cast<SVolumeRam*>(GetModuleRamStart());
+    m_pVolumeRam = ModuleRecord<SVolumeRam>();
     StoreWord(m_pVolumeRam->fVolumeSmooth, 0.0f);
     SetStateOfInitialize(true);
 }

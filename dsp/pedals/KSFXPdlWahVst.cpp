@@ -46,7 +46,7 @@ CKSFXPdlWahVst::~CKSFXPdlWahVst()
 
 void CKSFXPdlWahVst::InitializeWahCommonRam()
 {
-    m_pWahRam = static_cast<SWahRam*>(GetModuleRamStart());
+    m_pWahRam = ModuleRecord<SWahRam>();
 }
 
 // The defaults of 5 to 7 overwrite the low EQ that TYPE set; TYPE once more restores it.

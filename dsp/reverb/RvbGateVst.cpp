@@ -94,7 +94,7 @@ CKSFXRvbGateVst::~CKSFXRvbGateVst()
 
 void CKSFXRvbGateVst::PlaceRecord()
 {
-    m_pGateRam = static_cast<SGateRam*>(GetModuleRamStart());
+    m_pGateRam = ModuleRecord<SGateRam>();
     m_pDelayMemory = KSFXReverb::DelayMemoryAfter(m_pGateRam, kRecordBytes);
 }
 

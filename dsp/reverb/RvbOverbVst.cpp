@@ -194,7 +194,7 @@ CKSFXRvbOverbVst::CKSFXRvbOverbVst(audioMasterCallback audioMaster, VstInt32 uni
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pOverbRam = static_cast<SOverbRam*>(GetModuleRamStart());
+    m_pOverbRam = ModuleRecord<SOverbRam>();
     setUniqueID(vstFourCharId("ROVB"));
     *m_pOverbRam = *m_pInitRam;
 

@@ -104,7 +104,7 @@ CKSFXRvbReverbVst::~CKSFXRvbReverbVst()
 
 void CKSFXRvbReverbVst::InitializeReverbCommonRam()
 {
-    m_pReverbRam = static_cast<SReverbRam*>(GetModuleRamStart());
+    m_pReverbRam = ModuleRecord<SReverbRam>();
     m_pDelayMemory = KSFXReverb::DelayMemoryAfter(m_pReverbRam, kRecordBytes);
     KSFX::ZeroWords(m_pDelayMemory, kDelayMemoryWords);
 }
