@@ -15,8 +15,6 @@ namespace C = Tumbra::manager;
 
 constexpr int kWahModel = 3;       // "NORB Wah": the pedal drives its MANUAL position
 constexpr int kWahManualParam = 2;
-constexpr int kHoldDelayModel = 9; // "Hold Delay": foot switch 0 holds it
-constexpr int kTargetHoldDelayHold = 15;
 
 bool isPedalSlot(int slot)
 {
@@ -130,10 +128,10 @@ void CTUEffectManager::AdjustPedalAssignments(int slot, int oldModel, int newMod
         m_savedFootSW.m_bSaved = false;
         SetFootSWTarget(0, m_savedFootSW.m_iTarget);
     }
-    else if (slot == kTUSlotDelay && newModel == kHoldDelayModel)
+    else if (slot == kTUSlotDelay && newModel == C::kHoldDelayModel)
     {
         m_savedFootSW = { true, footSwitch0.m_iTarget };
-        SetFootSWTarget(0, kTargetHoldDelayHold);
+        SetFootSWTarget(0, C::kTargetHoldDelayHold);
     }
 }
 

@@ -20,15 +20,6 @@ constexpr double kNoInit = 0.0;
 
 // The parameters that carry a foot switch's momentary target.
 constexpr int kAmpZRGainParam = 1;
-constexpr int kHoldDelayModel = 9;
-constexpr int kHoldDelayHoldParam = 4;
-constexpr int kRotaryModel = 7;
-constexpr int kRotarySpeedParam = 4;
-constexpr int kFlangerModel = 3;
-constexpr int kFlangerTriggerParam = 6;
-constexpr int kTargetFlangerTrigger = 13;
-constexpr int kTargetRotarySpeed = 14;
-constexpr int kTargetHoldDelayHold = 15;
 constexpr int kFootSWEffectControl = 1;
 
 constexpr int kQXRBeamTypeParam = 2;
@@ -114,12 +105,12 @@ void CTUEffectManager::ApplyFootSWLinks(int slot, int param, double value)
         if (n >= 0)
             SetFootSWState(n, stateOf(value));
     };
-    if (slot == kTUSlotDelay && model == kHoldDelayModel && param == kHoldDelayHoldParam)
-        linkState(kTargetHoldDelayHold);
-    else if (slot == kTUSlotModulation && model == kRotaryModel && param == kRotarySpeedParam)
-        linkState(kTargetRotarySpeed);
-    else if (slot == kTUSlotModulation && model == kFlangerModel && param == kFlangerTriggerParam
-             && switchWithTarget(*program, kTargetFlangerTrigger) >= 0 && m_bNotificationEnabled)
+    if (slot == kTUSlotDelay && model == C::kHoldDelayModel && param == C::kHoldDelayHoldParam)
+        linkState(C::kTargetHoldDelayHold);
+    else if (slot == kTUSlotModulation && model == C::kRotaryModel && param == C::kRotarySpeedParam)
+        linkState(C::kTargetRotarySpeed);
+    else if (slot == kTUSlotModulation && model == C::kFlangerModel && param == C::kFlangerTriggerParam
+             && switchWithTarget(*program, C::kTargetFlangerTrigger) >= 0 && m_bNotificationEnabled)
         Notify([this](CTUEffectListener& l) { l.OnTUEffectFlangerLfoTriggerChanged(this); });
 }
 

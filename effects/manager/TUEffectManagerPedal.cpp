@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+using namespace Tumbra::manager;
+
 namespace
 {
 constexpr int kMaxPosition = 127;
@@ -21,16 +23,8 @@ constexpr int kFirstOnOffTarget = 1;
 constexpr int kLastOnOffTarget = 10;
 constexpr int kTargetModulationTap = 11;
 constexpr int kTargetDelayTap = 12;
-constexpr int kTargetFlangerTrigger = 13;
-constexpr int kTargetRotarySpeed = 14;
-constexpr int kTargetHoldDelay = 15;
-constexpr int kLastTarget = 15;
+constexpr int kLastTarget = 15; // the hold delay's hold
 constexpr int kLastFactor = 11;
-
-// The models the momentary targets belong to.
-constexpr int kFlangerModel = 3;
-constexpr int kRotaryModel = 7;
-constexpr int kHoldDelayModel = 9;
 
 // Foot-switch modes.
 constexpr int kModeProgramUpDown = 0;
@@ -50,7 +44,7 @@ int onOffSlot(int target)
 // The slot a tap or momentary target acts on.
 int parameterTargetSlot(int target)
 {
-    return target == kTargetDelayTap || target == kTargetHoldDelay ? kTUSlotDelay : kTUSlotModulation;
+    return target == kTargetDelayTap || target == kTargetHoldDelayHold ? kTUSlotDelay : kTUSlotModulation;
 }
 
 bool isSwitch(int footSwitch)
@@ -58,8 +52,6 @@ bool isSwitch(int footSwitch)
     return footSwitch >= 0 && footSwitch < CTUGuitarProgram::kNumFootSwitches;
 }
 } // namespace
-
-using namespace Tumbra::manager;
 
 template <typename Operation>
 bool CTUEffectManager::PostToMessageThread(Operation&& operation)
@@ -317,10 +309,10 @@ void CTUEffectManager::SetFootSWState(int footSwitch, int state)
                 Notify([this, footSwitch](CTUEffectListener& l) { l.OnTUEffectFootSWTapStarted(this, footSwitch); });
         }
     }
-    else if (target >= kTargetFlangerTrigger && target <= kTargetHoldDelay)
+    else if (target >= kTargetFlangerTrigger && target <= kTargetHoldDelayHold)
     {
         sw.m_iState = state;
-        const int parameter = target == kTargetFlangerTrigger ? 6 : 4;
+        const int parameter = target == kTargetFlangerTrigger ? kFlangerTriggerParam : kHoldDelayHoldParam;
         const int slot = parameterTargetSlot(target);
         AudioEffectX* module = GetVstInstance(kGroupChain, slot, -1);
         const bool known = parameter < NumParameters(module, kAllParameters);
@@ -390,7 +382,7 @@ bool CTUEffectManager::IsFootSWTargetActive(int target) const
         return modelOf(kTUSlotModulation) == kFlangerModel;
     case kTargetRotarySpeed:
         return modelOf(kTUSlotModulation) == kRotaryModel;
-    case kTargetHoldDelay:
+    case kTargetHoldDelayHold:
         return modelOf(kTUSlotDelay) == kHoldDelayModel;
     default:
         return true;

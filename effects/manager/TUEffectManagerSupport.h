@@ -18,6 +18,18 @@ namespace Tumbra::manager
 // The module commands, by name, for every manager source.
 using namespace ModuleCommands;
 
+// The momentary foot-switch targets, the models they belong to and the parameter
+// each one drives.
+constexpr int kFlangerModel = 3;   // modulation "CLASSIC FLANGER"
+constexpr int kRotaryModel = 7;    // modulation "ROTARY"
+constexpr int kHoldDelayModel = 9; // delay "HOLD DELAY": foot switch 0 holds it
+constexpr int kFlangerTriggerParam = 6;
+constexpr int kRotarySpeedParam = 4;
+constexpr int kHoldDelayHoldParam = 4;
+constexpr int kTargetFlangerTrigger = 13;
+constexpr int kTargetRotarySpeed = 14;
+constexpr int kTargetHoldDelayHold = 15;
+
 // A module's text answer as the manager keeps texts.
 inline juce::String toText(const std::string& text)
 {
