@@ -35,23 +35,11 @@ bool CTUEffectManager::SetQXRProgram(CTUItemData* item, bool copy)
 
     const bool notifyBefore = m_bNotificationEnabled;
     m_bNotificationEnabled = false;
-    if (copy)
-    {
-        CTULibData* node = CTULibData::CreateCopy(item, item->GetID());
-        auto* working = dynamic_cast<CTUQXRData*>(node);
-        if (working == nullptr)
-        {
-            if (node != nullptr)
-                node->Release();
-            m_bNotificationEnabled = notifyBefore;
-            return false;
-        }
-        working->Extract();
-        if (m_pQXRProgram != nullptr)
-            m_pQXRProgram->Release();
-        m_pQXRProgram = working;
-    }
-    if (m_pQXRProgram == nullptr)
+    const auto prepare = [](CTUQXRData& working) {
+        working.Extract();
+        return true;
+    };
+    if ((copy && !replaceWithCopy(*item, m_pQXRProgram, prepare)) || m_pQXRProgram == nullptr)
     {
         m_bNotificationEnabled = notifyBefore;
         return false;
@@ -83,16 +71,9 @@ CTUQXRData* CTUEffectManager::GetQXRProgram(bool newID)
         return nullptr;
     const juce::ScopedLock lock(m_mLock);
     m_pQXRProgram->SyncData();
-    juce::XmlElement* xml = m_pQXRProgram->GetXml();
-    CTULibData* node = xml != nullptr ? CTULibData::CreateDataWithXml(*xml) : nullptr;
-    auto* item = dynamic_cast<CTUQXRData*>(node);
+    CTUQXRData* item = copyForSaving(*m_pQXRProgram, newID);
     if (item == nullptr)
-    {
-        if (node != nullptr)
-            node->Release();
         return nullptr;
-    }
-    stampNewItem(*item, newID);
     AudioEffectX* canceler = GetVstInstance(kGroupCanceler, -1, -1);
     item->GetXml()->setAttribute("QXRVersion", canceler != nullptr ? canceler->getVendorVersion() : 0);
     item->setItemType(2);

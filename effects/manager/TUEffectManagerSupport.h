@@ -1,14 +1,12 @@
 #pragma once
 
 #include "dsp/framework/ModuleCommands.h"
+#include "library/TULibData.h"
 
 #include <juce_core/juce_core.h>
 
 #include <cstddef>
 
-class CTULibData;
-class CTUItemData;
-class CTUListData;
 
 // Small helpers the manager's source files share: the module command
 // protocol, and the playing-list and new-item steps that guitar and QXR
@@ -51,4 +49,42 @@ void copyInfo(juce::XmlElement& target, const juce::XmlElement& info, const char
 // A new item for saving: with newID one fresh identifier as ID and
 // OriginalID; "TumbraVersion" the application's version.
 void stampNewItem(CTULibData& item, bool newID);
+
+// Guitar and QXR programs alike: a copy of item becomes the working program
+// held (the old one released) once prepare (the copy) accepts and extracts it;
+// false, with held untouched, when the copy is no Item or prepare refuses it.
+template <class Item, class Prepare>
+bool replaceWithCopy(CTUItemData& item, Item*& held, Prepare&& prepare)
+{
+    CTULibData* node = CTULibData::CreateCopy(&item, item.GetID());
+    auto* working = dynamic_cast<Item*>(node);
+    if (working == nullptr || !prepare(*working))
+    {
+        if (node != nullptr)
+            node->Release();
+        return false;
+    }
+    if (held != nullptr)
+        held->Release();
+    held = working;
+    return true;
+}
+
+// A new item for saving made from the (synchronised) working program's XML and
+// stamped; null where the XML makes no Item.
+template <class Item>
+Item* copyForSaving(Item& working, bool newID)
+{
+    juce::XmlElement* xml = working.GetXml();
+    CTULibData* node = xml != nullptr ? CTULibData::CreateDataWithXml(*xml) : nullptr;
+    auto* item = dynamic_cast<Item*>(node);
+    if (item == nullptr)
+    {
+        if (node != nullptr)
+            node->Release();
+        return nullptr;
+    }
+    stampNewItem(*item, newID);
+    return item;
+}
 } // namespace Tumbra::manager
