@@ -131,11 +131,11 @@ public:
 
     bool GetProductString(char* text) override
     {
-        Strcpy(text, kProductStringCapacity, m_pszName);
+        Strcpy(text, kProductStringCapacity, m_pszProduct != nullptr ? m_pszProduct : m_pszName);
         return true;
     }
 
-    int GetVendorVersion() override { return kVendorVersion; }
+    int GetVendorVersion() override { return m_iVendorVersion; }
 
 protected:
     // The value texts of one row: value is the stored one when current (speeds
@@ -145,7 +145,8 @@ protected:
 
     CKSFXTableModule(audioMasterCallback audioMaster, const char* name, const SParamDesc* table, int numParams,
                      int numUserParams, ValueFormatter format = nullptr)
-        : CKSFXVst(audioMaster), m_pParamTable(table), m_iNumParams(numParams), m_iNumUserParams(numUserParams),
+        : CKSFXVst(audioMaster), m_pParamTable(table), m_iNumParams(numParams < MaxParams ? numParams : MaxParams),
+          m_iNumUserParams(numUserParams),
           m_pszName(name), m_pFormat(format)
     {
     }
@@ -166,9 +167,15 @@ protected:
         m_iNumParams = numParams < MaxParams ? numParams : MaxParams;
         m_iNumUserParams = numUserParams;
     }
-    void SetName(const char* name) { m_pszName = name; }
+    // The effect name, and a product string where it differs from the name.
+    void SetName(const char* name, const char* product = nullptr)
+    {
+        m_pszName = name;
+        m_pszProduct = product;
+    }
+    void SetVendorVersion(int version) { m_iVendorVersion = version; }
 
-    bool HasRow(int index) const { return index >= 0 && index < m_iNumParams; }
+    bool HasRow(int index) const { return index >= 0 && index < m_iNumParams && index < MaxParams; }
     int StoredValue(int index) const { return HasRow(index) ? m_aiParam[index] : 0; }
 
     // Keeps a GUI value of a known row as a whole number; false (nothing kept) for
@@ -231,5 +238,7 @@ protected:
 
 private:
     const char* m_pszName;
+    const char* m_pszProduct = nullptr;
+    int m_iVendorVersion = kVendorVersion;
     ValueFormatter m_pFormat;
 };
