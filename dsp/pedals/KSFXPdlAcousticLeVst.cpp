@@ -123,7 +123,7 @@ void CKSFXPdlAcousticLeVst::SetParameterFromGui(int index, float value)
     if (index < 0 || index >= kNumParams)
         return;
     // The value is recorded as given; the conversions clamp it to the row's range.
-    const int v = PedalParameter::TruncateGuiValue(value);
+    const int v = KSFX::TruncateGuiValue(value);
     m_aiParam[index] = v;
     const int steps = sm_amPdlAcousticLeParamDesc[index].iSteps;
     switch (index)

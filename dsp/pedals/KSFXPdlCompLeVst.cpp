@@ -61,7 +61,7 @@ void CKSFXPdlCompLeVst::SetParameterFromGui(int index, float value)
     if (index < 0 || index >= kNumParams)
         return;
     // The value is recorded as given; the conversion clamps it to the row's range.
-    const int v = PedalParameter::TruncateGuiValue(value);
+    const int v = KSFX::TruncateGuiValue(value);
     m_aiParam[index] = v;
     if (index == kSens)
     {

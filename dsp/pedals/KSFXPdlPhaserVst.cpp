@@ -156,7 +156,7 @@ void CKSFXPdlPhaserVst::SetParameterFromGui(int index, float value)
 {
     if (index < 0 || index >= m_model.iNumParams)
         return;
-    const int v = PedalParameter::TruncateGuiValue(value);
+    const int v = KSFX::TruncateGuiValue(value);
     m_aiParam[index] = v;
     if (index == kSpeedIndex)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/framework/DspIdioms.h"
+#include "dsp/framework/TableModule.h"
 #include "dsp/framework/EQCoefficients.h"
 #include "dsp/framework/ParamDesc.h"
 
@@ -12,16 +13,6 @@ namespace PedalParameter
 {
 // Room the value texts may take in a caller's buffer (the label is appended after).
 constexpr int kValueTextCapacity = 24;
-
-// A GUI value truncated to an integer. Values a damaged program file may carry
-// (NaN, beyond the int range) give 0 or the nearest end instead of undefined behaviour.
-inline int TruncateGuiValue(float value)
-{
-    if (std::isnan(value))
-        return 0;
-    const float clamped = std::fmax(-2.0e9f, std::fmin(value, 2.0e9f));
-    return static_cast<int>(clamped);
-}
 
 // The value kept inside the row's range: a stored value beyond it acts as the nearer end.
 inline int ClampToRow(int value, const SParamDesc& row)
