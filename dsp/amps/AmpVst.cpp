@@ -232,7 +232,7 @@ CKSFXAmpVst::ParamTable CKSFXAmpVst::MakeParamTable(const std::int16_t (&default
 }
 
 CKSFXAmpVst::CKSFXAmpVst(audioMasterCallback audioMaster)
-    : CKSFXVst(audioMaster)
+    : CKSFXTableModule(audioMaster, "", m_aParamDesc, kNumParams, kNumUserParams)
 {
     setNumInputs(1);
     setNumOutputs(1);
@@ -396,26 +396,7 @@ void CKSFXAmpVst::UpdateBand(int band)
     writeSecondOrder(records[band], c);
 }
 
-void CKSFXAmpVst::GetParameterFromGui(int index, float* out)
-{
-    if (validIndex(index) && out != nullptr)
-        *out = static_cast<float>(m_aiParam[index]);
-}
-
-void CKSFXAmpVst::GetParameterDescription(int index, int field, void* out)
-{
-    CopyParameterDescription(m_aParamDesc, kNumParams, index, field, out);
-}
-
-void CKSFXAmpVst::GetNumParameters(int kind, int* out)
-{
-    if (kind == 0)
-        *out = kNumUserParams;
-    else if (kind == 1)
-        *out = kNumParams;
-}
-
-void CKSFXAmpVst::FormatValue(int index, int v, char* text) const
+void CKSFXAmpVst::FormatValue(int index, int v, bool, char* text)
 {
     switch (displayOf(index))
     {
@@ -429,70 +410,6 @@ void CKSFXAmpVst::FormatValue(int index, int v, char* text) const
         std::snprintf(text, 24, "%.2f", static_cast<double>(static_cast<float>(v) * 0.01f));
         break;
     }
-}
-
-void CKSFXAmpVst::GetParameterDisplay(int index, char* text)
-{
-    if (text == nullptr)
-        return;
-    if (!validIndex(index))
-        text[0] = 0;
-    else
-        FormatValue(index, m_aiParam[index], text);
-}
-
-void CKSFXAmpVst::GetParameterString(int index, char* text)
-{
-    if (text == nullptr)
-        return;
-    if (!validIndex(index))
-    {
-        text[0] = 0;
-        return;
-    }
-    GetParameterValueString(index, static_cast<float>(m_aiParam[index]), text);
-}
-
-void CKSFXAmpVst::GetParameterValueString(int index, float value, char* text)
-{
-    if (text == nullptr)
-        return;
-    if (!validIndex(index))
-    {
-        text[0] = 0;
-        return;
-    }
-    FormatValue(index, truncated(value), text);
-    AppendParameterLabel(m_aParamDesc, kNumParams, index, text);
-}
-
-void CKSFXAmpVst::SetParameter(int index, float value01, int)
-{
-    SetParameterQuantized(m_aParamDesc, kNumParams, index, value01);
-}
-
-float CKSFXAmpVst::GetParameter(int index)
-{
-    if (!validIndex(index))
-        return 0.0f;
-    float value = 0.0f;
-    GetParameterFromGui(index, &value);
-    return GetParameterRegulated(m_aParamDesc, kNumParams, index, value);
-}
-
-void CKSFXAmpVst::GetParameterLabel(int index, char* text)
-{
-    CopyParameterLabel(m_aParamDesc, kNumParams, index, text);
-}
-
-void CKSFXAmpVst::GetParameterName(int index, char* text)
-{
-    CopyParameterName(m_aParamDesc, kNumParams, index, text);
-}
-
-int CKSFXAmpVst::GetVendorVersion()
-{
-    return kVendorVersion;
 }
 
 int CKSFXAmpVst::GetUniqueId()
