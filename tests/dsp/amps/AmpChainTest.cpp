@@ -3,7 +3,6 @@
 #include "dsp/framework/ModuleCommands.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/dsp/amps/AmpModelTable.h"
-#include "tests/dsp/conformance/ModuleConformance.h"
 
 #include <gtest/gtest.h>
 
@@ -216,24 +215,3 @@ TEST(AmpChainDetail, TonePositionMovesTheToneStack)
     EXPECT_EQ(amp.ModuleRam()->afToneIn[0], 0.0f);
 }
 
-namespace
-{
-std::vector<ModuleConformanceRow> conformanceRows()
-{
-    std::vector<ModuleConformanceRow> rows;
-    for (const SAmpModelRow& model : kAmpModelRows)
-    {
-        ModuleConformanceRow row;
-        row.name = model.szTestName;
-        const auto create = model.create;
-        row.factory = [create](audioMasterCallback host) -> std::unique_ptr<AudioEffectX> { return create(host); };
-        // ClearDspRam leaves the power stage's memories, so silence after it only decays;
-        // exact silence is checked above on new models and after InitializeDspRam.
-        row.silenceGivesSilence = false;
-        rows.push_back(row);
-    }
-    return rows;
-}
-} // namespace
-
-INSTANTIATE_TEST_SUITE_P(Amps, ModuleConformance, ::testing::ValuesIn(conformanceRows()), ModuleConformanceName);

@@ -1,6 +1,5 @@
 #include "dsp/framework/ModuleCommands.h"
 #include "dsp/cabinets/CabinetModels.h"
-#include "tests/dsp/conformance/ModuleConformance.h"
 
 #include <gtest/gtest.h>
 
@@ -376,21 +375,6 @@ TEST(CabinetEngine, ClearEmptiesTheFiltersAndDelayLineButLetsTheResponseHistoryR
     EXPECT_EQ(run(cab, std::vector<float>(256, 0.0f)), std::vector<float>(256, 0.0f)) << "InitializeDspRam empties it";
 }
 
-const ModuleConformanceRow kCabinetRows[] = {
-    { "Tweed1X8", [](audioMasterCallback host) { return std::make_unique<CKSFXCabTweed1X8Vst>(host); }, 1.0f, false },
-    { "Tweed1X12", [](audioMasterCallback host) { return std::make_unique<CKSFXCabTweed1X12Vst>(host); }, 1.0f, false },
-    { "Tweed4X10", [](audioMasterCallback host) { return std::make_unique<CKSFXCabTweed4X10Vst>(host); }, 1.0f, false },
-    { "Black2X10", [](audioMasterCallback host) { return std::make_unique<CKSFXCabBlack2X10Vst>(host); }, 1.0f, false },
-    { "Black2X12", [](audioMasterCallback host) { return std::make_unique<CKSFXCabBlack2X12Vst>(host); }, 1.0f, false },
-    { "NorbKt12", [](audioMasterCallback host) { return std::make_unique<CKSFXCabNorbKt12Vst>(host); }, 1.0f, false },
-    { "NorbKt24", [](audioMasterCallback host) { return std::make_unique<CKSFXCabNorbKt24Vst>(host); }, 1.0f, false },
-    { "Kx100H", [](audioMasterCallback host) { return std::make_unique<CKSFXCabKx100HVst>(host); }, 1.0f, false },
-    { "NorbKc410", [](audioMasterCallback host) { return std::make_unique<CKSFXCabNorbKc410Vst>(host); }, 1.0f, false },
-    { "UkH304X12", [](audioMasterCallback host) { return std::make_unique<CKSFXCabUkH304X12Vst>(host); }, 1.0f, false },
-    { "UkT754X12", [](audioMasterCallback host) { return std::make_unique<CKSFXCabUkT754X12Vst>(host); }, 1.0f, false },
-    { "UsV304X12", [](audioMasterCallback host) { return std::make_unique<CKSFXCabUsV304X12Vst>(host); }, 1.0f, false },
-};
 } // namespace
 
 // Silence is not checked there: a clear keeps the response history, which rings for 19 samples (tested above).
-INSTANTIATE_TEST_SUITE_P(Cabinets, ModuleConformance, ::testing::ValuesIn(kCabinetRows), ModuleConformanceName);

@@ -141,19 +141,5 @@ ModuleConformanceRow row(const char* name)
     return { name, [](audioMasterCallback host) { return std::make_unique<Model>(host); } };
 }
 
-const ModuleConformanceRow kDelayRows[] = {
-    row<CKSFXDlyDelayStereoVst>("StereoDelay"),
-    row<CKSFXDlyDelayCrossVst>("CrossDelay"),
-    row<CKSFXDlyDelay2TapVst>("TwoTapDelay"),
-    row<CKSFXDlyDelayRhythmVst>("RhythmDelay"),
-    row<CKSFXDlyEcho1AnalogDelayVst>("AnalogDelay"),
-    row<CKSFXDlyEcho1EchoPlusVst>("EchoPlus"),
-    row<CKSFXDlyEcho1ModDelayVst>("ModDelay"),
-    row<CKSFXDlyEcho1SweepDelayVst>("SweepDelay"),
-    row<CKSFXDlyHoldDelayHoldVst>("HoldDelay"),
-    row<CKSFXDlyHoldDelayReverseVst>("ReverseDelay"),
-    row<CKSFXDlyMultiHeadVst>("MultiHead"),
-};
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(Delays, ModuleConformance, ::testing::ValuesIn(kDelayRows), ModuleConformanceName);

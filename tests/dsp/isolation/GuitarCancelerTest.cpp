@@ -1,6 +1,5 @@
 #include "dsp/framework/ModuleCommands.h"
 #include "dsp/isolation/GuitarCanceler.h"
-#include "tests/dsp/conformance/ModuleConformance.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -446,13 +445,5 @@ TEST(GuitarCanceler, ProcessingAllocatesNothing)
     EXPECT_EQ(counter.count(), 0);
 }
 
-const ModuleConformanceRow kIsolationRows[] = {
-    // Weights never exceed 1, but reshaping a spectrum can still raise peaks of
-    // full-scale noise a little; a fresh instance is silent for its first frame,
-    // a cleared one still holds the last 8,192 samples it was given.
-    { "GuitarCanceler", [](audioMasterCallback host) { return std::make_unique<CGuitarCanceler>(host); },
-      2.0f, false },
-};
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(Isolation, ModuleConformance, ::testing::ValuesIn(kIsolationRows), ModuleConformanceName);

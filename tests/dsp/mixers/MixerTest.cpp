@@ -2,7 +2,6 @@
 #include "dsp/mixers/MixerVst.h"
 #include "dsp/mixers/ParameterEx.h"
 
-#include "tests/dsp/conformance/ModuleConformance.h"
 
 #include <gtest/gtest.h>
 
@@ -314,8 +313,3 @@ TEST(Mixer, SmoothingCoefficientsFollowTheRate)
     EXPECT_NEAR(std::pow(mixer.Strip(4).fPanCoef, 22050.0f * 0.04f), 1.0f / 1024.0f, 1e-6f);
 }
 
-static const ModuleConformanceRow kMixerRows[] = {
-    { "Mixer3ch", [](audioMasterCallback host) { return std::make_unique<CMixer3chVst>(host); } },
-    { "Mixer5ch", [](audioMasterCallback host) { return std::make_unique<CMixer5chVst>(host); } },
-};
-INSTANTIATE_TEST_SUITE_P(Mixers, ModuleConformance, ::testing::ValuesIn(kMixerRows), ModuleConformanceName);

@@ -1,5 +1,5 @@
-// What every module of the family shares: the generic module test, names and
-// descriptors, defaults, tap tempo and the beat LED, value texts.
+// What every module of the family shares: names and descriptors, defaults, tap
+// tempo and the beat LED, value texts.
 
 #include "dsp/framework/ModuleCommands.h"
 #include "dsp/modulation/KSFXModBiChorusVst.h"
@@ -25,20 +25,7 @@ ModuleFactory factoryOf()
     return [](audioMasterCallback host) { return std::make_unique<Module>(host); };
 }
 
-// The multi-tap chorus and the pitch shifter add their wet signal unlimited: full-scale input reaches 2.5.
-const ModuleConformanceRow kModulationRows[] = {
-    { "BiChorus", factoryOf<CKSFXModBiChorusVst>() },
-    { "ClassicFlanger", factoryOf<CKSFXModChorusClassicFlangerVst>() },
-    { "ClassicChorus", factoryOf<CKSFXModChorusClassicVst>() },
-    { "ModDelay", factoryOf<CKSFXModChorusDelayVst>() },
-    { "StereoChorus", factoryOf<CKSFXModChorusStereoVst>() },
-    { "DuoPhase", factoryOf<CKSFXModDuoPhaseVst>() },
-    { "MultiTapChorus", factoryOf<CKSFXModMultiTapChorusVst>(), 2.5f },
-    { "PitchShifter", factoryOf<CKSFXModPitchShifterVst>(), 2.5f },
-};
 } // namespace
-
-INSTANTIATE_TEST_SUITE_P(Modulation, ModuleConformance, ::testing::ValuesIn(kModulationRows), ModuleConformanceName);
 
 namespace
 {

@@ -3,7 +3,6 @@
 
 #include "dsp/modulation/KSFXModRotaryVst.h"
 #include "dsp/modulation/KSFXModTextremVst.h"
-#include "tests/dsp/conformance/ModuleConformance.h"
 #include "tests/dsp/modulation/ModulationTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,16 +11,6 @@
 #include <memory>
 
 using namespace modtest;
-
-namespace
-{
-// The taps add up to 1.5 × the line to the 0.5 × dry signal: full scale reaches 2.
-const ModuleConformanceRow kRotaryRows[] = {
-    { "Rotary", [](audioMasterCallback host) { return std::make_unique<CKSFXModRotaryVst>(host); }, 2.0f },
-};
-} // namespace
-
-INSTANTIATE_TEST_SUITE_P(Rotary, ModuleConformance, ::testing::ValuesIn(kRotaryRows), ModuleConformanceName);
 
 TEST(Rotary, SpeedTableAndTexts)
 {

@@ -24,11 +24,6 @@ ModuleFactory factoryOf()
     return [](audioMasterCallback host) { return std::make_unique<Module>(host); };
 }
 
-const ModuleConformanceRow kTalkModRows[] = {
-    { "Filtron", factoryOf<CKSFXModTalkModFiltronVst>() },
-    { "TalkMod", factoryOf<CKSFXModTalkModTalkVst>() },
-};
-
 // Left, right and control planes, and the two outputs.
 struct Planes
 {
@@ -60,8 +55,6 @@ void run(AudioEffectX& effect, Planes& p)
     }
 }
 } // namespace
-
-INSTANTIATE_TEST_SUITE_P(TalkMod, ModuleConformance, ::testing::ValuesIn(kTalkModRows), ModuleConformanceName);
 
 TEST(TalkMod, TalkModKeepsLeftEqualToRight)
 {

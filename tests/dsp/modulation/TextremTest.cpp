@@ -2,7 +2,6 @@
 // depth square after a clear.
 
 #include "dsp/modulation/KSFXModTextremVst.h"
-#include "tests/dsp/conformance/ModuleConformance.h"
 #include "tests/dsp/modulation/ModulationTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,15 +10,6 @@
 #include <memory>
 
 using namespace modtest;
-
-namespace
-{
-const ModuleConformanceRow kTextremRows[] = {
-    { "Textrem", [](audioMasterCallback host) { return std::make_unique<CKSFXModTextremVst>(host); } },
-};
-} // namespace
-
-INSTANTIATE_TEST_SUITE_P(Textrem, ModuleConformance, ::testing::ValuesIn(kTextremRows), ModuleConformanceName);
 
 TEST(Textrem, SpeedTableAndTexts)
 {

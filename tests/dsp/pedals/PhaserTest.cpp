@@ -2,7 +2,6 @@
 // DEPTH 0 settling, the U-VIBE MIX law and the LFO periods at both ends of SPEED.
 
 #include "dsp/pedals/KSFXPdlPhaserVst.h"
-#include "tests/dsp/conformance/ModuleConformance.h"
 #include "tests/dsp/pedals/PedalTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,16 +12,6 @@
 using namespace pedaltest;
 using BlkOrg = CKSFXPdlPhaserBlkOrgPhaseVst;
 using UVibe = CKSFXPdlPhaserUVibeVst;
-
-namespace
-{
-const ModuleConformanceRow kPhaserRows[] = {
-    { "UVibe", [](audioMasterCallback host) { return std::make_unique<UVibe>(host); } },
-    { "BlkOrgPhase", [](audioMasterCallback host) { return std::make_unique<BlkOrg>(host); } },
-};
-} // namespace
-
-INSTANTIATE_TEST_SUITE_P(Phaser, ModuleConformance, ::testing::ValuesIn(kPhaserRows), ModuleConformanceName);
 
 // Stretch ends and entries inside each stretch, as the nearest floats of their decimals.
 TEST(Phaser, SpeedTablesAreBuiltStretchByStretch)

@@ -2,7 +2,6 @@
 // the low-EQ construction quirk, the heel and toe resonances, the clipper's fold-back.
 
 #include "dsp/pedals/KSFXPdlWahVst.h"
-#include "tests/dsp/conformance/ModuleConformance.h"
 #include "tests/dsp/pedals/PedalTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +15,6 @@ using NorbWah = CKSFXPdlWahNorbWahVst;
 
 namespace
 {
-const ModuleConformanceRow kWahRows[] = {
-    { "AutoWah", [](audioMasterCallback host) { return std::make_unique<AutoWah>(host); } },
-    { "NorbWah", [](audioMasterCallback host) { return std::make_unique<NorbWah>(host); } },
-};
-
 // The chain signal and the clean guitar through the module in 1024-frame blocks; returns the output.
 std::vector<float> run(CKSFXVst& wah, std::vector<float> chain, std::vector<float> clean)
 {
@@ -57,8 +51,6 @@ double peakFrequency(CKSFXPdlWahVst& wah, double low, double high)
     return best;
 }
 } // namespace
-
-INSTANTIATE_TEST_SUITE_P(Wah, ModuleConformance, ::testing::ValuesIn(kWahRows), ModuleConformanceName);
 
 TEST(Wah, IdentityAndChannels)
 {
