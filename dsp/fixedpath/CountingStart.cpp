@@ -1,8 +1,9 @@
 #include "dsp/fixedpath/CountingStart.h"
 
-#include "dsp/framework/ValueRule.h"
 #include "app/core/TUUtilities.h"
 #include "dsp/framework/DspIdioms.h"
+#include "dsp/framework/ModuleCommands.h"
+#include "dsp/framework/ValueRule.h"
 #include "foundation/GRVResource.h"
 
 #include <cmath>
@@ -217,10 +218,10 @@ VstIntPtr CountingStart::vendorSpecific(VstInt32 opcode, VstIntPtr rawIndex, voi
     auto* value = static_cast<float*>(data);
     switch (opcode)
     {
-    case 0:
+    case ModuleCommands::kOpSetParameterFromGui:
         SetFromGui(index, *value);
         break;
-    case 1:
+    case ModuleCommands::kOpGetParameterFromGui:
         if (index == kSense)
             *value = LoadWord(m_fSense);
         else if (index == kCountVolume)
@@ -228,7 +229,7 @@ VstIntPtr CountingStart::vendorSpecific(VstInt32 opcode, VstIntPtr rawIndex, voi
         else if (index == kTimingAdjustment)
             *value = (LoadWord(m_fTiming) - 1.0f) * 500.0f;
         break;
-    case 2:
+    case ModuleCommands::kOpGetParameterDescription:
     {
         if (index < 0 || index >= kNumParams || !(opt > -1.0f && opt < 8.0f))
             break;
@@ -246,10 +247,10 @@ VstIntPtr CountingStart::vendorSpecific(VstInt32 opcode, VstIntPtr rawIndex, voi
         }
         break;
     }
-    case 3:
+    case ModuleCommands::kOpGetParameterString:
         getParameterDisplay(index, static_cast<char*>(data));
         break;
-    case 5:
+    case ModuleCommands::kOpGetNumParameters:
         *static_cast<std::int32_t*>(data) = kNumParams;
         break;
     default:
