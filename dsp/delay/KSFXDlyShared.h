@@ -123,14 +123,6 @@ inline float StepToneSvf(float v, float c, float q, float& band, float& low)
     return low;
 }
 
-// One step of a first-order high-pass, limited: x1 and y1 are the previous input and output.
-inline float StepLimitedHpf(float x, float b0, float b1, float a1, float& x1, float& y1)
-{
-    y1 = KSFX::Limit(KSFX::Guard(b0 * x + b1 * x1 + a1 * y1));
-    x1 = x;
-    return y1;
-}
-
 // Single-precision trunc(ms × 0.001 × rate) of a TIME, rate the common RAM's 44,100.
 inline std::int32_t DelaySamples(int milliseconds, float rate)
 {

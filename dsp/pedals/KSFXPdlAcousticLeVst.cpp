@@ -249,10 +249,10 @@ void CKSFXPdlAcousticLeVst::ProcessReplacing(float** inputs, float** outputs, in
 
     const std::uint32_t mask = LoadWord(ram.iDelayMask) & (kDelayLength - 1);
     const float bassInGain = LoadWord(ram.fBassInGain);
-    const SEQCoefficients bass = PedalParameter::LoadSection(ram.aBassCoef);
+    const SEQCoefficients bass = KSFX::LoadSection(ram.aBassCoef);
     const float trebleInGain = LoadWord(ram.fTrebleInGain);
-    const SEQCoefficients treble1 = PedalParameter::LoadSection(ram.aTrebleCoef1);
-    const SEQCoefficients treble2 = PedalParameter::LoadSection(ram.aTrebleCoef2);
+    const SEQCoefficients treble1 = KSFX::LoadSection(ram.aTrebleCoef1);
+    const SEQCoefficients treble2 = KSFX::LoadSection(ram.aTrebleCoef2);
     const float envDecay = LoadWord(ram.fEnvDecay);
     const float envSmoothCoef = LoadWord(ram.fEnvSmoothCoef);
     const float gainStep = LoadWord(ram.fGainStep);
@@ -260,7 +260,7 @@ void CKSFXPdlAcousticLeVst::ProcessReplacing(float** inputs, float** outputs, in
     const float bodyInGain = LoadWord(ram.fBodyInGain);
     SEQCoefficients bodyEq[kNumBodyEqs];
     for (int k = 0; k < kNumBodyEqs; ++k)
-        bodyEq[k] = PedalParameter::LoadSection(ram.aBodyEqCoef[k]);
+        bodyEq[k] = KSFX::LoadSection(ram.aBodyEqCoef[k]);
     const std::uint32_t tapDelay1 = static_cast<std::uint32_t>(LoadWord(ram.iTapDelay1));
     const std::uint32_t tapDelay2 = static_cast<std::uint32_t>(LoadWord(ram.iTapDelay2));
     const float tapLpfCoef1 = LoadWord(ram.fTapLpfCoef1);

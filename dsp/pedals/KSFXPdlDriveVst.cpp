@@ -229,7 +229,7 @@ void CKSFXPdlDriveVst::ProcessReplacing(float** inputs, float** outputs, int fra
     const float hpfB0 = LoadWord(ram.fHpfB0);
     const float hpfB1 = LoadWord(ram.fHpfB1);
     const float hpfA1 = LoadWord(ram.fHpfA1);
-    const SEQCoefficients preEq = PedalParameter::LoadSection(ram.mPreEq);
+    const SEQCoefficients preEq = KSFX::LoadSection(ram.mPreEq);
     const float clean = LoadWord(ram.fCleanMix);
     const float shelfB0 = LoadWord(ram.fShelfB0);
     const float shelfB1 = LoadWord(ram.fShelfB1);

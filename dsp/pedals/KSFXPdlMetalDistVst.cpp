@@ -350,8 +350,8 @@ void CKSFXPdlMetalDistVst::ProcessReplacing(float** inputs, float** outputs, int
     const float hpfB0 = LoadWord(ram.fHpfB0);
     const float hpfB1 = LoadWord(ram.fHpfB1);
     const float hpfA1 = LoadWord(ram.fHpfA1);
-    const SEQCoefficients lpf = PedalParameter::LoadSection(ram.mPreLpf);
-    const SEQCoefficients bpf = PedalParameter::LoadSection(ram.mPreBpf);
+    const SEQCoefficients lpf = KSFX::LoadSection(ram.mPreLpf);
+    const SEQCoefficients bpf = KSFX::LoadSection(ram.mPreBpf);
     const SBandPass mid = LoadBandPass(ram.mMidBpf);
     const SBandPass bass = LoadBandPass(ram.mBassBpf);
     const float trebB0 = LoadWord(ram.fTrebHpfB0);

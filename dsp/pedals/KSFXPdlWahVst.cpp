@@ -120,7 +120,7 @@ void CKSFXPdlWahVst::ProcessReplacing(float** inputs, float** outputs, int frame
     const float heelAllPass = LoadWord(ram.fHeelAllPass);
     const float toeLoopGain = LoadWord(ram.fToeLoopGain);
     const float heelLoopGain = LoadWord(ram.fHeelLoopGain);
-    const SEQCoefficients eq = PedalParameter::LoadSection(ram.mLowEq);
+    const SEQCoefficients eq = KSFX::LoadSection(ram.mLowEq);
     const float level = LoadWord(ram.fOutputLevel);
 
     float x1 = LoadWord(ram.fHpfX1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/framework/DspIdioms.h"
+#include "dsp/framework/Sections.h"
 #include "dsp/framework/TableModule.h"
 #include "dsp/framework/EQCoefficients.h"
 #include "dsp/framework/ParamDesc.h"
@@ -45,10 +46,4 @@ inline void FormatInteger(int value, char* text)
     std::snprintf(text, kValueTextCapacity, "%d", value);
 }
 
-// One filter section read word by word (audio side).
-inline SEQCoefficients LoadSection(const SEQCoefficients& section)
-{
-    return { KSFX::LoadWord(section.b0), KSFX::LoadWord(section.b1), KSFX::LoadWord(section.b2),
-             KSFX::LoadWord(section.a1), KSFX::LoadWord(section.a2) };
-}
 } // namespace PedalParameter
