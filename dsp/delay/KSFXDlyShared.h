@@ -18,8 +18,8 @@ int TapIntervalMs(int count, int factorIndex, float sampleRate, const SParamDesc
 // A GUI value as a whole number that is safe to use: truncated towards zero and
 // kept inside the row's range; NaN gives the row's default.
 int ClampedGuiValue(const SParamDesc& row, float value);
-// The same without the range: for list rows whose Part says what a value
-// outside the list does. Only NaN (the default) and values beyond ±10⁹ change.
+// The same without the range: for list rows, whose laws say themselves what a
+// value outside the list does. Only NaN (the default) and values beyond ±10⁹ change.
 int TruncatedGuiValue(const SParamDesc& row, float value);
 // A value handed to a value-text query, truncated without overflow.
 int TruncatedTextValue(float value);
@@ -80,8 +80,8 @@ protected:
     // Copies the model's table (again, in InitializeDspRam).
     void CopyParamTable(const SParamTable& table);
     // Stores a GUI value for index and returns the stored whole number: clamped
-    // to the row's range, except list rows, whose Parts say what a value outside
-    // the list does. False for an index without a row.
+    // to the row's range, except list rows, whose laws say themselves what a value
+    // outside the list does. False for an index without a row.
     bool StoreGuiValue(int index, float value, int& stored);
     // The 0 to 1 value of a plain row's stored number.
     float PlainValue(int index) const;

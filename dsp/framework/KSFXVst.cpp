@@ -75,7 +75,7 @@ const UKSFXRamWord CKSFXVst::sm_mRamConstants[kRamConstantWords] = {
 };
 
 // Word 0 is rewritten with the current smoothing coefficient; word 17 is the fixed
-// processing rate; word 18 is an integer. The module Parts give the others' meaning.
+// processing rate; word 18 is an integer. The modules that read the others say what they mean.
 const UKSFXRamWord CKSFXVst::sm_mInitRamCommon[kCommonRamWords] = {
     0.99609172f, 0.0f, 1.0f, 0.7777778f, 0.7777778f, 1.0f, 0.0f, 0.0f,        //  0 –  7
     0.0f, 0.995f, 0.995f, 0.995f, 0.995f, 0.0f, 0.0f, 0.0f,                    //  8 – 15
