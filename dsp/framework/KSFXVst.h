@@ -36,11 +36,14 @@ union UKSFXRamWord
 //
 // A module's constructor, in order: setNumInputs / setNumOutputs; AllocateDspRam
 // (its size); InitializeCommonRam; UpdateParamIntCoef; point its module block at
-// GetModuleRamStart; setUniqueID (vstFourCharId); copy its init image; SetSampleRate
+// ModuleRecord; setUniqueID (vstFourCharId); copy its init image; SetSampleRate
 // (GetSampleRate ()); apply every default through SetParameterFromGui. Its
-// destructor calls FreeDspRam. The descriptor-table helpers below give the common
-// query, name, label and normalised set/get bodies with safe bounds; tests/dsp/
-// framework/TestGainModule is a complete small example.
+// destructor calls FreeDspRam. Modules with a descriptor table stand on
+// CKSFXTableModule (TableModule.h), which answers the identity, table, value and
+// text operations from the table; the helpers below are what it is made of.
+// Opcode 0 and setParameter put the value rule (ValueRule.h) in front of every
+// module. tests/dsp/framework/TestGainModule is a complete small example on the
+// base itself; docs/adding-a-module.md lists the files a new module touches.
 class CKSFXVst : public AudioEffectX
 {
 public:
