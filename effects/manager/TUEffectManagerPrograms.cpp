@@ -158,16 +158,20 @@ CTUItemData* CTUEffectManager::GetPrevGuitarProgram() const
 
 void CTUEffectManager::NextGuitarProgram()
 {
-    const juce::ScopedLock lock(m_mLock);
-    if (CTUItemData* item = GetNextGuitarProgram())
-        SetGuitarProgram(item, true);
+    StepProgram(&CTUEffectManager::GetNextGuitarProgram, &CTUEffectManager::SetGuitarProgram);
 }
 
 void CTUEffectManager::PrevGuitarProgram()
 {
+    StepProgram(&CTUEffectManager::GetPrevGuitarProgram, &CTUEffectManager::SetGuitarProgram);
+}
+
+void CTUEffectManager::StepProgram(CTUItemData* (CTUEffectManager::*getter)() const,
+                                   bool (CTUEffectManager::*setter)(CTUItemData*, bool))
+{
     const juce::ScopedLock lock(m_mLock);
-    if (CTUItemData* item = GetPrevGuitarProgram())
-        SetGuitarProgram(item, true);
+    if (CTUItemData* item = (this->*getter)())
+        (this->*setter)(item, true);
 }
 
 bool CTUEffectManager::IsGuitarProgramPreviewing() const

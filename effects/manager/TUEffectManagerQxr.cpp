@@ -104,16 +104,12 @@ CTUItemData* CTUEffectManager::GetPrevQXRProgram() const
 
 void CTUEffectManager::NextQXRProgram()
 {
-    const juce::ScopedLock lock(m_mLock);
-    if (CTUItemData* item = GetNextQXRProgram())
-        SetQXRProgram(item, true);
+    StepProgram(&CTUEffectManager::GetNextQXRProgram, &CTUEffectManager::SetQXRProgram);
 }
 
 void CTUEffectManager::PrevQXRProgram()
 {
-    const juce::ScopedLock lock(m_mLock);
-    if (CTUItemData* item = GetPrevQXRProgram())
-        SetQXRProgram(item, true);
+    StepProgram(&CTUEffectManager::GetPrevQXRProgram, &CTUEffectManager::SetQXRProgram);
 }
 
 bool CTUEffectManager::IsQXRProgramPreviewing() const
