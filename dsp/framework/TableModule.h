@@ -138,20 +138,20 @@ public:
     int GetVendorVersion() override { return m_iVendorVersion; }
 
 protected:
-    // The value texts of one row: value is the stored one when current (speeds
-    // then from the rate in force), otherwise a given one. Writes the number alone;
-    // the label is appended where the query asks for it.
+    // The text of one row's value: the number alone (the label is appended where the
+    // query asks for it).
     using ValueFormatter = void (*)(int index, int value, char* text);
 
     CKSFXTableModule(audioMasterCallback audioMaster, const char* name, const SParamDesc* table, int numParams,
                      int numUserParams, ValueFormatter format = nullptr)
         : CKSFXVst(audioMaster), m_pParamTable(table), m_iNumParams(numParams < MaxParams ? numParams : MaxParams),
-          m_iNumUserParams(numUserParams),
-          m_pszName(name), m_pFormat(format)
+          m_iNumUserParams(numUserParams), m_pszName(name), m_pFormat(format)
     {
     }
 
-    // The formatter given at construction, or "%d".
+    // The value texts of one row: value is the stored one when current (a speed then
+    // from the rate in force), otherwise a given one. By default the formatter given
+    // at construction, or "%d".
     virtual void FormatValue(int index, int value, bool, char* text)
     {
         if (m_pFormat != nullptr)
