@@ -3,6 +3,7 @@
 #include "media/CdTextInfoRead.h"
 #include "tests/media/PcmFileBytes.h"
 #include "tests/media/TestPlanes.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,9 @@ TEST(AiffFileRead, DecodesBothByteOrders)
     {
         EXPECT_EQ(reader->GetSampleRate(), 44100u);
         TestPlanes planes(8);
+        AllocationCounter allocations;
         ASSERT_EQ(reader->ReadAudioData(planes.get(), 8, 0), 8u);
+        EXPECT_EQ(allocations.count(), 0);
         EXPECT_EQ(planes.left()[7], 7 << 16);
         EXPECT_EQ(planes.right()[7], -(7 << 16));
     }

@@ -3,6 +3,7 @@
 #include "tests/media/CdImages.h"
 #include "tests/media/TagBytes.h"
 #include "tests/media/TestPlanes.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/ScopedEnvironment.h"
 
 #include <gmock/gmock.h>
@@ -110,7 +111,11 @@ TEST_F(AudioCD, ReadsOneSectorAtATime)
     CAudioCDRead reader(false);
     ASSERT_EQ(reader.OpenFile(images->path("album.cue").c_str()), 0);
     TestPlanes planes(8192);
-    ASSERT_EQ(reader.ReadAudioData(planes.get(), 8192, 0), 8192u);
+    {
+        AllocationCounter allocations;
+        ASSERT_EQ(reader.ReadAudioData(planes.get(), 8192, 0), 8192u);
+        EXPECT_EQ(allocations.count(), 0) << "the sector buffer lives in the reader";
+    }
     EXPECT_EQ(reader.GetSectorReadCount(), 14u); // 13 whole sectors and 548 frames of the fourteenth
     EXPECT_EQ(planes.left()[0], expected(0, 0));
     EXPECT_EQ(planes.right()[8191], expected(8191, 1));

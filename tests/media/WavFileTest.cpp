@@ -2,6 +2,7 @@
 #include "media/WavFileWrite.h"
 #include "tests/media/PcmFileBytes.h"
 #include "tests/media/TestPlanes.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -147,7 +148,11 @@ TEST(WavFileRead, AShortReadDeliversWhatIsLeftAndSilence)
     EXPECT_EQ(reader.SetCurSamplePosition(400), 400);
 
     TestPlanes planes(1256);
-    EXPECT_EQ(reader.ReadAudioData(planes.get(), 1000, 256), 600u);
+    {
+        AllocationCounter allocations;
+        EXPECT_EQ(reader.ReadAudioData(planes.get(), 1000, 256), 600u);
+        EXPECT_EQ(allocations.count(), 0) << "reading allocates nothing";
+    }
     EXPECT_EQ(planes.data[0][255], 0x5A5A5A5A);
     EXPECT_EQ(planes.data[0][256], 400 << 16);
     EXPECT_EQ(planes.data[1][855], -(999 << 16));
