@@ -11,7 +11,7 @@
 namespace
 {
 constexpr unsigned kTextCapacity = 1024;
-constexpr unsigned kBufferFramesPerChannelByte = 3072; // bytes per channel: whole frames at 2, 3 and 4 bytes
+constexpr unsigned kBufferBytesPerChannel = 3072; // whole frames at 2, 3 and 4 bytes a sample
 
 // The standard sub-format GUID of an extensible "fmt " after its first
 // field (1 PCM, 3 IEEE float).
@@ -107,7 +107,7 @@ int CWavFileRead::OpenPostProc()
         SetupPlayerMarkers();
     }
     Seek(dataStart, 0);
-    m_Window.AllocateBuffer(kBufferFramesPerChannelByte * m_usChannels);
+    m_Window.AllocateBuffer(kBufferBytesPerChannel * m_usChannels);
     return 0;
 }
 
