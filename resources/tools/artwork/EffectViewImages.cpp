@@ -54,7 +54,7 @@ constexpr int kDefaultKnobSize = 36;
 // Switch cells by name (every switch strip has 3 columns).
 const std::map<juce::String, juce::Point<int>> kSwitchSizes = {
     { "EffectButtonStompSwitch", { 48, 48 } }, { "EffectButtonRackSquare", { 22, 22 } },
-    { "EffectButtonRackRect", { 34, 18 } },    { "EffectButtonAmpToggle", { 20, 34 } },
+    { "EffectButtonRackRect", { 34, 18 } },    { "EffectButtonAmpToggle", { 20, 28 } },
 };
 constexpr juce::Point<int> kDefaultSwitchSize { 30, 30 };
 
@@ -158,7 +158,8 @@ private:
         }
         const auto found = kSliderSizes.find(name);
         const auto size = found != kSliderSizes.end() ? found->second : kDefaultSliderSize;
-        auto spec = image(name, second ? Kind::SliderThumb : Kind::SliderTrack, size.x, size.y, 0xFF606060);
+        auto spec = image(name, second ? Kind::SliderThumb : Kind::SliderTrack, size.x, size.y,
+                          second ? 0xFFB4B4B4 : 0xFF606060);
         spec.group = kGroupSliders;
         return spec;
     }
@@ -221,40 +222,46 @@ juce::StringArray parameterNames(int slot, int model)
     return names;
 }
 
+namespace
+{
+// Sets a position on a model's element. Models whose abbreviations are alike
+// (an amplifier and the cabinet of the same name) share one element, so a
+// place already written must agree.
+void place(juce::XmlElement& element, const juce::String& name, juce::Point<int> at)
+{
+    for (const auto& [attribute, value] : { std::pair { name + "_X", at.x }, std::pair { name + "_Y", at.y } })
+    {
+        if (element.hasAttribute(attribute) && element.getIntAttribute(attribute) != value)
+            throw std::runtime_error(("two models place " + attribute + " apart on " + element.getTagName()).toStdString());
+        element.setAttribute(attribute, value);
+    }
+}
+} // namespace
+
 std::unique_ptr<juce::XmlElement> makeEffectControlPositions()
 {
     const auto& table = attributes();
     auto root = std::make_unique<juce::XmlElement>("EffectControlPositions");
-    std::set<juce::String> written;
     Controls controls;
     for (int slot = 0; slot < kTUNumChainSlots; ++slot)
         for (int model = 0; model < CTUEffectAttributes::GetNumModels(slot); ++model)
         {
             const auto tag = withoutBlanks(table.GetModelAbbrName(slot, model));
-            if (!written.insert(tag).second)
-                continue; // the second pedal slot shares the first one's models
-            auto* element = root->createNewChildElement(tag);
+            auto* element = root->getChildByName(tag);
+            if (element == nullptr)
+                element = root->createNewChildElement(tag);
             const auto names = parameterNames(slot, model);
             for (int c = 0; c < table.GetNumVstParams(slot, model); ++c)
-            {
-                const auto at = table.GetParamControlPosition(c, slot, model);
-                element->setAttribute(withoutBlanks(names[c]) + "_X", at.x);
-                element->setAttribute(withoutBlanks(names[c]) + "_Y", at.y);
-            }
+                place(*element, withoutBlanks(names[c]), table.GetParamControlPosition(c, slot, model));
             const int switches = table.GetNumBypassParams(slot, model);
             for (int n = 0; n < switches; ++n)
-            {
-                const auto at = table.GetParamBypassPosition(n, slot, model);
-                element->setAttribute("Power" + juce::String(n) + "_X", at.x);
-                element->setAttribute("Power" + juce::String(n) + "_Y", at.y);
-            }
+                place(*element, "Power" + juce::String(n), table.GetParamBypassPosition(n, slot, model));
             if (slot == kTUSlotAmp && switches > 0 && table.GetNumBypassParams(kTUSlotCabinet, 0) > 0)
             {
                 const auto* ampSwitch = switchRow(switches - 1, slot, model);
                 const int width = ampSwitch != nullptr ? controls.use(*ampSwitch).width : 0;
-                const auto at = cabinetSwitchBeside(table.GetParamBypassPosition(switches - 1, slot, model), width);
-                element->setAttribute("Power" + juce::String(switches) + "_X", at.x);
-                element->setAttribute("Power" + juce::String(switches) + "_Y", at.y);
+                place(*element, "Power" + juce::String(switches),
+                      cabinetSwitchBeside(table.GetParamBypassPosition(switches - 1, slot, model), width));
             }
         }
     return root;
@@ -297,6 +304,8 @@ void addEffectViewImages(ImageList& images)
     images.push_back(strip("ToolbarButtonSetToSong", 62, 21, 2, "TO SONG"));
     images.push_back(strip("ToolbarButtonUpload", 62, 21, 2, "UPLOAD"));
     images.push_back(strip("ToolbarButtonPower", 21, 21, 2, "I"));
+    images.push_back(strip("ToolbarButtonList", 21, 21, 2, "="));
+    images.push_back(strip("ToolbarButtonCatalog", 21, 21, 2, "#"));
     images.push_back(image("BackgroundProgram", Kind::Tile, 260, 25, 0xFF1E1E1E));
     images.push_back(image("BackgroundEffectModel", Kind::Tile, 200, 25, 0xFF1E1E1E));
     images.push_back(strip("SearchIcon", 16, 16, 1, "?"));

@@ -119,6 +119,16 @@ void writeDemoSong(const juce::File& resources, const juce::String& lame, const 
     writeIfChanged(resources.getChildFile("DemoSong.xml"), xmlBytes(item));
 }
 
+// Captions drawn in a missing face would silently fall back to another one,
+// and the pictures would change with the machine.
+void requireFaces()
+{
+    const auto installed = juce::Font::findAllTypefaceNames();
+    const auto family = artwork::captionFont(10.0f).getTypefaceName();
+    if (!installed.contains(family))
+        throw std::runtime_error(("the face " + family + " is not installed (Debian package fonts-liberation2)").toStdString());
+}
+
 int run(const juce::StringArray& args)
 {
     if (args.size() != 4)
@@ -129,6 +139,7 @@ int run(const juce::StringArray& args)
     const juce::File resources(args[0]);
     const juce::File menuFile(args[1]);
     const juce::File work(args[3]);
+    requireFaces();
 
     artwork::ImageList images;
     artwork::addToolkitImages(images);

@@ -257,8 +257,11 @@ juce::Font captionFont(float height, bool bold)
 
 juce::Image paint(const ImageSpec& spec)
 {
-    juce::Image image(juce::Image::ARGB, juce::jmax(1, spec.imageWidth()), juce::jmax(1, spec.imageHeight()), true,
-                      juce::SoftwareImageType());
+    // Opaque pictures carry no alpha channel: smaller files that decode faster.
+    const bool opaque = spec.kind == Kind::Plate || spec.kind == Kind::Tile || spec.kind == Kind::Panel
+                        || spec.kind == Kind::Slice;
+    juce::Image image(opaque ? juce::Image::RGB : juce::Image::ARGB, juce::jmax(1, spec.imageWidth()),
+                      juce::jmax(1, spec.imageHeight()), true, juce::SoftwareImageType());
     juce::Graphics g(image);
     switch (spec.kind)
     {
@@ -281,6 +284,24 @@ juce::Image paint(const ImageSpec& spec)
     return image;
 }
 
+namespace
+{
+// A long film strip shrinks to a hairline on the sheet: its first, middle and
+// last frames side by side stand for it.
+juce::Image preview(const ImageSpec& spec, const juce::Image& picture)
+{
+    if ((spec.kind != Kind::Knob && spec.kind != Kind::Pedal) || spec.frames < 4)
+        return picture;
+    juce::Image frames(juce::Image::ARGB, 3 * spec.width, spec.height, true, juce::SoftwareImageType());
+    juce::Graphics g(frames);
+    const int shown[] = { 0, spec.frames / 2, spec.frames - 1 };
+    for (int i = 0; i < 3; ++i)
+        g.drawImage(picture, i * spec.width, 0, spec.width, spec.height, 0, shown[i] * spec.height, spec.width,
+                    spec.height);
+    return frames;
+}
+} // namespace
+
 juce::Image contactSheet(const ImageList& images, const std::vector<juce::Image>& pictures)
 {
     constexpr int kCell = 160;
@@ -294,13 +315,12 @@ juce::Image contactSheet(const ImageList& images, const std::vector<juce::Image>
     g.fillAll(juce::Colour(0xFF202020));
     for (int i = 0; i < count; ++i)
     {
-        const auto& picture = pictures[static_cast<std::size_t>(i)];
+        const auto picture = preview(images[static_cast<std::size_t>(i)], pictures[static_cast<std::size_t>(i)]);
         const auto cell = juce::Rectangle<int>((i % kColumns) * kCell, (i / kColumns) * (kCell + kLabel), kCell,
                                                kCell + kLabel);
         const auto box = cell.withHeight(kCell).reduced(4);
         // A checker shows what is transparent.
-        g.setColour(juce::Colour(0xFF2C2C2C));
-        g.fillRect(box);
+        g.fillCheckerBoard(box.toFloat(), 8.0f, 8.0f, juce::Colour(0xFF6A6A6A), juce::Colour(0xFF808080));
         const float scale = juce::jmin(1.0f, static_cast<float>(box.getWidth()) / static_cast<float>(picture.getWidth()),
                                        static_cast<float>(box.getHeight()) / static_cast<float>(picture.getHeight()));
         const int w = juce::jmax(1, static_cast<int>(static_cast<float>(picture.getWidth()) * scale));
