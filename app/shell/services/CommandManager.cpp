@@ -467,6 +467,9 @@ void CommandManager::createMenu(juce::XmlElement* first, juce::PopupMenu& menu, 
 {
     for (auto* element = first; element != nullptr; element = element->getNextElement())
     {
+        // What the other system alone shows is no command here either.
+        if (isWindowsOnly(*element))
+            continue;
         if (element->getNumChildElements() == 0)
         {
             if (isSeparator(*element))

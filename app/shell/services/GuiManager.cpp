@@ -640,9 +640,9 @@ void GuiManager::setRippingShown(bool show, bool hideOthers)
         addOnTop(*pane, *m_pRippingPane, true);
         centreInPane(*m_pRippingPane, *pane, m_pRippingPane->getWidth(), m_pRippingPane->getHeight());
         m_pRippingPane->enterModalState(true);
-        auto& modal = juce::ModalComponentManager::getInstance()[0];
-        for (int i = 0; i < modal.getNumModalComponents(); ++i)
-            if (auto* component = modal.getModalComponent(i))
+        auto* modal = juce::ModalComponentManager::getInstance();
+        for (int i = 0; i < modal->getNumModalComponents(); ++i)
+            if (auto* component = modal->getModalComponent(i))
                 component->toFront(false);
     }
     else

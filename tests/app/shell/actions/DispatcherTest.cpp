@@ -269,3 +269,46 @@ TEST(GuiManagerTaskFirerTest, TheAboutAndWelcomeViewsShowingAndHidingBecomeEvent
                                                    "WelcomeToTumbraDidHide" }));
     GuiManager::DestroyInstance();
 }
+
+TEST(RecordingStateTest, EachGroupHoldsExactlyItsMemberStates)
+{
+    // Test-only rows lead from "Initial" into every state and back, under
+    // event names the table does not use, so its own rows are untouched.
+    struct Probe : Tumbra::RecordingState
+    {
+        void action(const char*) override {}
+    } machine;
+    const int states = machine.getNumStates();
+    std::vector<std::string> names, to;
+    for (int id = 0; id < states; ++id)
+        names.push_back(machine.getStateName(id).toStdString());
+    for (const auto& name : names)
+        to.push_back("__to " + name);
+    std::vector<GenericStateMachine::RegisterInfo> rows;
+    for (int id = 0; id < states; ++id)
+    {
+        rows.push_back({ "Initial", to[(size_t) id].c_str(), names[(size_t) id].c_str(), "none" });
+        rows.push_back({ names[(size_t) id].c_str(), "__home", "Initial", "none" });
+    }
+    machine.registerStateInfo(rows.data(), (int) rows.size());
+
+    const juce::StringArray playing { "Playing", "RecordingPreviewPlay", "RecordingOnlyGuitarPreviewPlay",
+                                      "RecordingWithMetronomePreviewPlay", "RecordingWithDrumPreviewPlay",
+                                      "MovieStandbyPlaying", "MoviePreviewingPlaying" };
+    const juce::StringArray recording { "RecordingRecording", "RecordingOnlyGuitarRecording",
+                                        "RecordingWithMetronomeRecording", "RecordingWithDrumRecording",
+                                        "MovieRecording" };
+    int inPlaying = 0;
+    for (int id = 0; id < states; ++id)
+    {
+        const juce::String name(names[(size_t) id]);
+        machine.triger(to[(size_t) id].c_str());
+        ASSERT_TRUE(machine.isState(name.toRawUTF8()));
+        EXPECT_EQ(machine.isStateGroup("AnyPlaying"), playing.contains(name)) << name;
+        EXPECT_EQ(machine.isStateGroup("AnyRecording"), recording.contains(name)) << name;
+        EXPECT_EQ(machine.isStateGroup("AnyCounting"), name == "RecordingCounting") << name;
+        inPlaying += machine.isStateGroup("AnyPlaying") ? 1 : 0;
+        machine.triger("__home");
+    }
+    EXPECT_EQ(inPlaying, 7);
+}

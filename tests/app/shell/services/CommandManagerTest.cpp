@@ -42,7 +42,12 @@ constexpr const char* kMenuTree = R"(<?xml version="1.0" encoding="UTF-8"?>
     <Item Name="Loop On|Loop Off" Flags="2"/>
     <Item Name="Pedal Settings"/>
   </Menu>
-  <Menu Name="Help"><Item Name="Welcome to Tumbra"/><Item Name="About Tumbra"/></Menu>
+  <Menu Name="Help">
+    <Item Name="Welcome to Tumbra"/>
+    <Item Name="Check Update" OS="Win"/>
+    <Menu Name="Windows Extras" OS="Win"><Item Name="Manual"/></Menu>
+    <Item Name="About Tumbra"/>
+  </Menu>
 </MenuBar>
 )";
 
@@ -163,9 +168,12 @@ TEST_F(CommandManagerTest, CommandIdsAreTheHashesOfTheirNamesWithTheTwoFixedIdsL
 TEST_F(CommandManagerTest, MenuNamesAndMenusStayPairedWhenAnotherSystemsMenuComesFirst)
 {
     EXPECT_EQ(commands->getMenuBarNames(), juce::StringArray({ "File", "Controls", "Help" }));
+    // Elements of the other system are left out inside menus too.
     const auto help = itemsOf(commands->getMenuForIndex(2, "Help"));
     ASSERT_EQ(help.size(), 2);
     EXPECT_TRUE(help[0].endsWith("Welcome to Tumbra"));
+    EXPECT_TRUE(help[1].endsWith("About Tumbra"));
+    EXPECT_EQ(commands->getCommandName(id("Check Update")), "");
     EXPECT_TRUE(itemsOf(commands->getMenuForIndex(3, "")).isEmpty());
 }
 

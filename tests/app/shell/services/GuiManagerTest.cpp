@@ -393,3 +393,67 @@ TEST_F(GuiManagerTest, ClosingTheWelcomeViewAsksForTheAudioDeviceOnce)
     EXPECT_EQ(listener.changes, juce::StringArray({ "welcome", "welcome" }));
     manager->RemoveListener(&listener);
 }
+
+TEST_F(GuiManagerTest, SharedViewStateNotifiesOnChangeAndForwardsToRegisteredComponents)
+{
+    struct Thumbnail : juce::Component, Tumbra::WaveformThumbnail
+    {
+        void setZoomFactor(double f) override { zoom = f; }
+        double getZoomFactor() override { return zoom; }
+        void setStartTime(double s) override { start = s; }
+        double getStartTime() override { return start; }
+        void setStartEndTime(double s, double e) override { start = s, end = e; }
+        double getEndTime() override { return end; }
+        double getDisplayedTime() override { return end - start; }
+        double zoom = 1.0, start = 0.0, end = 0.0;
+    } thumbnail;
+    struct Timeline : juce::Component, Tumbra::MouseDownTraveler
+    {
+        void mouseDownByOthers(const juce::MouseEvent&) override { ++downs; }
+        int downs = 0;
+    } timeline;
+    struct Listener : GuiManagerListener
+    {
+        void tooltipOnOffChanged() override { log.add("tooltip"); }
+        void viewSizeChanged() override { log.add("size"); }
+        void thumbnailZoomChanged() override { log.add("zoom"); }
+        void thumbnailStartTimeChanged() override { log.add("start"); }
+        juce::StringArray log;
+    } listener;
+    manager->AddListener(&listener);
+
+    manager->setThumbnailZoomFactor(2.0); // no thumbnail yet: nothing
+    manager->SetTooltipEnabled(true);     // unchanged: no notice
+    manager->SetTooltipEnabled(false);
+    manager->SetTitleBarHeight(22);
+    manager->SetTitleBarHeight(22);
+    manager->setThumbnail(&thumbnail);
+    manager->setThumbnailZoomFactor(2.0);
+    manager->setThumbnailStartEndTime(10.0, 40.0);
+    EXPECT_EQ(listener.log, juce::StringArray({ "tooltip", "size", "zoom", "start" }));
+    EXPECT_DOUBLE_EQ(manager->getThumbnailZoomFactor(), 2.0);
+    EXPECT_DOUBLE_EQ(manager->getThumbnailDisplayedTime(), 30.0);
+    EXPECT_FALSE(manager->isSongPositionSliderDragging());
+
+    juce::Component plain;
+    manager->registerEventTraveler(&plain);
+    manager->registerEventTraveler(&timeline);
+    const juce::MouseEvent event(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f,
+                                 0.0f, &plain, &plain, juce::Time(), {}, juce::Time(), 1, false);
+    manager->mouseEventTraveler(event);
+    EXPECT_EQ(timeline.downs, 1);
+    manager->RemoveListener(&listener);
+}
+
+TEST_F(GuiManagerTest, ReleasingTheManagerSavesTheViewSettingsToTheFile)
+{
+    manager->LoadViewFromPrefs();
+    manager->SetPedalPanePosition(12, 34);
+    GuiManager::DestroyInstance();
+    const auto saved = juce::parseXML(preferences->GetFile());
+    ASSERT_NE(saved, nullptr);
+    const auto* view = saved->getChildByName("View");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getIntAttribute("PedalSettings_X"), 12);
+    EXPECT_EQ(view->getIntAttribute("PedalSettings_Y"), 34);
+}

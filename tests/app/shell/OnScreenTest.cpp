@@ -30,10 +30,10 @@ struct MenuBarListener : CommandManagerListener
     juce::Array<bool> states;
 };
 
-class AboutViewTest : public testing::Test
+class OnScreenTest : public testing::Test
 {
 protected:
-    AboutViewTest()
+    OnScreenTest()
     {
         platform::Bundle::setMainBundleFolder(juce::File(TUMBRA_APP_BUNDLE_DIR));
         CGRVResource::CreateInstance();
@@ -47,7 +47,7 @@ protected:
         pump(300);
     }
 
-    ~AboutViewTest() override
+    ~OnScreenTest() override
     {
         gui->setAboutShown(false, false);
         windows.pane.removeFromDesktop();
@@ -100,7 +100,7 @@ protected:
 };
 } // namespace
 
-TEST_F(AboutViewTest, ReturnEscapeAndSpaceCloseItOtherKeysDoNot)
+TEST_F(OnScreenTest, ReturnEscapeAndSpaceCloseItOtherKeysDoNot)
 {
     for (auto* key : { "Return", "Escape", "space" })
     {
@@ -113,7 +113,7 @@ TEST_F(AboutViewTest, ReturnEscapeAndSpaceCloseItOtherKeysDoNot)
     }
 }
 
-TEST_F(AboutViewTest, AClickAnywhereOnItAlsoOnItsTextsClosesIt)
+TEST_F(OnScreenTest, AClickAnywhereOnItAlsoOnItsTextsClosesIt)
 {
     for (int target = 0; target < 2; ++target)
     {
@@ -133,7 +133,7 @@ TEST_F(AboutViewTest, AClickAnywhereOnItAlsoOnItsTextsClosesIt)
     }
 }
 
-TEST_F(AboutViewTest, TheMenuBarIsOffExactlyWhileItIsOpen)
+TEST_F(OnScreenTest, TheMenuBarIsOffExactlyWhileItIsOpen)
 {
     auto* commands = CommandManager::sm_pInstance;
     EXPECT_TRUE(commands->isMenuBarEnabled());
@@ -146,7 +146,7 @@ TEST_F(AboutViewTest, TheMenuBarIsOffExactlyWhileItIsOpen)
     EXPECT_EQ(menuBar.states, juce::Array<bool>({ false, true }));
 }
 
-TEST_F(AboutViewTest, ItDrawsItsPlateAndTextsIntoAPicture)
+TEST_F(OnScreenTest, ItDrawsItsPlateAndTextsIntoAPicture)
 {
     auto* view = show();
     ASSERT_NE(view, nullptr);
@@ -177,4 +177,37 @@ TEST_F(AboutViewTest, ItDrawsItsPlateAndTextsIntoAPicture)
             if (image.getPixelAt(x, y).getBrightness() > 0.6f)
                 ++light;
     EXPECT_GT(light, 50);
+}
+
+// The floating pedal-settings pane follows the wanted flag on the 500 ms tick,
+// as a window of its own.
+TEST_F(OnScreenTest, ThePedalPaneIsMadeOnceAMainWindowExistsAndFollowsTheWantedFlag)
+{
+    windows.sizes[Tumbra::TemporaryView::pedalSettings] = { 396, 334 };
+    gui->SetPedalPanePosition(40, 60);
+    gui->timerCallback(GuiManager::kTimer500);
+    auto* pane = gui->getPedalSettingsWindow();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_FALSE(pane->isVisible());
+    EXPECT_FALSE(pane->isOnDesktop());
+
+    gui->setPedalPaneWanted(true);
+    gui->timerCallback(GuiManager::kTimer500);
+    pump(200);
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_TRUE(pane->isOnDesktop());
+    EXPECT_TRUE(pane->isAlwaysOnTop());
+    EXPECT_EQ(pane->getBounds(), juce::Rectangle<int>(40, 60, 396, 334));
+
+    // A modal window hides it for its time and gives it back afterwards.
+    gui->HidePanesToShowModalWindow();
+    gui->timerCallback(GuiManager::kTimer500);
+    EXPECT_FALSE(pane->isVisible());
+    gui->ShowPanesAfterModalWindow();
+    gui->timerCallback(GuiManager::kTimer500);
+    EXPECT_TRUE(pane->isVisible());
+    gui->ShowPanesAfterModalWindow(); // nothing remembered any more
+    gui->setPedalPaneWanted(false);
+    gui->timerCallback(GuiManager::kTimer500);
+    EXPECT_FALSE(pane->isVisible());
 }
