@@ -257,6 +257,19 @@ bool knobsAndSliders(const juce::File& folder, CTULookAndFeel& look)
         slider->setThumbXPosition(0);
         sheet.add(std::move(slider), "fader " + juce::String(v, 1));
     }
+    for (int i = 0; i < 2; ++i)
+    {
+        // A horizontal fader whose fill grows with the value.
+        auto slider = std::make_unique<CTUSlider>("h", png("SliderVolumePedalTop"), png("SliderVolumePedalBack"),
+                                                  png("SliderNorbWahBack"));
+        slider->setSliderStyle(juce::Slider::LinearHorizontal);
+        slider->setTextBoxStyle(juce::Slider::NoTextBox, true, 0, 0);
+        slider->setRange(0.0, 1.0);
+        slider->setValue(0.6, juce::dontSendNotification);
+        if (i == 1)
+            slider->setEnabled(false);
+        sheet.add(std::move(slider), i == 0 ? "fader with fill 0.6" : "fader disabled");
+    }
     const std::pair<juce::Slider::SliderStyle, const char*> styles[] = {
         { juce::Slider::LinearHorizontal, "linear horizontal" },  { juce::Slider::LinearBar, "bar" },
         { juce::Slider::TwoValueHorizontal, "two values" },       { juce::Slider::ThreeValueHorizontal, "three values" },
