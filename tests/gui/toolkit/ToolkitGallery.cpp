@@ -316,6 +316,11 @@ bool labels(const juce::File& folder)
     plain->setColour(juce::Label::textColourId, Tumbra::TextColour);
     plain->setSize(260, 24);
     sheet.add(std::move(plain), "label");
+    auto hovered = std::make_unique<CTULabel>("l", text("AppName", "Tumbra"));
+    hovered->setColour(juce::Label::textColourId, Tumbra::TextColour);
+    hovered->ChangeColourWhileMouseOver(true, juce::Colours::white);
+    hovered->setSize(120, 24);
+    auto& marked = sheet.add(std::move(hovered), "label under the mouse");
     auto lines = std::make_unique<CTULabel>("l", "Line one##line two");
     lines->setColour(juce::Label::textColourId, Tumbra::TextColour);
     lines->setSize(120, 36);
@@ -370,6 +375,8 @@ bool labels(const juce::File& folder)
             focusedEditor = &added;
     }
     return shoot(sheet, folder.getChildFile("labels.png"), [&] {
+        toolkittest::movePointerTo(marked.getScreenBounds().getCentre());
+        pump(200);
         // The drag-value label's own editor opens on a click.
         edited.mouseUp(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f,
                                         0.0f, 0.0f, &edited, &edited, juce::Time(), {}, juce::Time(), 1, false));
