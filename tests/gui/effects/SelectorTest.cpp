@@ -119,3 +119,28 @@ TEST_F(SelectorTest, AProgramChangeFlashesTheName)
     chaintest::pump(60);
     EXPECT_TRUE(selector->getFlash()->isVisible() || juce::Desktop::getInstance().getAnimator().isAnimating());
 }
+
+TEST_F(SelectorTest, HoldingNextKeepsSteppingAfterHalfASecond)
+{
+    const int slot = 1;
+    select(slot);
+    manager->SetSelectedModel(0, slot, true, true, true, true, false); // display position 0
+    window.toFront(true);
+    chaintest::pump(200);
+    const auto centre = selector->getNextButton()->getScreenBounds().getCentre();
+    auto hold = [&](const char* seconds) {
+        juce::ChildProcess process;
+        ASSERT_TRUE(process.start(juce::StringArray { "xdotool", "mousemove", juce::String(centre.x),
+                                                      juce::String(centre.y), "sleep", "0.2", "mousedown", "1",
+                                                      "sleep", seconds, "mouseup", "1" },
+                                  0));
+        for (int i = 0; i < 500 && process.isRunning(); ++i)
+            chaintest::pump(10);
+        chaintest::pump(100);
+    };
+    auto position = [&] { return CTUEffectAttributes::GetOrderOfModelByActualModel(slot, model(slot)); };
+    hold("0.3");
+    EXPECT_EQ(position(), 1) << "a short press steps once";
+    hold("1.3");
+    EXPECT_GE(position(), 1 + 1 + 3) << "one step, then repeats after 500 ms every 150 ms";
+}
