@@ -351,3 +351,26 @@ TEST_F(ChainTest, TheDropHighlightFadesInAndOutOnTheHundredMillisecondTick)
     EXPECT_EQ(order(), before) << "a drag from elsewhere changes nothing";
     EXPECT_EQ(view.getHighlightedModule(), -1);
 }
+
+TEST_F(ChainTest, ADragOverTheAmplifierLandsBeforeItLeftwardsAndAfterTheCabinetRightwards)
+{
+    StripWindow strip;
+    auto& view = strip.view;
+    auto dragTo = [&](int module, juce::Point<int> p) {
+        view.itemDragMove(juce::DragAndDropTarget::SourceDetails({}, view.getModule(module), p));
+        strip.settle();
+    };
+    auto position = [&](int module) { return manager->GetChainByModule(module); };
+    const int y = 150;
+
+    dragTo(5, { view.getRoutingArea(5).getCentreX(), y });
+    dragTo(5, { view.getRoutingArea(kAmp).getCentreX(), y });
+    EXPECT_EQ(position(5), position(kAmp) - 1) << "leftwards: before the amplifier";
+    EXPECT_EQ(position(kCabinet), position(kAmp) + 1);
+
+    dragTo(2, { view.getRoutingArea(2).getCentreX(), y });
+    dragTo(2, { view.getRoutingArea(kAmp).getCentreX() + 1, y });
+    EXPECT_EQ(position(2), position(kCabinet) + 1) << "rightwards: after the cabinet";
+    EXPECT_EQ(position(kCabinet), position(kAmp) + 1);
+    EXPECT_TRUE(on(2));
+}
