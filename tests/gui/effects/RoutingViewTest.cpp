@@ -318,6 +318,10 @@ TEST_F(ChainTest, HoverShowsAModulesButtonsAndLeavingTheStripHidesThemAll)
     }
     view.mouseMove(chaintest::mouseOn(*view.getModule(6), 3, 3));
     EXPECT_TRUE(view.getPowerButton(6)->isVisible()) << "shown again on the way back";
+
+    // Draggable modules offer the bundle's hand; the amplifier keeps the arrow.
+    EXPECT_NE(view.getModule(6)->getMouseCursor(), juce::MouseCursor());
+    EXPECT_EQ(view.getModule(kAmp)->getMouseCursor(), juce::MouseCursor());
 }
 
 TEST_F(ChainTest, TheDropHighlightFadesInAndOutOnTheHundredMillisecondTick)
