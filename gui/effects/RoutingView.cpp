@@ -598,54 +598,48 @@ void RoutingView::catalogChanged(int, bool)
 
 void RoutingView::OnTUEffectSelectedModuleChanged(CTUEffectManager*, int, int)
 {
-    m_bFast = true;
+    refreshLater(true);
+}
+
+void RoutingView::refreshLater(bool fast)
+{
+    m_bFast = fast;
     postCommand(kCommandRefresh);
 }
 
-#define TUMBRA_ROUTING_SLOW_REFRESH(signature)                                                                        \
-    void RoutingView::signature                                                                                      \
-    {                                                                                                                \
-        m_bFast = false;                                                                                             \
-        postCommand(kCommandRefresh);                                                                                \
-    }
-TUMBRA_ROUTING_SLOW_REFRESH(OnTUEffectModuleOrderChanged(CTUEffectManager*, int))
-TUMBRA_ROUTING_SLOW_REFRESH(OnTUEffectSelectedModelChanged(CTUEffectManager*, int, int))
-TUMBRA_ROUTING_SLOW_REFRESH(OnTUEffectGuitarProgramChanged(CTUEffectManager*))
-TUMBRA_ROUTING_SLOW_REFRESH(OnTUEffectGuitarProgramChangedByComparison(CTUEffectManager*))
-TUMBRA_ROUTING_SLOW_REFRESH(OnTUEffectCompareStarted(CTUEffectManager*))
-TUMBRA_ROUTING_SLOW_REFRESH(OnTUEffectCompareStopped(CTUEffectManager*))
-TUMBRA_ROUTING_SLOW_REFRESH(OnTUEffectParamEditStarted(CTUEffectManager*))
-TUMBRA_ROUTING_SLOW_REFRESH(OnTUEffectParamEditStopped(CTUEffectManager*))
-#undef TUMBRA_ROUTING_SLOW_REFRESH
+void RoutingView::OnTUEffectModuleOrderChanged(CTUEffectManager*, int) { refreshLater(false); }
+void RoutingView::OnTUEffectSelectedModelChanged(CTUEffectManager*, int, int) { refreshLater(false); }
+void RoutingView::OnTUEffectGuitarProgramChanged(CTUEffectManager*) { refreshLater(false); }
+void RoutingView::OnTUEffectGuitarProgramChangedByComparison(CTUEffectManager*) { refreshLater(false); }
+void RoutingView::OnTUEffectCompareStarted(CTUEffectManager*) { refreshLater(false); }
+void RoutingView::OnTUEffectCompareStopped(CTUEffectManager*) { refreshLater(false); }
+void RoutingView::OnTUEffectParamEditStarted(CTUEffectManager*) { refreshLater(false); }
+void RoutingView::OnTUEffectParamEditStopped(CTUEffectManager*) { refreshLater(false); }
 
 void RoutingView::OnTUEffectModuleConnected(CTUEffectManager*, int slot)
 {
     if (auto* module = slot >= 0 && slot < kNumModules ? m_apModules[(size_t) slot] : nullptr)
         module->Connect();
-    m_bFast = false;
-    postCommand(kCommandRefresh);
+    refreshLater(false);
 }
 
 void RoutingView::OnTUEffectModuleDisconnected(CTUEffectManager*, int slot)
 {
     if (auto* module = slot >= 0 && slot < kNumModules ? m_apModules[(size_t) slot] : nullptr)
         module->Disconnect();
-    m_bFast = false;
-    postCommand(kCommandRefresh);
+    refreshLater(false);
 }
 
 void RoutingView::OnTUEffectModulePassed(CTUEffectManager*, int slot)
 {
     if (auto* module = slot >= 0 && slot < kNumModules ? m_apModules[(size_t) slot] : nullptr)
         module->EnableBypass(false);
-    m_bFast = false;
-    postCommand(kCommandRefresh);
+    refreshLater(false);
 }
 
 void RoutingView::OnTUEffectModuleBypassed(CTUEffectManager*, int slot)
 {
     if (auto* module = slot >= 0 && slot < kNumModules ? m_apModules[(size_t) slot] : nullptr)
         module->EnableBypass(true);
-    m_bFast = false;
-    postCommand(kCommandRefresh);
+    refreshLater(false);
 }

@@ -145,6 +145,8 @@ private:
     void PaintSignalArrows(juce::Graphics&);
     void setHovered(int module);
     void postCommand(int command) { postCommandMessage(command); }
+    // The fast flag set, the refresh posted: the layout runs after this event.
+    void refreshLater(bool fast);
     juce::Image stompImage(int module, int model) const;
 
     CGRVResource* m_pResource = nullptr;
