@@ -81,11 +81,11 @@ AlertBox::AlertBox(const juce::String& title, const juce::String& message, juce:
 
 juce::Array<juce::Button*> AlertBox::getButtons() const
 {
-    juce::Array<juce::Button*> buttons;
+    juce::Array<juce::Button*> found;
     for (auto* child : getChildren())
         if (auto* button = dynamic_cast<juce::TextButton*>(child))
-            buttons.add(button);
-    return buttons;
+            found.add(button);
+    return found;
 }
 
 juce::Button* AlertBox::getButtonWithResult(int result) const
@@ -241,7 +241,9 @@ bool DialogManager::confirmWithTickBox(AlertBox& box, const char* attribute)
 {
     box.addButton(text("Common_Action_OK"), kOK, returnKey);
     box.addButton(text("Common_Action_Cancel"), kCancel, escapeKey);
-    juce::ToggleButton tick(text("AlertDialogWindow_DeletingItemOnList_DontAskMeAgainButton"));
+    // Unnamed: the box would caption a named component a second time above it.
+    juce::ToggleButton tick;
+    tick.setButtonText(text("AlertDialogWindow_DeletingItemOnList_DontAskMeAgainButton"));
     tick.setToggleState(false, juce::dontSendNotification);
     tick.setColour(juce::ToggleButton::textColourId, Tumbra::TextColour);
     tick.setSize(200, 24);
@@ -335,6 +337,10 @@ bool DialogManager::alertLogin()
     box.addButton(text("Common_Action_UserRegistration").removeCharacters("."), 1);
     box.addButton(text("Common_Action_Login"), 2, returnKey);
     box.addButton(text("Common_Action_Cancel"), 3, escapeKey);
+    // A focused button takes Return for itself, and the box would focus the
+    // first one, the registration: Return must log in.
+    for (auto* button : box.getButtons())
+        button->setWantsKeyboardFocus(false);
     const int result = run(box);
     if (result != 1 && result != 2)
         return false;

@@ -1,0 +1,133 @@
+// One real box of each kind, on the virtual display, answered by a timer
+// the way a user would: keys go in through the box's window, buttons are
+// clicked.
+#include "tests/gui/dialogs/AlertFixture.h"
+
+#include "gui/toolkit/FontManager.h"
+#include "gui/toolkit/TULookAndFeel.h"
+
+#include <functional>
+
+namespace dialogtest
+{
+namespace
+{
+using Tumbra::DialogManager;
+
+// Waits for the catalogue's box to be up and modal, notes where it stood,
+// then acts on it once.
+class Answerer : private juce::Timer
+{
+public:
+    explicit Answerer(std::function<void(Tumbra::AlertBox&)> act) : m_act(std::move(act)) { startTimer(50); }
+
+    bool answered = false;
+    bool wasModal = false;
+    juce::Rectangle<int> bounds;
+
+private:
+    void timerCallback() override
+    {
+        auto* box = dynamic_cast<Tumbra::AlertBox*>(juce::Component::getCurrentlyModalComponent());
+        if (box == nullptr || ! box->isShowing() || box->getPeer() == nullptr)
+            return;
+        stopTimer();
+        answered = true;
+        wasModal = box->isCurrentlyModal();
+        bounds = box->getScreenBounds();
+        m_act(*box);
+    }
+
+    std::function<void(Tumbra::AlertBox&)> m_act;
+};
+
+void press(Tumbra::AlertBox& box, int keyCode)
+{
+    box.getPeer()->handleKeyPress(juce::KeyPress(keyCode));
+}
+
+class AlertBoxTest : public AlertTest
+{
+protected:
+    AlertBoxTest() { juce::LookAndFeel::setDefaultLookAndFeel(&look); }
+    ~AlertBoxTest() override
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+        FontManager::release();
+    }
+
+    // The box stood centred on the screen, with no owner to centre it on.
+    static void expectCentred(const Answerer& answerer)
+    {
+        ASSERT_TRUE(answerer.answered);
+        EXPECT_TRUE(answerer.wasModal);
+        const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+        EXPECT_NEAR(answerer.bounds.getCentreX(), screen.getCentreX(), 2);
+        EXPECT_NEAR(answerer.bounds.getCentreY(), screen.getCentreY(), 2);
+    }
+
+    CTULookAndFeel look;
+};
+
+TEST_F(AlertBoxTest, ATwoButtonQuestionAnswersYesOnReturnAndNoOnEscape)
+{
+    {
+        Answerer answerer([](Tumbra::AlertBox& box) { press(box, juce::KeyPress::returnKey); });
+        EXPECT_TRUE(DialogManager::alertClearSong());
+        expectCentred(answerer);
+    }
+    Answerer answerer([](Tumbra::AlertBox& box) { press(box, juce::KeyPress::escapeKey); });
+    EXPECT_FALSE(DialogManager::alertClearSong());
+    EXPECT_TRUE(answerer.answered);
+}
+
+TEST_F(AlertBoxTest, AThreeButtonQuestionGivesTheSecondCodeOnItsButtonAndCancelOnEscape)
+{
+    {
+        Answerer answerer([](Tumbra::AlertBox& box) { box.getButtonWithResult(2)->triggerClick(); });
+        EXPECT_EQ(DialogManager::alertDownloadItem(), DialogManager::kDuplicate);
+        expectCentred(answerer);
+    }
+    Answerer answerer([](Tumbra::AlertBox& box) { press(box, juce::KeyPress::escapeKey); });
+    EXPECT_EQ(DialogManager::alertAutoChangeTakeover(), DialogManager::kCancel);
+    EXPECT_TRUE(answerer.answered);
+}
+
+TEST_F(AlertBoxTest, AMessageBoxClosesOnEscape)
+{
+    Answerer answerer([](Tumbra::AlertBox& box) { press(box, juce::KeyPress::escapeKey); });
+    DialogManager::alertItemNotCompatible();
+    expectCentred(answerer);
+}
+
+TEST_F(AlertBoxTest, TickingTheBoxAndCancellingSwitchesTheConfirmationOff)
+{
+    Answerer answerer([](Tumbra::AlertBox& box) {
+        box.getTickBox()->triggerClick();
+        juce::MessageManager::callAsync([&box] { box.getButtonWithResult(2)->triggerClick(); });
+    });
+    EXPECT_FALSE(DialogManager::alertItemRemove());
+    expectCentred(answerer);
+    EXPECT_EQ(storedSwitch(DialogManager::kListItemDeleteWarning), "0");
+    EXPECT_TRUE(DialogManager::alertItemRemove()); // no box: a timer would be needed to close one
+}
+
+TEST_F(AlertBoxTest, TheLoginOfferHidesItselfBeforeTheLoginWindowOpens)
+{
+    bool boxShownDuringLogin = true;
+    juce::Component* shownBox = nullptr;
+    DialogManager::setLoginWindow([&](const juce::String& address) {
+        EXPECT_TRUE(address.isEmpty());
+        boxShownDuringLogin = shownBox != nullptr && shownBox->isVisible();
+        return 0;
+    });
+    Answerer answerer([&](Tumbra::AlertBox& box) {
+        shownBox = &box;
+        press(box, juce::KeyPress::returnKey);
+    });
+    EXPECT_TRUE(DialogManager::alertLogin());
+    expectCentred(answerer);
+    EXPECT_FALSE(boxShownDuringLogin);
+}
+} // namespace
+} // namespace dialogtest
