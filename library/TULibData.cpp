@@ -120,9 +120,13 @@ void CTULibData::Retain()
 
 void CTULibData::Release()
 {
-    if (m_iRefCount <= 0)
-        return;
-    if (--m_iRefCount == 0)
+    int count = m_iRefCount.load();
+    do
+    {
+        if (count <= 0)
+            return; // released once too often: never delete twice
+    } while (!m_iRefCount.compare_exchange_weak(count, count - 1));
+    if (count == 1)
         delete this;
 }
 

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <vector>
 
 class CTUItemData;
@@ -16,7 +17,8 @@ class CTUListData;
 // Nodes are counted references: a new node holds one reference for its
 // creator; whoever keeps a node retains it and releases it when done; the
 // tree holds one reference on every node in it. Nodes carry no lock: the
-// tree is edited on the message thread under the library manager's lock.
+// tree is edited on the message thread under the library manager's lock;
+// only the reference count may change on any thread.
 class CTULibData
 {
 public:
@@ -28,7 +30,7 @@ public:
 
     void Retain();
     void Release(); // destroys the node at zero
-    int GetRefCount() const noexcept { return m_iRefCount; }
+    int GetRefCount() const noexcept { return m_iRefCount.load(); }
 
     const juce::Uuid& GetID() const noexcept { return m_id; }
     // The identifier of the original this node stands for: the one set, else
@@ -121,7 +123,8 @@ private:
     CTULibData* m_pParent = nullptr;
     std::vector<CTULibData*> m_apChildren;
     std::vector<CTULibData*> m_apAliases;
-    int m_iRefCount = 1;
+    // Atomic because players give their items back from their own threads.
+    std::atomic<int> m_iRefCount { 1 };
 };
 
 // An item: a song, a guitar program or a QXR program; also every alias.

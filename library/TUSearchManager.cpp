@@ -1,0 +1,246 @@
+#include "library/TUSearchManager.h"
+
+#include "library/TUGuidManager.h"
+#include "library/TULibData.h"
+
+// ---------------------------------------------------------------------------
+// CSearchIdList
+
+void CSearchIdList::add(const juce::Uuid& id)
+{
+    const juce::ScopedLock lock(m_mLock);
+    m_aIds.push_back(id);
+}
+
+bool CSearchIdList::isLatest(const juce::Uuid& id) const
+{
+    const juce::ScopedLock lock(m_mLock);
+    return !m_aIds.empty() && m_aIds.back() == id;
+}
+
+void CSearchIdList::remove(const juce::Uuid& id)
+{
+    const juce::ScopedLock lock(m_mLock);
+    for (auto it = m_aIds.rbegin(); it != m_aIds.rend(); ++it)
+        if (*it == id)
+        {
+            m_aIds.erase(std::next(it).base());
+            return;
+        }
+}
+
+bool CSearchIdList::contains(const juce::Uuid& id) const
+{
+    const juce::ScopedLock lock(m_mLock);
+    return std::find(m_aIds.begin(), m_aIds.end(), id) != m_aIds.end();
+}
+
+// ---------------------------------------------------------------------------
+// CTUSearchXmlTree
+
+const char* const CTUSearchXmlTree::sm_asSearchTarget[5] = { "Artist", "Name", "Album", "SongName", "Genre" };
+
+CTUSearchXmlTree::CTUSearchXmlTree() : CGRVSearchXmlTree(0) {}
+
+CTUSearchXmlTree::~CTUSearchXmlTree()
+{
+    stopThread(2000);
+}
+
+void CTUSearchXmlTree::Search(juce::String words, juce::XmlElement* element, juce::Uuid& searchId)
+{
+    std::unique_ptr<juce::XmlElement> owned(element);
+    waitForThreadToExit(-1);
+    if (words.isEmpty() || owned == nullptr)
+    {
+        NotifyFinished();
+        return;
+    }
+    m_sWords = words;
+    m_pSource = std::move(owned);
+    m_searchId = searchId;
+    startThread();
+}
+
+void CTUSearchXmlTree::Search(juce::String words, CTULibData* list, juce::Uuid& searchId)
+{
+    auto* xml = list != nullptr ? list->GetXml() : nullptr;
+    Search(words, xml != nullptr ? new juce::XmlElement(*xml) : nullptr, searchId);
+}
+
+std::unique_ptr<juce::XmlElement> CTUSearchXmlTree::SearchElement(const juce::String& words,
+                                                                  const juce::XmlElement& source,
+                                                                  const juce::Uuid& searchId)
+{
+    // Only the space separates words: a tab stays inside its word.
+    juce::StringArray kept;
+    kept.addTokens(words, " ", {});
+    for (auto& word : kept)
+        word = word.trim();
+    kept.removeEmptyStrings();
+
+    auto result = std::make_unique<juce::XmlElement>("Library");
+    result->setAttribute("Name", words);
+    result->setAttribute("SearchID", Tumbra::IdentifierToText(searchId));
+    result->setAttribute("Place", "Local");
+
+    const juce::String place = source.getStringAttribute("Place");
+    for (auto* child : source.getChildIterator())
+    {
+        const bool matches = std::all_of(kept.begin(), kept.end(), [child](const juce::String& word) {
+            return std::any_of(std::begin(sm_asSearchTarget), std::end(sm_asSearchTarget), [&](const char* name) {
+                return child->getStringAttribute(name).containsIgnoreCase(word);
+            });
+        });
+        if (!matches)
+            continue;
+        child->setAttribute("Place", place);
+        result->addChildElement(new juce::XmlElement(*child));
+    }
+    return result;
+}
+
+void CTUSearchXmlTree::run()
+{
+    if (m_sWords.isEmpty() || m_pSource == nullptr)
+        return;
+    auto result = SearchElement(m_sWords, *m_pSource, m_searchId);
+    NotifyResultReturned(result.release(), m_searchId);
+    m_pSource.reset();
+}
+
+// ---------------------------------------------------------------------------
+// CTUSearchManager
+
+CTUSearchManager::CTUSearchManager()
+{
+    m_tree.AddListener(this);
+}
+
+CTUSearchManager::~CTUSearchManager()
+{
+    m_tree.stopThread(2000);
+    if (m_pOnLine != nullptr)
+        m_pOnLine->SetListener(nullptr);
+    m_pOnLine.reset();
+}
+
+void CTUSearchManager::SetOnLineClient(std::unique_ptr<CTUOnLineClient> client)
+{
+    if (m_pOnLine != nullptr)
+        m_pOnLine->SetListener(nullptr);
+    m_pOnLine = std::move(client);
+    if (m_pOnLine != nullptr)
+        m_pOnLine->SetListener(this);
+}
+
+juce::String CTUSearchManager::GetSearchScope(int scope)
+{
+    switch (scope)
+    {
+    case SearchScopeArtist: return "artist";
+    case SearchScopeSong: return "song";
+    case SearchScopeGuitarist: return "guitarist";
+    case SearchScopeAlbum: return "album";
+    case SearchScopeGenre: return "genre";
+    default: return "all";
+    }
+}
+
+juce::Uuid CTUSearchManager::Search(const juce::String& words, juce::XmlElement* element, const juce::Uuid& id,
+                                    const juce::String&)
+{
+    const juce::String trimmed = words.trim();
+    if (trimmed.isEmpty() || element == nullptr)
+        return juce::Uuid::null();
+    element->setAttribute("SearchID", Tumbra::IdentifierToText(id));
+    m_idList.add(id);
+    juce::Uuid searchId = id;
+    m_tree.Search(trimmed, element, searchId);
+    return id;
+}
+
+juce::Uuid CTUSearchManager::Search(const juce::String& words, const juce::Uuid& id, const juce::String&, int scope,
+                                    int count, int target, int order)
+{
+    if (m_pOnLine == nullptr)
+        return juce::Uuid::null();
+    m_idList.add(id);
+    m_pOnLine->Search(words, id, GetSearchScope(scope), count, target, order);
+    return id;
+}
+
+void CTUSearchManager::SetSearchWords(const juce::String& words, bool notify)
+{
+    if (words == m_sSearchWords)
+        return;
+    m_sSearchWords = words;
+    if (notify)
+        Notify([&](CTUSearchListener& l) { l.OnTUSearchSearchWordsChanged(this, words); });
+}
+
+void CTUSearchManager::UploadProgram(const std::vector<juce::XmlElement*>& items)
+{
+    if (m_pOnLine != nullptr)
+        m_pOnLine->Post(items);
+}
+
+void CTUSearchManager::UpDownloadCount(const juce::String& itemId)
+{
+    if (m_pOnLine != nullptr)
+        m_pOnLine->UpDownloadCount(itemId);
+}
+
+int CTUSearchManager::IsSearching() const
+{
+    return (m_pOnLine != nullptr && m_pOnLine->IsSearching() ? 2 : 0) + (m_tree.IsSearching() ? 1 : 0);
+}
+
+void CTUSearchManager::OnGRVSearchResultReturned(CGRVSearchXmlTree*, juce::XmlElement* result, const juce::Uuid& id)
+{
+    Deliver(id, result);
+}
+
+void CTUSearchManager::OnTUOnLineSearchReturned(const juce::Uuid& searchId, juce::XmlElement* result)
+{
+    Deliver(searchId, result);
+}
+
+void CTUSearchManager::OnTUOnLinePostReturned(int status)
+{
+    Notify([&](CTUSearchListener& l) { l.OnTUUploadFinished(this, status); });
+}
+
+void CTUSearchManager::Deliver(const juce::Uuid& id, juce::XmlElement* result)
+{
+    std::unique_ptr<juce::XmlElement> element(result);
+    m_idList.lock();
+    const bool latest = m_idList.isLatest(id);
+    m_idList.remove(id);
+    if (latest && element != nullptr)
+    {
+        const bool pending = m_idList.contains(id);
+        if (m_pMergedResult == nullptr)
+            m_pMergedResult = std::move(element);
+        else
+        {
+            // Local results go in front of the online ones.
+            const bool local = element->getStringAttribute("Place") == "Local";
+            int index = 0;
+            for (auto* child : element->getChildIterator())
+            {
+                auto* copy = new juce::XmlElement(*child);
+                if (local)
+                    m_pMergedResult->insertChildElement(copy, index++);
+                else
+                    m_pMergedResult->addChildElement(copy);
+            }
+        }
+        if (!pending)
+        {
+            Notify([&](CTUSearchListener& l) { l.OnTUSearchResultReturned(this, m_pMergedResult.get(), id); });
+            m_pMergedResult.reset();
+        }
+    }
+    m_idList.unLock();
+}
