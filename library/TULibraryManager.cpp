@@ -218,7 +218,11 @@ const juce::Uuid CTULibraryManager::kITunesLibraryID = idOf(sm_amSpecialSourceLi
 
 const char* const CTULibraryManager::kLibraryVersion = "3.05.0";
 
-CTULibraryManager::CTULibraryManager() : juce::Thread("LibraryManager") {}
+CTULibraryManager::CTULibraryManager() : juce::Thread("LibraryManager")
+{
+    // Files the library takes as songs by their content, whatever their name.
+    CTUUtilities::SetFileKindFunction(&CTUAudioFile::GetFileKind);
+}
 
 CTULibraryManager::~CTULibraryManager()
 {

@@ -1,11 +1,13 @@
 #include "media/TUAudioFile.h"
 
+#include "media/AiffFileRead.h"
 #include "media/AudioFileReadBase.h"
 #include "media/CAExtAudioFileRead.h"
 #include "media/ID3v1.h"
 #include "media/ID3v2Read.h"
 #include "media/MetadataTag.h"
 #include "media/TarnbyFileUtil.h"
+#include "media/WavFileRead.h"
 
 #include <array>
 #include <cstring>
@@ -22,14 +24,8 @@ std::wstring widePath(const juce::String& path)
 // The reader the file's extension admits, opened, or null.
 std::unique_ptr<CAudioFileReadBase> openByExtension(const juce::String& path)
 {
-    const juce::String extension = juce::File(path).getFileExtension().toLowerCase();
-    if (!juce::StringArray { "", ".mp3", ".m4a", ".mp4", ".aac" }.contains(extension))
-        return nullptr;
     const std::wstring wide = widePath(path);
-    auto reader = std::make_unique<CAExtAudioFileRead>(false);
-    if (reader->OpenFile(wide.c_str()) != 0)
-        return nullptr;
-    return reader;
+    return std::unique_ptr<CAudioFileReadBase>(TarnbyFileUtil::CreateAudioFileReadObject(wide.c_str(), true));
 }
 
 juce::String fromWide(const wchar_t* text)
@@ -148,7 +144,9 @@ class CTUMP3File : public CTUTaggedAudioFile
 public:
     explicit CTUMP3File(const juce::String& path) : CTUTaggedAudioFile(path)
     {
-        Attach(std::make_unique<CAExtAudioFileRead>(true));
+        const std::wstring wide = widePath(path);
+        Attach(std::unique_ptr<CAudioFileReadBase>(
+            TarnbyFileUtil::CreateAudioFileWithAttachedPictureReadObject(wide.c_str())));
         AttachTag(0);
     }
     juce::String GetKindAsString() const override { return "MP3"; }
@@ -172,6 +170,35 @@ private:
         return {};
     }
 };
+
+// WAVE and AIFF files: the tag lies in the file's ID3 chunk.
+template <class... Readers>
+class CTUPcmAudioFile : public CTUTaggedAudioFile
+{
+public:
+    CTUPcmAudioFile(const juce::String& path, const char* kind) : CTUTaggedAudioFile(path), m_pKind(kind)
+    {
+        ((m_pReader == nullptr ? Attach(std::make_unique<Readers>()) : void()), ...);
+        if (m_pReader != nullptr)
+            AttachTag(ID3v2Start());
+    }
+    juce::String GetKindAsString() const override { return m_pKind; }
+
+private:
+    long long ID3v2Start() const
+    {
+        long long start = -1;
+        ((start < 0 && dynamic_cast<Readers*>(m_pReader.get()) != nullptr
+              ? void(start = dynamic_cast<Readers*>(m_pReader.get())->GetID3v2DataStartPosition())
+              : void()),
+         ...);
+        return start > 0 ? start : -1;
+    }
+
+    const char* m_pKind;
+};
+using CTUWaveFile = CTUPcmAudioFile<CWavFileRead>;
+using CTUAIFFFile = CTUPcmAudioFile<CAiffFileRead, CAifcSowtFileRead>;
 
 // The genre names an MP4 "gnre" index counts from one.
 const std::array<juce::String, 149>& winampGenres()
@@ -244,8 +271,12 @@ public:
 
     long long GetTotalSampleFrames() const override
     {
+        // The movie's duration counts in its own time scale, which is seldom
+        // the sample rate (600 or 1000 in most files): convert it to frames.
         if (m_llDuration != 0)
-            return m_llDuration;
+            return m_uiTimeScale > 0 && m_uiSampleRate > 0
+                       ? m_llDuration * static_cast<long long>(m_uiSampleRate) / m_uiTimeScale
+                       : m_llDuration;
         const long long product = m_llMilliseconds * static_cast<long long>(m_uiSampleRate);
         return m_llMilliseconds > 0 && m_uiSampleRate > 0 && product >= 1000 ? product / 1000 : 0;
     }
@@ -483,12 +514,20 @@ juce::String CTUAudioFile::GetFileKind(const juce::String& path)
 
 std::unique_ptr<CTUAudioFile> TUCreateAudioFile(const juce::String& path)
 {
-    const juce::String kind = CTUAudioFile::GetFileKind(path);
+    return TUCreateAudioFileOfKind(path, CTUAudioFile::GetFileKind(path));
+}
+
+std::unique_ptr<CTUAudioFile> TUCreateAudioFileOfKind(const juce::String& path, const juce::String& kind)
+{
     std::unique_ptr<CTUAudioFile> file;
     if (kind == "MP3")
         file = std::make_unique<CTUMP3File>(path);
     else if (kind == "AAC")
         file = std::make_unique<CTUAACFile>(path);
+    else if (kind == "WAVE")
+        file = std::make_unique<CTUWaveFile>(path, "WAVE");
+    else if (kind == "AIFF")
+        file = std::make_unique<CTUAIFFFile>(path, "AIFF");
     if (file != nullptr && !file->IsValid())
         file.reset();
     return file;

@@ -57,3 +57,8 @@ private:
 // The song file object of the file's kind, or null (no kind, "WMA", or a file
 // its class cannot read). The caller owns it.
 std::unique_ptr<CTUAudioFile> TUCreateAudioFile(const juce::String& path);
+
+// The song file object of a kind already known ("MP3", "AAC", "WAVE",
+// "AIFF"), without sniffing the content again; null for another kind or a
+// file its class cannot read.
+std::unique_ptr<CTUAudioFile> TUCreateAudioFileOfKind(const juce::String& path, const juce::String& kind);

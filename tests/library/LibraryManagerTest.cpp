@@ -1,4 +1,5 @@
 #include "tests/library/LibraryTestSupport.h"
+#include "tests/media/MediaFixtures.h"
 
 #include <atomic>
 #include <thread>
@@ -293,6 +294,31 @@ TEST_F(LibraryManagerTest, ImportingAProgramWhoseIdExistsMakesASecondProgram)
 
     writeFile(m_temp.child("Broken.tug"), "<Item");
     EXPECT_EQ(manager().ImportAnItem(m_temp.child("Broken.tug"), nullptr, false, false), nullptr);
+}
+
+TEST_F(LibraryManagerTest, ImportedSongsTakeTheirFilesTags)
+{
+    const std::string tagged =
+        mediaFixture("library-tagged.mp3", "lame --quiet --add-id3v2 --ta Band --tn 2/9 {wav} {out}", 1.0);
+    const juce::File song = m_temp.child("Take One.mp3");
+    ASSERT_TRUE(juce::File(tagged).copyFileTo(song));
+    auto* alias = manager().ImportAnItem(song, list(M::kMyDownloadsID), false, true);
+    ASSERT_NE(alias, nullptr);
+    const auto* xml = alias->GetXml();
+    EXPECT_EQ(xml->getStringAttribute("Name"), "Take One"); // no title: the file's name
+    EXPECT_EQ(xml->getStringAttribute("Artist"), "Band");
+    EXPECT_EQ(xml->getStringAttribute("TotalTracks"), "9");
+    EXPECT_EQ(xml->getStringAttribute("Kind"), "MP3");
+    EXPECT_EQ(xml->getStringAttribute("Path"), song.getFullPathName());
+
+    juce::XmlElement element("Item");
+    element.setAttribute("Path", song.getFullPathName());
+    element.setAttribute("Genre", "Jazz");
+    EXPECT_TRUE(M::UpdateSongAttributes(element));
+    EXPECT_FALSE(element.hasAttribute("Genre"));
+
+    writeFile(m_temp.child("noise.mp3"), "not a song at all, only text in a file");
+    EXPECT_EQ(manager().ImportAnItem(m_temp.child("noise.mp3"), nullptr, false, false), nullptr);
 }
 
 TEST_F(LibraryManagerTest, SearchXmlRoundTripsThroughAliases)
