@@ -975,7 +975,8 @@ juce::XmlElement* CTULibraryManager::CreateXmlFromSoruceList(CTULibData* list) c
     const juce::ScopedLock lock(m_mDataProviderLock);
     auto* result = new juce::XmlElement(*list->GetXml());
     result->deleteAllChildElements();
-    for (int i = 0; i < list->GetNumChildren(); ++i)
+    // Built from the end: prepending is immediate, appending walks the list.
+    for (int i = list->GetNumChildren() - 1; i >= 0; --i)
     {
         auto* child = asItem(list->GetChild(i));
         if (child == nullptr || child->GetXml() == nullptr)
@@ -987,7 +988,7 @@ juce::XmlElement* CTULibraryManager::CreateXmlFromSoruceList(CTULibData* list) c
             copy->setAttribute("OriginalID", textOf(child->GetOriginalID()));
         }
         copy->setAttribute("Order", child->GetOrder());
-        result->addChildElement(copy);
+        result->prependChildElement(copy);
     }
     return result;
 }
@@ -1124,7 +1125,9 @@ int CTULibraryManager::LoadLibrary()
             m_pRoot->Release();
         m_pRoot = nullptr;
     }
+    m_loadIndex.clear();
     CreateDataTreeFromXml(*libraries, nullptr);
+    m_loadIndex.clear();
     const juce::ScopedLock lock(m_mDataProviderLock);
     SetOrder(m_pRoot);
     return result;
@@ -1153,7 +1156,8 @@ void CTULibraryManager::CreateDataTreeFromXml(juce::XmlElement& element, CTULibD
         juce::String originalText = element.getStringAttribute("OriginalID");
         if (originalText.isEmpty())
             originalText = element.getStringAttribute("ID");
-        auto* original = asItem(FindData(originalText));
+        auto found = m_loadIndex.find(originalText);
+        auto* original = found != m_loadIndex.end() ? asItem(found->second) : nullptr;
         if (original == nullptr)
             return; // an alias whose original is not (yet) in the library
         node = CTULibData::CreateAlias(original, Tumbra::IdentifierFromText(element.getStringAttribute("ID")));
@@ -1162,9 +1166,21 @@ void CTULibraryManager::CreateDataTreeFromXml(juce::XmlElement& element, CTULibD
     {
         CTUDataCompatibleChecker::ConvertItemIfNeeded(&element);
         element.setAttribute("OriginalID", element.getStringAttribute("ID"));
-        node = CTULibData::CreateDataWithXml(element);
+        if (element.hasTagName(kTagItem))
+            node = CTULibData::CreateDataWithXml(element);
+        else
+        {
+            // Folders and lists keep no children in their own element: copy
+            // the attributes only, not the whole subtree.
+            juce::XmlElement shallow(element.getTagName());
+            for (int i = 0; i < element.getNumAttributes(); ++i)
+                shallow.setAttribute(element.getAttributeName(i), element.getAttributeValue(i));
+            node = CTULibData::CreateDataWithXml(shallow);
+        }
         if (node == nullptr)
             return;
+        // What FindData finds: the originals built so far, by their "ID".
+        m_loadIndex.emplace(node->GetXml()->getStringAttribute("ID"), node);
     }
 
     {
@@ -1184,14 +1200,13 @@ void CTULibraryManager::CreateDataTreeFromXml(juce::XmlElement& element, CTULibD
     }
     for (auto* child : element.getChildIterator())
         CreateDataTreeFromXml(*child, node);
-    if (node->IsOriginal() && asItem(node) == nullptr)
-        node->GetXml()->deleteAllChildElements();
 }
 
-void CTULibraryManager::CreateXmlFromDataTree(CTULibData* node, juce::XmlElement* parentElement) const
+namespace
 {
-    if (node == nullptr)
-        return;
+// The element of a node with its subtree, children built from the end.
+juce::XmlElement* elementOfTree(const CTULibData* node)
+{
     juce::XmlElement* element = nullptr;
     if (node->IsOriginal())
         element = new juce::XmlElement(*node->GetXml());
@@ -1201,12 +1216,17 @@ void CTULibraryManager::CreateXmlFromDataTree(CTULibData* node, juce::XmlElement
         element->setAttribute("ID", textOf(node->GetID()));
     }
     element->setAttribute("OriginalID", textOf(node->GetOriginalID()));
-    if (parentElement != nullptr)
-        parentElement->addChildElement(element);
-    for (int i = 0; i < node->GetNumChildren(); ++i)
-        CreateXmlFromDataTree(node->GetChild(i), element);
-    if (parentElement == nullptr)
-        delete element; // only a subtree with a parent is kept
+    for (int i = node->GetNumChildren() - 1; i >= 0; --i)
+        element->prependChildElement(elementOfTree(node->GetChild(i)));
+    return element;
+}
+} // namespace
+
+void CTULibraryManager::CreateXmlFromDataTree(CTULibData* node, juce::XmlElement* parentElement) const
+{
+    if (node == nullptr || parentElement == nullptr)
+        return;
+    parentElement->addChildElement(elementOfTree(node));
 }
 
 bool CTULibraryManager::Save(const juce::String& path)

@@ -6,6 +6,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <unordered_map>
+
 class CTULibraryManager;
 
 // How the effect manager, the song player and the marker sequencer reach
@@ -252,4 +254,6 @@ private:
     CTUItemData* m_pSelectedItem = nullptr;
     juce::String m_sFileVersion;
     bool m_bRequirePresets = false;
+    // The originals of the tree being loaded, by the text of their "ID".
+    std::unordered_map<juce::String, CTULibData*> m_loadIndex;
 };

@@ -68,6 +68,68 @@ void CTUSearchXmlTree::Search(juce::String words, CTULibData* list, juce::Uuid& 
     Search(words, xml != nullptr ? new juce::XmlElement(*xml) : nullptr, searchId);
 }
 
+namespace
+{
+// The lower-case letter, the same whatever the process's locale (the C
+// library folds only ASCII under the "C" locale): Latin, Greek and Cyrillic
+// capitals by their ranges, anything else through the C library.
+juce::juce_wchar fold(juce::juce_wchar c)
+{
+    if (c < 128)
+        return c >= 'A' && c <= 'Z' ? c + 32 : c;
+    if ((c >= 0xc0 && c <= 0xde && c != 0xd7) || (c >= 0x391 && c <= 0x3ab && c != 0x3a2)
+        || (c >= 0x410 && c <= 0x42f))
+        return c + 0x20;
+    if (c >= 0x400 && c <= 0x40f)
+        return c + 0x50;
+    if (c == 0x178)
+        return 0xff;
+    if (((c >= 0x100 && c <= 0x137) || (c >= 0x14a && c <= 0x177)) && c % 2 == 0)
+        return c + 1;
+    if (((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17e)) && c % 2 == 1)
+        return c + 1;
+    return juce::CharacterFunctions::toLowerCase(c);
+}
+
+// Whether the folded word occurs in the text, ignoring case; walks the
+// text's own characters, so a search over many items allocates nothing.
+bool containsFoldedWide(const juce::String& text, const std::vector<juce::juce_wchar>& word)
+{
+    for (auto start = text.getCharPointer(); !start.isEmpty(); ++start)
+    {
+        auto t = start;
+        std::size_t i = 0;
+        while (i < word.size() && !t.isEmpty() && fold(*t) == word[i])
+        {
+            ++t;
+            ++i;
+        }
+        if (i == word.size())
+            return true;
+    }
+    return word.empty();
+}
+
+// The same on the bytes of an ASCII text, the common case; any other text
+// takes the character walk.
+bool containsFolded(const juce::String& text, const std::vector<juce::juce_wchar>& word)
+{
+    const char* bytes = text.getCharPointer().getAddress();
+    for (const char* start = bytes; *start != 0; ++start)
+    {
+        if (static_cast<unsigned char>(*start) >= 128)
+            return containsFoldedWide(text, word);
+        std::size_t i = 0;
+        while (i < word.size() && start[i] != 0 && static_cast<unsigned char>(start[i]) < 128
+               && fold(static_cast<juce::juce_wchar>(start[i])) == word[i])
+            ++i;
+        if (i == word.size())
+            return true;
+    }
+    return word.empty();
+}
+} // namespace
+
 std::unique_ptr<juce::XmlElement> CTUSearchXmlTree::SearchElement(const juce::String& words,
                                                                   const juce::XmlElement& source,
                                                                   const juce::Uuid& searchId)
@@ -78,6 +140,17 @@ std::unique_ptr<juce::XmlElement> CTUSearchXmlTree::SearchElement(const juce::St
     for (auto& word : kept)
         word = word.trim();
     kept.removeEmptyStrings();
+    std::vector<std::vector<juce::juce_wchar>> folded;
+    for (const auto& word : kept)
+    {
+        folded.emplace_back();
+        for (auto c = word.getCharPointer(); !c.isEmpty(); ++c)
+            folded.back().push_back(fold(*c));
+    }
+    // Attribute names are pooled identifiers: the same name is the same text.
+    std::vector<const char*> targets;
+    for (const char* name : sm_asSearchTarget)
+        targets.push_back(juce::Identifier(name).toString().getCharPointer().getAddress());
 
     auto result = std::make_unique<juce::XmlElement>("Library");
     result->setAttribute("Name", words);
@@ -85,18 +158,29 @@ std::unique_ptr<juce::XmlElement> CTUSearchXmlTree::SearchElement(const juce::St
     result->setAttribute("Place", "Local");
 
     const juce::String place = source.getStringAttribute("Place");
+    std::vector<juce::XmlElement*> matched;
+    std::vector<const juce::String*> values;
     for (auto* child : source.getChildIterator())
     {
-        const bool matches = std::all_of(kept.begin(), kept.end(), [child](const juce::String& word) {
-            return std::any_of(std::begin(sm_asSearchTarget), std::end(sm_asSearchTarget), [&](const char* name) {
-                return child->getStringAttribute(name).containsIgnoreCase(word);
-            });
+        values.clear();
+        for (int i = 0; i < child->getNumAttributes(); ++i)
+        {
+            const char* name = child->getAttributeName(i).getCharPointer().getAddress();
+            if (std::find(targets.begin(), targets.end(), name) != targets.end())
+                values.push_back(&child->getAttributeValue(i));
+        }
+        const bool matches = std::all_of(folded.begin(), folded.end(), [&values](const auto& word) {
+            return std::any_of(values.begin(), values.end(),
+                               [&word](const juce::String* value) { return containsFolded(*value, word); });
         });
         if (!matches)
             continue;
         child->setAttribute("Place", place);
-        result->addChildElement(new juce::XmlElement(*child));
+        matched.push_back(child);
     }
+    // Prepending from the end is immediate; appending walks the list.
+    for (auto it = matched.rbegin(); it != matched.rend(); ++it)
+        result->prependChildElement(new juce::XmlElement(**it));
     return result;
 }
 

@@ -145,6 +145,26 @@ TEST_F(LibraryFilesTest, PresetsComeOnlyWithTheTemplate)
     EXPECT_EQ(manager().GetSourceListByID(M::kQXRPresetsID)->GetNumChildren(), 0);
 }
 
+// The shipped template and presets, as a new user gets them.
+TEST_F(LibraryFilesTest, ANewUserGetsTheShippedPresetsOnce)
+{
+    for (const char* name : { "Libraries2_Template", "PresetGuitarPrograms", "PresetQXRPrograms", "PresetRhythmPatterns" })
+        ASSERT_TRUE(juce::File(TUMBRA_SOURCE_DIR "/resources/app").getChildFile(juce::String(name) + ".xml")
+                        .copyFileTo(m_bundle.resources().getChildFile(juce::String(name) + ".xml")));
+    EXPECT_EQ(manager().Load(), M::LoadedFromTemplate);
+    const int programs = manager().GetSourceListByID(M::kAllEffectsID)->GetNumChildren();
+    EXPECT_GT(programs, 0);
+    auto* folder = manager().GetFolderByID(M::kGuitarProgramsFolderID);
+    ASSERT_EQ(folder->GetNumChildren(), 1);
+    EXPECT_EQ(folder->GetChild(0)->GetNumChildren(), programs);
+    EXPECT_GT(manager().GetSourceListByID(M::kQXRPresetsID)->GetNumChildren(), 0);
+    EXPECT_EQ(manager().GetRoot()->GetChild(1), manager().GetSourceListByID(M::kTumbraNetID));
+
+    ASSERT_TRUE(manager().Save(M::getIIILibraryFilePath()));
+    EXPECT_EQ(manager().Load(), M::LoadedFromLibraryFile);
+    EXPECT_EQ(manager().GetSourceListByID(M::kAllEffectsID)->GetNumChildren(), programs); // not added twice
+}
+
 TEST_F(LibraryFilesTest, AFailedSaveReportsItAndKeepsTheOldFile)
 {
     writeFile(file("Libraries3.xml"), document("Song"));

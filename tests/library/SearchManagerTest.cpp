@@ -15,6 +15,11 @@ std::unique_ptr<juce::XmlElement> parse(const juce::String& text)
     return juce::parseXML(text);
 }
 
+std::unique_ptr<juce::XmlElement> parse(const char* utf8)
+{
+    return juce::parseXML(juce::String::fromUTF8(utf8));
+}
+
 juce::StringArray names(const juce::XmlElement& result)
 {
     juce::StringArray found;
@@ -30,7 +35,8 @@ TEST(SearchTreeTest, EveryWordMustMatchSomeSearchedAttribute)
                               "<Item Name=\"Foo\" Artist=\"Bar\"/>"
                               "<Item Name=\"Foo\" Comment=\"bar\"/>"
                               "<Item Name=\"foo\tbar\" Genre=\"Rock\"/>"
-                              "<Item Name=\"Other\" Album=\"FOOBAR\"/></Library>");
+                              "<Item Name=\"Other\" Album=\"FOOBAR\"/>"
+                              "<Item Name=\"\xc3\x9c" "ber Alles\" SongName=\"x\"/></Library>");
     const struct
     {
         const char* words;
@@ -40,12 +46,13 @@ TEST(SearchTreeTest, EveryWordMustMatchSomeSearchedAttribute)
         { "foo\tbar", "foo\tbar" },                      // a tab stays inside the word
         { "rock foo", "foo\tbar" },
         { "zzz", "" },
+        { "\xc3\xbc" "BER", "\xc3\x9c" "ber Alles" }, // letter case beyond ASCII too
     };
     const juce::Uuid searchId = CTUGuidManager::NewID();
     for (const auto& c : cases)
     {
-        auto result = CTUSearchXmlTree::SearchElement(c.words, *source, searchId);
-        EXPECT_EQ(names(*result).joinIntoString(","), c.expected) << c.words;
+        auto result = CTUSearchXmlTree::SearchElement(juce::String::fromUTF8(c.words), *source, searchId);
+        EXPECT_EQ(names(*result).joinIntoString(","), juce::String::fromUTF8(c.expected)) << c.words;
         EXPECT_EQ(result->getStringAttribute("SearchID"), Tumbra::IdentifierToText(searchId));
         EXPECT_EQ(result->getStringAttribute("Place"), "Local");
     }
