@@ -90,6 +90,9 @@ public:
     // for anything else. An item of Type "GRem" is first renamed "QXR" in the
     // caller's element. The caller owns the new node.
     static CTULibData* CreateDataWithXml(juce::XmlElement& element);
+    // The same for an element the new node takes over instead of copying
+    // (a program item a registered creator makes still copies it).
+    static CTULibData* AdoptDataWithXml(std::unique_ptr<juce::XmlElement> element);
     // A new alias of the node (of its original when the node is an alias)
     // with the identifier, or a new one when it is null; null when the node
     // is no item.
@@ -108,6 +111,8 @@ public:
 protected:
     // An alias of the node (of its original when the node is one).
     CTULibData(const juce::Uuid& id, CTULibData& node);
+    // An original that owns the element it is given.
+    explicit CTULibData(std::unique_ptr<juce::XmlElement> element);
 
 private:
     bool IsAncestorOrSelf(const CTULibData* node) const;
@@ -132,6 +137,7 @@ class CTUItemData : public CTULibData
 {
 public:
     explicit CTUItemData(const juce::XmlElement& element);
+    explicit CTUItemData(std::unique_ptr<juce::XmlElement> element);
     // An alias of the node.
     CTUItemData(const juce::Uuid& id, CTULibData& node);
 
@@ -160,6 +166,7 @@ class CTUListData : public CTULibData
 {
 public:
     explicit CTUListData(const juce::XmlElement& element);
+    explicit CTUListData(std::unique_ptr<juce::XmlElement> element);
 
     // From the child item with own ID id, the next (previous) sibling item
     // whose Type is one of the non-empty types and that is not made for
@@ -189,6 +196,7 @@ class CTUSongData : public CTUItemData
 {
 public:
     explicit CTUSongData(const juce::XmlElement& element);
+    explicit CTUSongData(std::unique_ptr<juce::XmlElement> element);
 
     // "Path"; for a built-in rhythm pattern it follows the bundle's
     // "Rhythm Patterns" folder.

@@ -1126,7 +1126,8 @@ int CTULibraryManager::LoadLibrary()
         m_pRoot = nullptr;
     }
     m_loadIndex.clear();
-    CreateDataTreeFromXml(*libraries, nullptr);
+    document->removeChildElement(libraries, false);
+    BuildTree(std::unique_ptr<juce::XmlElement>(libraries), nullptr);
     m_loadIndex.clear();
     const juce::ScopedLock lock(m_mDataProviderLock);
     SetOrder(m_pRoot);
@@ -1149,38 +1150,46 @@ CTULibData* CTULibraryManager::FindData(const juce::String& idText, CTULibData* 
 
 void CTULibraryManager::CreateDataTreeFromXml(juce::XmlElement& element, CTULibData* parent)
 {
+    BuildTree(std::make_unique<juce::XmlElement>(element), parent);
+}
+
+void CTULibraryManager::BuildTree(std::unique_ptr<juce::XmlElement> element, CTULibData* parent)
+{
     CTULibData* node = nullptr;
     const juce::String master = attribute(parent, "MasterLibrary");
-    if (element.hasTagName(kTagItem) && master.isEmpty())
+    std::vector<std::unique_ptr<juce::XmlElement>> children;
+    if (element->hasTagName(kTagItem) && master.isEmpty())
     {
-        juce::String originalText = element.getStringAttribute("OriginalID");
+        juce::String originalText = element->getStringAttribute("OriginalID");
         if (originalText.isEmpty())
-            originalText = element.getStringAttribute("ID");
+            originalText = element->getStringAttribute("ID");
         auto found = m_loadIndex.find(originalText);
-        auto* original = found != m_loadIndex.end() ? asItem(found->second) : nullptr;
+        // The index holds what this load built; a tree built before is walked.
+        auto* original = asItem(found != m_loadIndex.end() ? found->second : FindData(originalText));
         if (original == nullptr)
             return; // an alias whose original is not (yet) in the library
-        node = CTULibData::CreateAlias(original, Tumbra::IdentifierFromText(element.getStringAttribute("ID")));
+        node = CTULibData::CreateAlias(original, Tumbra::IdentifierFromText(element->getStringAttribute("ID")));
     }
     else
     {
-        CTUDataCompatibleChecker::ConvertItemIfNeeded(&element);
-        element.setAttribute("OriginalID", element.getStringAttribute("ID"));
-        if (element.hasTagName(kTagItem))
-            node = CTULibData::CreateDataWithXml(element);
-        else
+        CTUDataCompatibleChecker::ConvertItemIfNeeded(element.get());
+        element->setAttribute("OriginalID", element->getStringAttribute("ID"));
+        if (!element->hasTagName(kTagItem))
         {
-            // Folders and lists keep no children in their own element: copy
-            // the attributes only, not the whole subtree.
-            juce::XmlElement shallow(element.getTagName());
-            for (int i = 0; i < element.getNumAttributes(); ++i)
-                shallow.setAttribute(element.getAttributeName(i), element.getAttributeValue(i));
-            node = CTULibData::CreateDataWithXml(shallow);
+            // A folder or a list keeps no children in its own element. They
+            // are taken out from the front, which the framework does at once.
+            while (auto* child = element->getFirstChildElement())
+            {
+                element->removeChildElement(child, false);
+                children.emplace_back(child);
+            }
         }
+        const juce::String idText = element->getStringAttribute("ID");
+        node = CTULibData::AdoptDataWithXml(std::move(element));
         if (node == nullptr)
             return;
         // What FindData finds: the originals built so far, by their "ID".
-        m_loadIndex.emplace(node->GetXml()->getStringAttribute("ID"), node);
+        m_loadIndex.emplace(idText, node);
     }
 
     {
@@ -1198,8 +1207,8 @@ void CTULibraryManager::CreateDataTreeFromXml(juce::XmlElement& element, CTULibD
             m_pRoot = root;
         }
     }
-    for (auto* child : element.getChildIterator())
-        CreateDataTreeFromXml(*child, node);
+    for (auto& child : children)
+        BuildTree(std::move(child), node);
 }
 
 namespace

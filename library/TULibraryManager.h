@@ -239,6 +239,9 @@ private:
                 call(*listener);
     }
 
+    // Builds the subtree of an element it takes over (CreateDataTreeFromXml
+    // works on a copy): loading moves every element into its node.
+    void BuildTree(std::unique_ptr<juce::XmlElement> element, CTULibData* parent);
     CTUListData* CreateSpecialNode(const SpecialData& row, bool folder);
     static const SpecialData* FindRow(const SpecialData* table, int count, const juce::Uuid& id);
     // Finds the fixed node of the row (by its tag) or creates it.
