@@ -55,6 +55,11 @@ CTUItemData* asItem(CTULibData* node)
     return dynamic_cast<CTUItemData*>(node);
 }
 
+CTUListData* asList(CTULibData* node)
+{
+    return dynamic_cast<CTUListData*>(node);
+}
+
 juce::String attribute(const CTULibData* node, const char* name)
 {
     const auto* xml = node != nullptr ? node->GetXml() : nullptr;
@@ -479,7 +484,7 @@ void CTULibraryManager::SetActiveSourceList(CTULibData* list)
             m_pActiveSourceList->Release();
         m_pActiveSourceList = list;
     }
-    Notify([&](CTULibraryListener& l) { l.OnTULibraryActiveSourceListChanged(this, list); });
+    Notify([&](CTULibraryListener& l) { l.OnTULibraryActiveSourceListChanged(this, asList(list)); });
 }
 
 void CTULibraryManager::SetSelectedItem(const juce::Uuid& id)
@@ -594,7 +599,7 @@ CTULibData* CTULibraryManager::AddItem(CTULibData* item, CTULibData* list, bool 
                 master->AddChild(item);
             }
             if (notify)
-                Notify([&](CTULibraryListener& l) { l.OnTULibraryItemAdded(this, master, item); });
+                Notify([&](CTULibraryListener& l) { l.OnTULibraryItemAdded(this, master, itemData); });
             added = item;
         }
     }
@@ -611,7 +616,7 @@ CTULibData* CTULibraryManager::AddItem(CTULibData* item, CTULibData* list, bool 
             list->AddChild(alias);
         }
         if (notify)
-            Notify([&](CTULibraryListener& l) { l.OnTULibraryItemAdded(this, list, alias); });
+            Notify([&](CTULibraryListener& l) { l.OnTULibraryItemAdded(this, asList(list), alias); });
         CheckSourceListType(list);
         return alias;
     }
@@ -659,7 +664,7 @@ bool CTULibraryManager::RemoveItem(CTULibData* item, bool notify)
         list->RemoveChild(item);
     }
     if (notify)
-        Notify([&](CTULibraryListener& l) { l.OnTULibraryItemRemoved(this, list, item); });
+        Notify([&](CTULibraryListener& l) { l.OnTULibraryItemRemoved(this, asList(list), asItem(item)); });
     {
         const juce::ScopedLock lock(m_mDataProviderLock);
         item->Release();
@@ -693,7 +698,7 @@ bool CTULibraryManager::RemoveLibrary(CTULibData* list, bool force)
         if (auto* parent = list->GetParent())
             parent->RemoveChild(list);
     }
-    Notify([&](CTULibraryListener& l) { l.OnTULibraryLibraryRemoved(this, list); });
+    Notify([&](CTULibraryListener& l) { l.OnTULibraryLibraryRemoved(this, asList(list)); });
     const juce::ScopedLock lock(m_mDataProviderLock);
     list->Release();
     return true;
@@ -722,7 +727,7 @@ void CTULibraryManager::UpdateItem(CTULibData* item, bool notify)
         StampNow(item, "DateModified");
     }
     if (notify)
-        Notify([&](CTULibraryListener& l) { l.OnTULibraryItemChanged(this, item); });
+        Notify([&](CTULibraryListener& l) { l.OnTULibraryItemChanged(this, asItem(item)); });
 }
 
 bool CTULibraryManager::VerifyItem(CTULibData* item)
@@ -741,7 +746,7 @@ bool CTULibraryManager::VerifyItem(CTULibData* item)
 
 void CTULibraryManager::UpdateLibrary(CTULibData* list)
 {
-    Notify([&](CTULibraryListener& l) { l.OnTULibraryLibraryChanged(this, list); });
+    Notify([&](CTULibraryListener& l) { l.OnTULibraryLibraryChanged(this, asList(list)); });
 }
 
 // ---------------------------------------------------------------------------

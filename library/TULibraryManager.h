@@ -45,13 +45,13 @@ public:
     virtual ~CTULibraryListener() = default;
     virtual void OnTULibrarySelectedLibraryChanged(CTULibraryManager*) {}
     virtual void OnTULibraryChanged(CTULibraryManager*) {}
-    virtual void OnTULibraryLibraryChanged(CTULibraryManager*, CTULibData*) {}
-    virtual void OnTULibraryLibraryAdded(CTULibraryManager*, CTULibData*) {}
-    virtual void OnTULibraryLibraryRemoved(CTULibraryManager*, CTULibData*) {}
-    virtual void OnTULibraryItemAdded(CTULibraryManager*, CTULibData* /*list*/, CTULibData* /*item*/) {}
-    virtual void OnTULibraryItemRemoved(CTULibraryManager*, CTULibData* /*list*/, CTULibData* /*item*/) {}
-    virtual void OnTULibraryItemChanged(CTULibraryManager*, CTULibData*) {}
-    virtual void OnTULibraryActiveSourceListChanged(CTULibraryManager*, CTULibData*) {}
+    virtual void OnTULibraryLibraryChanged(CTULibraryManager*, CTUListData*) {}
+    virtual void OnTULibraryLibraryAdded(CTULibraryManager*, CTUListData*) {}
+    virtual void OnTULibraryLibraryRemoved(CTULibraryManager*, CTUListData*) {}
+    virtual void OnTULibraryItemAdded(CTULibraryManager*, CTUListData* /*list*/, CTUItemData* /*item*/) {}
+    virtual void OnTULibraryItemRemoved(CTULibraryManager*, CTUListData* /*list*/, CTUItemData* /*item*/) {}
+    virtual void OnTULibraryItemChanged(CTULibraryManager*, CTUItemData*) {}
+    virtual void OnTULibraryActiveSourceListChanged(CTULibraryManager*, CTUListData*) {}
     virtual void OnTULibraryItemRequiredToShow(CTULibraryManager*, const juce::Uuid&) {}
     virtual void OnTULibraryAboutToSave(CTULibraryManager*) {}
 };

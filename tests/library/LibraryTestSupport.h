@@ -90,15 +90,15 @@ public:
     }
     void OnTULibrarySelectedLibraryChanged(CTULibraryManager*) override { events.add("selected"); }
     void OnTULibraryChanged(CTULibraryManager*) override { events.add("changed"); }
-    void OnTULibraryLibraryChanged(CTULibraryManager*, CTULibData* list) override
+    void OnTULibraryLibraryChanged(CTULibraryManager*, CTUListData* list) override
     {
         events.add("list changed " + name(list));
     }
-    void OnTULibraryItemAdded(CTULibraryManager*, CTULibData* list, CTULibData* item) override
+    void OnTULibraryItemAdded(CTULibraryManager*, CTUListData* list, CTUItemData* item) override
     {
         events.add("added " + name(list) + " " + (item->IsOriginal() ? "original" : "alias"));
     }
-    void OnTULibraryItemRemoved(CTULibraryManager*, CTULibData* list, CTULibData* item) override
+    void OnTULibraryItemRemoved(CTULibraryManager*, CTUListData* list, CTUItemData* item) override
     {
         events.add("removed " + name(list) + " " + (item->IsOriginal() ? "original" : "alias"));
     }
