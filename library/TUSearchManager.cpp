@@ -147,10 +147,7 @@ std::unique_ptr<juce::XmlElement> CTUSearchXmlTree::SearchElement(const juce::St
         for (auto c = word.getCharPointer(); !c.isEmpty(); ++c)
             folded.back().push_back(fold(*c));
     }
-    // Attribute names are pooled identifiers: the same name is the same text.
-    std::vector<const char*> targets;
-    for (const char* name : sm_asSearchTarget)
-        targets.push_back(juce::Identifier(name).toString().getCharPointer().getAddress());
+    const std::vector<juce::String> targetNames(std::begin(sm_asSearchTarget), std::end(sm_asSearchTarget));
 
     auto result = std::make_unique<juce::XmlElement>("Library");
     result->setAttribute("Name", words);
@@ -163,12 +160,9 @@ std::unique_ptr<juce::XmlElement> CTUSearchXmlTree::SearchElement(const juce::St
     for (auto* child : source.getChildIterator())
     {
         values.clear();
-        for (int i = 0; i < child->getNumAttributes(); ++i)
-        {
-            const char* name = child->getAttributeName(i).getCharPointer().getAddress();
-            if (std::find(targets.begin(), targets.end(), name) != targets.end())
-                values.push_back(&child->getAttributeValue(i));
-        }
+        for (const auto& name : targetNames)
+            if (const juce::String& value = child->getStringAttribute(name); value.isNotEmpty())
+                values.push_back(&value);
         const bool matches = std::all_of(folded.begin(), folded.end(), [&values](const auto& word) {
             return std::any_of(values.begin(), values.end(),
                                [&word](const juce::String* value) { return containsFolded(*value, word); });
