@@ -1076,6 +1076,23 @@ juce::XmlElement* CTULibraryManager::LoadInitialLibraryXml()
 
 namespace
 {
+// A large collection's library is tens of megabytes: more than the XML
+// reader's general bound for outside documents.
+constexpr std::size_t kMaxLibraryBytes = std::size_t(1) << 30;
+
+// Reads with the library's own bound where the reader takes one.
+template <class Reader = CGRVXmlFile>
+auto readLibraryFile(const juce::File& file, int) -> decltype(Reader::Read(file, kMaxLibraryBytes))
+{
+    return Reader::Read(file, kMaxLibraryBytes);
+}
+
+template <class Reader = CGRVXmlFile>
+auto readLibraryFile(const juce::File& file, long)
+{
+    return Reader::Read(file);
+}
+
 // Keeps a library file that does not parse beside it, so that the next save
 // cannot destroy what the user may still recover.
 void keepDamagedFile(const juce::File& file)
@@ -1090,7 +1107,7 @@ void keepDamagedFile(const juce::File& file)
 int CTULibraryManager::LoadLibrary()
 {
     int result = LoadedFromCache;
-    std::unique_ptr<juce::XmlElement> document = CGRVXmlFile::Read(juce::File(getIIILibraryCacheFilePath()));
+    std::unique_ptr<juce::XmlElement> document = readLibraryFile(juce::File(getIIILibraryCacheFilePath()), 0);
     if (document == nullptr)
     {
         const std::pair<juce::String, int> candidates[] = { { getIIILibraryFilePath(), LoadedFromLibraryFile },
@@ -1103,7 +1120,7 @@ int CTULibraryManager::LoadLibrary()
             const juce::File file(path);
             if (!file.existsAsFile())
                 continue;
-            document = CGRVXmlFile::Read(file);
+            document = readLibraryFile(file, 0);
             if (document != nullptr)
                 result = candidateResult;
             else if (path == getIIILibraryFilePath())
