@@ -411,7 +411,9 @@ private:
             if (!ReadAt(position, header, 8))
                 return;
             const unsigned size = readBig32(header);
-            if (size < 8)
+            // An item larger than what is left of the file could only be
+            // read short, which ends the list: never allocate for it.
+            if (size < 8 || position + size > m_llFileSize)
                 return;
             std::vector<unsigned char> rest(juce::jmax<std::size_t>(22, size - 8 + 1), 0);
             if (m_stream.read(rest.data(), static_cast<int>(size - 8)) != static_cast<int>(size - 8))

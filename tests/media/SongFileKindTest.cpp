@@ -106,5 +106,14 @@ TEST(SongFileKindTest, AACAtomsGiveTagsLengthAndBitRate)
     auto other = TUCreateAudioFileOfKind(pathOf(writeTemp(temp, "other.m4a", unknown)), "AAC");
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->GetMetaDataAsString(juce::String("Genre")), "Unknown");
+
+    // An item claiming four gigabytes ends the list; what came before stays.
+    const Bytes huge = join({ atom("ftyp", bytes("M4A \0\0\0\0")),
+                              atom("moov", join({ mvhd, ilst(join({ atom("\xa9nam", dataAtom(1, bytes("Kept"))),
+                                                                    bigEndian(0xfffffff0u, 4), bytes("\xa9" "ART") })) })) });
+    auto cut = TUCreateAudioFileOfKind(pathOf(writeTemp(temp, "huge.m4a", huge)), "AAC");
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->GetMetaDataAsString(juce::String("Name")), "Kept");
+    EXPECT_EQ(cut->GetMetaDataAsString(juce::String("Artist")), "");
 }
 } // namespace
