@@ -12,6 +12,8 @@
 #include <array>
 #include <cstring>
 
+#include <sys/stat.h>
+
 namespace
 {
 constexpr int kTextCapacity = 256;
@@ -19,6 +21,14 @@ constexpr int kTextCapacity = 256;
 std::wstring widePath(const juce::String& path)
 {
     return path.toWideCharPointer();
+}
+
+// Only regular files are opened: reading a FIFO or a device named like a
+// song would block or never end.
+bool isRegularFile(const juce::String& path)
+{
+    struct stat info {};
+    return ::stat(path.toRawUTF8(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // The reader the file's extension admits, opened, or null.
@@ -483,6 +493,8 @@ juce::String CTUAudioFile::GetTimeText() const
 juce::String CTUAudioFile::GetFileKind(const juce::String& path)
 {
     unsigned char head[32];
+    if (!isRegularFile(path))
+        return {};
     {
         juce::FileInputStream stream { juce::File(path) };
         if (!stream.openedOk() || stream.read(head, 32) != 32)
@@ -522,6 +534,8 @@ std::unique_ptr<CTUAudioFile> TUCreateAudioFile(const juce::String& path)
 std::unique_ptr<CTUAudioFile> TUCreateAudioFileOfKind(const juce::String& path, const juce::String& kind)
 {
     std::unique_ptr<CTUAudioFile> file;
+    if (!isRegularFile(path))
+        return file;
     if (kind == "MP3")
         file = std::make_unique<CTUMP3File>(path);
     else if (kind == "AAC")

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace tumbra::test;
 
 namespace
@@ -42,6 +44,11 @@ TEST(SongFileKindTest, TheContentDecidesTheKind)
         EXPECT_EQ(CTUAudioFile::GetFileKind(pathOf(writeTemp(temp, c.name, c.content))), c.kind) << c.name;
     EXPECT_EQ(TUCreateAudioFile(pathOf(writeTemp(temp, "bad.wav", cases[5].content))), nullptr);
     EXPECT_EQ(TUCreateAudioFile(pathOf(writeTemp(temp, "asf.wma", cases[3].content))), nullptr);
+    // A FIFO named like a song is not read (the read would wait for a writer).
+    const juce::String fifo = temp.child("pipe.mp3").getFullPathName();
+    ASSERT_EQ(mkfifo(fifo.toRawUTF8(), 0600), 0);
+    EXPECT_EQ(CTUAudioFile::GetFileKind(fifo), "");
+    EXPECT_EQ(TUCreateAudioFileOfKind(fifo, "AAC"), nullptr);
 
     // An MP4 of brand "isom" is judged by its reader, whose format name
     // "AAC" is no kind; the iTunes brand is.
