@@ -29,7 +29,9 @@ juce::String languageOfLocale(const juce::String& locale)
                         .upToFirstOccurrenceOf("_", false, false)
                         .trim()
                         .toLowerCase();
-    if (language.isEmpty() || language == "c" || language == "posix")
+    // Only a two- or three-letter code names a language; anything else (a
+    // path in $LANGUAGE) would move resource look-ups out of the bundle.
+    if (language.length() < 2 || language.length() > 3 || !language.containsOnly("abcdefghijklmnopqrstuvwxyz"))
         return {};
     return language;
 }

@@ -34,7 +34,9 @@ juce::String formatTime(double seconds, TimeConverter::TUTimeStringFormats forma
 
     // Each digit count is rounded and then limited, so 5.996 s in hundredths
     // reads .99 rather than rolling the seconds over.
-    const double fraction = seconds - whole;
+    // Taken from the value itself, not from the limited whole seconds, so that
+    // a huge or infinite time has a fraction in [0, 1) like any other.
+    const double fraction = std::isfinite(seconds) ? seconds - std::trunc(seconds) : 0.0;
     char suffix[16];
     if (format == TimeConverter::kTUTimeStringTenths)
         std::snprintf(suffix, sizeof(suffix), ".%d", juce::jlimit(0, 9, static_cast<int>(fraction * 10.0 + 0.5)));

@@ -86,6 +86,14 @@ void LocalHttpServer::route(const std::string& path, Response response)
 {
     const std::lock_guard<std::mutex> guard(m_lock);
     m_routes[path] = std::move(response);
+    m_extraHeaders.erase(path);
+}
+
+void LocalHttpServer::route(const std::string& path, Response response, std::string extraHeaders)
+{
+    route(path, std::move(response));
+    const std::lock_guard<std::mutex> guard(m_lock);
+    m_extraHeaders[path] = std::move(extraHeaders);
 }
 
 std::vector<std::string> LocalHttpServer::requests() const
@@ -163,12 +171,16 @@ void LocalHttpServer::serve(int client)
     const bool headOnly = request.rfind("HEAD ", 0) == 0;
 
     Response response;
+    std::string extraHeaders;
     {
         const std::lock_guard<std::mutex> guard(m_lock);
         m_requests.push_back(target);
         const auto found = m_routes.find(target.substr(0, target.find('?')));
         if (found != m_routes.end())
+        {
             response = found->second;
+            extraHeaders = m_extraHeaders[found->first];
+        }
         else
             response = Response{404, "text/plain", "not found", 0, -1};
     }
@@ -177,8 +189,10 @@ void LocalHttpServer::serve(int client)
                                                          : static_cast<long long>(response.body.size());
     const std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " + reasonPhrase(response.status)
                              + "\r\nContent-Type: " + response.contentType
-                             + "\r\nContent-Length: " + std::to_string(length)
-                             + "\r\nConnection: close\r\n\r\n";
+                             + (response.contentLength == kNoContentLength
+                                    ? std::string()
+                                    : "\r\nContent-Length: " + std::to_string(length))
+                             + "\r\n" + extraHeaders + "Connection: close\r\n\r\n";
     bool open = sendAll(client, head.data(), head.size());
 
     if (open && !headOnly)

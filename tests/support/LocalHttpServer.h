@@ -24,9 +24,12 @@ public:
         // 0 sends at once; otherwise the body trickles out at about this rate,
         // so a client can be cancelled in the middle of a download.
         std::size_t bytesPerSecond = 0;
-        // Claimed length when it differs from the body (a cut-short answer).
+        // Claimed length when it differs from the body (a cut-short answer);
+        // kNoContentLength sends none, so only the closed connection ends it.
         long long contentLength = -1;
     };
+
+    static constexpr long long kNoContentLength = -2;
 
     LocalHttpServer();
     ~LocalHttpServer();
@@ -39,6 +42,8 @@ public:
 
     // Answers requests for the path (query ignored) with the response.
     void route(const std::string& path, Response response);
+    // The same with more header lines, each ended by CR LF ("Location: …\r\n").
+    void route(const std::string& path, Response response, std::string extraHeaders);
 
     // The request targets seen so far, in arrival order (query included).
     std::vector<std::string> requests() const;
@@ -59,6 +64,7 @@ private:
     std::thread m_acceptThread;
     mutable std::mutex m_lock;
     std::map<std::string, Response> m_routes;
+    std::map<std::string, std::string> m_extraHeaders;
     std::vector<std::string> m_requests;
     std::vector<std::thread> m_clients;
     std::vector<int> m_clientSockets;

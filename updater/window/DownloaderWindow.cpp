@@ -2,6 +2,7 @@
 
 #include "foundation/GRVResource.h"
 #include "updater/feed/RssDataSource.h"
+#include "updater/feed/UpdateFeed.h"
 #include "updater/window/PackageDownload.h"
 
 namespace
@@ -63,5 +64,5 @@ void CDownloaderWindow::download(const juce::String& url, juce::int64 size)
         const juce::ScopedLock lock(m_mUnfinished);
         m_unfinishedFile = juce::File();
     };
-    PackageDownload::download(url, size, juce::File(m_sFolderPath), callbacks);
+    PackageDownload::download(url, size, juce::File(m_sFolderPath), callbacks, UpdateFeed::isSecureFeed());
 }
