@@ -133,11 +133,5 @@ juce::Image CGRVImageDecoder::Decode(const void* data, std::size_t size)
         return decodePng(data, size);
     if (startsWith(data, size, "\xff\xd8\xff", 3))
         return decodeJpeg(data, size);
-    if (startsWith(data, size, "GIF87a", 6) || startsWith(data, size, "GIF89a", 6))
-    {
-        juce::GIFImageFormat gif;
-        juce::MemoryInputStream stream(data, size, false);
-        return gif.decodeImage(stream);
-    }
     return {};
 }

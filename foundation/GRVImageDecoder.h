@@ -7,8 +7,9 @@
 // Decodes PNG and JPEG images from bytes through libpng and libjpeg with
 // their errors caught here, so that a damaged or hostile file gives the null
 // image and never takes the program down (the framework's own readers over
-// the system libraries do not survive a library error). GIF goes to the
-// framework's own decoder, which uses no such library.
+// the system libraries do not survive a library error). GIF is not read:
+// the framework's decoder indexes out of its tables on damaged files, and no
+// bundle carries one.
 class CGRVImageDecoder
 {
 public:

@@ -81,7 +81,11 @@ std::optional<double> CGRVNumberText::ReadReal(const juce::String& text)
     return negative ? -value : value;
 }
 
-int CGRVNumberText::ReadInteger(const juce::String& text)
+namespace
+{
+// The leading decimal integer, saturated to the type's range.
+template <typename Integer>
+Integer readSaturated(const juce::String& text)
 {
     auto p = text.getCharPointer();
     p.incrementToEndOfWhitespace();
@@ -90,19 +94,31 @@ int CGRVNumberText::ReadInteger(const juce::String& text)
     if (negative)
         ++p;
 
-    // Accumulate as a negative number, whose range is the larger one.
-    constexpr int kMin = std::numeric_limits<int>::min();
-    long long magnitude = 0;
+    // Accumulated in the unsigned type, which holds the magnitude of the
+    // lowest value and never overflows before the limit is seen.
+    using Magnitude = std::make_unsigned_t<Integer>;
+    const Magnitude limit = negative ? static_cast<Magnitude>(std::numeric_limits<Integer>::max()) + 1u
+                                     : static_cast<Magnitude>(std::numeric_limits<Integer>::max());
+    Magnitude magnitude = 0;
     for (; *p >= '0' && *p <= '9'; ++p)
     {
-        magnitude = magnitude * 10 + static_cast<long long>(*p - '0');
-        if (magnitude > -static_cast<long long>(kMin))
-            magnitude = -static_cast<long long>(kMin);
+        const auto digit = static_cast<Magnitude>(*p - '0');
+        magnitude = magnitude > (limit - digit) / 10u ? limit : magnitude * 10u + digit;
     }
-    const long long result = negative ? -magnitude : magnitude;
-    if (result > std::numeric_limits<int>::max())
-        return std::numeric_limits<int>::max();
-    return static_cast<int>(result);
+    if (!negative)
+        return static_cast<Integer>(magnitude);
+    return magnitude == limit ? std::numeric_limits<Integer>::min() : -static_cast<Integer>(magnitude);
+}
+} // namespace
+
+int CGRVNumberText::ReadInteger(const juce::String& text)
+{
+    return readSaturated<int>(text);
+}
+
+juce::int64 CGRVNumberText::ReadLargeInteger(const juce::String& text)
+{
+    return readSaturated<juce::int64>(text);
 }
 
 bool CGRVNumberText::ReadBool(const juce::String& text)

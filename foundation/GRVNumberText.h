@@ -36,6 +36,8 @@ public:
     // anything after them is ignored ("1.5" and "1.0e1" give 1). Text that
     // does not start that way gives 0; values beyond an int saturate.
     static int ReadInteger(const juce::String& text);
+    // The same for 64-bit values (file and download lengths).
+    static juce::int64 ReadLargeInteger(const juce::String& text);
 
     // True when the first character that is not white space is '1', 't',
     // 'T', 'y' or 'Y'.

@@ -49,8 +49,9 @@ public:
     // and deletes; null when the resource is missing, empty or refused.
     [[nodiscard]] juce::XmlElement* LoadXml(const juce::String& name, const juce::String& type);
 
-    // The resource decoded as an image (PNG, JPEG or GIF, by content); the
-    // null image when it is missing, empty or cannot be decoded.
+    // The resource decoded as an image (PNG or JPEG, by content; see
+    // CGRVImageDecoder); the null image when it is missing, empty, damaged or
+    // of another format.
     juce::Image LoadImage(const juce::String& name, const juce::String& type);
     juce::Image LoadImageGRV(const juce::String& name, const juce::String& type);
 

@@ -73,13 +73,17 @@ juce::String CVersion::GetStringAttribute(const juce::String& key, const juce::S
 int CVersion::GetIntAttribute(const juce::String& key, int defaultValue) const
 {
     const juce::ScopedLock lock(sm_mCritical);
-    return m_pRoot != nullptr ? m_pRoot->getIntAttribute(key, defaultValue) : defaultValue;
+    if (m_pRoot == nullptr || !m_pRoot->hasAttribute(key))
+        return defaultValue;
+    return CGRVNumberText::ReadInteger(m_pRoot->getStringAttribute(key));
 }
 
 double CVersion::GetDoubleAttribute(const juce::String& key, double defaultValue) const
 {
     const juce::ScopedLock lock(sm_mCritical);
-    return m_pRoot != nullptr ? m_pRoot->getDoubleAttribute(key, defaultValue) : defaultValue;
+    if (m_pRoot == nullptr || !m_pRoot->hasAttribute(key))
+        return defaultValue;
+    return CGRVNumberText::ReadReal(m_pRoot->getStringAttribute(key)).value_or(defaultValue);
 }
 
 bool CVersion::GetBoolAttribute(const juce::String& key, bool defaultValue) const

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace tumbra::fuzz
 {
@@ -21,6 +22,28 @@ juce::File privateHome()
         return folder;
     }();
     return home;
+}
+
+juce::String textOf(const void* data, std::size_t size)
+{
+    const auto* bytes = static_cast<const char*>(data);
+    if (juce::CharPointer_UTF8::isValidString(bytes, static_cast<int>(size)))
+        return juce::String::fromUTF8(bytes, static_cast<int>(size));
+    // Each byte as the Latin-1 character it is, written as UTF-8.
+    std::string utf8;
+    utf8.reserve(2 * size);
+    for (std::size_t i = 0; i < size; ++i)
+    {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x80)
+            utf8 += static_cast<char>(c);
+        else
+        {
+            utf8 += static_cast<char>(0xC0 | (c >> 6));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return juce::String::fromUTF8(utf8.data(), static_cast<int>(utf8.size()));
 }
 
 void fail(const char* what)

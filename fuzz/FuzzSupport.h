@@ -19,6 +19,12 @@ namespace tumbra::fuzz
 // run, removed at exit; the targets never touch the user's own files.
 juce::File privateHome();
 
+// The bytes as text the way the programs get text from outside: UTF-8 when
+// they are valid UTF-8 (what the XML reader hands on), else one character
+// per byte. The framework's own conversion would make a broken text of
+// malformed UTF-8 that its text functions then read past.
+juce::String textOf(const void* data, std::size_t size);
+
 // Aborts the run with the message: a broken property, not a bad input.
 [[noreturn]] void fail(const char* what);
 

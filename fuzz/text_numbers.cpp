@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto format = static_cast<Tumbra::TimeConverter::TUTimeStringFormats>(input.byte() % 5);
     const auto* bytes = reinterpret_cast<const char*>(input.rest());
     const auto length = static_cast<unsigned int>(input.restSize());
-    const auto text = juce::String::fromUTF8(bytes, static_cast<int>(length));
+    const auto text = tumbra::fuzz::textOf(bytes, length);
 
     if (const auto real = CGRVNumberText::ReadReal(text); real && !std::isfinite(*real))
         tumbra::fuzz::fail("a non-finite number was read");

@@ -15,8 +15,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     // The raw bytes as an address: whatever name comes out stays in its folder.
-    const auto name = PackageDownload::packageFileName(juce::String::fromUTF8(reinterpret_cast<const char*>(data),
-                                                                               static_cast<int>(size)));
+    const auto name = PackageDownload::packageFileName(tumbra::fuzz::textOf(data, size));
     if (name.containsAnyOf("/~\\") || name == "." || name == "..")
         tumbra::fuzz::fail("a package name leads out of its folder");
 

@@ -39,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store->SetAttribute("FuzzProduct", juce::String("1.0"));
     CVersion::DestroyInstance();
     juce::MemoryBlock now;
-    if (readOnly && (!file.loadFileAsData(now) || now != juce::MemoryBlock(input.rest(), input.restSize())))
+    if (readOnly
+        && (!file.loadFileAsData(now) || now.getSize() != input.restSize()
+            || (now.getSize() > 0 && std::memcmp(now.getData(), input.rest(), now.getSize()) != 0)))
         tumbra::fuzz::fail("a read-only store changed the file");
 
     // The same bytes as a receipt.

@@ -1,5 +1,7 @@
 #include "app/core/TimeConverter.h"
 
+#include "foundation/GRVNumberText.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -81,12 +83,13 @@ double TimeConverter::ConvertTimeStringToSecond(const juce::String& text)
     const juce::String hoursText = minutesColon >= 0 ? restText.substring(0, minutesColon) : juce::String();
 
     // Each character of the fraction moves it one decimal place down.
-    double fraction = fractionText.getDoubleValue();
+    // Fields that are no number, or no finite one, count 0.
+    const auto field = [](const juce::String& fieldText) { return CGRVNumberText::ReadReal(fieldText).value_or(0.0); };
+    double fraction = field(fractionText);
     for (int i = 0; i < fractionText.length(); ++i)
         fraction /= 10.0;
 
-    return hoursText.getDoubleValue() * 3600.0 + minutesText.getDoubleValue() * 60.0
-           + secondsText.getDoubleValue() + fraction;
+    return field(hoursText) * 3600.0 + field(minutesText) * 60.0 + field(secondsText) + fraction;
 }
 
 juce::String TimeConverter::ConvertTimeToDateTimeString(const juce::Time& time)

@@ -92,7 +92,7 @@ TEST(ImageDecoder, DamagedImagesAreEmptyAndGoodOnesDecode)
         { "JPEG with damaged data", withByteFlipped(jpeg, jpeg.getSize() / 2) },
         { "JPEG cut off", firstBytes(jpeg, jpeg.getSize() / 2) },
         { "JPEG marker alone", firstBytes(jpeg, 3) },
-        { "GIF header alone", juce::MemoryBlock("GIF89a", 6) },
+        { "GIF, which is not read", juce::MemoryBlock("GIF89a\x01\x00\x01\x00\x80\x00\x00", 13) },
         { "no known format", juce::MemoryBlock("BM\0\0\0\0", 6) },
     };
     for (const auto& c : damaged)

@@ -72,6 +72,12 @@ TEST(NumberTextReadInteger, ReadsLeadingDigitsAndSaturates)
     };
     for (const auto& c : cases)
         EXPECT_EQ(CGRVNumberText::ReadInteger(c.text), c.value) << c.text;
+
+    using Large = std::numeric_limits<juce::int64>;
+    EXPECT_EQ(CGRVNumberText::ReadLargeInteger("1536000 bytes"), 1536000);
+    EXPECT_EQ(CGRVNumberText::ReadLargeInteger("99999999999999999999999"), Large::max());
+    EXPECT_EQ(CGRVNumberText::ReadLargeInteger("-9223372036854775808"), Large::min());
+    EXPECT_EQ(CGRVNumberText::ReadLargeInteger("-9223372036854775807"), Large::min() + 1);
 }
 
 TEST(NumberTextReadBool, FirstCharacterDecides)

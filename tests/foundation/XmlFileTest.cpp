@@ -251,9 +251,6 @@ TEST(OutsideInput, NoSourceCallsTheFrameworksParserOrImageReaders)
         if (path.startsWith("tests/") || path.startsWith("build") || path.startsWith("fuzz/")
             || path.startsWith("."))
             continue;
-        // The image decoder hands GIF, which needs no system library, on.
-        if (path == "foundation/GRVImageDecoder.cpp")
-            continue;
         const auto text = entry.getFile().loadFileAsString();
         for (const char* name : forbidden)
             if (text.contains(name))

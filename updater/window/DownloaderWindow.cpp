@@ -1,5 +1,6 @@
 #include "updater/window/DownloaderWindow.h"
 
+#include "foundation/GRVNumberText.h"
 #include "foundation/GRVResource.h"
 #include "updater/feed/RssDataSource.h"
 #include "updater/feed/UpdateFeed.h"
@@ -45,7 +46,7 @@ void CDownloaderWindow::run()
         if (source->getItemAttributeAt("ticked", row).getIntValue() == 0)
             continue;
         wait(1);
-        download(source->getItemContentAt("url", row), source->getItemContentAt("size", row).getLargeIntValue());
+        download(source->getItemContentAt("url", row), CGRVNumberText::ReadLargeInteger(source->getItemContentAt("size", row)));
     }
 }
 

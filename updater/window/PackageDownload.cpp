@@ -96,15 +96,31 @@ juce::String packageFileName(const juce::String& url)
 {
     const auto path = url.upToFirstOccurrenceOf("?", false, false).upToFirstOccurrenceOf("#", false, false);
     const auto lastPart = path.fromLastOccurrenceOf("/", false, false);
-    // A NUL would end the decoded text early and hide what follows it.
-    if (lastPart.contains("%00"))
-        return {};
-    const auto decoded = juce::URL::removeEscapeChars(lastPart);
-    if (decoded.isEmpty() || decoded.length() > kMaxNameLength || decoded.endsWithIgnoreCase(kPartialSuffix))
-        return {};
-    for (int i = 0; i < decoded.length(); ++i)
-        if (!isNameCharacter(decoded[i], i == 0))
+
+    // Escapes are undone here, character by character: every character a
+    // name may hold is ASCII, so anything else (a NUL, a byte of a longer
+    // UTF-8 sequence) refuses the name before it becomes text.
+    juce::String decoded;
+    for (int i = 0; i < lastPart.length(); ++i)
+    {
+        auto c = lastPart[i];
+        if (c == '+')
+            c = ' ';
+        else if (c == '%')
+        {
+            const int high = i + 2 < lastPart.length() ? juce::CharacterFunctions::getHexDigitValue(lastPart[i + 1]) : -1;
+            const int low = high >= 0 ? juce::CharacterFunctions::getHexDigitValue(lastPart[i + 2]) : -1;
+            if (low < 0)
+                return {};
+            c = static_cast<juce::juce_wchar>(high * 16 + low);
+            i += 2;
+        }
+        if (!isNameCharacter(c, decoded.isEmpty()) || decoded.length() >= kMaxNameLength)
             return {};
+        decoded += juce::String::charToString(c);
+    }
+    if (decoded.isEmpty() || decoded.endsWithIgnoreCase(kPartialSuffix))
+        return {};
     return decoded;
 }
 

@@ -74,6 +74,7 @@ TEST(TimeConverter, ParsesTimeTexts)
         { "1::5", 3605.0 },  // an empty field is 0
         { "", 0.0 },
         { "abc", 0.0 },
+        { "1e999:1e400:5", 5.0 }, // fields beyond a double count 0
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(TimeConverter::ConvertTimeStringToSecond(c.text), c.seconds) << c.text;

@@ -43,6 +43,8 @@ TEST(PackageDownload, FileNameIsTheDecodedLastPathComponentOfPlainCharacters)
         { "http://h/p/%2F", "" },
         { "http://h/p/a%00b", "" },
         { "http://h/p/caf%C3%A9.zip", "" },
+        { "http://h/p/%F9%94.zip", "" },
+        { "http://h/p/Tumbra%2", "" },
         { "http://h/p/Tumbra.dmg.part", "" },
         { "http://h/p/-rf", "" },
     };
