@@ -324,6 +324,11 @@ int numUserParams(int slot, int model)
     return info != nullptr ? info->GetNumUserParams(0, slot, model) : attributes().GetNumVstParams(slot, model);
 }
 
+int numVstParams(int slot, int model)
+{
+    return attributes().GetNumVstParams(slot, clampModel(slot, model));
+}
+
 juce::String modelFullName(int slot, int model)
 {
     return attributes().GetModelFullName(slot, clampModel(slot, model));

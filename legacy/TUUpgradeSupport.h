@@ -17,6 +17,8 @@ int clampModel(int slot, int model);
 int instanceVersion(int slot, int model);
 // NumParams: the model's number of user parameters.
 int numUserParams(int slot, int model);
+// NumParams from the model's control rows alone, with no instance asked.
+int numVstParams(int slot, int model);
 // ModelName: the model's display name.
 juce::String modelFullName(int slot, int model);
 // The slot's display name ("Pedal FX 1", "Modulation", …).

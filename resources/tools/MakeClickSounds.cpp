@@ -6,6 +6,8 @@
 //
 // Every sound is made from sines, a fixed-seed noise and exponential envelopes, so the
 // output is the same on every run and machine.
+#include "resources/tools/FixedNoise.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -19,20 +21,7 @@ namespace
 constexpr double kRate = 44100.0;
 constexpr double kPi = 3.14159265358979323846;
 
-// A small deterministic noise source in [−1, 1].
-class Noise
-{
-public:
-    explicit Noise(std::uint32_t seed) : m_state(seed) {}
-    double next()
-    {
-        m_state = m_state * 1664525u + 1013904223u;
-        return static_cast<double>(m_state >> 8) / 8388608.0 - 1.0;
-    }
-
-private:
-    std::uint32_t m_state;
-};
+using Noise = FixedNoise;
 
 using Sound = std::vector<double>;
 

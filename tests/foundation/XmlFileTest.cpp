@@ -246,10 +246,11 @@ TEST(OutsideInput, NoSourceCallsTheFrameworksParserOrImageReaders)
     for (const auto& entry : juce::RangedDirectoryIterator(root, true, "*.cpp;*.h;*.mm", juce::File::findFiles))
     {
         const auto path = entry.getFile().getRelativePathFrom(root);
-        // Tests parse their own literal text; the build and the fuzz drivers
-        // are not the product.
+        // Tests parse their own literal text; the build, its tools (which
+        // read only the project's own sources) and the fuzz drivers are not
+        // the product.
         if (path.startsWith("tests/") || path.startsWith("build") || path.startsWith("fuzz/")
-            || path.startsWith("."))
+            || path.startsWith("resources/tools/") || path.startsWith("."))
             continue;
         const auto text = entry.getFile().loadFileAsString();
         for (const char* name : forbidden)

@@ -1,6 +1,7 @@
 #include "updater/window/FontManager.h"
 
 #include "foundation/GRVResource.h"
+#include "platform/FontAliases.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -12,7 +13,8 @@ CFontManager::CFontManager()
 
     if (language == "ja")
     {
-        juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypefaceName(kJapaneseTypeface);
+        juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypefaceName(
+            platform::fontFamilyAlias(kJapaneseTypeface));
         m_iLanguage = kJapanese;
     }
     else if (language == "fr")

@@ -172,9 +172,9 @@ TEST_F(PackageDownloadTest, BodyLengthMustMatchWhatTheServerOrTheFeedClaims)
 TEST_F(PackageDownloadTest, RedirectsAreFollowedHopByHopAndHttpsOnlyRefusesPlainHttp)
 {
     m_server.route("/p/stored.bin", { 200, "application/octet-stream", "data", 0, -1 });
-    m_server.route("/go/Tumbra.dmg", { 302, "text/plain", "", 0, -1 }, "Location: r2\r\n");
-    m_server.route("/go/r2", { 301, "text/plain", "", 0, -1 }, "Location: " + m_server.url("/p/stored.bin") + "\r\n");
-    m_server.route("/loop/L.dmg", { 302, "text/plain", "", 0, -1 }, "Location: /loop/L.dmg\r\n");
+    m_server.route("/go/Tumbra.dmg", { 302, "text/plain", "", 0, -1, { { "Location", "r2" } } });
+    m_server.route("/go/r2", { 301, "text/plain", "", 0, -1, { { "Location", m_server.url("/p/stored.bin") } } });
+    m_server.route("/loop/L.dmg", { 302, "text/plain", "", 0, -1, { { "Location", "/loop/L.dmg" } } });
 
     // The name comes from the feed's address, not from where it leads.
     EXPECT_EQ(fetch("/go/Tumbra.dmg", 4), download::Result::completed);

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// The typeface, height and style of every text role of the GUI. Each role
+// returns a new font; views never build their fonts themselves. The language
+// is read once, from the bundle's "Language" text, when the manager is first
+// needed: exactly "ja" selects the Japanese fonts (mode 1), anything else,
+// also a missing text, the others (mode 0). A change of language takes effect
+// at the next start.
+//
+// Families named here go through the platform's font aliases; "the default
+// face" is the framework's default sans-serif typeface, which the
+// application sets to the Japanese face in Japanese mode.
+//
+// Message thread only; the lazy creation takes no lock.
+class FontManager : public juce::DeletedAtShutdown
+{
+public:
+    enum Mode : int { kModeOther = 0, kModeJapanese = 1 };
+
+    ~FontManager() override;
+
+    // The one manager, created on first use.
+    static FontManager& get();
+    // Forgets the manager, so that the next role reads the language again.
+    static void release();
+
+    int getMode() const noexcept { return m_iMode; }
+
+    static juce::Font defaultFont(float height);
+    static juce::Font preferredFont1(float height);
+    static juce::Font alertTitle();
+    static juce::Font alertMessage();
+    static juce::Font routingModelName();
+    static juce::Font menuLabel();
+    static juce::Font pedalMenuLabel();
+    static juce::Font tooltip();
+    static juce::Font menuItem();
+    static juce::Font sidebarSelectedMenuItem();
+    static juce::Font menuItemPrefs();
+    static juce::Font sliderTextBox();
+    static juce::Font markerMenuItem();
+    static juce::Font menuBar();
+    static juce::Font listHeader();
+    static juce::Font listCell();
+    static juce::Font programNameLabel();
+    static juce::Font preferences();
+    static juce::Font labelPrefsGeneral();
+    static juce::Font labelPrefsNote();
+    static juce::Font labelPrefsAccount();
+    static juce::Font getInfoToggleButton();
+    static juce::Font getInfoLabel();
+    static juce::Font getInfoLabelDesc();
+    static juce::Font getInfoLabelOverview();
+    static juce::Font labelUploadAuthor();
+    static juce::Font importCDTitle();
+    static juce::Font importCDStatus();
+    static juce::Font displayLabelSong();
+
+private:
+    FontManager();
+
+    static bool japanese();
+
+    int m_iMode = kModeOther;
+    static FontManager* s_pInstance;
+
+    JUCE_DECLARE_NON_COPYABLE(FontManager)
+};

@@ -1,0 +1,37 @@
+#include "platform/FontAliases.h"
+
+namespace platform
+{
+namespace
+{
+constexpr const char* kLatinSans = "Liberation Sans";
+constexpr const char* kLatinMono = "Liberation Mono";
+// The IPA font ships as plain .ttf; the framework reads no font collections,
+// so the CJK faces that come as .ttc are of no use here.
+constexpr const char* kJapanese = "IPAGothic";
+
+struct Alias
+{
+    const char* prefix;
+    const char* family;
+};
+
+// First match wins: longer names stand before the names they start with.
+constexpr Alias kAliases[] = {
+    { "Helvetica", kLatinSans }, // also Helvetica Neue
+    { "Arial", kLatinSans },     // also Arial Black
+    { "Monaco", kLatinMono },
+    { "Hiragino", kJapanese },   // every Hiragino Kaku/Maru Gothic weight
+    { "Osaka", kJapanese },      // also Osaka-Mono
+};
+} // namespace
+
+juce::String fontFamilyAlias(const juce::String& family)
+{
+    const auto name = family.trim();
+    for (const auto& alias : kAliases)
+        if (name.startsWithIgnoreCase(alias.prefix))
+            return alias.family;
+    return family;
+}
+} // namespace platform

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <memory>
+#include <vector>
+
+// What the artwork generator draws: one record per bundle image. Each GUI
+// subsystem lists its images in a source file of its own; the effect
+// pictures are derived from the compiled-in effect tables.
+namespace artwork
+{
+enum class Kind
+{
+    Plate,       // a flat background, caption centred
+    Tile,        // a flat background without caption (tiled, separators)
+    Strip,       // button strip: 3 columns (normal, mouse over, pressed) x rows (states)
+    Knob,        // vertical film strip of `frames` knob positions
+    Pedal,       // vertical film strip of `frames` expression-pedal positions
+    Panel,       // an effect body with its controls' places marked
+    Module,      // a chain-module picture
+    Catalog,     // a model catalog grid
+    SliderTrack, // fader or pedal travel
+    SliderThumb, // fader cap or pedal tread
+    Icon,        // a round symbol with a glyph
+    Cursor,      // a small hand
+    Led,         // vertical strip of `frames` lamp states (off, on)
+    Slice,       // one piece of a nine-slice button or frame
+    Frames,      // vertical strip of button frames (normal, mouse over, pressed)
+};
+
+// A control drawn onto a panel, at its place in the panel's coordinates.
+struct PanelMark
+{
+    juce::Rectangle<int> bounds;
+    juce::String caption;
+    bool round = true;
+};
+
+// A catalog cell: the model it shows; empty captions stay transparent.
+struct CatalogCell
+{
+    juce::Rectangle<int> bounds;
+    juce::String caption;
+};
+
+struct ImageSpec
+{
+    juce::String name;
+    // The size of one cell (Strip), frame (Knob, Pedal, Led) or of the whole
+    // image (every other kind).
+    int width = 0;
+    int height = 0;
+    Kind kind = Kind::Plate;
+    int frames = 1; // rows of a Strip, frames of a film strip
+    juce::String caption;
+    juce::uint32 colour = 0xFF4A4A4A;
+    int group = -1; // image group of the "Images" resource, -1 for none
+    std::vector<PanelMark> marks;
+    std::vector<CatalogCell> cells;
+
+    // The size of the whole image.
+    int imageWidth() const { return kind == Kind::Strip ? 3 * width : width; }
+    int imageHeight() const
+    {
+        return kind == Kind::Strip || kind == Kind::Knob || kind == Kind::Pedal || kind == Kind::Led
+                   || kind == Kind::Frames
+                   ? frames * height
+                   : height;
+    }
+};
+
+using ImageList = std::vector<ImageSpec>;
+
+// Shorthands for the lists.
+inline ImageSpec image(const juce::String& name, Kind kind, int width, int height, juce::uint32 colour = 0xFF4A4A4A,
+                       const juce::String& caption = {}, int frames = 1)
+{
+    ImageSpec spec;
+    spec.name = name;
+    spec.kind = kind;
+    spec.width = width;
+    spec.height = height;
+    spec.colour = colour;
+    spec.caption = caption;
+    spec.frames = frames;
+    return spec;
+}
+
+// A button strip of the given cell size and number of states.
+inline ImageSpec strip(const juce::String& name, int cellWidth, int cellHeight, int states, const juce::String& caption,
+                       juce::uint32 colour = 0xFF505050)
+{
+    return image(name, Kind::Strip, cellWidth, cellHeight, colour, caption, states);
+}
+
+// A piece whose name ends in its size, "..._<width>x<height>".
+ImageSpec sizedByName(const juce::String& name, Kind kind, juce::uint32 colour);
+
+// The images of each subsystem, appended in a fixed order.
+void addToolkitImages(ImageList& images);
+void addShellImages(ImageList& images);
+void addEffectViewImages(ImageList& images);
+
+// The image drawn for a record.
+juce::Image paint(const ImageSpec& spec);
+
+// A sheet of every image, scaled into cells and named, for looking at them.
+juce::Image contactSheet(const ImageList& images, const std::vector<juce::Image>& pictures);
+
+// The font the generator captions with; its family goes through the
+// platform's aliases, as the application's do.
+juce::Font captionFont(float height, bool bold = true);
+} // namespace artwork
+
+namespace artwork
+{
+// The bundle's control positions: one element per model, named after its
+// abbreviated name without blanks, apostrophes and slashes, with the places
+// of its controls ("<parameter>_X", "_Y") and power switches ("Power<n>_X",
+// "_Y") in panel pixels.
+std::unique_ptr<juce::XmlElement> makeEffectControlPositions();
+} // namespace artwork

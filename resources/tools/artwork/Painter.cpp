@@ -1,0 +1,347 @@
+#include "resources/tools/artwork/ArtworkSpec.h"
+
+#include "platform/FontAliases.h"
+
+#include <cmath>
+
+namespace artwork
+{
+namespace
+{
+constexpr juce::uint32 kText = 0xFFCCCCCC;
+constexpr juce::uint32 kAccent = 0xFFFFAC00;
+constexpr juce::uint32 kEdge = 0xFF1E1E1E;
+constexpr float kPi = 3.14159265358979f;
+
+juce::Colour base(const ImageSpec& spec) { return juce::Colour(spec.colour); }
+
+// The three columns of a button: the mouse lights it, a press darkens it.
+juce::Colour columnShade(juce::Colour colour, int column)
+{
+    switch (column)
+    {
+    case 1: return colour.brighter(0.35f);
+    case 2: return colour.darker(0.45f);
+    default: return colour;
+    }
+}
+
+void drawCaption(juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, juce::Colour colour,
+                 float maxHeight = 13.0f)
+{
+    if (text.isEmpty() || area.getWidth() < 4 || area.getHeight() < 6)
+        return;
+    g.setColour(colour);
+    g.setFont(captionFont(juce::jmin(maxHeight, static_cast<float>(area.getHeight()) * 0.6f)));
+    g.drawFittedText(text, area.reduced(2, 1), juce::Justification::centred, 2, 0.7f);
+}
+
+void paintPlate(juce::Graphics& g, const ImageSpec& spec, bool caption)
+{
+    const auto area = juce::Rectangle<int>(0, 0, spec.width, spec.height);
+    g.fillAll(base(spec));
+    if (spec.width > 4 && spec.height > 4)
+    {
+        g.setColour(base(spec).brighter(0.25f));
+        g.drawRect(area, 1);
+    }
+    if (caption)
+        drawCaption(g, spec.caption, area, juce::Colour(kText).withAlpha(0.8f), 16.0f);
+}
+
+void paintStrip(juce::Graphics& g, const ImageSpec& spec)
+{
+    for (int row = 0; row < spec.frames; ++row)
+        for (int column = 0; column < 3; ++column)
+        {
+            const auto cell = juce::Rectangle<int>(column * spec.width, row * spec.height, spec.width, spec.height);
+            // Row 0 is off; further states light the button in the accent colour.
+            const auto face = columnShade(row == 0 ? base(spec) : juce::Colour(kAccent).darker(0.15f), column);
+            const auto body = cell.toFloat().reduced(0.5f);
+            const float corner = juce::jmin(4.0f, body.getHeight() * 0.3f);
+            g.setColour(face);
+            g.fillRoundedRectangle(body, corner);
+            g.setColour(juce::Colour(kEdge));
+            g.drawRoundedRectangle(body, corner, 1.0f);
+            drawCaption(g, spec.caption, cell, row == 0 ? juce::Colour(kText) : juce::Colour(kEdge));
+        }
+}
+
+void paintKnob(juce::Graphics& g, const ImageSpec& spec)
+{
+    const float size = static_cast<float>(juce::jmin(spec.width, spec.height));
+    for (int frame = 0; frame < spec.frames; ++frame)
+    {
+        const float top = static_cast<float>(frame * spec.height);
+        const auto box = juce::Rectangle<float>(0.0f, top, static_cast<float>(spec.width), static_cast<float>(spec.height))
+                             .withSizeKeepingCentre(size - 2.0f, size - 2.0f);
+        g.setColour(base(spec));
+        g.fillEllipse(box);
+        g.setColour(juce::Colour(kEdge));
+        g.drawEllipse(box, 1.0f);
+        // 270 degrees of travel, from lower left to lower right.
+        const float p = spec.frames > 1 ? static_cast<float>(frame) / static_cast<float>(spec.frames - 1) : 0.0f;
+        const float angle = kPi * (-0.75f + 1.5f * p);
+        const auto centre = box.getCentre();
+        const float radius = box.getWidth() * 0.5f;
+        g.setColour(juce::Colour(kAccent));
+        g.drawLine(centre.x + std::sin(angle) * radius * 0.25f, centre.y - std::cos(angle) * radius * 0.25f,
+                   centre.x + std::sin(angle) * radius * 0.9f, centre.y - std::cos(angle) * radius * 0.9f,
+                   juce::jmax(1.5f, radius * 0.15f));
+    }
+}
+
+void paintPedal(juce::Graphics& g, const ImageSpec& spec)
+{
+    for (int frame = 0; frame < spec.frames; ++frame)
+    {
+        const auto cell = juce::Rectangle<float>(0.0f, static_cast<float>(frame * spec.height),
+                                                 static_cast<float>(spec.width), static_cast<float>(spec.height));
+        g.setColour(base(spec).darker(0.4f));
+        g.fillRoundedRectangle(cell.reduced(4.0f, 2.0f), 6.0f);
+        // The tread tilts from heel (frame 0) to toe (last frame).
+        const float p = spec.frames > 1 ? static_cast<float>(frame) / static_cast<float>(spec.frames - 1) : 0.0f;
+        const float toe = cell.getY() + 10.0f + p * (cell.getHeight() * 0.45f);
+        juce::Path tread;
+        tread.startNewSubPath(cell.getX() + 10.0f, toe);
+        tread.lineTo(cell.getRight() - 10.0f, toe);
+        tread.lineTo(cell.getRight() - 10.0f, cell.getBottom() - 10.0f);
+        tread.lineTo(cell.getX() + 10.0f, cell.getBottom() - 10.0f);
+        tread.closeSubPath();
+        g.setColour(base(spec));
+        g.fillPath(tread);
+        g.setColour(juce::Colour(kAccent));
+        g.drawLine(cell.getX() + 14.0f, toe + 4.0f, cell.getRight() - 14.0f, toe + 4.0f, 2.0f);
+    }
+}
+
+void paintPanel(juce::Graphics& g, const ImageSpec& spec)
+{
+    paintPlate(g, spec, false);
+    g.setColour(juce::Colour(kText).withAlpha(0.35f));
+    g.setFont(captionFont(28.0f));
+    g.drawText(spec.caption, juce::Rectangle<int>(0, spec.height - 40, spec.width - 12, 36),
+               juce::Justification::centredRight);
+    for (const auto& mark : spec.marks)
+    {
+        g.setColour(base(spec).darker(0.5f));
+        if (mark.round)
+            g.fillEllipse(mark.bounds.toFloat());
+        else
+            g.fillRoundedRectangle(mark.bounds.toFloat(), 3.0f);
+        drawCaption(g, mark.caption, mark.bounds.withY(mark.bounds.getBottom()).withHeight(14).expanded(12, 0),
+                    juce::Colour(kText), 10.0f);
+    }
+}
+
+void paintModule(juce::Graphics& g, const ImageSpec& spec)
+{
+    const auto body = juce::Rectangle<float>(0.0f, 0.0f, static_cast<float>(spec.width), static_cast<float>(spec.height))
+                          .reduced(1.0f);
+    g.setColour(base(spec));
+    g.fillRoundedRectangle(body, 6.0f);
+    g.setColour(base(spec).brighter(0.4f));
+    g.drawRoundedRectangle(body, 6.0f, 1.5f);
+    drawCaption(g, spec.caption, spec.width > spec.height ? body.toNearestInt() : body.toNearestInt().reduced(0, 8),
+                juce::Colour(kText), 12.0f);
+}
+
+void paintCatalog(juce::Graphics& g, const ImageSpec& spec)
+{
+    for (const auto& cell : spec.cells)
+    {
+        if (cell.caption.isEmpty())
+            continue; // an empty cell stays transparent
+        const auto box = cell.bounds.toFloat().reduced(3.0f);
+        g.setColour(base(spec));
+        g.fillRoundedRectangle(box, 4.0f);
+        g.setColour(base(spec).brighter(0.3f));
+        g.drawRoundedRectangle(box, 4.0f, 1.0f);
+        drawCaption(g, cell.caption, cell.bounds, juce::Colour(kText), 13.0f);
+    }
+}
+
+void paintSlider(juce::Graphics& g, const ImageSpec& spec, bool thumb)
+{
+    const auto area = juce::Rectangle<float>(0.0f, 0.0f, static_cast<float>(spec.width), static_cast<float>(spec.height));
+    if (thumb)
+    {
+        g.setColour(base(spec).brighter(0.3f));
+        g.fillRoundedRectangle(area.reduced(0.5f), 2.0f);
+        g.setColour(juce::Colour(kAccent));
+        if (spec.width >= spec.height)
+            g.fillRect(area.withSizeKeepingCentre(2.0f, area.getHeight() - 2.0f));
+        else
+            g.fillRect(area.withSizeKeepingCentre(area.getWidth() - 2.0f, 2.0f));
+        return;
+    }
+    g.setColour(base(spec).darker(0.5f));
+    g.fillRoundedRectangle(area, 3.0f);
+    g.setColour(juce::Colour(kEdge));
+    if (spec.width >= spec.height)
+        g.fillRect(area.withSizeKeepingCentre(area.getWidth() - 6.0f, 3.0f));
+    else
+        g.fillRect(area.withSizeKeepingCentre(3.0f, area.getHeight() - 6.0f));
+}
+
+void paintIcon(juce::Graphics& g, const ImageSpec& spec)
+{
+    const auto area = juce::Rectangle<float>(0.0f, 0.0f, static_cast<float>(spec.width), static_cast<float>(spec.height))
+                          .reduced(1.0f);
+    g.setColour(base(spec));
+    g.fillEllipse(area);
+    drawCaption(g, spec.caption, area.toNearestInt(), juce::Colours::white, 40.0f);
+}
+
+void paintCursor(juce::Graphics& g, const ImageSpec& spec)
+{
+    const float w = static_cast<float>(spec.width);
+    const float h = static_cast<float>(spec.height);
+    juce::Path hand;
+    hand.addRoundedRectangle(w * 0.2f, h * 0.35f, w * 0.6f, h * 0.55f, 3.0f);
+    const int fingers = spec.frames; // 4 open, 1 grabbing
+    for (int i = 0; i < fingers; ++i)
+        hand.addRoundedRectangle(w * (0.2f + 0.15f * static_cast<float>(i)), h * 0.1f, w * 0.12f, h * 0.35f, 2.0f);
+    g.setColour(juce::Colours::white);
+    g.fillPath(hand);
+    g.setColour(juce::Colours::black);
+    g.strokePath(hand, juce::PathStrokeType(1.0f));
+}
+
+void paintLed(juce::Graphics& g, const ImageSpec& spec)
+{
+    for (int frame = 0; frame < spec.frames; ++frame)
+    {
+        const auto cell = juce::Rectangle<float>(0.0f, static_cast<float>(frame * spec.height),
+                                                 static_cast<float>(spec.width), static_cast<float>(spec.height));
+        g.setColour(frame == 0 ? base(spec).darker(0.7f) : base(spec));
+        if (spec.width == spec.height)
+            g.fillEllipse(cell.reduced(1.0f));
+        else
+            g.fillRect(cell);
+    }
+}
+
+void paintSlice(juce::Graphics& g, const ImageSpec& spec)
+{
+    g.fillAll(base(spec));
+    g.setColour(base(spec).darker(0.5f));
+    // Edges only where the piece is an edge: top row pieces get a top line,
+    // left pieces a left line, and so on; middles stay flat so they stretch.
+    const auto& name = spec.name;
+    if (name.contains("Top") || name.contains("Back"))
+        g.fillRect(0, 0, spec.width, 1);
+    if (name.contains("Bottom") || name.contains("Back"))
+        g.fillRect(0, spec.height - 1, spec.width, 1);
+    if (name.contains("Left"))
+        g.fillRect(0, 0, 1, spec.height);
+    if (name.contains("Right"))
+        g.fillRect(spec.width - 1, 0, 1, spec.height);
+}
+void paintFrames(juce::Graphics& g, const ImageSpec& spec)
+{
+    for (int frame = 0; frame < spec.frames; ++frame)
+    {
+        const auto cell = juce::Rectangle<int>(0, frame * spec.height, spec.width, spec.height);
+        g.setColour(columnShade(base(spec), frame % 3));
+        g.fillEllipse(cell.toFloat().reduced(1.0f));
+        drawCaption(g, spec.caption, cell, juce::Colours::white);
+    }
+}
+} // namespace
+
+juce::Font captionFont(float height, bool bold)
+{
+    return { platform::fontFamilyAlias("Helvetica"), height, bold ? juce::Font::bold : juce::Font::plain };
+}
+
+juce::Image paint(const ImageSpec& spec)
+{
+    // Opaque pictures carry no alpha channel: smaller files that decode faster.
+    const bool opaque = spec.kind == Kind::Plate || spec.kind == Kind::Tile || spec.kind == Kind::Panel
+                        || spec.kind == Kind::Slice;
+    juce::Image image(opaque ? juce::Image::RGB : juce::Image::ARGB, juce::jmax(1, spec.imageWidth()),
+                      juce::jmax(1, spec.imageHeight()), true, juce::SoftwareImageType());
+    juce::Graphics g(image);
+    switch (spec.kind)
+    {
+    case Kind::Plate: paintPlate(g, spec, true); break;
+    case Kind::Tile: paintPlate(g, spec, false); break;
+    case Kind::Strip: paintStrip(g, spec); break;
+    case Kind::Knob: paintKnob(g, spec); break;
+    case Kind::Pedal: paintPedal(g, spec); break;
+    case Kind::Panel: paintPanel(g, spec); break;
+    case Kind::Module: paintModule(g, spec); break;
+    case Kind::Catalog: paintCatalog(g, spec); break;
+    case Kind::SliderTrack: paintSlider(g, spec, false); break;
+    case Kind::SliderThumb: paintSlider(g, spec, true); break;
+    case Kind::Icon: paintIcon(g, spec); break;
+    case Kind::Cursor: paintCursor(g, spec); break;
+    case Kind::Led: paintLed(g, spec); break;
+    case Kind::Slice: paintSlice(g, spec); break;
+    case Kind::Frames: paintFrames(g, spec); break;
+    }
+    return image;
+}
+
+namespace
+{
+// A long film strip shrinks to a hairline on the sheet: its first, middle and
+// last frames side by side stand for it.
+juce::Image preview(const ImageSpec& spec, const juce::Image& picture)
+{
+    if ((spec.kind != Kind::Knob && spec.kind != Kind::Pedal) || spec.frames < 4)
+        return picture;
+    juce::Image frames(juce::Image::ARGB, 3 * spec.width, spec.height, true, juce::SoftwareImageType());
+    juce::Graphics g(frames);
+    const int shown[] = { 0, spec.frames / 2, spec.frames - 1 };
+    for (int i = 0; i < 3; ++i)
+        g.drawImage(picture, i * spec.width, 0, spec.width, spec.height, 0, shown[i] * spec.height, spec.width,
+                    spec.height);
+    return frames;
+}
+} // namespace
+
+juce::Image contactSheet(const ImageList& images, const std::vector<juce::Image>& pictures)
+{
+    constexpr int kCell = 160;
+    constexpr int kLabel = 14;
+    constexpr int kColumns = 12;
+    const int count = static_cast<int>(images.size());
+    const int rows = (count + kColumns - 1) / kColumns;
+    juce::Image sheet(juce::Image::RGB, kColumns * kCell, juce::jmax(1, rows) * (kCell + kLabel), true,
+                      juce::SoftwareImageType());
+    juce::Graphics g(sheet);
+    g.fillAll(juce::Colour(0xFF202020));
+    for (int i = 0; i < count; ++i)
+    {
+        const auto picture = preview(images[static_cast<std::size_t>(i)], pictures[static_cast<std::size_t>(i)]);
+        const auto cell = juce::Rectangle<int>((i % kColumns) * kCell, (i / kColumns) * (kCell + kLabel), kCell,
+                                               kCell + kLabel);
+        const auto box = cell.withHeight(kCell).reduced(4);
+        // A checker shows what is transparent.
+        g.fillCheckerBoard(box.toFloat(), 8.0f, 8.0f, juce::Colour(0xFF6A6A6A), juce::Colour(0xFF808080));
+        const float scale = juce::jmin(1.0f, static_cast<float>(box.getWidth()) / static_cast<float>(picture.getWidth()),
+                                       static_cast<float>(box.getHeight()) / static_cast<float>(picture.getHeight()));
+        const int w = juce::jmax(1, static_cast<int>(static_cast<float>(picture.getWidth()) * scale));
+        const int h = juce::jmax(1, static_cast<int>(static_cast<float>(picture.getHeight()) * scale));
+        g.drawImage(picture, box.getX() + (box.getWidth() - w) / 2, box.getY() + (box.getHeight() - h) / 2, w, h, 0, 0,
+                    picture.getWidth(), picture.getHeight());
+        g.setColour(juce::Colour(kText));
+        g.setFont(captionFont(10.0f, false));
+        g.drawFittedText(images[static_cast<std::size_t>(i)].name, cell.withTop(cell.getBottom() - kLabel),
+                         juce::Justification::centred, 1, 0.6f);
+    }
+    return sheet;
+}
+} // namespace artwork
+
+namespace artwork
+{
+ImageSpec sizedByName(const juce::String& name, Kind kind, juce::uint32 colour)
+{
+    const auto size = name.fromLastOccurrenceOf("_", false, false);
+    return image(name, kind, size.upToFirstOccurrenceOf("x", false, false).getIntValue(),
+                 size.fromFirstOccurrenceOf("x", false, false).getIntValue(), colour);
+}
+} // namespace artwork

@@ -1,0 +1,74 @@
+// The application shell's pictures: header, welcome and about views, the
+// modal frames, the in-app browser and the sidebar.
+#include "resources/tools/artwork/ArtworkSpec.h"
+
+namespace artwork
+{
+namespace
+{
+constexpr juce::uint32 kModalGray = 0xFF585858;
+
+constexpr const char* kModalFrame[] = {
+    "BackgroundModalTopLeftGray",    "BackgroundModalTopMiddleGray",    "BackgroundModalTopRightGray",
+    "BackgroundModalBottomLeftGray", "BackgroundModalBottomMiddleGray", "BackgroundModalBottomRightGray",
+    "BackgroundModalMiddleLeftGray", "BackgroundModalMiddleRightGray",
+};
+constexpr int kModalCorner = 16;
+
+struct Welcome
+{
+    const char* name;
+    const char* caption;
+    int width;
+    int height;
+};
+
+// Two rows of three 180 x 90 buttons from x 97 with 29-pixel gaps make the
+// view 792 wide; the demo button is centred below them at x 315.
+constexpr int kWelcomeWidth = 792;
+constexpr Welcome kWelcomeButtons[] = {
+    { "WelcomeButtonDragAndDrop", "Drop songs here", 180, 90 },
+    { "WelcomeButtonFolder", "Open a file", 180, 90 },
+    { "WelcomeButtonOpenRecent", "Open recent", 180, 90 },
+    { "WelcomeButtoniTunes", "iTunes library", 180, 90 },
+    { "WelcomeButtonAudioCD", "Audio CD", 180, 90 },
+    { "WelcomeButtonBlank", "No song", 180, 90 },
+    { "WelcomeButtonDemoSong", "Demo song", 162, 56 },
+};
+} // namespace
+
+void addShellImages(ImageList& images)
+{
+    images.push_back(image("BackgroundHeader", Kind::Tile, 1024, 40, 0xFF2E2E2E));
+    images.push_back(image("LabelMusic", Kind::Plate, 60, 16, 0xFF2E2E2E, "MUSIC"));
+    images.push_back(strip("EditorButtonEffect", 84, 24, 2, "EFFECT"));
+    images.push_back(strip("EditorButtonQXR", 84, 24, 2, "QXR"));
+    images.push_back(strip("ButtonQXRLink", 24, 24, 2, "LINK"));
+    images.push_back(strip("HeaderButtonPanic", 60, 24, 1, "PANIC", 0xFF7A2A2A));
+
+    // The about view lays its labels out to 450 x 407 from the plate's corner.
+    images.push_back(image("BackgroundAbout", Kind::Plate, 500, 420, 0xFF343434, "Tumbra"));
+
+    images.push_back(image("BackgroundWelcome", Kind::Plate, kWelcomeWidth, 480, 0xFF343434, "Welcome to Tumbra"));
+    for (const auto& button : kWelcomeButtons)
+        images.push_back(strip(button.name, button.width, button.height, 1, button.caption, 0xFF4A4A4A));
+
+    for (const auto* name : kModalFrame)
+    {
+        const juce::String piece(name);
+        const bool middleRow = piece.contains("MiddleLeft") || piece.contains("MiddleRight");
+        const bool middleColumn = piece.contains("TopMiddle") || piece.contains("BottomMiddle");
+        images.push_back(image(piece, Kind::Slice, middleColumn ? 1 : kModalCorner, middleRow ? 1 : kModalCorner,
+                               kModalGray));
+    }
+
+    images.push_back(strip("BrowserButtonBack", 24, 22, 1, "<"));
+    images.push_back(strip("BrowserButtonForward", 24, 22, 1, ">"));
+    images.push_back(strip("BrowserButtonReload", 24, 22, 1, "R"));
+    images.push_back(image("BackgroundSearch", Kind::Tile, 200, 22, 0xFFE8E8E8));
+    images.push_back(strip("SearchButtonCancel", 14, 14, 1, "x", 0xFF8A8A8A));
+    images.push_back(image("BackgroundItemInfoHeader", Kind::Tile, 520, 40, 0xFF3A3A3A));
+
+    images.push_back(image("BackgroundSidebar", Kind::Tile, 200, 560, 0xFF303030));
+}
+} // namespace artwork
