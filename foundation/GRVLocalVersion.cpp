@@ -12,7 +12,7 @@ constexpr std::size_t kMaxPlistBytes = 1024 * 1024;
 CInfoPlistParser::CInfoPlistParser(const juce::String& filePath)
 {
     if (juce::File::isAbsolutePath(filePath))
-        m_pRoot = CGRVXmlFile::Read(juce::File(filePath), kMaxPlistBytes);
+        m_pRoot = CGRVXmlFile::ReadPropertyList(juce::File(filePath), kMaxPlistBytes);
 }
 
 CInfoPlistParser::~CInfoPlistParser() = default;

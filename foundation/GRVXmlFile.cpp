@@ -31,8 +31,8 @@ struct OpenElement
 class TreeBuilder
 {
 public:
-    explicit TreeBuilder(XML_Parser parser)
-        : m_parser(parser)
+    TreeBuilder(XML_Parser parser, bool namedDocumentTypeAllowed)
+        : m_parser(parser), m_bNamedDocumentTypeAllowed(namedDocumentTypeAllowed)
     {
         m_open.push_back({ nullptr, {} }); // the document, whose one child is the root
     }
@@ -80,9 +80,12 @@ public:
         static_cast<TreeBuilder*>(data)->flushText();
     }
 
-    static void XMLCALL startDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int)
+    static void XMLCALL startDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*,
+                                     int hasInternalSubset)
     {
-        static_cast<TreeBuilder*>(data)->refuse("a document type is not accepted");
+        auto* builder = static_cast<TreeBuilder*>(data);
+        if (!builder->m_bNamedDocumentTypeAllowed || hasInternalSubset != 0)
+            builder->refuse("a document type is not accepted");
     }
 
     static void XMLCALL entityDeclaration(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
@@ -151,6 +154,7 @@ private:
     }
 
     XML_Parser m_parser;
+    const bool m_bNamedDocumentTypeAllowed;
     std::vector<OpenElement> m_open;
     std::string m_text;
     juce::String m_refusal;
@@ -176,7 +180,8 @@ int XMLCALL unknownEncoding(void*, const XML_Char* name, XML_Encoding* info)
 }
 
 std::unique_ptr<juce::XmlElement> parseWithExpat(const void* data, std::size_t size, const char* encoding,
-                                                 std::size_t maxBytes, juce::String* error)
+                                                 std::size_t maxBytes, juce::String* error,
+                                                 bool namedDocumentTypeAllowed = false)
 {
     const auto fail = [error](const juce::String& reason) -> std::unique_ptr<juce::XmlElement> {
         if (error != nullptr)
@@ -193,7 +198,7 @@ std::unique_ptr<juce::XmlElement> parseWithExpat(const void* data, std::size_t s
     if (parser == nullptr)
         return fail("out of memory");
 
-    TreeBuilder builder(parser.get());
+    TreeBuilder builder(parser.get(), namedDocumentTypeAllowed);
     XML_SetUserData(parser.get(), &builder);
     XML_SetElementHandler(parser.get(), &TreeBuilder::startElement, &TreeBuilder::endElement);
     XML_SetCharacterDataHandler(parser.get(), &TreeBuilder::characters);
@@ -345,6 +350,17 @@ std::unique_ptr<juce::XmlElement> CGRVXmlFile::ParseBytes(const void* data, std:
 
 CGRVXmlFile::ReadResult CGRVXmlFile::Load(const juce::File& file, std::size_t maxBytes)
 {
+    return LoadFile(file, maxBytes, false);
+}
+
+std::unique_ptr<juce::XmlElement> CGRVXmlFile::ReadPropertyList(const juce::File& file, std::size_t maxBytes)
+{
+    return LoadFile(file, maxBytes, true).root;
+}
+
+CGRVXmlFile::ReadResult CGRVXmlFile::LoadFile(const juce::File& file, std::size_t maxBytes,
+                                              bool namedDocumentTypeAllowed)
+{
     ReadResult result;
     const auto path = file.getFullPathName();
     struct stat status {};
@@ -390,7 +406,8 @@ CGRVXmlFile::ReadResult CGRVXmlFile::Load(const juce::File& file, std::size_t ma
     if (result.error.isNotEmpty())
         return result;
 
-    result.root = ParseBytes(bytes.data(), bytes.size(), maxBytes, &result.error);
+    result.root = parseWithExpat(bytes.data(), bytes.size(), nullptr, maxBytes, &result.error,
+                                 namedDocumentTypeAllowed);
     if (result.root != nullptr)
         result.status = ReadStatus::parsed;
     return result;

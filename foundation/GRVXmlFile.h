@@ -86,6 +86,13 @@ public:
     // Load's root alone.
     static std::unique_ptr<juce::XmlElement> Read(const juce::File& file, std::size_t maxBytes = kDefaultMaxBytes);
 
+    // Read for a property list, which always names its document type: a
+    // document type that only names an external definition is let pass
+    // (that definition is never read); one with declarations of its own is
+    // refused as everywhere else.
+    static std::unique_ptr<juce::XmlElement> ReadPropertyList(const juce::File& file,
+                                                              std::size_t maxBytes = kDefaultMaxBytes);
+
     // Renames a regular file that could not be read to "<name>.unreadable" (then
     // "<name>.unreadable.2", ".3" … when taken), so that it is kept for the
     // user and a later save cannot destroy it. The new file; an invalid file
@@ -94,4 +101,7 @@ public:
 
     // The bytes with every CR, LF and CR LF turned into CR LF.
     static juce::MemoryBlock WithCrLfLineEnds(const void* data, std::size_t size);
+
+private:
+    static ReadResult LoadFile(const juce::File& file, std::size_t maxBytes, bool namedDocumentTypeAllowed);
 };
