@@ -1,5 +1,6 @@
 #include "foundation/GRVNumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -9,12 +10,17 @@ namespace
 {
 // Digits after the point in the written mantissa.
 constexpr int kMantissaDigits = 15;
+// The largest value whose text of that many digits still names a double:
+// above it the rounding goes past the largest double, and the text would
+// read back as no value at all.
+constexpr double kLargestWritten = 1.797693134862315e308;
 } // namespace
 
 juce::String CGRVNumberText::FormatReal(double value)
 {
     if (!std::isfinite(value))
         return "0.0";
+    value = std::clamp(value, -kLargestWritten, kLargestWritten);
 
     char buffer[64];
     const auto written = std::to_chars(buffer, buffer + sizeof(buffer), value,

@@ -20,7 +20,8 @@ class CGRVNumberText
 {
 public:
     // Non-finite values have no text a reader could use; they are written
-    // as "0.0".
+    // as "0.0". The few largest doubles are written as 1.797693134862315e308,
+    // the largest text of sixteen digits that still reads back.
     static juce::String FormatReal(double value);
     static juce::String FormatInteger(int value);
     static juce::String FormatBool(bool value);

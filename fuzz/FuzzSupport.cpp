@@ -1,8 +1,11 @@
 #include "fuzz/FuzzSupport.h"
 
+#include "foundation/TextUtil.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace tumbra::fuzz
 {
@@ -27,8 +30,13 @@ juce::File privateHome()
 juce::String textOf(const void* data, std::size_t size)
 {
     const auto* bytes = static_cast<const char*>(data);
-    if (juce::CharPointer_UTF8::isValidString(bytes, static_cast<int>(size)))
-        return juce::String::fromUTF8(bytes, static_cast<int>(size));
+    // Strictly checked (shortest forms, no surrogates): the framework's own
+    // check lets through forms its functions then mishandle.
+    std::vector<UTF32> points(size + 1, 0);
+    if (CTextUtil::UTF8toUTF32(reinterpret_cast<const UTF8*>(bytes), static_cast<unsigned int>(size), points.data(),
+                               static_cast<unsigned int>(size))
+        == conversionOK)
+        return juce::String(juce::CharPointer_UTF32(reinterpret_cast<const juce::juce_wchar*>(points.data())));
     // Each byte as the Latin-1 character it is, written as UTF-8.
     std::string utf8;
     utf8.reserve(2 * size);

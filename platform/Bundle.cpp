@@ -24,14 +24,18 @@ juce::File bundleAroundExecutable()
 }
 
 // "ja_JP.UTF-8" -> "ja"; "C" and "POSIX" name no language.
-// The variable's value; empty when it is unset or not UTF-8 (the framework's
-// text functions read past the end of malformed UTF-8).
+// The variable's value; empty when it is unset or not plain ASCII. A
+// language code is ASCII, and the framework's text functions read past the
+// end of malformed UTF-8, which its own check lets through.
 juce::String environmentText(const char* name)
 {
     const char* value = std::getenv(name);
-    if (value == nullptr || !juce::CharPointer_UTF8::isValidString(value, static_cast<int>(std::strlen(value))))
+    if (value == nullptr)
         return {};
-    return juce::String::fromUTF8(value);
+    for (const char* c = value; *c != 0; ++c)
+        if (static_cast<unsigned char>(*c) >= 0x80)
+            return {};
+    return juce::String(value);
 }
 
 juce::String languageOfLocale(const juce::String& locale)
