@@ -75,6 +75,14 @@ protected:
         ASSERT_TRUE(Tumbra::TumbraOnlineAPI::getInstance()->getUser()->isValid());
     }
 
+    // The account as the next start finds it with no stored credential.
+    static void logOut()
+    {
+        Tumbra::TumbraOnlineAPI::deleteInstance();
+        Tumbra::OnlineCredentialStore(platform::secret::sessionStore("Tumbra")).remove();
+        ASSERT_FALSE(Tumbra::TumbraOnlineAPI::getInstance()->getUser()->isValid());
+    }
+
     static void setSwitch(const char* attribute, const juce::String& value)
     {
         Preferences::sm_pInstance->SetAttribute(Tumbra::DialogManager::kConfirmationSection, "Settings", attribute,
