@@ -7,7 +7,7 @@ namespace artwork
 namespace
 {
 constexpr int kPageWidth = 485;
-constexpr int kPageHeight = 420;
+constexpr int kPageHeight = 430; // the buttons sit 37 above the bottom, clear of the fields
 constexpr juce::uint32 kPageColour = 0xFF3C3C3C;
 
 struct FieldCaption
