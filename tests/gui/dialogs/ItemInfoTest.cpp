@@ -14,7 +14,11 @@
 #include "gui/toolkit/FontManager.h"
 #include "library/TUGuidManager.h"
 #include "library/TULibraryManager.h"
+#include "gui/library/online/TUOnLineRequest.h"
+#include "gui/library/online/TUOnLineSearchClient.h"
 #include "library/TUSearchManager.h"
+#include "tests/support/ExchangeService.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace dialogtest
 {
@@ -485,6 +489,67 @@ TEST_F(ItemInfoTest, CancelWritesNothingAndBothButtonsHandBackToTheOpener)
     press(dialog->getMainButton());
     EXPECT_EQ(opener.exits, 3);
     EXPECT_EQ(attr(song, "Artist"), "Not kept");
+}
+} // namespace
+} // namespace dialogtest
+
+namespace dialogtest
+{
+namespace
+{
+// The same dialog with the search manager's real online client, posting to
+// the stand-in exchange service on loopback.
+class ItemInfoExchangeTest : public ItemInfoTest
+{
+protected:
+    void SetUp() override
+    {
+        ItemInfoTest::SetUp();
+        service.addAccount("alice", "secret");
+        Tumbra::TumbraOnlineAPI::deleteInstance();
+        ASSERT_EQ(Tumbra::TumbraOnlineAPI::getInstance()->getUser()->update("alice", "secret"), 202);
+        CGRVSingleton<CTUSearchManager>::sm_pInstance->SetOnLineClient(std::make_unique<CTUOnLineSearchClient>());
+    }
+
+    std::unique_ptr<juce::XmlElement> waitForUpload()
+    {
+        for (int waited = 0; waited < 10000 && service.uploads().empty(); waited += 10)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+        const auto uploads = service.uploads();
+        return uploads.empty() ? nullptr : juce::parseXML(juce::String::fromUTF8(uploads[0].c_str()));
+    }
+
+    tumbra::test::ExchangeService service { tumbra::test::homeFolder().getChildFile("tls") };
+    tumbra::test::ScopedEnvironment address { TUOnLineRequest::kAddressVariable, service.address() };
+    tumbra::test::ScopedEnvironment secureAddress { TUOnLineRequest::kSecureAddressVariable,
+                                                    service.secureAddress() };
+    tumbra::test::ScopedEnvironment caFile { TUOnLineRequest::kCaFileVariable, service.caFile() };
+    tumbra::test::ScopedEnvironment noProxy { "no_proxy", std::string("127.0.0.1") };
+};
+
+TEST_F(ItemInfoExchangeTest, ASongUploadReachesTheServiceAsAnOnlineCopyAndTheLibraryItemIsSigned)
+{
+    juce::StringPairArray song;
+    song.set("Path", "/home/someone/Music/song.wav");
+    song.set("Artist", "The Band");
+    player.song = addItem(200, "Music", song);
+    auto dialog = open(player.song, 2);
+    press(dialog->getMainButton());
+
+    const auto document = waitForUpload();
+    ASSERT_NE(document, nullptr);
+    const auto* up = document->getChildByName("Item");
+    ASSERT_NE(up, nullptr);
+    EXPECT_EQ(up->getStringAttribute("Place"), "Online");
+    EXPECT_FALSE(up->hasAttribute("OriginalID"));
+    EXPECT_FALSE(up->hasAttribute("Path"));
+    EXPECT_NE(up->getStringAttribute("ID"), attr(player.song, "ID"));
+    EXPECT_EQ(up->getStringAttribute("Author"), "alice");
+    EXPECT_EQ(up->getStringAttribute("SongName"), "Music 200");
+    EXPECT_EQ(up->getStringAttribute("TumbraVersion"), "3.05.0");
+    EXPECT_EQ(up->getStringAttribute("Artist"), "The Band");
+    EXPECT_EQ(attr(player.song, "Author"), "alice");
+    EXPECT_TRUE(player.song->GetXml()->hasAttribute("DateModified"));
 }
 } // namespace
 } // namespace dialogtest
