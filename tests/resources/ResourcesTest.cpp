@@ -2,9 +2,13 @@
 // program reads them.
 #include "effects/TUCurrentProgram.h"
 #include "effects/TUEffectAttributes.h"
+#include "foundation/GRVResource.h"
+#include "gui/toolkit/FontManager.h"
 #include "gui/toolkit/TUImageManager.h"
+#include "platform/Bundle.h"
 #include "resources/tools/artwork/CompiledArtwork.h"
 
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +16,7 @@
 #include <map>
 #include <set>
 
+using tumbra::test::ScopedEnvironment;
 using tumbra::test::TempFolder;
 
 namespace
@@ -449,6 +454,25 @@ TEST(StringTables, EveryKeyTheViewsAndTheEffectTablesAskFor)
         EXPECT_TRUE(juce::URL(en.at(url)).getDomain().endsWith(".invalid")) << en.at(url);
     // The shortcut sheet the Help menu opens is in the bundle.
     EXPECT_TRUE(kResources.getChildFile(en.at("PDFManual_FileName_Shortcut") + ".pdf").existsAsFile());
+}
+
+// The user's language picks the table, and the table the fonts.
+TEST(StringTables, TheUsersLanguageSelectsTheFontMode)
+{
+    platform::Bundle::setMainBundleFolder(kResources.getParentDirectory().getParentDirectory());
+    for (const auto& [language, mode] : { std::pair { "ja", FontManager::kModeJapanese },
+                                          std::pair { "en", FontManager::kModeOther },
+                                          std::pair { "fr", FontManager::kModeOther } })
+    {
+        const ScopedEnvironment chosen("LANGUAGE", std::string(language));
+        auto* resources = CGRVResource::CreateInstance();
+        FontManager::release();
+        EXPECT_EQ(FontManager::get().getMode(), mode) << language;
+        EXPECT_EQ(resources->GetLocalizedString("AboutTumbra").isEmpty(), false) << language;
+        CGRVResource::DestroyInstance();
+    }
+    FontManager::release();
+    platform::Bundle::setMainBundleFolder({});
 }
 
 // -------------------------------------------------------------------------

@@ -76,6 +76,12 @@ protected:
         auto* view = dynamic_cast<Tumbra::AboutView*>(gui->getTemporaryView(Tumbra::TemporaryView::about));
         gui->setMainViewSize(windows.pane.getWidth(), windows.pane.getHeight());
         pump(700); // the fade-in, and the view takes the keyboard focus
+        // Keys go to the focused window: make sure it is ours.
+        if (auto* peer = windows.pane.getPeer())
+            peer->grabFocus();
+        if (view != nullptr)
+            view->grabKeyboardFocus();
+        pump(100);
         return view;
     }
 
@@ -156,11 +162,15 @@ TEST_F(OnScreenTest, ItDrawsItsPlateAndTextsIntoAPicture)
     const juce::File artifacts(TUMBRA_TEST_ARTIFACTS);
     artifacts.createDirectory();
     const auto file = artifacts.getChildFile("AboutView.png");
-    file.deleteFile();
     {
-        juce::FileOutputStream out(file);
-        ASSERT_TRUE(out.openedOk());
-        juce::PNGImageFormat().writeImageToStream(image, out);
+        // Through a temporary file and a rename: the picture is whole or absent.
+        juce::TemporaryFile temporary(file);
+        {
+            juce::FileOutputStream out(temporary.getFile());
+            ASSERT_TRUE(out.openedOk());
+            ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(image, out));
+        }
+        ASSERT_TRUE(temporary.overwriteTargetFileWithTemporary());
     }
     EXPECT_GT(file.getSize(), 1000);
 
