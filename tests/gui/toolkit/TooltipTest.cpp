@@ -1,6 +1,7 @@
 #include "app/shell/services/GuiManager.h"
 #include "gui/toolkit/TUTextButton.h"
 #include "gui/toolkit/TUTooltip.h"
+#include "tests/gui/toolkit/HoverScene.h"
 #include "tests/gui/toolkit/ToolkitFixture.h"
 
 using toolkittest::ToolkitTest;
@@ -188,36 +189,15 @@ TEST_F(TooltipTest, NoHintWhileTheApplicationIsInactive)
 TEST_F(ToolkitTest, AHoveredButtonInTheActiveMainWindowShowsItsHintWindow)
 {
     GuiManager::CreateInstance();
-    juce::DocumentWindow window("Main", Tumbra::BackgroundColour, 0);
-    window.setUsingNativeTitleBar(true);
-    auto* content = new juce::Component();
-    content->setSize(300, 200);
-    CTUTextButton hinted("b", "Play");
-    hinted.SetHint("Play the song");
-    hinted.setBounds(40, 40, 80, 24);
-    content->addAndMakeVisible(hinted);
-    window.setContentOwned(content, true);
-    window.setTopLeftPosition(100, 100);
-    window.setVisible(true);
-    window.toFront(true);
-    Tumbra::ToolkitNeighbours::mainWindow = &window;
     {
-        Tooltip tooltip(nullptr, 0);
-        Tumbra::ToolkitNeighbours::tooltip = &tooltip;
-        pump(500);
-        const auto centre = hinted.getScreenBounds().getCentre();
-        juce::ChildProcess xdotool;
-        ASSERT_TRUE(xdotool.start(juce::StringArray { "xdotool", "mousemove", "--sync", juce::String(centre.x),
-                                                      juce::String(centre.y) }));
-        xdotool.waitForProcessToFinish(5000);
-        for (int i = 0; i < 40 && !tooltip.isVisible(); ++i)
-            pump(50);
-        EXPECT_TRUE(tooltip.isVisible());
-        EXPECT_TRUE(tooltip.isOnDesktop());
-        EXPECT_EQ(tooltip.getText(), "Play the song");
-        EXPECT_EQ(tooltip.getPosition(), hinted.getScreenBounds().getBottomRight());
-        Tumbra::ToolkitNeighbours::tooltip = nullptr;
+        CTUTextButton hinted("b", "Play");
+        hinted.SetHint("Play the song");
+        hinted.setBounds(40, 40, 80, 24);
+        toolkittest::HoverScene scene(hinted, { 100, 100 });
+        ASSERT_TRUE(scene.hover());
+        EXPECT_TRUE(scene.tooltip->isOnDesktop());
+        EXPECT_EQ(scene.tooltip->getText(), "Play the song");
+        EXPECT_EQ(scene.tooltip->getPosition(), hinted.getScreenBounds().getBottomRight());
     }
-    Tumbra::ToolkitNeighbours::mainWindow = nullptr;
     GuiManager::DestroyInstance();
 }
