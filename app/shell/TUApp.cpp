@@ -29,9 +29,14 @@
 #include "library/TUGuidManager.h"
 #include "platform/FontAliases.h"
 
+#include "foundation/GRVPath.h"
+
 #include <atomic>
 #include <clocale>
 #include <csignal>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace
 {
@@ -55,6 +60,44 @@ void installTerminateHandler()
     sigaction(SIGTERM, &action, nullptr);
 }
 
+} // namespace
+
+// The one instance of the program per user: a lock on a file in the user's
+// application-data folder, held until the process ends (the system drops it
+// with the process, also after a crash). The framework's own lock lives in
+// the system's shared temporary folder, where every user and every test
+// home would meet.
+class CTUApp::InstanceLock
+{
+public:
+    InstanceLock()
+    {
+        const juce::File folder(CGRVPath::GetApplicationDataPath(true, true, "NORB", "Tumbra"));
+        const auto path = folder.getChildFile(".instance").getFullPathName();
+        m_iHandle = ::open(path.toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (m_iHandle < 0)
+            return;
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        m_bHeld = ::fcntl(m_iHandle, F_SETLK, &whole) == 0;
+    }
+    ~InstanceLock()
+    {
+        if (m_iHandle >= 0)
+            ::close(m_iHandle);
+    }
+    // False when another instance holds the lock. A folder that cannot be
+    // written does not keep the program from running.
+    bool isHeld() const noexcept { return m_bHeld || m_iHandle < 0; }
+
+private:
+    int m_iHandle = -1;
+    bool m_bHeld = false;
+};
+
+namespace
+{
 // One look and feel for the whole run, built when start-up first needs it.
 CTULookAndFeel& lookAndFeel()
 {
@@ -89,6 +132,7 @@ CTUApp::CTUApp()
 
 CTUApp::~CTUApp()
 {
+    m_pInstanceLock.reset();
     m_pTaskDispatcher.reset();
 }
 
@@ -104,7 +148,9 @@ const juce::String CTUApp::getApplicationVersion()
 
 bool CTUApp::moreThanOneInstanceAllowed()
 {
-    return false;
+    // The framework is told yes: the program refuses a second instance with
+    // its own lock (InstanceLock) instead.
+    return true;
 }
 
 void CTUApp::anotherInstanceStarted(const juce::String&)
@@ -124,6 +170,15 @@ void CTUApp::timerCallback()
 
 void CTUApp::initialise(const juce::String&)
 {
+    m_pInstanceLock = std::make_unique<InstanceLock>();
+    if (!m_pInstanceLock->isHeld())
+    {
+        // Another instance runs for this user: this one ends at once, and
+        // untouched, the files of the running one.
+        m_pInstanceLock.reset();
+        quit();
+        return;
+    }
     m_bStarted = true;
     installTerminateHandler();
     startTimer(kQuitRequestPollMs);
@@ -161,6 +216,10 @@ void CTUApp::initialise(const juce::String&)
     version->Load();
     version->SetAttribute("TumbraSoftware", kVersion);
     version->SetAttribute("Tumbra", kVersion);
+    // Written now as well as at release: the update checker started below
+    // compares against this file and rewrites what it read when it ends, so
+    // it must read the versions of this run.
+    version->Save();
 
     // Without a sound card (or a saved device) the device manager opens
     // nothing; the program runs and asks for a device when one is needed.
@@ -312,6 +371,7 @@ void CTUApp::shutdown()
 
     juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
     m_pTestHook.reset();
+    m_pInstanceLock.reset();
 }
 
 juce::Component* CTUApp::getMainPane()

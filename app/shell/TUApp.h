@@ -69,5 +69,7 @@ private:
     std::unique_ptr<Tumbra::TaskFirer> m_pPlayerTaskFirer;
     std::unique_ptr<Tumbra::TaskFirer> m_pGuiTaskFirer;
     std::unique_ptr<CTUTestHook> m_pTestHook;
+    class InstanceLock;
+    std::unique_ptr<InstanceLock> m_pInstanceLock;
     bool m_bStarted = false;
 };

@@ -78,16 +78,27 @@ juce::Component* LabelKeyboardFocusTraverser::getDefaultComponent(juce::Componen
     return m_pWrapped != nullptr ? replaceEditingLabel(m_pWrapped->getDefaultComponent(parent)) : nullptr;
 }
 
+juce::Component* LabelKeyboardFocusTraverser::step(juce::Component* current, bool forwards)
+{
+    if (m_pWrapped == nullptr || current == nullptr)
+        return nullptr;
+    auto* from = labelOfEditor(current);
+    auto* answer = forwards ? m_pWrapped->getNextComponent(from) : m_pWrapped->getPreviousComponent(from);
+    // The label's own editor comes next in the framework's order: the focus
+    // leaves the label past everything inside it.
+    for (int guard = 0; answer != nullptr && from != current && from->isParentOf(answer) && guard < 64; ++guard)
+        answer = forwards ? m_pWrapped->getNextComponent(answer) : m_pWrapped->getPreviousComponent(answer);
+    return replaceEditingLabel(answer);
+}
+
 juce::Component* LabelKeyboardFocusTraverser::getNextComponent(juce::Component* current)
 {
-    return m_pWrapped != nullptr ? replaceEditingLabel(m_pWrapped->getNextComponent(labelOfEditor(current)))
-                                 : nullptr;
+    return step(current, true);
 }
 
 juce::Component* LabelKeyboardFocusTraverser::getPreviousComponent(juce::Component* current)
 {
-    return m_pWrapped != nullptr ? replaceEditingLabel(m_pWrapped->getPreviousComponent(labelOfEditor(current)))
-                                 : nullptr;
+    return step(current, false);
 }
 
 std::vector<juce::Component*> LabelKeyboardFocusTraverser::getAllComponents(juce::Component* parent)

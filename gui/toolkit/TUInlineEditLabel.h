@@ -40,6 +40,7 @@ public:
 
 private:
     juce::Component* replaceEditingLabel(juce::Component* answer) const;
+    juce::Component* step(juce::Component* current, bool forwards);
 
     std::unique_ptr<juce::ComponentTraverser> m_pWrapped;
 };
