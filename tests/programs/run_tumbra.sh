@@ -4,11 +4,13 @@
 # behind. Runs inside run_with_display.sh (its own display, window manager and
 # home folder).
 #
-#   run_tumbra.sh key|term|second|japanese program
+#   run_tumbra.sh key|term|second|japanese|nochain program
 #     key       Ctrl+Q typed into the main window ends it
 #     term      SIGTERM ends it
 #     second    a second start while it runs ends at once, the first runs on
 #     japanese  under LANG=ja_JP.UTF-8 the menus are the Japanese captions
+#     nochain   from a bundle without its guitar-program template it says so
+#               in an alert and ends with a failure status
 set -u
 mode=$1
 program=$2
@@ -18,6 +20,25 @@ log="$work/log.txt"
 data="${XDG_DATA_HOME:-$HOME/.local/share}"
 
 fail() { echo "FAIL: $*" >&2; [ -f "$log" ] && sed 's/^/  log: /' "$log" >&2; exit 1; }
+
+if [ "$mode" = nochain ]; then
+  # A copy of the bundle (the program finds its resources beside itself)
+  # whose resources lack the template.
+  contents=$(cd "$(dirname "$program")/.." && pwd)
+  mkdir -p "$work/Copy.app/Contents/MacOS" "$work/Copy.app/Contents/Resources"
+  cp "$program" "$work/Copy.app/Contents/MacOS/"
+  for resource in "$contents/Resources"/*; do
+    ln -s "$resource" "$work/Copy.app/Contents/Resources/"
+  done
+  rm "$work/Copy.app/Contents/Resources/GuitarProgram_Template.xml"
+  TUMBRA_TEST_LOG="$log" timeout 20 "$work/Copy.app/Contents/MacOS/$(basename "$program")" >/dev/null 2>&1
+  status=$?
+  [ "$status" -ne 0 ] && [ "$status" -ne 124 ] || fail "ended with status $status"
+  grep -q "^alert " "$log" || fail "no alert said why"
+  ! grep -q "^window " "$log" || fail "a main window opened without a chain"
+  echo "ok: $mode"
+  exit 0
+fi
 
 language=()
 # env sets the language for the program only: this shell has no such locale.

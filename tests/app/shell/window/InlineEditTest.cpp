@@ -186,3 +186,77 @@ TEST_F(InlineEditTest, TheEditorTakesTheLabelsRestrictionsAndColours)
     EXPECT_EQ(editor->findColour(juce::TextEditor::backgroundColourId), juce::Colours::red);
     form.first.hideEditor(true);
 }
+
+namespace
+{
+// A list of three names, each row a list-cell label.
+struct NameList : juce::ListBoxModel
+{
+    int getNumRows() override { return 3; }
+    void paintListBoxItem(int, juce::Graphics&, int, int, bool) override {}
+    juce::Component* refreshComponentForRow(int row, bool, juce::Component* existing) override
+    {
+        auto* label = dynamic_cast<CTUListItemLabel*>(existing);
+        if (label == nullptr)
+        {
+            delete existing;
+            label = new CTUListItemLabel("name " + juce::String(row));
+            label->setEditable(false, true, false);
+            label->EnableClickEdit(true);
+        }
+        label->SetRowAndColumnId(row, 1);
+        return label;
+    }
+};
+
+juce::MouseEvent mouseEvent(juce::Component& target, juce::ModifierKeys mods, int clicks)
+{
+    const juce::Point<float> where(4.0f, 8.0f);
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), where, mods,
+                            juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &target, &target, now,
+                            where, now, clicks, false);
+}
+} // namespace
+
+TEST_F(InlineEditTest, ASlowSecondClickOnTheSelectedRowsNameOpensItsEditor)
+{
+    NameList model;
+    juce::ListBox list("names", &model);
+    list.setBounds(0, 0, 200, 100);
+    form.addAndMakeVisible(list);
+    list.updateContent();
+    auto* label = dynamic_cast<CTUListItemLabel*>(list.getComponentForRowNumber(1));
+    ASSERT_NE(label, nullptr);
+    const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);
+
+    // The first click only selects the row.
+    label->mouseDown(mouseEvent(*label, left, 1));
+    label->mouseUp(mouseEvent(*label, {}, 1));
+    EXPECT_EQ(list.getSelectedRow(), 1);
+    EXPECT_FALSE(label->isWaitingToEdit());
+
+    // The second click on the selected row waits 500 ms, then edits.
+    label->mouseDown(mouseEvent(*label, left, 1));
+    EXPECT_TRUE(label->isEditPending());
+    label->mouseUp(mouseEvent(*label, {}, 1));
+    EXPECT_TRUE(label->isWaitingToEdit());
+    EXPECT_FALSE(label->isBeingEdited());
+    pump(700);
+    EXPECT_TRUE(label->isEditing());
+    EXPECT_TRUE(label->isBeingEdited());
+    label->hideEditor(true);
+
+    // A move out of the label drops the wait.
+    label->mouseDown(mouseEvent(*label, left, 1));
+    label->mouseUp(mouseEvent(*label, {}, 1));
+    label->mouseExit(mouseEvent(*label, {}, 0));
+    pump(700);
+    EXPECT_FALSE(label->isBeingEdited());
+
+    // A double-click does not wait for the timer.
+    label->mouseDoubleClick(mouseEvent(*label, left, 2));
+    EXPECT_TRUE(label->isBeingEdited());
+    EXPECT_FALSE(label->isWaitingToEdit());
+    label->hideEditor(true);
+}

@@ -175,3 +175,15 @@ TEST_F(MainWindowTest, UploadAnswersAlertExceptUnknownStatuses)
         pump(50);
     }
 }
+
+TEST_F(MainWindowTest, TheTitleBarAKioskModeRemovedIsBackWithinTheSlowTick)
+{
+    ASSERT_TRUE(initialized);
+    CTUMainWindow window;
+    gui->initialize();
+    gui->SetTitleBarHeight(0);
+    window.setUsingNativeTitleBar(false);
+    pump(700);
+    EXPECT_EQ(gui->GetTitleBarHeight(), CTUMainWindow::kTitleBarHeight);
+    EXPECT_TRUE(window.isUsingNativeTitleBar());
+}
