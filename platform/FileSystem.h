@@ -12,4 +12,11 @@ juce::String fileSystemTypeName(const char* path);
 // The bytes an unprivileged user may still write on the file system that
 // holds the path; 0 when the path cannot be queried.
 double freeBytes(const char* path);
+
+// Opens a regular file and returns its descriptor (close-on-exec), or -1.
+// Reading opens read-only; writing opens write-only, creating the file with
+// mode 0644 and truncating it. Anything that is not a regular file (a FIFO,
+// a device, a folder) is refused without blocking, so a library that holds
+// such a name never hangs on it.
+int openRegularFile(const char* path, bool forWriting);
 } // namespace platform

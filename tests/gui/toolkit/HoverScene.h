@@ -7,6 +7,16 @@
 
 namespace toolkittest
 {
+// Moves the real pointer (xdotool); false when it cannot.
+inline bool movePointerTo(juce::Point<int> screen)
+{
+    juce::ChildProcess xdotool;
+    if (!xdotool.start(juce::StringArray { "xdotool", "mousemove", "--sync", juce::String(screen.x),
+                                           juce::String(screen.y) }))
+        return false;
+    return xdotool.waitForProcessToFinish(5000);
+}
+
 // A main window on the display holding one control, with the application's
 // tooltip window; hover() moves the real pointer onto the control and waits
 // for the hint window. Needs a window manager for the active window.
@@ -40,12 +50,8 @@ public:
     // True once the hint window is up.
     bool hover()
     {
-        const auto centre = m_pControl->getScreenBounds().getCentre();
-        juce::ChildProcess xdotool;
-        if (!xdotool.start(juce::StringArray { "xdotool", "mousemove", "--sync", juce::String(centre.x),
-                                               juce::String(centre.y) }))
+        if (!movePointerTo(m_pControl->getScreenBounds().getCentre()))
             return false;
-        xdotool.waitForProcessToFinish(5000);
         for (int i = 0; i < 40 && !tooltip->isVisible(); ++i)
             pump(50);
         return tooltip->isVisible();

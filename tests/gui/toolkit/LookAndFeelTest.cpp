@@ -1,4 +1,5 @@
 #include "gui/toolkit/TUComboBox.h"
+#include "gui/toolkit/TUKnob.h"
 #include "platform/FontAliases.h"
 #include "tests/gui/toolkit/ToolkitFixture.h"
 
@@ -236,4 +237,39 @@ TEST_F(LookAndFeelTest, ComboBoxFontIsTheBoxOwnOrAtMostEighteen)
     EXPECT_FALSE(own.IsTooltipVisible());
     own.setEnabled(true);
     EXPECT_TRUE(own.IsTooltipVisible());
+}
+
+TEST_F(LookAndFeelTest, SliderEdgeCases)
+{
+    juce::Slider narrow;
+    narrow.setSize(10, 40);
+    EXPECT_EQ(look->getSliderThumbRadius(narrow), 5);
+    narrow.setSize(30, 40);
+    EXPECT_EQ(look->getSliderThumbRadius(narrow), 7);
+
+    // A bar at its own left edge has zero width: only the background.
+    juce::Slider bar(juce::Slider::LinearBar, juce::Slider::NoTextBox);
+    bar.setSize(100, 20);
+    const auto empty = render(100, 20, [&](juce::Graphics& g) {
+        look->drawLinearSlider(g, 0, 0, 100, 20, 0.0f, 0.0f, 0.0f, juce::Slider::LinearBar, bar);
+    });
+    EXPECT_EQ(argb(empty, 1, 10), 0xFF505050u);
+
+    // A centre-origin knob in the middle: the centre mark, no value segment.
+    CTUKnob knob("k", {}, 0);
+    knob.setSize(60, 60);
+    knob.setCentreOrigin(true);
+    const float start = 1.2f * juce::MathConstants<float>::pi;
+    const float end = 2.8f * juce::MathConstants<float>::pi;
+    const auto middle = render(60, 60, [&](juce::Graphics& g) {
+        look->drawRotarySlider(g, 0, 0, 60, 60, 0.5f, start, end, knob);
+    });
+    EXPECT_EQ(argb(middle, 30, 4), 0xFFFFFFFFu) << "the centre mark";
+    for (int x = 0; x < 60; ++x)
+        for (int y = 8; y < 60; ++y)
+            ASSERT_NE(argb(middle, x, y), 0xFFFFFFFFu) << x << "," << y;
+    const auto turned = render(60, 60, [&](juce::Graphics& g) {
+        look->drawRotarySlider(g, 0, 0, 60, 60, 0.75f, start, end, knob);
+    });
+    EXPECT_EQ(argb(turned, 45, 12), 0xFFFFFFFFu) << "the segment from the middle to the right";
 }

@@ -257,6 +257,19 @@ bool knobsAndSliders(const juce::File& folder, CTULookAndFeel& look)
         slider->setThumbXPosition(0);
         sheet.add(std::move(slider), "fader " + juce::String(v, 1));
     }
+    for (int i = 0; i < 2; ++i)
+    {
+        // A horizontal fader whose fill grows with the value.
+        auto slider = std::make_unique<CTUSlider>("h", png("SliderVolumePedalTop"), png("SliderVolumePedalBack"),
+                                                  png("SliderNorbWahBack"));
+        slider->setSliderStyle(juce::Slider::LinearHorizontal);
+        slider->setTextBoxStyle(juce::Slider::NoTextBox, true, 0, 0);
+        slider->setRange(0.0, 1.0);
+        slider->setValue(0.6, juce::dontSendNotification);
+        if (i == 1)
+            slider->setEnabled(false);
+        sheet.add(std::move(slider), i == 0 ? "fader with fill 0.6" : "fader disabled");
+    }
     const std::pair<juce::Slider::SliderStyle, const char*> styles[] = {
         { juce::Slider::LinearHorizontal, "linear horizontal" },  { juce::Slider::LinearBar, "bar" },
         { juce::Slider::TwoValueHorizontal, "two values" },       { juce::Slider::ThreeValueHorizontal, "three values" },
@@ -303,6 +316,11 @@ bool labels(const juce::File& folder)
     plain->setColour(juce::Label::textColourId, Tumbra::TextColour);
     plain->setSize(260, 24);
     sheet.add(std::move(plain), "label");
+    auto hovered = std::make_unique<CTULabel>("l", text("AppName", "Tumbra"));
+    hovered->setColour(juce::Label::textColourId, Tumbra::TextColour);
+    hovered->ChangeColourWhileMouseOver(true, juce::Colours::white);
+    hovered->setSize(120, 24);
+    auto& marked = sheet.add(std::move(hovered), "label under the mouse");
     auto lines = std::make_unique<CTULabel>("l", "Line one##line two");
     lines->setColour(juce::Label::textColourId, Tumbra::TextColour);
     lines->setSize(120, 36);
@@ -357,6 +375,8 @@ bool labels(const juce::File& folder)
             focusedEditor = &added;
     }
     return shoot(sheet, folder.getChildFile("labels.png"), [&] {
+        toolkittest::movePointerTo(marked.getScreenBounds().getCentre());
+        pump(200);
         // The drag-value label's own editor opens on a click.
         edited.mouseUp(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f,
                                         0.0f, 0.0f, &edited, &edited, juce::Time(), {}, juce::Time(), 1, false));
