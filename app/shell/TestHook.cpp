@@ -11,14 +11,6 @@
 
 namespace
 {
-juce::TextButton* firstTextButton(const juce::Component& component)
-{
-    for (auto* child : component.getChildren())
-        if (auto* button = dynamic_cast<juce::TextButton*>(child))
-            return button;
-    return nullptr;
-}
-
 juce::String boundsText(const juce::Component& component)
 {
     return component.getBounds().toString().replace(" ", ",");
@@ -27,30 +19,21 @@ juce::String boundsText(const juce::Component& component)
 
 std::unique_ptr<CTUTestHook> CTUTestHook::fromEnvironment(WindowSource window)
 {
-    const auto logPath = juce::SystemStats::getEnvironmentVariable("TUMBRA_TEST_LOG", {});
-    if (logPath.isEmpty() || !juce::File::isAbsolutePath(logPath))
+    juce::File log;
+    juce::String actions;
+    if (!readEnvironment("TUMBRA_TEST_LOG", "TUMBRA_TEST_ACTIONS", log, actions))
         return nullptr;
-    return std::unique_ptr<CTUTestHook>(new CTUTestHook(
-        juce::File(logPath), juce::SystemStats::getEnvironmentVariable("TUMBRA_TEST_ACTIONS", {}), std::move(window)));
+    return std::unique_ptr<CTUTestHook>(new CTUTestHook(log, actions, std::move(window)));
 }
 
 CTUTestHook::CTUTestHook(const juce::File& logFile, const juce::String& actions, WindowSource window)
-    : m_log(logFile), m_window(std::move(window))
+    : CGRVTestHook(logFile, actions), m_window(std::move(window))
 {
-    m_actions.addTokens(actions, ";", {});
-    m_actions.trim();
-    m_actions.removeEmptyStrings();
-    startTimer(50);
 }
 
-CTUTestHook::~CTUTestHook()
+juce::Component* CTUTestHook::getWindow()
 {
-    stopTimer();
-}
-
-void CTUTestHook::log(const juce::String& line) const
-{
-    m_log.appendText(line + "\n", false, false, "\n");
+    return m_window ? m_window() : nullptr;
 }
 
 int CTUTestHook::countEffectInstances()
@@ -69,43 +52,6 @@ int CTUTestHook::countEffectInstances()
     for (int group = 1; group < CTUEffectManager::kNumGroups; ++group)
         add(manager->GetVstInstance(group, -1, -1));
     return static_cast<int>(instances.size());
-}
-
-void CTUTestHook::handleModalAlert(juce::AlertWindow& alert)
-{
-    auto& properties = alert.getProperties();
-    if (properties.contains("testHookSeen"))
-        return;
-    properties.set("testHookSeen", true);
-    log("alert " + alert.getName());
-    if (auto* button = firstTextButton(alert))
-        button->triggerClick();
-}
-
-void CTUTestHook::timerCallback()
-{
-    if (auto* alert = dynamic_cast<juce::AlertWindow*>(juce::Component::getCurrentlyModalComponent()))
-        handleModalAlert(*alert);
-
-    auto* window = m_window ? m_window() : nullptr;
-    if (window == nullptr || !window->isVisible())
-        return;
-    if (!m_bWindowSeen)
-    {
-        m_bWindowSeen = true;
-        log("window " + juce::String(window->getWidth()) + "x" + juce::String(window->getHeight()));
-    }
-    if (m_uWaitUntil != 0)
-    {
-        if (juce::Time::getMillisecondCounter() < m_uWaitUntil)
-            return;
-        m_uWaitUntil = 0;
-    }
-    if (!m_actions.isEmpty() && runAction(m_actions[0], *window))
-    {
-        log("done " + m_actions[0]);
-        m_actions.remove(0);
-    }
 }
 
 void CTUTestHook::logState(CTUMainWindow& window) const
@@ -128,7 +74,22 @@ void CTUTestHook::logState(CTUMainWindow& window) const
         log(juce::String("about ") + (gui->isAboutShown() ? "1" : "0"));
 }
 
-bool CTUTestHook::runAction(const juce::String& action, CTUMainWindow& window)
+bool CTUTestHook::runAction(const juce::String& action)
+{
+    if (m_uWaitUntil != 0)
+    {
+        if (juce::Time::getMillisecondCounter() < m_uWaitUntil)
+            return false;
+        m_uWaitUntil = 0;
+        return true;
+    }
+    auto* window = m_window ? m_window() : nullptr;
+    if (window == nullptr)
+        return false;
+    return runOn(action, *window);
+}
+
+bool CTUTestHook::runOn(const juce::String& action, CTUMainWindow& window)
 {
     const auto name = action.upToFirstOccurrenceOf("=", false, false);
     const auto argument = action.fromFirstOccurrenceOf("=", false, false);
@@ -179,8 +140,9 @@ bool CTUTestHook::runAction(const juce::String& action, CTUMainWindow& window)
     }
     if (name == "wait")
     {
-        m_uWaitUntil = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax(0, argument.getIntValue());
-        return true;
+        // Done once the time has passed.
+        m_uWaitUntil = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax(1, argument.getIntValue());
+        return false;
     }
     if (name == "quit")
     {

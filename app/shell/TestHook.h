@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/gui/GRVTestHook.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -22,30 +24,24 @@ class CTUMainWindow;
 //   upload=<status>       report a program upload's answer to the main pane
 //   wait=<ms>             let the program run that long
 //   quit                  ask the application to quit
-class CTUTestHook : private juce::Timer
+class CTUTestHook : public CGRVTestHook
 {
 public:
     using WindowSource = std::function<CTUMainWindow*()>;
 
     static std::unique_ptr<CTUTestHook> fromEnvironment(WindowSource window);
-    ~CTUTestHook() override;
 
-    void log(const juce::String& line) const;
     // The number of distinct effect instances the effect manager holds.
     static int countEffectInstances();
 
 private:
     CTUTestHook(const juce::File& log, const juce::String& actions, WindowSource window);
 
-    void timerCallback() override;
-    void handleModalAlert(juce::AlertWindow& alert);
-    // Runs the next action; false while it waits.
-    bool runAction(const juce::String& action, CTUMainWindow& window);
+    juce::Component* getWindow() override;
+    bool runAction(const juce::String& action) override;
+    bool runOn(const juce::String& action, CTUMainWindow& window);
     void logState(CTUMainWindow& window) const;
 
-    juce::File m_log;
-    juce::StringArray m_actions;
     WindowSource m_window;
-    bool m_bWindowSeen = false;
     juce::uint32 m_uWaitUntil = 0;
 };

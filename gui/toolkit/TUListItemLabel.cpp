@@ -141,8 +141,10 @@ void CTUListItemLabel::textEditorFocusLost(juce::TextEditor& field)
 
 void CTUListItemLabel::paint(juce::Graphics& g)
 {
-    // In a list the name reads white on the list's dark rows while idle.
-    if (!isEditableOnSingleClick() && !m_bEditing && findParentComponentOfClass<juce::ListBox>() != nullptr)
+    // In a list the name reads white on the list's dark rows. Only a change
+    // is set: a colour change repaints, and this is the paint.
+    if (!isEditableOnSingleClick() && findParentComponentOfClass<juce::ListBox>() != nullptr
+        && findColour(juce::Label::textColourId) != juce::Colours::white)
         setColour(juce::Label::textColourId, juce::Colours::white);
     juce::Label::paint(g);
 }
