@@ -4,11 +4,12 @@
 # behind. Runs inside run_with_display.sh (its own display, window manager and
 # home folder).
 #
-#   run_tumbra.sh key|term|second|japanese|nochain program
+#   run_tumbra.sh key|term|second|japanese|escape|nochain program
 #     key       Ctrl+Q typed into the main window ends it
 #     term      SIGTERM ends it
 #     second    a second start while it runs ends at once, the first runs on
 #     japanese  under LANG=ja_JP.UTF-8 the menus are the Japanese captions
+#     escape    Escape closes the about view over the main pane
 #     nochain   from a bundle without its guitar-program template it says so
 #               in an alert and ends with a failure status
 set -u
@@ -44,7 +45,9 @@ language=()
 # env sets the language for the program only: this shell has no such locale.
 [ "$mode" = japanese ] && language=(-u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=ja_JP.UTF-8)
 
-env "${language[@]}" TUMBRA_TEST_LOG="$log" TUMBRA_TEST_ACTIONS="state" "$program" >"$work/out.txt" 2>&1 &
+actions="state"
+[ "$mode" = escape ] && actions="state;show=about;wait=700;state;key=escape;wait=700;state"
+env "${language[@]}" TUMBRA_TEST_LOG="$log" TUMBRA_TEST_ACTIONS="$actions" "$program" >"$work/out.txt" 2>&1 &
 pid=$!
 for _ in $(seq 1 300); do
   grep -q "^done state" "$log" 2>/dev/null && break
@@ -99,6 +102,19 @@ case "$mode" in
     expect_clean_end "SIGTERM"
     check_files
     ;;
+  escape)
+    # The about view over the pane; Escape typed into the window closes it
+    # through the key handler.
+    for _ in $(seq 1 100); do
+      grep -q "^done state" <(sed -n '/^done key=escape/,$p' "$log") 2>/dev/null && break
+      sleep 0.1
+    done
+    sed -n '/^done show=about/,/^done key=escape/p' "$log" | grep -qx "about 1" || fail "the about view did not show"
+    grep -q "^key escape taken" "$log" || fail "Escape was not taken"
+    sed -n '/^done key=escape/,$p' "$log" | grep -qx "about 0" || fail "the about view is still shown"
+    kill -TERM "$pid"
+    expect_clean_end "SIGTERM"
+    ;;
   second)
     TUMBRA_TEST_LOG="$work/second.txt" "$program" >"$work/second-out.txt" 2>&1 &
     second=$!
@@ -122,6 +138,6 @@ case "$mode" in
     kill -TERM "$pid"
     expect_clean_end "SIGTERM"
     ;;
-  *) echo "usage: $0 key|term|second|japanese program" >&2; exit 2 ;;
+  *) echo "usage: $0 key|term|second|japanese|escape|nochain program" >&2; exit 2 ;;
 esac
 echo "ok: $mode"
