@@ -93,6 +93,7 @@ TEST_F(InlineEditTest, TwoFieldsOneAfterTheOtherLeaveOnePlainEditMenuAndDoneBoth
     EXPECT_FALSE(form.first.isBeingEdited());
     EXPECT_EQ(ScopedGenericEditMenu::getNumInstances(), 1);
     EXPECT_TRUE(genericMenuInPlace());
+    EXPECT_FALSE(commands->isCommandActive(CommandManager::getCommandID("Quit"))) << "the commands wait";
 
     press(*second, juce::KeyPress::returnKey);
     pump(100);
