@@ -105,6 +105,24 @@ CTULookAndFeel& lookAndFeel()
     return look;
 }
 
+// The shell services' door to the device manager.
+class DeviceDoor : public Tumbra::ShellDeviceManager
+{
+public:
+    bool IsTumbraMonitorConnected() override
+    {
+        auto* device = CTUAudioDeviceManager::sm_pInstance;
+        return device != nullptr && device->IsTumbraMonitorConnected();
+    }
+    bool checkAudioDeviceSelected(bool onlyOnce) override
+    {
+        auto* device = CTUAudioDeviceManager::sm_pInstance;
+        return device != nullptr && device->checkAudioDeviceSelected(onlyOnce);
+    }
+};
+
+DeviceDoor s_deviceDoor;
+
 juce::String localizedOr(const char* key, const char* fallback)
 {
     auto* resources = CGRVResource::sm_pInstance;
@@ -236,6 +254,7 @@ void CTUApp::initialise(const juce::String&)
     m_pPlayerTaskFirer->setDispatcher(m_pTaskDispatcher.get());
     Tumbra::ShellNeighbours::windows = this;
     Tumbra::ShellNeighbours::actions = this;
+    Tumbra::ShellNeighbours::deviceManager = &s_deviceDoor;
 
     processor->setEffect(effects);
     device->SetProcessor(processor);
@@ -351,6 +370,7 @@ void CTUApp::shutdown()
     m_pGuiTaskFirer.reset();
     Tumbra::ShellNeighbours::windows = nullptr;
     Tumbra::ShellNeighbours::actions = nullptr;
+    Tumbra::ShellNeighbours::deviceManager = nullptr;
     GuiManager::DestroyInstance();
     CTUImageManager::DestroyInstance();
     CTUTunerManager::DestroyInstance();
