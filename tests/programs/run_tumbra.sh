@@ -4,12 +4,13 @@
 # behind. Runs inside run_with_display.sh (its own display, window manager and
 # home folder).
 #
-#   run_tumbra.sh key|term|second|japanese|escape|nochain program
+#   run_tumbra.sh key|term|second|japanese|escape|menu|nochain program
 #     key       Ctrl+Q typed into the main window ends it
 #     term      SIGTERM ends it
 #     second    a second start while it runs ends at once, the first runs on
 #     japanese  under LANG=ja_JP.UTF-8 the menus are the Japanese captions
 #     escape    Escape closes the about view over the main pane
+#     menu      the menus' Quit command ends it
 #     nochain   from a bundle without its guitar-program template it says so
 #               in an alert and ends with a failure status
 set -u
@@ -47,6 +48,7 @@ language=()
 
 actions="state"
 [ "$mode" = escape ] && actions="state;show=about;wait=700;state;key=escape;wait=700;state"
+[ "$mode" = menu ] && actions="state;wait=300;command=Quit"
 env "${language[@]}" TUMBRA_TEST_LOG="$log" TUMBRA_TEST_ACTIONS="$actions" "$program" >"$work/out.txt" 2>&1 &
 pid=$!
 for _ in $(seq 1 300); do
@@ -102,6 +104,11 @@ case "$mode" in
     expect_clean_end "SIGTERM"
     check_files
     ;;
+  menu)
+    expect_clean_end "the Quit command"
+    grep -q "^done command=Quit" "$log" || fail "the Quit command did not run"
+    check_files
+    ;;
   escape)
     # The about view over the pane; Escape typed into the window closes it
     # through the key handler.
@@ -138,6 +145,6 @@ case "$mode" in
     kill -TERM "$pid"
     expect_clean_end "SIGTERM"
     ;;
-  *) echo "usage: $0 key|term|second|japanese|escape|nochain program" >&2; exit 2 ;;
+  *) echo "usage: $0 key|term|second|japanese|escape|menu|nochain program" >&2; exit 2 ;;
 esac
 echo "ok: $mode"
