@@ -136,6 +136,12 @@ TEST_F(MainWindowTest, TheHeaderLaysOutItsGroupsAndSwitchingTheLinkOffResetsTheP
     EXPECT_EQ(effects->GetParameter(8, 1, -1), 127.0);
     EXPECT_EQ(header.panKnob().getValue(), 127.0);
 
+    // A turn of the knob holds until the isolation's direction moves again.
+    header.panKnob().juce::Slider::setValue(20.0, juce::sendNotificationSync);
+    EXPECT_EQ(effects->GetParameter(8, 1, -1), 20.0);
+    header.OnTUEffectQXRDirectionChanged(effects, 0.0);
+    EXPECT_EQ(effects->GetParameter(8, 1, -1), 63.0);
+
     header.linkButton().triggerClick();
     pump(50);
     EXPECT_FALSE(HeaderView::isPanLinkOn());
