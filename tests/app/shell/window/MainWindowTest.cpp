@@ -104,6 +104,11 @@ TEST_F(MainWindowTest, AFirstStartGetsTheDefaultStateTheFloorsAndTheLayout)
     EXPECT_EQ(pane.editor().getBounds(), juce::Rectangle<int>(200, 40, 770, 440));
     EXPECT_EQ(pane.player().getBounds(), juce::Rectangle<int>(0, 480, 970, 201));
 
+    // The smallest the window goes: the pane at 970 x 680 with a 200 px player.
+    window.setBoundsConstrained(window.getBounds().withSize(600, 400));
+    EXPECT_EQ(pane.getBounds(), juce::Rectangle<int>(0, bar, 970, 680));
+    EXPECT_EQ(pane.player().getBounds(), juce::Rectangle<int>(0, 480, 970, 200));
+
     // The window remembers what it became.
     window.SavePosition();
     EXPECT_NE(preferences->GetStringAttribute("Window", "Settings", "PosAndSize", {}), "DefaultBoundsMac");
