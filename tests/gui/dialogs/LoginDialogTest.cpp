@@ -126,11 +126,20 @@ TEST_F(LoginDialogTest, ALoginClosesWithZeroStoresTheAccountAndIsValidatedAgain)
     user().AddListener(&listener);
     bool disabledWithOneField = false;
     Script script;
-    script.when(shownDialog, [&] { typeInto(*shownDialog(), "EditorUserName", "alice"); })
+    juce::String focusedAtOpen;
+    script
+        .when(shownDialog,
+              [&] {
+                  if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
+                      focusedAtOpen = focused->getName();
+                  typeInto(*shownDialog(), "EditorUserName", "alice");
+              })
         .then([&] {
             auto& dialog = *shownDialog();
             disabledWithOneField = !loginEnabled(dialog);
-            typeInto(dialog, "EditorPassword", "secret");
+            press(dialog, juce::KeyPress(juce::KeyPress::tabKey));
+            ASSERT_TRUE(child(dialog, "EditorPassword")->hasKeyboardFocus(false)) << "Tab goes on to the password";
+            type(dialog, "secret");
         })
         .then([&] {
             auto& dialog = *shownDialog();
@@ -138,6 +147,7 @@ TEST_F(LoginDialogTest, ALoginClosesWithZeroStoresTheAccountAndIsValidatedAgain)
             press(dialog, juce::KeyPress(juce::KeyPress::returnKey));
         });
     EXPECT_EQ(show(script), LoginDialog::kLoggedIn);
+    EXPECT_EQ(focusedAtOpen, "EditorUserName") << "the caret waits in the first field";
     EXPECT_TRUE(disabledWithOneField);
     EXPECT_TRUE(user().isValid());
     EXPECT_EQ(user().getUsername(), "alice");
