@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Takes the main window's picture: runs Tumbra with the test hook until its
+# window has settled, writes <folder>/main.png and quits.
+#
+#   snapshot_main.sh program folder
+set -eu
+program=$1
+folder=$2
+log=$(mktemp -p "$folder" .log.XXXXXX)
+trap 'rm -f "$log"' EXIT
+TUMBRA_TEST_LOG="$log" TUMBRA_TEST_ACTIONS="wait=1500;snapshot=$folder/main.png;quit" \
+  timeout 60 "$program" >/dev/null 2>&1
+grep -q "^done snapshot" "$log" || { echo "no main window picture" >&2; exit 1; }
+! grep -q "^snapshot failed" "$log"
