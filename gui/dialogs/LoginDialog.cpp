@@ -161,9 +161,7 @@ void LoginDialog::paint(juce::Graphics& g)
 
 bool LoginDialog::keyPressed(const juce::KeyPress& key)
 {
-    const int code = key.getKeyCode();
-    const bool commandW = key.getModifiers().isCommandDown() && (code == 'w' || code == 'W');
-    if (!key.isKeyCode(juce::KeyPress::escapeKey) && !commandW)
+    if (!CTUModalNativeWindow::isCloseKey(key))
         return false;
     close();
     return true;

@@ -2,21 +2,8 @@
 
 #include "app/shell/services/CommandManager.h"
 #include "app/shell/services/GuiManager.h"
+#include "gui/toolkit/TUKeyEventHandler.h"
 #include "platform/Process.h"
-
-namespace
-{
-CTUModalNativeWindow::KeyHandler& keyHandler()
-{
-    static CTUModalNativeWindow::KeyHandler handler;
-    return handler;
-}
-} // namespace
-
-void CTUModalNativeWindow::setKeyHandler(KeyHandler handler)
-{
-    keyHandler() = std::move(handler);
-}
 
 CTUModalNativeWindow::CTUModalNativeWindow(juce::Component* content, const juce::String& title,
                                            const juce::String& address)
@@ -55,14 +42,18 @@ void CTUModalNativeWindow::closeButtonPressed()
     exitModalState(0);
 }
 
-bool CTUModalNativeWindow::keyPressed(const juce::KeyPress& key)
+bool CTUModalNativeWindow::isCloseKey(const juce::KeyPress& key)
 {
     const int code = key.getKeyCode();
-    const bool commandW = key.getModifiers().isCommandDown() && (code == 'w' || code == 'W');
-    if (key.isKeyCode(juce::KeyPress::escapeKey) || commandW)
+    return code == juce::KeyPress::escapeKey || (key.getModifiers().isCommandDown() && (code == 'w' || code == 'W'));
+}
+
+bool CTUModalNativeWindow::keyPressed(const juce::KeyPress& key)
+{
+    if (isCloseKey(key))
         exitModalState(0);
-    else if (keyHandler())
-        keyHandler()(key, nullptr);
+    else if (auto* handler = CTUKeyEventHandler::sm_pInstance)
+        handler->processKeyEvent(key, nullptr);
     return false;
 }
 

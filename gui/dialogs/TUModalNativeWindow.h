@@ -2,8 +2,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <functional>
-
 // A window of its own with the platform's title bar that shows one content
 // component and blocks its caller: the constructor returns only when the
 // window's modal state has ended. The caller then reads the outcome from the
@@ -14,20 +12,18 @@
 class CTUModalNativeWindow : public juce::DialogWindow, public juce::ApplicationCommandTarget
 {
 public:
-    // What the keys the window does not handle itself go to: the
-    // application registers its global key handler at start-up (the
-    // component is null for a window-level key). Without one they are dropped.
-    using KeyHandler = std::function<bool(const juce::KeyPress&, juce::Component*)>;
-    static void setKeyHandler(KeyHandler handler);
-
     // The window takes ownership of the content. A non-empty, well-formed
     // web address is opened in the default browser as the window opens.
     CTUModalNativeWindow(juce::Component* content, const juce::String& title, const juce::String& address);
     ~CTUModalNativeWindow() override;
 
+    // Escape, or W (either case) with the command modifier: the keys that
+    // close a dialog.
+    static bool isCloseKey(const juce::KeyPress& key);
+
     void closeButtonPressed() override;
     // Escape and Command+W end the modal state with 0; every other key goes
-    // to the key handler. Never consumes a key.
+    // to the application's key handler. Never consumes a key.
     bool keyPressed(const juce::KeyPress& key) override;
 
     juce::ApplicationCommandTarget* getNextCommandTarget() override;

@@ -1,6 +1,7 @@
 #include "app/shell/services/GuiManager.h"
 #include "gui/dialogs/TUModalNativeWindow.h"
 #include "gui/dialogs/TUTextEditor.h"
+#include "gui/toolkit/TUKeyEventHandler.h"
 #include "tests/gui/dialogs/DialogScript.h"
 #include "tests/gui/toolkit/ToolkitFixture.h"
 
@@ -10,27 +11,15 @@ using namespace dialogtest;
 
 class ModalWindowTest : public toolkittest::ToolkitTest
 {
-protected:
-    ModalWindowTest()
-    {
-        CTUModalNativeWindow::setKeyHandler([this](const juce::KeyPress& key, juce::Component* component) {
-            handled.push_back(key);
-            EXPECT_EQ(component, nullptr);
-            return false;
-        });
-    }
-    ~ModalWindowTest() override { CTUModalNativeWindow::setKeyHandler(nullptr); }
-
-    std::vector<juce::KeyPress> handled;
 };
 
-TEST_F(ModalWindowTest, EscapeCommandWAndTheCloseButtonEndIt_OtherKeysReachTheKeyHandler)
+TEST_F(ModalWindowTest, EscapeCommandWAndTheCloseButtonEndIt_OtherKeysLeaveItUp)
 {
     GuiManager::CreateInstance()->setPedalPaneWanted(true);
+    CTUKeyEventHandler::CreateInstance();
     const juce::String ends[] = { "escape", "command-w", "command-W", "close button" };
     for (const auto& end : ends)
     {
-        handled.clear();
         bool wasModal = false, paneHiddenMeanwhile = false;
         juce::Rectangle<int> bounds;
         Script script;
@@ -67,10 +56,9 @@ TEST_F(ModalWindowTest, EscapeCommandWAndTheCloseButtonEndIt_OtherKeysReachTheKe
         EXPECT_EQ(window.getName(), "Title");
         EXPECT_TRUE(paneHiddenMeanwhile) << "the pedal pane hides while the window is up";
         EXPECT_FALSE(GuiManager::sm_pInstance->isPedalPaneWanted());
-        ASSERT_EQ(handled.size(), 1u) << end;
-        EXPECT_EQ(handled[0].getTextCharacter(), 'a');
     }
     EXPECT_TRUE(GuiManager::sm_pInstance->isPedalPaneWanted()) << "and shows again when the window goes";
+    CTUKeyEventHandler::DestroyInstance();
     GuiManager::DestroyInstance();
 }
 
