@@ -116,6 +116,11 @@ public:
         valid = user->isValid();
         ++calls;
     }
+    void waitForACall() const
+    {
+        for (int waited = 0; calls == 0 && waited < 10000; waited += 20)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     std::atomic<int> calls { 0 };
     std::atomic<bool> valid { false };
 };
@@ -156,8 +161,7 @@ TEST_F(LoginDialogTest, ALoginClosesWithZeroStoresTheAccountAndIsValidatedAgain)
 
     // The login, then the background validation of the stored pair.
     ASSERT_TRUE(waitForRequests(2));
-    for (int waited = 0; listener.calls == 0 && waited < 10000; waited += 20)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    listener.waitForACall();
     EXPECT_EQ(listener.calls, 1);
     EXPECT_TRUE(listener.valid);
     EXPECT_TRUE(user().isValid());
@@ -167,6 +171,8 @@ TEST_F(LoginDialogTest, ALoginClosesWithZeroStoresTheAccountAndIsValidatedAgain)
 TEST_F(LoginDialogTest, AWrongPasswordAndAnUnreachableServiceWarnAndTheDialogStays)
 {
     ASSERT_EQ(user().update("alice", "secret"), 202);
+    StatusListener listener;
+    user().AddListener(&listener);
     juce::StringArray titles;
     bool stayedAfterWrongPassword = false, stayedAfterConnectionProblem = false;
     const auto dismissAlert = [&] {
@@ -202,6 +208,11 @@ TEST_F(LoginDialogTest, AWrongPasswordAndAnUnreachableServiceWarnAndTheDialogSta
     EXPECT_EQ(Preferences::sm_pInstance->GetSection("UserInfo", false), nullptr);
     EXPECT_EQ(platform::secret::sessionStore(Tumbra::TumbraOnlineAPI::kSecretStoreApplication).lookup("alice"),
               std::nullopt);
+    // Closing re-validates the empty pair, which tells the listeners.
+    listener.waitForACall();
+    EXPECT_EQ(listener.calls, 1);
+    EXPECT_FALSE(listener.valid);
+    user().RemoveListener(&listener);
 }
 
 TEST_F(LoginDialogTest, WithAFieldEmptyNothingIsSentAndA33rdCharacterIsDropped)
