@@ -7,19 +7,22 @@
 
 CTUModalNativeWindow::CTUModalNativeWindow(juce::Component* content, const juce::String& title,
                                            const juce::String& address)
-    : juce::DialogWindow("TUPreferencesWindow", juce::Colours::lightgrey, false, true)
+    : juce::DialogWindow("TUPreferencesWindow", juce::Colours::lightgrey, false, false)
 {
     if (auto* gui = GuiManager::sm_pInstance)
         gui->HidePanesToShowModalWindow();
 
+    // The native title bar is chosen before the window has a size or a peer,
+    // so the window manager is only ever asked for the content's size.
+    setUsingNativeTitleBar(true);
     setOpaque(true);
     setName(title);
     const int width = content != nullptr ? content->getWidth() : 0;
     const int height = content != nullptr ? content->getHeight() : 0;
     setContentOwned(content, true);
-    setUsingNativeTitleBar(true);
     centreWithSize(width, height);
     setWantsKeyboardFocus(false);
+    addToDesktop();
     setVisible(true);
     toFront(false);
 

@@ -118,6 +118,15 @@ inline LoginDialog* shownDialog()
     return dynamic_cast<LoginDialog*>(window->getContentComponent());
 }
 
+// The shown dialog once the window manager has activated its window and a
+// field has the keyboard focus, so that typing reaches it.
+inline LoginDialog* focusedDialog()
+{
+    auto* dialog = shownDialog();
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    return dialog != nullptr && focused != nullptr && dialog->isParentOf(focused) ? dialog : nullptr;
+}
+
 template <typename T = juce::Component>
 T* child(juce::Component& parent, const juce::String& name)
 {

@@ -67,12 +67,10 @@ protected:
         }
         return false;
     }
-    juce::StringArray openedAddresses(int count) const
+    // The addresses the browser helper was asked to open so far.
+    juce::StringArray openedAddresses() const
     {
-        const auto lines = [this] { return juce::StringArray::fromLines(opened.loadFileAsString().trim()); };
-        for (int waited = 0; waited < 5000 && lines().size() < count; waited += 20)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        return lines();
+        return juce::StringArray::fromLines(opened.loadFileAsString().trim());
     }
 
     // Focuses the field and types into it.
@@ -133,10 +131,9 @@ TEST_F(LoginDialogTest, ALoginClosesWithZeroStoresTheAccountAndIsValidatedAgain)
     Script script;
     juce::String focusedAtOpen;
     script
-        .when(shownDialog,
+        .when(focusedDialog,
               [&] {
-                  if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
-                      focusedAtOpen = focused->getName();
+                  focusedAtOpen = juce::Component::getCurrentlyFocusedComponent()->getName();
                   typeInto(*shownDialog(), "EditorUserName", "alice");
               })
         .then([&] {
@@ -181,7 +178,7 @@ TEST_F(LoginDialogTest, AWrongPasswordAndAnUnreachableServiceWarnAndTheDialogSta
     };
     Script script;
     script
-        .when(shownDialog,
+        .when(focusedDialog,
               [&] {
                   auto& dialog = *shownDialog();
                   typeInto(dialog, "EditorUserName", "alice");
@@ -222,7 +219,7 @@ TEST_F(LoginDialogTest, WithAFieldEmptyNothingIsSentAndA33rdCharacterIsDropped)
     juce::juce_wchar passwordCharacter = 0;
     Script script;
     script
-        .when(shownDialog,
+        .when(focusedDialog,
               [&] {
                   auto& dialog = *shownDialog();
                   typeInto(dialog, "EditorUserName", juce::String::repeatedString("abcd", 8) + "X");
@@ -253,26 +250,24 @@ TEST_F(LoginDialogTest, ASecondShowGivesTwoAndTheLinksAndTheGivenAddressReachThe
     ASSERT_TRUE(forgot.startsWith("https://"));
     int second = -1;
     juce::StringArray tooltips;
+    // Each helper starts detached, so the next click waits until the last
+    // one has written its address down.
+    const auto openedCount = [this](int count) { return [this, count] { return openedAddresses().size() >= count; }; };
+    const auto click = [&](const char* name) {
+        auto* link = child<juce::HyperlinkButton>(*shownDialog(), name);
+        tooltips.add(link->getTooltip());
+        link->triggerClick();
+    };
     Script script;
-    script
-        .when(shownDialog,
-              [&] {
-                  auto& dialog = *shownDialog();
-                  second = LoginDialog::Show({});
-                  for (const char* name : { "LinkUserRegistration", "LinkForgotPassword" })
-                  {
-                      auto* link = child<juce::HyperlinkButton>(dialog, name);
-                      tooltips.add(link->getTooltip());
-                      link->triggerClick();
-                  }
-              })
-        .then([&] {
-            press(*shownDialog(), juce::KeyPress('w', juce::ModifierKeys::commandModifier, 0));
-        });
+    script.when(focusedDialog, [&] { second = LoginDialog::Show({}); })
+        .when(openedCount(1), [&] { click("LinkUserRegistration"); })
+        .when(openedCount(2), [&] { click("LinkForgotPassword"); })
+        .when(openedCount(3),
+              [&] { press(*shownDialog(), juce::KeyPress('w', juce::ModifierKeys::commandModifier, 0)); });
     EXPECT_EQ(show(script, signUp + "?from=alert"), LoginDialog::kClosed);
     EXPECT_EQ(second, LoginDialog::kAlreadyOpen);
     EXPECT_EQ(tooltips, juce::StringArray(signUp, forgot));
-    EXPECT_EQ(openedAddresses(3), juce::StringArray(signUp + "?from=alert", signUp, forgot));
+    EXPECT_EQ(openedAddresses(), juce::StringArray(signUp + "?from=alert", signUp, forgot));
 }
 
 TEST_F(LoginDialogTest, TheFrameAndTheSeparatorArePaintedInThreeShades)

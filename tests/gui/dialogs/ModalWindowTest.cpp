@@ -77,7 +77,12 @@ TEST_F(ModalWindowTest, TheHighlightShowsOnlyWithFocusInTheColourSetLast)
     const auto highlight = [&] { return first.findColour(juce::TextEditor::highlightColourId); };
 
     first.setColour(juce::TextEditor::highlightColourId, juce::Colours::red);
-    first.grabKeyboardFocus();
+    // Focus needs the window manager to have activated the window.
+    for (int waited = 0; !first.hasKeyboardFocus(false) && waited < 5000; waited += 50)
+    {
+        first.grabKeyboardFocus();
+        pump(50);
+    }
     ASSERT_TRUE(first.hasKeyboardFocus(false));
     EXPECT_EQ(highlight(), juce::Colours::red);
 
