@@ -1,9 +1,11 @@
 // Writes pictures of the login dialog, empty with the caret in the user
-// name and filled in with the focus on the password, into the folder given
-// as the first argument; the language comes from the environment as for the
-// application. Nothing is sent: the dialog never logs in here.
+// name and filled in with the focus on the password, and the screen around
+// the real login window with the window manager's title bar, into the folder
+// given as the first argument; the language comes from the environment as
+// for the application. Nothing is sent: the dialog never logs in here.
 #include "foundation/GRVResource.h"
 #include "gui/dialogs/LoginDialog.h"
+#include "gui/dialogs/TUModalNativeWindow.h"
 #include "gui/library/online/TumbraOnlineAPI.h"
 #include "gui/toolkit/FontManager.h"
 #include "gui/toolkit/TULookAndFeel.h"
@@ -62,6 +64,46 @@ bool pictures(const juce::File& folder)
     dialog.removeFromDesktop();
     return ok;
 }
+// Once the login window is up and focused, takes the screen around it and
+// closes it.
+class WindowShot : private juce::Timer
+{
+public:
+    explicit WindowShot(juce::File file) : m_file(std::move(file)) { startTimer(100); }
+    bool taken() const noexcept { return m_bTaken; }
+
+private:
+    void timerCallback() override
+    {
+        auto* window = dynamic_cast<CTUModalNativeWindow*>(juce::Component::getCurrentlyModalComponent(0));
+        if (window == nullptr || (juce::Component::getCurrentlyFocusedComponent() == nullptr && ++m_iWaits < 50))
+            return;
+        stopTimer();
+        pump(300);
+        const auto around = window->getScreenBounds().expanded(24).withTrimmedTop(-24);
+        juce::ChildProcess import;
+        m_file.deleteFile();
+        m_bTaken = import.start(juce::StringArray { "import", "-window", "root", "-crop",
+                                                    juce::String(around.getWidth()) + "x"
+                                                        + juce::String(around.getHeight()) + "+"
+                                                        + juce::String(around.getX()) + "+" + juce::String(around.getY()),
+                                                    m_file.getFullPathName() })
+                   && import.waitForProcessToFinish(10000) && m_file.existsAsFile();
+        std::cout << m_file.getFullPathName() << (m_bTaken ? "" : " (failed)") << "\n";
+        window->exitModalState(0);
+    }
+
+    juce::File m_file;
+    int m_iWaits = 0;
+    bool m_bTaken = false;
+};
+
+bool loginWindow(const juce::File& folder)
+{
+    WindowShot shot(folder.getChildFile("login-window.png"));
+    LoginDialog::Show({});
+    return shot.taken();
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -83,6 +125,7 @@ int main(int argc, char** argv)
             look.setDefaultSansSerifTypefaceName(platform::fontFamilyAlias("Hiragino Kaku Gothic ProN"));
         juce::LookAndFeel::setDefaultLookAndFeel(&look);
         ok = pictures(folder);
+        ok = loginWindow(folder) && ok;
         juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
     }
     Tumbra::TumbraOnlineAPI::deleteInstance();
