@@ -2,6 +2,7 @@
 
 #include "foundation/GRVPath.h"
 #include "foundation/GRVResource.h"
+#include "foundation/GRVXmlFile.h"
 #include "platform/Bundle.h"
 #include "platform/Process.h"
 
@@ -99,7 +100,9 @@ juce::String CTUUtilities::GetFileType(const juce::File& file)
         return "Music";
     if (extension == ".xml")
     {
-        const auto root = juce::parseXML(file);
+        // Only the root's attributes matter; no program file comes near this.
+        constexpr std::size_t kMaxProgramBytes = 16 * 1024 * 1024;
+        const auto root = CGRVXmlFile::Read(file, kMaxProgramBytes);
         if (root == nullptr)
             return {};
         const auto type = root->getStringAttribute("Type");
@@ -180,7 +183,7 @@ juce::String CTUUtilities::TranslateLinefeed(const juce::String& text)
 
 juce::XmlElement* CTUUtilities::CreateDragSourceDescriptionToXml(const juce::String& text)
 {
-    return juce::parseXML(text).release();
+    return CGRVXmlFile::Parse(text).release();
 }
 
 int CTUUtilities::GetAllMonitorDisplayAreaWidth()
