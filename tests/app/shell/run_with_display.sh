@@ -32,6 +32,11 @@ export HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.c
        XDG_CACHE_HOME="$home/.cache" XDG_MUSIC_DIR="$home/Music"
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
-sleep 0.5
+# Wait until the window manager has taken the screen: a window mapped before
+# it does may never get its frame or focus (a loaded machine takes a while).
+for _ in $(seq 1 200); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  sleep 0.05
+done
 
 "$@"
