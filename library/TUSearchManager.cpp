@@ -3,6 +3,8 @@
 #include "library/TUGuidManager.h"
 #include "library/TULibData.h"
 
+#include <array>
+
 // ---------------------------------------------------------------------------
 // CSearchIdList
 
@@ -156,16 +158,21 @@ std::unique_ptr<juce::XmlElement> CTUSearchXmlTree::SearchElement(const juce::St
 
     const juce::String place = source.getStringAttribute("Place");
     std::vector<juce::XmlElement*> matched;
-    std::vector<const juce::String*> values;
+    constexpr std::size_t kTargets = std::size(sm_asSearchTarget);
     for (auto* child : source.getChildIterator())
     {
-        values.clear();
-        for (const auto& name : targetNames)
-            if (const juce::String& value = child->getStringAttribute(name); value.isNotEmpty())
-                values.push_back(&value);
-        const bool matches = std::all_of(folded.begin(), folded.end(), [&values](const auto& word) {
-            return std::any_of(values.begin(), values.end(),
-                               [&word](const juce::String* value) { return containsFolded(*value, word); });
+        // Each attribute is looked up only when a word needs it.
+        std::array<const juce::String*, kTargets> values {};
+        auto value = [&](std::size_t i) -> const juce::String& {
+            if (values[i] == nullptr)
+                values[i] = &child->getStringAttribute(targetNames[i]);
+            return *values[i];
+        };
+        const bool matches = std::all_of(folded.begin(), folded.end(), [&](const auto& word) {
+            for (std::size_t i = 0; i < kTargets; ++i)
+                if (containsFolded(value(i), word))
+                    return true;
+            return false;
         });
         if (!matches)
             continue;
