@@ -116,19 +116,27 @@ bool containsFoldedWide(const juce::String& text, const std::vector<juce::juce_w
 // takes the character walk.
 bool containsFolded(const juce::String& text, const std::vector<juce::juce_wchar>& word)
 {
-    const char* bytes = text.getCharPointer().getAddress();
-    for (const char* start = bytes; *start != 0; ++start)
+    if (word.empty())
+        return true;
+    if (word[0] >= 128)
+        return containsFoldedWide(text, word);
+    // The word's first letter in both cases, to pass over other bytes fast.
+    const char lower = static_cast<char>(word[0]);
+    const char upper = lower >= 'a' && lower <= 'z' ? static_cast<char>(lower - 32) : lower;
+    for (const char* start = text.getCharPointer().getAddress(); *start != 0; ++start)
     {
         if (static_cast<unsigned char>(*start) >= 128)
             return containsFoldedWide(text, word);
-        std::size_t i = 0;
+        if (*start != lower && *start != upper)
+            continue;
+        std::size_t i = 1;
         while (i < word.size() && start[i] != 0 && static_cast<unsigned char>(start[i]) < 128
                && fold(static_cast<juce::juce_wchar>(start[i])) == word[i])
             ++i;
         if (i == word.size())
             return true;
     }
-    return word.empty();
+    return false;
 }
 } // namespace
 
