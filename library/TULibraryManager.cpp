@@ -1064,9 +1064,12 @@ void CTULibraryManager::run()
     const char* key = result == LoadedFromCache      ? "AlertDialogWindow_DataHasBeenLoadedFromCache_Message"
                       : result == LoadedFromTemplate ? "AlertDialogWindow_DamagedLibrary_Message"
                                                      : nullptr;
-    if (key != nullptr)
-        juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, "Tumbra", localized(key),
-                                               localized("Common_Action_OK"));
+    if (key == nullptr)
+        return;
+    // The box belongs to the message thread; this runs on the manager's own.
+    juce::MessageManager::callAsync([message = localized(key), button = localized("Common_Action_OK")] {
+        juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, "Tumbra", message, button);
+    });
 }
 
 juce::XmlElement* CTULibraryManager::LoadInitialLibraryXml()
