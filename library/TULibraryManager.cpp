@@ -536,6 +536,11 @@ CTUItemData* CTULibraryManager::DataProviderCopyItem(const juce::Uuid& id, const
     auto* item = GetItem(id, {}, list, true);
     if (item == nullptr)
         return nullptr;
+    return CopyItem(item);
+}
+
+CTUItemData* CTULibraryManager::CopyItem(CTULibData* item)
+{
     auto* copy = CTULibData::CreateCopy(item, juce::Uuid::null());
     auto* copyItem = asItem(copy);
     if (copyItem == nullptr && copy != nullptr)

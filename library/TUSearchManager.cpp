@@ -304,6 +304,27 @@ void CTUSearchManager::OnTUOnLinePostReturned(int status)
     Notify([&](CTUSearchListener& l) { l.OnTUUploadFinished(this, status); });
 }
 
+void CTUSearchManager::XmlElementMerger(std::unique_ptr<juce::XmlElement>& merged,
+                                        std::unique_ptr<juce::XmlElement> element)
+{
+    if (merged == nullptr)
+    {
+        merged = std::move(element);
+        return;
+    }
+    // Local results go in front of the online ones, each in its own order.
+    const bool local = element->getStringAttribute("Place") == "Local";
+    int index = 0;
+    for (auto* child : element->getChildIterator())
+    {
+        auto* copy = new juce::XmlElement(*child);
+        if (local)
+            merged->insertChildElement(copy, index++);
+        else
+            merged->addChildElement(copy);
+    }
+}
+
 void CTUSearchManager::Deliver(const juce::Uuid& id, juce::XmlElement* result)
 {
     std::unique_ptr<juce::XmlElement> element(result);
@@ -313,22 +334,7 @@ void CTUSearchManager::Deliver(const juce::Uuid& id, juce::XmlElement* result)
     if (latest && element != nullptr)
     {
         const bool pending = m_idList.contains(id);
-        if (m_pMergedResult == nullptr)
-            m_pMergedResult = std::move(element);
-        else
-        {
-            // Local results go in front of the online ones.
-            const bool local = element->getStringAttribute("Place") == "Local";
-            int index = 0;
-            for (auto* child : element->getChildIterator())
-            {
-                auto* copy = new juce::XmlElement(*child);
-                if (local)
-                    m_pMergedResult->insertChildElement(copy, index++);
-                else
-                    m_pMergedResult->addChildElement(copy);
-            }
-        }
+        XmlElementMerger(m_pMergedResult, std::move(element));
         if (!pending)
         {
             Notify([&](CTUSearchListener& l) { l.OnTUSearchResultReturned(this, m_pMergedResult.get(), id); });
