@@ -122,6 +122,15 @@ juce::String CTUUtilities::removeExtention(const juce::String& name)
     return name;
 }
 
+juce::String Tumbra::ActionFile::removeAudioFileExtension(const juce::String& name)
+{
+    const juce::String trimmed = name.trimEnd();
+    for (const char* extension : { ".aiff", ".aif", ".wave", ".wav", ".mp3", ".m4a", ".wma" })
+        if (trimmed.endsWithIgnoreCase(extension))
+            return trimmed.dropLastCharacters(static_cast<int>(std::strlen(extension)));
+    return trimmed;
+}
+
 juce::String CTUUtilities::GetMusicFolderPath(bool create)
 {
     return CGRVPath::GetMusicFolderPath(create, kCompanyFolder, kProductName);
