@@ -85,7 +85,8 @@ void BM_LibraryLoad(benchmark::State& state)
         CTULibraryManager::DestroyInstance();
         auto* manager = CTULibraryManager::CreateInstance();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(manager->Load());
+        if (manager->Load() != CTULibraryManager::LoadedFromLibraryFile)
+            state.SkipWithError("the library file was not read");
     }
     state.counters["songs"] = kSongs;
 }

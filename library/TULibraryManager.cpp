@@ -536,6 +536,11 @@ CTUItemData* CTULibraryManager::DataProviderCopyItem(const juce::Uuid& id, const
     auto* item = GetItem(id, {}, list, true);
     if (item == nullptr)
         return nullptr;
+    return CopyItem(item);
+}
+
+CTUItemData* CTULibraryManager::CopyItem(CTULibData* item)
+{
     auto* copy = CTULibData::CreateCopy(item, juce::Uuid::null());
     auto* copyItem = asItem(copy);
     if (copyItem == nullptr && copy != nullptr)
@@ -1064,9 +1069,12 @@ void CTULibraryManager::run()
     const char* key = result == LoadedFromCache      ? "AlertDialogWindow_DataHasBeenLoadedFromCache_Message"
                       : result == LoadedFromTemplate ? "AlertDialogWindow_DamagedLibrary_Message"
                                                      : nullptr;
-    if (key != nullptr)
-        juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, "Tumbra", localized(key),
-                                               localized("Common_Action_OK"));
+    if (key == nullptr)
+        return;
+    // The box belongs to the message thread; this runs on the manager's own.
+    juce::MessageManager::callAsync([message = localized(key), button = localized("Common_Action_OK")] {
+        juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, "Tumbra", message, button);
+    });
 }
 
 juce::XmlElement* CTULibraryManager::LoadInitialLibraryXml()

@@ -152,6 +152,8 @@ public:
     juce::Uuid DataProviderGetSelectedLibraryID() override { return GetSelectedLibraryID(); }
     void DataProviderUpdateItem(CTUItemData* item) override { UpdateItem(item, true); }
     void GetDataProviderLock() override { m_mDataProviderLock.enter(); }
+    // A detached copy with a new ID whose original is the item; the caller owns it.
+    [[nodiscard]] static CTUItemData* CopyItem(CTULibData* item);
     void ReleaseDataProviderLock() override { m_mDataProviderLock.exit(); }
 
     // --- items and source lists --------------------------------------------

@@ -3,6 +3,8 @@
 #include "library/TUGuidManager.h"
 #include "library/TULibData.h"
 
+#include <array>
+
 // ---------------------------------------------------------------------------
 // CSearchIdList
 
@@ -114,19 +116,27 @@ bool containsFoldedWide(const juce::String& text, const std::vector<juce::juce_w
 // takes the character walk.
 bool containsFolded(const juce::String& text, const std::vector<juce::juce_wchar>& word)
 {
-    const char* bytes = text.getCharPointer().getAddress();
-    for (const char* start = bytes; *start != 0; ++start)
+    if (word.empty())
+        return true;
+    if (word[0] >= 128)
+        return containsFoldedWide(text, word);
+    // The word's first letter in both cases, to pass over other bytes fast.
+    const char lower = static_cast<char>(word[0]);
+    const char upper = lower >= 'a' && lower <= 'z' ? static_cast<char>(lower - 32) : lower;
+    for (const char* start = text.getCharPointer().getAddress(); *start != 0; ++start)
     {
         if (static_cast<unsigned char>(*start) >= 128)
             return containsFoldedWide(text, word);
-        std::size_t i = 0;
+        if (*start != lower && *start != upper)
+            continue;
+        std::size_t i = 1;
         while (i < word.size() && start[i] != 0 && static_cast<unsigned char>(start[i]) < 128
                && fold(static_cast<juce::juce_wchar>(start[i])) == word[i])
             ++i;
         if (i == word.size())
             return true;
     }
-    return word.empty();
+    return false;
 }
 } // namespace
 
@@ -156,16 +166,21 @@ std::unique_ptr<juce::XmlElement> CTUSearchXmlTree::SearchElement(const juce::St
 
     const juce::String place = source.getStringAttribute("Place");
     std::vector<juce::XmlElement*> matched;
-    std::vector<const juce::String*> values;
+    constexpr std::size_t kTargets = std::size(sm_asSearchTarget);
     for (auto* child : source.getChildIterator())
     {
-        values.clear();
-        for (const auto& name : targetNames)
-            if (const juce::String& value = child->getStringAttribute(name); value.isNotEmpty())
-                values.push_back(&value);
-        const bool matches = std::all_of(folded.begin(), folded.end(), [&values](const auto& word) {
-            return std::any_of(values.begin(), values.end(),
-                               [&word](const juce::String* value) { return containsFolded(*value, word); });
+        // Each attribute is looked up only when a word needs it.
+        std::array<const juce::String*, kTargets> values {};
+        auto value = [&](std::size_t i) -> const juce::String& {
+            if (values[i] == nullptr)
+                values[i] = &child->getStringAttribute(targetNames[i]);
+            return *values[i];
+        };
+        const bool matches = std::all_of(folded.begin(), folded.end(), [&](const auto& word) {
+            for (std::size_t i = 0; i < kTargets; ++i)
+                if (containsFolded(value(i), word))
+                    return true;
+            return false;
         });
         if (!matches)
             continue;
@@ -289,6 +304,27 @@ void CTUSearchManager::OnTUOnLinePostReturned(int status)
     Notify([&](CTUSearchListener& l) { l.OnTUUploadFinished(this, status); });
 }
 
+void CTUSearchManager::XmlElementMerger(std::unique_ptr<juce::XmlElement>& merged,
+                                        std::unique_ptr<juce::XmlElement> element)
+{
+    if (merged == nullptr)
+    {
+        merged = std::move(element);
+        return;
+    }
+    // Local results go in front of the online ones, each in its own order.
+    const bool local = element->getStringAttribute("Place") == "Local";
+    int index = 0;
+    for (auto* child : element->getChildIterator())
+    {
+        auto* copy = new juce::XmlElement(*child);
+        if (local)
+            merged->insertChildElement(copy, index++);
+        else
+            merged->addChildElement(copy);
+    }
+}
+
 void CTUSearchManager::Deliver(const juce::Uuid& id, juce::XmlElement* result)
 {
     std::unique_ptr<juce::XmlElement> element(result);
@@ -298,22 +334,7 @@ void CTUSearchManager::Deliver(const juce::Uuid& id, juce::XmlElement* result)
     if (latest && element != nullptr)
     {
         const bool pending = m_idList.contains(id);
-        if (m_pMergedResult == nullptr)
-            m_pMergedResult = std::move(element);
-        else
-        {
-            // Local results go in front of the online ones.
-            const bool local = element->getStringAttribute("Place") == "Local";
-            int index = 0;
-            for (auto* child : element->getChildIterator())
-            {
-                auto* copy = new juce::XmlElement(*child);
-                if (local)
-                    m_pMergedResult->insertChildElement(copy, index++);
-                else
-                    m_pMergedResult->addChildElement(copy);
-            }
-        }
+        XmlElementMerger(m_pMergedResult, std::move(element));
         if (!pending)
         {
             Notify([&](CTUSearchListener& l) { l.OnTUSearchResultReturned(this, m_pMergedResult.get(), id); });

@@ -126,6 +126,7 @@ private:
     CTUSearchManager();
 
     void Deliver(const juce::Uuid& id, juce::XmlElement* result);
+    static void XmlElementMerger(std::unique_ptr<juce::XmlElement>& merged, std::unique_ptr<juce::XmlElement> element);
 
     template <class Call>
     void Notify(Call call)

@@ -211,7 +211,7 @@ using CTUWaveFile = CTUPcmAudioFile<CWavFileRead>;
 using CTUAIFFFile = CTUPcmAudioFile<CAiffFileRead, CAifcSowtFileRead>;
 
 // The genre names an MP4 "gnre" index counts from one.
-const std::array<juce::String, 149>& winampGenres()
+const std::array<juce::String, 149>& scan_winamp_genre()
 {
     static const std::array<juce::String, 149> table = [] {
         std::array<juce::String, 149> names;
@@ -455,7 +455,7 @@ private:
             else if (type == "gnre")
             {
                 const int n = static_cast<signed char>(value[1]);
-                m_sGenre = winampGenres()[n < 1 ? 148u : static_cast<std::size_t>(n - 1)];
+                m_sGenre = scan_winamp_genre()[n < 1 ? 148u : static_cast<std::size_t>(n - 1)];
             }
             else if (type == "cpil")
                 m_bCompilation = value[0] != 0;

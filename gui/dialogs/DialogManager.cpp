@@ -6,6 +6,7 @@
 #include "effects/items/TUQXRData.h"
 #include "effects/manager/TUEffectManager.h"
 #include "foundation/GRVResource.h"
+#include "gui/dialogs/LoginDialog.h"
 #include "gui/library/online/TumbraOnlineAPI.h"
 #include "gui/toolkit/Palette.h"
 #include "library/TULibData.h"
@@ -346,6 +347,7 @@ bool DialogManager::alertLogin()
         return false;
     box.setVisible(false);
     const auto address = result == 1 ? text("URL_TumbraOnline_UserRegistrationPage") : juce::String();
-    return loginWindow() && loginWindow()(address) == 0;
+    const int login = loginWindow() ? loginWindow()(address) : LoginDialog::Show(address);
+    return login == LoginDialog::kLoggedIn;
 }
 } // namespace Tumbra

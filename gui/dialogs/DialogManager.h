@@ -61,11 +61,10 @@ public:
     using Answerer = std::function<int(AlertBox&)>;
     static void setAnswerer(Answerer answerer);
 
-    // Opens the login window with the address (also shown in the browser
-    // when not empty) and returns when it has closed: 0 logged in, 1 closed
-    // or failed, 2 a login window was already open. The application installs
-    // the login dialog here at start-up; without one the offer of a login
-    // ends as if it had been closed.
+    // Stands in for the login dialog (LoginDialog::Show): opens the login
+    // window with the address and returns when it has closed, 0 logged in,
+    // 1 closed or failed, 2 a login window was already open. An empty
+    // function brings the login dialog back.
     using LoginWindow = std::function<int(const juce::String& address)>;
     static void setLoginWindow(LoginWindow window);
 

@@ -2,6 +2,7 @@
 
 #include "effects/manager/TUEffectManager.h"
 #include "foundation/GRVResource.h"
+#include "gui/dialogs/TUTextEditor.h"
 #include "gui/toolkit/FontManager.h"
 #include "gui/toolkit/Palette.h"
 #include "library/TULibData.h"
@@ -88,7 +89,7 @@ void ItemInfoView::Initialize(CTUItemData* item)
 {
     for (int i = 0; i < kNumFields; ++i)
     {
-        auto field = std::make_unique<juce::TextEditor>(juce::String());
+        auto field = std::make_unique<CTUTextEditor>(juce::String(), 0);
         field->setLookAndFeel(&fieldLook());
         colourField(*field);
         field->setFont(i == kAlbum ? FontManager::defaultFont(12.0f) : FontManager::preferences());
@@ -189,7 +190,7 @@ ItemInfoFreeformView::ItemInfoFreeformView(CTUItemData* item, int owner, int act
       ItemInfoBase(item, owner, action, identifier),
       m_background(bundleImage("BackgroundItemInfoFreeform"))
 {
-    m_pDescription = std::make_unique<juce::TextEditor>(juce::String());
+    m_pDescription = std::make_unique<CTUTextEditor>(juce::String(), 0);
     makeMultiLine(*m_pDescription);
     m_pDescription->setLookAndFeel(&freeformLook());
     colourField(*m_pDescription);

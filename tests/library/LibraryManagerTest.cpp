@@ -170,6 +170,42 @@ TEST_F(LibraryManagerTest, ItemsStayValidForAnotherThreadDuringEdits)
     EXPECT_EQ(list(M::kMyRecordingsID)->GetNumChildren(), 0);
 }
 
+// A listener may wait for a thread that uses the data provider (the song
+// player does, under its own lock): no library lock is held while it runs.
+TEST_F(LibraryManagerTest, ListenersRunWithoutTheDataProviderLock)
+{
+    struct Waiting : CTULibraryListener
+    {
+        CTULibraryManager* manager = nullptr;
+        int served = 0;
+        void serve()
+        {
+            // A thread left waiting would only finish after the callback, so
+            // a held lock shows as a missed count rather than a hang.
+            auto done = std::make_shared<juce::WaitableEvent>();
+            std::thread player([manager = manager, done] {
+                manager->GetDataProviderLock();
+                manager->ReleaseDataProviderLock();
+                done->signal();
+            });
+            if (done->wait(5000))
+                ++served;
+            player.detach();
+        }
+        void OnTULibraryItemAdded(CTULibraryManager*, CTUListData*, CTUItemData*) override { serve(); }
+        void OnTULibraryItemRemoved(CTULibraryManager*, CTUListData*, CTUItemData*) override { serve(); }
+        void OnTULibrarySelectedLibraryChanged(CTULibraryManager*) override { serve(); }
+    } listener;
+    listener.manager = &manager();
+    manager().AddListener(&listener);
+    auto element = itemElement(1, "Music");
+    manager().AddItem(*element, list(M::kMyDownloadsID), true, true);
+    manager().RemoveItem(id(1), list(M::kAllMusicID), true);
+    manager().SetSelectedLibrary(list(M::kMyDownloadsID), true);
+    manager().RemoveListener(&listener);
+    EXPECT_EQ(listener.served, 5); // two additions, two removals, one selection
+}
+
 // ---------------------------------------------------------------------------
 // Items and source lists
 

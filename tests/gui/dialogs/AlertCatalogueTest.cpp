@@ -372,10 +372,6 @@ TEST_F(CatalogueTest, TheLoginOfferOpensTheLoginWindowWithTheRightAddressAndTrus
     loginResult = 0;
     EXPECT_TRUE(DialogManager::alertLogin());
     EXPECT_EQ(addresses[3], "");
-
-    // Without a login window installed the offer ends as closed.
-    DialogManager::setLoginWindow({});
-    EXPECT_FALSE(DialogManager::alertLogin());
 }
 
 TEST_F(CatalogueTest, CheckLoginAsksOnlyWhenAllowedAndNobodyIsLoggedIn)
