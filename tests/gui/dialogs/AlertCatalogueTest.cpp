@@ -198,6 +198,10 @@ void expectShown(const Case& c, const ShownBox& shown)
     EXPECT_EQ(shown.title, c.title);
     EXPECT_EQ(shown.message, c.message);
     EXPECT_EQ(shown.icon, c.icon);
+    // Centred on the screen: no owner to centre it on.
+    const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    EXPECT_NEAR(shown.bounds.getCentreX(), screen.getCentreX(), 2);
+    EXPECT_NEAR(shown.bounds.getCentreY(), screen.getCentreY(), 2);
     ASSERT_EQ(shown.buttons.size(), c.buttons.size());
     for (size_t i = 0; i < c.buttons.size(); ++i)
     {

@@ -32,11 +32,13 @@ struct ShownBox
     juce::MessageBoxIconType icon = juce::MessageBoxIconType::NoIcon;
     std::vector<ShownButton> buttons;
     bool hasTickBox = false;
+    juce::Rectangle<int> bounds;
 };
 
 inline ShownBox describe(Tumbra::AlertBox& box)
 {
-    ShownBox shown { box.getName(), box.getMessage(), box.getAlertType(), {}, box.getTickBox() != nullptr };
+    ShownBox shown { box.getName(), box.getMessage(), box.getAlertType(), {}, box.getTickBox() != nullptr,
+                     box.getBounds() };
     for (auto* button : box.getButtons())
         shown.buttons.push_back({ button->getButtonText(), button->getCommandID(),
                                   button->isRegisteredForShortcut(juce::KeyPress(juce::KeyPress::returnKey)),
