@@ -3,8 +3,12 @@
 // clicked.
 #include "tests/gui/dialogs/AlertFixture.h"
 
+#include "gui/library/online/TUOnLineRequest.h"
 #include "gui/toolkit/FontManager.h"
 #include "gui/toolkit/TULookAndFeel.h"
+
+#include "tests/support/ExchangeService.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <functional>
 
@@ -124,6 +128,40 @@ TEST_F(AlertBoxTest, TheLoginOfferHidesItselfBeforeTheLoginWindowOpens)
     EXPECT_TRUE(DialogManager::alertLogin());
     expectAnswered(answerer);
     EXPECT_FALSE(boxShownDuringLogin);
+}
+// The offer opens the login dialog itself; an offer made while that dialog
+// is up gets no second one and answers false.
+TEST_F(AlertBoxTest, TheLoginOfferOpensTheLoginDialogOnlyOnce)
+{
+    // The validation after the dialog closes must not go out to the network.
+    const auto refused = tumbra::test::ExchangeService::refusedAddress();
+    tumbra::test::ScopedEnvironment address { TUOnLineRequest::kAddressVariable, refused };
+    tumbra::test::ScopedEnvironment secureAddress { TUOnLineRequest::kSecureAddressVariable, refused };
+
+    bool sawLoginWindow = false;
+    bool nestedOffer = true;
+    struct Watcher : juce::Timer
+    {
+        std::function<void()> act;
+        void timerCallback() override { act(); }
+    } watcher;
+    watcher.act = [&] {
+        auto* modal = juce::Component::getCurrentlyModalComponent();
+        if (modal == nullptr || dynamic_cast<Tumbra::AlertBox*>(modal) != nullptr || !modal->isShowing())
+            return;
+        watcher.stopTimer();
+        sawLoginWindow = true;
+        DialogManager::setAnswerer([](Tumbra::AlertBox&) { return 2; }); // Log In
+        nestedOffer = DialogManager::alertLogin();
+        DialogManager::setAnswerer({});
+        modal->exitModalState(0);
+    };
+    watcher.startTimer(50);
+    Answerer answerer([](Tumbra::AlertBox& box) { press(box, juce::KeyPress::returnKey); });
+    EXPECT_FALSE(DialogManager::alertLogin()); // the login window was closed without a login
+    expectAnswered(answerer);
+    EXPECT_TRUE(sawLoginWindow);
+    EXPECT_FALSE(nestedOffer);
 }
 } // namespace
 } // namespace dialogtest
