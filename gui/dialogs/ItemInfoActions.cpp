@@ -198,7 +198,12 @@ void ItemInfoProgramView::uploadFromEditBuffer()
                     if (m_pLibraryManager != nullptr)
                     {
                         m_pLibraryManager->ReplaceItemXml(originalId, *program->GetXml());
-                        m_pLibraryManager->UpdateItem(program->GetOriginal(true), true);
+                        // The library's own node of the program is the one that
+                        // changed: the new item from the edit buffer is in no list.
+                        auto* storedProgram = m_pLibraryManager->GetItem(originalId, masterListType(), nullptr, true);
+                        m_pLibraryManager->UpdateItem(storedProgram != nullptr ? storedProgram
+                                                                               : program->GetOriginal(true),
+                                                      true);
                     }
                     program->Release();
                 }

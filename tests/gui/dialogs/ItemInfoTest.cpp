@@ -416,6 +416,7 @@ TEST_F(ItemInfoTest, UploadOfAnEditedProgramFollowsTheAnswerToTheQuestion)
         EXPECT_EQ(posted.size(), row.uploaded ? 1u : 0u);
         EXPECT_EQ(attr(stored, "Author") == "alice", row.overwritten);
         EXPECT_EQ(attr(stored, "Artist") == "Uploader", row.overwritten);
+        EXPECT_EQ(stored->GetXml()->hasAttribute("DateModified"), row.overwritten);
         EXPECT_EQ(master->GetNumChildren(), before + (row.addedCopy ? 1 : 0));
         if (row.uploaded)
         {
