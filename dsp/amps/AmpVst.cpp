@@ -757,6 +757,118 @@ void runPowerStage(SPowerStage& stage, const float* phases, float* out, int coun
     stage = ps;
 }
 
+// What the stages after the power stage read and keep (the names of the amplifier
+// block), held apart so that their recursions stay in registers.
+struct SPostStage
+{
+    float afPowerDownHist[12];
+    float afZrShelf[5];
+    float afZrShelfHist[2];
+    float fOutputGain;
+    float fTrimGain;
+    float afPstLowEq[8];
+    float afPstLowEqIn[2];
+    double adPstLowEqOut[2];
+    float afPstEq1[8];
+    float afPstEq1Out[2];
+    float afPstEq2[8];
+    float afPstEq2Out[2];
+    float afPstEq3[8];
+    float afPstEq3Out[2];
+    float afPresence[8];
+    float afPresenceHist[2];
+    float fPresenceMix;
+
+    void Load(const SAmpRam& r)
+    {
+        std::memcpy(afPowerDownHist, r.afPowerDownHist, sizeof afPowerDownHist);
+        std::memcpy(afZrShelf, r.afZrShelf, sizeof afZrShelf);
+        std::memcpy(afZrShelfHist, r.afZrShelfHist, sizeof afZrShelfHist);
+        fOutputGain = r.fOutputGain;
+        fTrimGain = r.fTrimGain;
+        std::memcpy(afPstLowEq, r.afPstLowEq, sizeof afPstLowEq);
+        std::memcpy(afPstLowEqIn, r.afPstLowEqIn, sizeof afPstLowEqIn);
+        std::memcpy(adPstLowEqOut, r.adPstLowEqOut, sizeof adPstLowEqOut);
+        std::memcpy(afPstEq1, r.afPstEq1, sizeof afPstEq1);
+        std::memcpy(afPstEq1Out, r.afPstEq1Out, sizeof afPstEq1Out);
+        std::memcpy(afPstEq2, r.afPstEq2, sizeof afPstEq2);
+        std::memcpy(afPstEq2Out, r.afPstEq2Out, sizeof afPstEq2Out);
+        std::memcpy(afPstEq3, r.afPstEq3, sizeof afPstEq3);
+        std::memcpy(afPstEq3Out, r.afPstEq3Out, sizeof afPstEq3Out);
+        std::memcpy(afPresence, r.afPresence, sizeof afPresence);
+        std::memcpy(afPresenceHist, r.afPresenceHist, sizeof afPresenceHist);
+        fPresenceMix = r.fPresenceMix;
+    }
+    void Store(SAmpRam& r) const
+    {
+        std::memcpy(r.afPowerDownHist, afPowerDownHist, sizeof r.afPowerDownHist);
+        std::memcpy(r.afZrShelfHist, afZrShelfHist, sizeof r.afZrShelfHist);
+        std::memcpy(r.afPstLowEqIn, afPstLowEqIn, sizeof r.afPstLowEqIn);
+        std::memcpy(r.adPstLowEqOut, adPstLowEqOut, sizeof r.adPstLowEqOut);
+        std::memcpy(r.afPstEq1Out, afPstEq1Out, sizeof r.afPstEq1Out);
+        std::memcpy(r.afPstEq2Out, afPstEq2Out, sizeof r.afPstEq2Out);
+        std::memcpy(r.afPstEq3Out, afPstEq3Out, sizeof r.afPstEq3Out);
+        std::memcpy(r.afPresenceHist, afPresenceHist, sizeof r.afPresenceHist);
+    }
+};
+
+// Decimation of the power stage's output, the shelf and level, the post equalisers
+// and the presence blend, for n samples (four power-stage outputs each).
+void runPostStage(SPostStage& stage, const float* h, float zrOut, const float* powerOut, float* out, int n)
+{
+    SPostStage st = stage;
+    for (int j = 0; j < n; ++j)
+    {
+        const float* o4 = &powerOut[4 * j];
+        // Decimation over this group and the previous three (afPowerDownHist: newest group first).
+        float acc = 0.0f;
+        for (int t = 0; t < 16; ++t)
+        {
+            const int back = t >> 2;
+            const int phase = 3 - (t & 3);
+            const float o = back == 0 ? o4[phase] : st.afPowerDownHist[4 * (back - 1) + phase];
+            acc += h[t] * o;
+        }
+        const float rr = 0.5f * acc;
+        for (int k = 11; k >= 4; --k)
+            st.afPowerDownHist[k] = st.afPowerDownHist[k - 4];
+        for (int k = 0; k < 4; ++k)
+            st.afPowerDownHist[k] = o4[k];
+
+        // Glowstage shelf and level.
+        const float* zs = st.afZrShelf;
+        float g = KSFX::Limit(KSFX::Guard(zs[0] * rr + zs[1] * st.afZrShelfHist[0] + zs[4] * st.afZrShelfHist[1]));
+        st.afZrShelfHist[0] = rr;
+        st.afZrShelfHist[1] = g;
+        g = g * zrOut;
+
+        // Output level.
+        const double q = limitD(0.25 * (2.0 * static_cast<double>(g)) * static_cast<double>(st.fOutputGain)
+                                * static_cast<double>(st.fTrimGain));
+
+        // Post equalisers in cascade; each output history is the next one's input history.
+        const double l = postEq(st.afPstLowEq, q, st.afPstLowEqIn, st.adPstLowEqOut);
+        const float p1 = static_cast<float>(postEq(st.afPstEq1, l, st.adPstLowEqOut, st.afPstEq1Out));
+        const float p2 = static_cast<float>(postEq(st.afPstEq2, static_cast<double>(p1), st.afPstEq1Out, st.afPstEq2Out));
+        const float z = static_cast<float>(postEq(st.afPstEq3, static_cast<double>(p2), st.afPstEq2Out, st.afPstEq3Out));
+        push2(st.afPstLowEqIn, static_cast<float>(q));
+        push2(st.adPstLowEqOut, l);
+        push2(st.afPstEq1Out, p1);
+        push2(st.afPstEq2Out, p2);
+        push2(st.afPstEq3Out, z);
+
+        // Presence blend.
+        const float* pr = st.afPresence;
+        const float e = KSFX::Limit(KSFX::Guard(pr[0] * z + pr[1] * st.afPresenceHist[0] + pr[4] * st.afPresenceHist[1]));
+        st.afPresenceHist[0] = z;
+        st.afPresenceHist[1] = e;
+        const float delta = KSFX::Limit(e - z);
+        out[j] = static_cast<float>(
+            limitD(4.0 * (static_cast<double>(z) + static_cast<double>(st.fPresenceMix) * static_cast<double>(delta))));
+    }
+    stage = st;
+}
+
 using PowerStageFn = void (*)(SPowerStage&, const float*, float*, int);
 
 PowerStageFn PowerStageFor(bool nfb, bool resonance, int powerClass)
@@ -813,6 +925,8 @@ void CKSFXAmpVst::ProcessReplacing(float** inputs, float** outputs, int frames)
     const PowerStageFn powerStage = PowerStageFor(nfb, resonance, powerClass);
     SPowerStage power;
     power.Load(r);
+    SPostStage post;
+    post.Load(r);
     for (int start = 0; start < frames; start += kAmpChunk)
     {
         const int n = frames - start < kAmpChunk ? frames - start : kAmpChunk;
@@ -913,58 +1027,11 @@ void CKSFXAmpVst::ProcessReplacing(float** inputs, float** outputs, int frames)
         InterpolatePowerStage(h, zrDrive, zrInDrive, powerIn, powerPhases, n);
         powerStage(power, powerPhases, powerOut, 4 * n);
 
-        for (int j = 0; j < n; ++j)
-        {
-            const float* o4 = &powerOut[4 * j];
-            // Decimation over this group and the previous three (afPowerDownHist: newest group first).
-            float acc = 0.0f;
-            for (int t = 0; t < 16; ++t)
-            {
-                const int back = t >> 2;
-                const int phase = 3 - (t & 3);
-                const float o = back == 0 ? o4[phase] : r.afPowerDownHist[4 * (back - 1) + phase];
-                acc += h[t] * o;
-            }
-            const float rr = 0.5f * acc;
-            for (int k = 11; k >= 4; --k)
-                r.afPowerDownHist[k] = r.afPowerDownHist[k - 4];
-            for (int k = 0; k < 4; ++k)
-                r.afPowerDownHist[k] = o4[k];
-
-            // Glowstage shelf and level.
-            const float* zs = r.afZrShelf;
-            float g = KSFX::Limit(KSFX::Guard(zs[0] * rr + zs[1] * r.afZrShelfHist[0] + zs[4] * r.afZrShelfHist[1]));
-            r.afZrShelfHist[0] = rr;
-            r.afZrShelfHist[1] = g;
-            g = g * zrOut;
-
-            // Output level.
-            const double q = limitD(0.25 * (2.0 * static_cast<double>(g)) * static_cast<double>(r.fOutputGain)
-                                    * static_cast<double>(r.fTrimGain));
-
-            // Post equalisers in cascade; each output history is the next one's input history.
-            const double l = postEq(r.afPstLowEq, q, r.afPstLowEqIn, r.adPstLowEqOut);
-            const float p1 = static_cast<float>(postEq(r.afPstEq1, l, r.adPstLowEqOut, r.afPstEq1Out));
-            const float p2 = static_cast<float>(postEq(r.afPstEq2, static_cast<double>(p1), r.afPstEq1Out, r.afPstEq2Out));
-            const float z = static_cast<float>(postEq(r.afPstEq3, static_cast<double>(p2), r.afPstEq2Out, r.afPstEq3Out));
-            push2(r.afPstLowEqIn, static_cast<float>(q));
-            push2(r.adPstLowEqOut, l);
-            push2(r.afPstEq1Out, p1);
-            push2(r.afPstEq2Out, p2);
-            push2(r.afPstEq3Out, z);
-
-            // Presence blend.
-            const float* pr = r.afPresence;
-            const float e = KSFX::Limit(KSFX::Guard(pr[0] * z + pr[1] * r.afPresenceHist[0] + pr[4] * r.afPresenceHist[1]));
-            r.afPresenceHist[0] = z;
-            r.afPresenceHist[1] = e;
-            const float delta = KSFX::Limit(e - z);
-            out[start + j] = static_cast<float>(
-                limitD(4.0 * (static_cast<double>(z) + static_cast<double>(r.fPresenceMix) * static_cast<double>(delta))));
-        }
+        runPostStage(post, h, zrOut, powerOut, out + start, n);
     }
 
     power.Store(r);
+    post.Store(r);
 
 #define TUMBRA_AMP_SKIP(type, name, dims)
 #define TUMBRA_AMP_STORE(type, name, dims) KSFX::StoreField(m_pModuleRam->name, r.name);
