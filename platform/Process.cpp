@@ -67,4 +67,17 @@ bool launchDetachedFromPath(const juce::String& programName, const juce::StringA
         return false;
     return spawnDetached(programName, arguments, true);
 }
+
+bool openInDefaultBrowser(const juce::String& address)
+{
+    const auto scheme = address.upToFirstOccurrenceOf("://", false, false).toLowerCase();
+    const auto rest = address.fromFirstOccurrenceOf("://", false, false);
+    const auto host = rest.upToFirstOccurrenceOf("/", false, false).upToFirstOccurrenceOf("?", false, false);
+    if ((scheme != "http" && scheme != "https") || host.isEmpty() || host.startsWithChar('@'))
+        return false;
+    for (const auto c : address)
+        if (c <= ' ' || c == 0x7f)
+            return false;
+    return launchDetachedFromPath("xdg-open", {address});
+}
 } // namespace platform

@@ -17,4 +17,10 @@ bool launchDetached(const juce::File& executable, const juce::StringArray& argum
 // looked up in PATH. The name must not contain a path separator; the
 // arguments are still passed as they are, never through a shell.
 bool launchDetachedFromPath(const juce::String& programName, const juce::StringArray& arguments);
+
+// Opens a web address in the desktop's default browser (through "xdg-open",
+// started detached). Only a well-formed http or https address with a host
+// and no blank or control character is passed on; false for anything else or
+// when the helper could not be started.
+bool openInDefaultBrowser(const juce::String& address);
 } // namespace platform

@@ -46,7 +46,8 @@ void addShellImages(ImageList& images)
     images.push_back(strip("ButtonQXRLink", 24, 24, 2, "LINK"));
     images.push_back(strip("HeaderButtonPanic", 60, 24, 1, "PANIC", 0xFF7A2A2A));
 
-    images.push_back(image("BackgroundAbout", Kind::Plate, 420, 300, 0xFF343434, "Tumbra"));
+    // The about view lays its labels out to 450 x 407 from the plate's corner.
+    images.push_back(image("BackgroundAbout", Kind::Plate, 500, 420, 0xFF343434, "Tumbra"));
 
     images.push_back(image("BackgroundWelcome", Kind::Plate, kWelcomeWidth, 480, 0xFF343434, "Welcome to Tumbra"));
     for (const auto& button : kWelcomeButtons)

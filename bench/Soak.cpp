@@ -1,0 +1,169 @@
+// tumbra_soak --minutes N: the audio engine on a real device for N minutes.
+// Starts a dummy JACK server of its own (48 kHz, 256 frames), runs the audio
+// processor with the effect manager and a typical program through the device
+// manager, a plucked guitar on the input and a song on the song pull, and
+// ends with one line:
+//   callbacks=... xruns=... worst_callback_ms=... period_ms=...
+#include "bench/EngineBenchSupport.h"
+#include "tests/engine/JackServer.h"
+
+#include "app/core/Preferences.h"
+#include "engine/TUAudioDeviceManager.h"
+
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+constexpr int kRate = 48000;
+constexpr int kPeriod = 256;
+constexpr int kMaxFrames = 8192;
+
+// The processor with a guitar on its first input and a stopwatch around
+// every callback.
+class TimedProcessor : public CTUAudioProcessor
+{
+public:
+    TimedProcessor() : m_guitar(kMaxFrames), m_input(kRate) {}
+
+    void OnIOCallback(const float* const* input, int numInputs, float* const* output, int numOutputs,
+                      int frames) override
+    {
+        const auto start = std::chrono::steady_clock::now();
+        const int n = std::min(frames, kMaxFrames);
+        m_input.fill(m_guitar.data(), n);
+        const float* planes[2] = { m_guitar.data(), numInputs > 1 ? input[1] : nullptr };
+        CTUAudioProcessor::OnIOCallback(planes, std::min(numInputs, 2), output, numOutputs, n);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        m_callbacks.fetch_add(1);
+        if (ms > m_worstMs.load())
+            m_worstMs.store(ms);
+    }
+
+    long long callbacks() const { return m_callbacks.load(); }
+    double worstMs() const { return m_worstMs.load(); }
+
+private:
+    std::vector<float> m_guitar;
+    tumbra::bench::GuitarInput m_input;
+    std::atomic<long long> m_callbacks { 0 };
+    std::atomic<double> m_worstMs { 0.0 };
+};
+
+// Settings go to a home of the soak's own, never the user's.
+void usePrivateHome()
+{
+    const juce::File program = juce::File::getSpecialLocation(juce::File::currentExecutableFile);
+    const juce::File home = program.getParentDirectory().getChildFile("soak-home");
+    home.deleteRecursively();
+    home.createDirectory();
+    const std::string path = home.getFullPathName().toStdString();
+    setenv("HOME", path.c_str(), 1);
+    setenv("XDG_DATA_HOME", (path + "/.local/share").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (path + "/.config").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (path + "/.cache").c_str(), 1);
+}
+
+void saveJackSetup()
+{
+    auto section = std::make_unique<juce::XmlElement>("AudioDevice");
+    auto* setup = section->createNewChildElement("DEVICESETUP");
+    setup->setAttribute("deviceType", "JACK");
+    setup->setAttribute("audioOutputDeviceName", "system");
+    setup->setAttribute("audioInputDeviceName", "system");
+    setup->setAttribute("audioDeviceRate", kRate);
+    setup->setAttribute("audioDeviceBufferSize", kPeriod);
+    Preferences::sm_pInstance->ReplaceSection(section.release());
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    double minutes = 10.0;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--minutes") == 0 && i + 1 < argc)
+            minutes = std::atof(argv[++i]);
+        else
+        {
+            std::fprintf(stderr, "usage: %s [--minutes N]\n", argv[0]);
+            return 2;
+        }
+    }
+    if (!(minutes > 0.0))
+    {
+        std::fprintf(stderr, "--minutes takes a positive number\n");
+        return 2;
+    }
+
+    usePrivateHome();
+    tumbra::test::JackServer server(kRate, kPeriod, "tumbra-soak");
+    if (!server.isRunning())
+    {
+        std::fprintf(stderr, "jackd did not start\n");
+        return 3;
+    }
+
+    int result = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        CTUEffectManager& effects = tumbra::bench::engineEffectManager();
+        Preferences::CreateInstance()->Load();
+        saveJackSetup();
+
+        tumbra::bench::SongPull song;
+        tumbra::bench::SilentPull silence;
+        TimedProcessor processor;
+        processor.setEffect(&effects);
+        processor.setPlayer(&song);
+        processor.setAudition(&silence);
+        processor.setDrum(&silence);
+        tumbra::bench::chooseTypicalProgram(effects);
+        processor.SetEnabled(true);
+
+        CTUAudioDeviceManager* devices = CGRVSingleton<CTUAudioDeviceManager>::CreateInstance();
+        juce::AudioDeviceManager* juceDevices = devices->GetAudioDeviceManager();
+        for (int attempt = 0; juceDevices->getCurrentAudioDevice() == nullptr && attempt < 4; ++attempt)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            devices->LoadState();
+        }
+        juce::AudioIODevice* device = juceDevices->getCurrentAudioDevice();
+        if (device == nullptr)
+        {
+            std::fprintf(stderr, "the JACK device did not open\n");
+            result = 4;
+        }
+        else
+        {
+            devices->SetProcessor(&processor);
+            const auto end = std::chrono::steady_clock::now()
+                + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                 std::chrono::duration<double>(minutes * 60.0));
+            while (std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+                    std::chrono::milliseconds(500), end - std::chrono::steady_clock::now()));
+
+            const int xruns = device->getXRunCount();
+            const double periodMs = 1000.0 * device->getCurrentBufferSizeSamples() / device->getCurrentSampleRate();
+            devices->SetProcessor(nullptr);
+            std::printf("callbacks=%lld xruns=%d worst_callback_ms=%.3f period_ms=%.3f\n", processor.callbacks(),
+                        xruns, processor.worstMs(), periodMs);
+            std::fflush(stdout);
+        }
+        CGRVSingleton<CTUAudioDeviceManager>::DestroyInstance();
+        Preferences::DestroyInstance();
+        CGRVSingleton<CTUEffectManager>::DestroyInstance();
+        CGRVResource::DestroyInstance();
+    }
+    return result;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform::http
+{
+enum class Method
+{
+    get,
+    post
+};
+
+struct Request
+{
+    Method method = Method::get;
+    // An absolute http or https address; any other scheme is refused.
+    std::string url;
+    // Extra header lines, sent in this order right after the Host line;
+    // nothing else is added but the body's length and type.
+    std::vector<std::pair<std::string, std::string>> headers;
+    // The body of a POST, sent as it stands, with this content type.
+    std::string body;
+    std::string contentType = "application/x-www-form-urlencoded";
+
+    int maxRedirects = 5;
+    // A request that carries a credential keeps it to the server it was
+    // meant for: a redirect to another scheme, host or port ends it.
+    bool stayOnOrigin = false;
+
+    long connectTimeoutMs = 15000;
+    long totalTimeoutMs = 60000;
+    // A longer answer counts as none.
+    std::size_t maxBodyBytes = 8u * 1024u * 1024u;
+
+    // A PEM file of certificates trusted in addition to the system's.
+    std::string extraCaFile;
+
+    // Asked repeatedly while the transfer runs (at least about once a
+    // second); true ends it.
+    std::function<bool()> shouldAbort;
+};
+
+enum class Outcome
+{
+    answered,          // a complete answer arrived (any HTTP status)
+    refused,           // no connection could be made
+    timedOut,
+    tooLarge,
+    aborted,
+    redirectRefused,   // too many, to no http(s) address, or off the origin where it must stay
+    failed             // anything else (bad address, TLS failure, cut short)
+};
+
+struct Response
+{
+    Outcome outcome = Outcome::failed;
+    // True once a server answered on the connection: an HTTP status line
+    // arrived, whatever followed.
+    bool connected = false;
+    long status = 0;
+    std::string body;
+    // The address that gave the final answer.
+    std::string finalUrl;
+
+    bool ok() const noexcept { return outcome == Outcome::answered; }
+};
+
+// Sends the request on the calling thread and blocks until the answer is read
+// whole, the request fails, or shouldAbort says so. Redirects (301, 302, 303,
+// 307, 308) are followed up to maxRedirects times with the same method,
+// headers and body. Safe to call from several threads at once.
+Response perform(const Request& request);
+} // namespace platform::http

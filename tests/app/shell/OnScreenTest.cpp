@@ -1,0 +1,223 @@
+#include "app/shell/AboutView.h"
+#include "app/shell/services/CommandManager.h"
+#include "app/shell/services/GuiManager.h"
+#include "foundation/GRVResource.h"
+#include "platform/Bundle.h"
+#include "tests/app/shell/ShellFakes.h"
+
+#include <gtest/gtest.h>
+
+using namespace shelltest;
+
+// On a real display with a window manager: the about view over a main pane
+// window, closed by real key presses and clicks.
+namespace
+{
+class Windows : public FakeWindows
+{
+public:
+    std::unique_ptr<juce::Component> createView(Tumbra::TemporaryView kind) override
+    {
+        if (kind == Tumbra::TemporaryView::about)
+            return std::make_unique<Tumbra::AboutView>();
+        return FakeWindows::createView(kind);
+    }
+};
+
+struct MenuBarListener : CommandManagerListener
+{
+    void menuBarChanged() override { states.add(CommandManager::sm_pInstance->isMenuBarEnabled()); }
+    juce::Array<bool> states;
+};
+
+class OnScreenTest : public testing::Test
+{
+protected:
+    OnScreenTest()
+    {
+        platform::Bundle::setMainBundleFolder(juce::File(TUMBRA_APP_BUNDLE_DIR));
+        CGRVResource::CreateInstance();
+        CommandManager::CreateInstance()->AddListener(&menuBar);
+        gui = GuiManager::CreateInstance();
+        windows.pane.setOpaque(true);
+        windows.pane.addToDesktop(juce::ComponentPeer::windowAppearsOnTaskbar);
+        windows.pane.setTopLeftPosition(100, 100);
+        windows.pane.setVisible(true);
+        windows.pane.toFront(true);
+        pump(300);
+    }
+
+    ~OnScreenTest() override
+    {
+        gui->setAboutShown(false, false);
+        windows.pane.removeFromDesktop();
+        GuiManager::DestroyInstance();
+        CommandManager::sm_pInstance->RemoveListener(&menuBar);
+        CommandManager::DestroyInstance();
+        CGRVResource::DestroyInstance();
+        platform::Bundle::setMainBundleFolder({});
+    }
+
+    static void pump(int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil(ms); }
+
+    // Runs xdotool with the arguments and waits for it.
+    static void xdotool(const juce::StringArray& arguments)
+    {
+        juce::StringArray command { "xdotool" };
+        command.addArray(arguments);
+        juce::ChildProcess process;
+        ASSERT_TRUE(process.start(command));
+        process.waitForProcessToFinish(5000);
+    }
+
+    Tumbra::AboutView* show()
+    {
+        gui->setAboutShown(true, false);
+        auto* view = dynamic_cast<Tumbra::AboutView*>(gui->getTemporaryView(Tumbra::TemporaryView::about));
+        gui->setMainViewSize(windows.pane.getWidth(), windows.pane.getHeight());
+        pump(700); // the fade-in, and the view takes the keyboard focus
+        // Keys go to the focused window: make sure it is ours.
+        if (auto* peer = windows.pane.getPeer())
+            peer->grabFocus();
+        if (view != nullptr)
+            view->grabKeyboardFocus();
+        pump(100);
+        return view;
+    }
+
+    // Waits a little for the view to go.
+    bool closes()
+    {
+        for (int i = 0; i < 40 && gui->isAboutShown(); ++i)
+            pump(50);
+        return !gui->isAboutShown();
+    }
+
+    void clickAt(juce::Point<int> screen)
+    {
+        xdotool({ "mousemove", "--sync", juce::String(screen.x), juce::String(screen.y), "click", "1" });
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    Windows windows;
+    ScopedNeighbour<Tumbra::ShellWindows> windowsSlot { Tumbra::ShellNeighbours::windows, &windows };
+    MenuBarListener menuBar;
+    GuiManager* gui = nullptr;
+};
+} // namespace
+
+TEST_F(OnScreenTest, ReturnEscapeAndSpaceCloseItOtherKeysDoNot)
+{
+    for (auto* key : { "Return", "Escape", "space" })
+    {
+        ASSERT_NE(show(), nullptr);
+        xdotool({ "key", "a" });
+        pump(200);
+        EXPECT_TRUE(gui->isAboutShown()) << "after a, before " << key;
+        xdotool({ "key", key });
+        EXPECT_TRUE(closes()) << key;
+    }
+}
+
+TEST_F(OnScreenTest, AClickAnywhereOnItAlsoOnItsTextsClosesIt)
+{
+    for (int target = 0; target < 2; ++target)
+    {
+        auto* view = show();
+        ASSERT_NE(view, nullptr);
+        juce::Component* where = view;
+        if (target == 1)
+            for (auto* child : view->getChildren())
+                if (auto* label = dynamic_cast<juce::Label*>(child);
+                    label != nullptr && label->getText() == Tumbra::AboutView::titleText())
+                    where = label;
+        ASSERT_TRUE(target == 0 || where != view);
+        const auto point = target == 0 ? where->localPointToGlobal(juce::Point<int>(5, 5))
+                                       : where->localPointToGlobal(juce::Point<int>(20, where->getHeight() / 2));
+        clickAt(point);
+        EXPECT_TRUE(closes()) << (target == 0 ? "the panel" : "the title");
+    }
+}
+
+TEST_F(OnScreenTest, TheMenuBarIsOffExactlyWhileItIsOpen)
+{
+    auto* commands = CommandManager::sm_pInstance;
+    EXPECT_TRUE(commands->isMenuBarEnabled());
+    show();
+    EXPECT_FALSE(commands->isMenuBarEnabled());
+    EXPECT_FALSE(commands->isCommandActive(CommandManager::getCommandID("Quit")));
+    xdotool({ "key", "Escape" });
+    ASSERT_TRUE(closes());
+    EXPECT_TRUE(commands->isMenuBarEnabled());
+    EXPECT_EQ(menuBar.states, juce::Array<bool>({ false, true }));
+}
+
+TEST_F(OnScreenTest, ItDrawsItsPlateAndTextsIntoAPicture)
+{
+    auto* view = show();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getBounds(), windows.pane.getLocalBounds());
+    const auto image = windows.pane.createComponentSnapshot(windows.pane.getLocalBounds());
+
+    const juce::File artifacts(TUMBRA_TEST_ARTIFACTS);
+    artifacts.createDirectory();
+    const auto file = artifacts.getChildFile("AboutView.png");
+    {
+        // Through a temporary file and a rename: the picture is whole or absent.
+        juce::TemporaryFile temporary(file);
+        {
+            juce::FileOutputStream out(temporary.getFile());
+            ASSERT_TRUE(out.openedOk());
+            ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(image, out));
+        }
+        ASSERT_TRUE(temporary.overwriteTargetFileWithTemporary());
+    }
+    EXPECT_GT(file.getSize(), 1000);
+
+    // Text pixels: near the shared text colour, inside the title's box.
+    int light = 0;
+    juce::Label* title = nullptr;
+    for (auto* child : view->getChildren())
+        if (auto* label = dynamic_cast<juce::Label*>(child); label != nullptr && title == nullptr)
+            title = label;
+    ASSERT_NE(title, nullptr);
+    const auto box = title->getBounds() + view->getPosition();
+    for (int y = box.getY(); y < box.getBottom(); ++y)
+        for (int x = box.getX(); x < box.getRight(); ++x)
+            if (image.getPixelAt(x, y).getBrightness() > 0.6f)
+                ++light;
+    EXPECT_GT(light, 50);
+}
+
+// The floating pedal-settings pane follows the wanted flag on the 500 ms tick,
+// as a window of its own.
+TEST_F(OnScreenTest, ThePedalPaneIsMadeOnceAMainWindowExistsAndFollowsTheWantedFlag)
+{
+    windows.sizes[Tumbra::TemporaryView::pedalSettings] = { 396, 334 };
+    gui->SetPedalPanePosition(40, 60);
+    gui->timerCallback(GuiManager::kTimer500);
+    auto* pane = gui->getPedalSettingsWindow();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_FALSE(pane->isVisible());
+    EXPECT_FALSE(pane->isOnDesktop());
+
+    gui->setPedalPaneWanted(true);
+    gui->timerCallback(GuiManager::kTimer500);
+    pump(200);
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_TRUE(pane->isOnDesktop());
+    EXPECT_TRUE(pane->isAlwaysOnTop());
+    EXPECT_EQ(pane->getBounds(), juce::Rectangle<int>(40, 60, 396, 334));
+
+    // A modal window hides it for its time and gives it back afterwards.
+    gui->HidePanesToShowModalWindow();
+    gui->timerCallback(GuiManager::kTimer500);
+    EXPECT_FALSE(pane->isVisible());
+    gui->ShowPanesAfterModalWindow();
+    gui->timerCallback(GuiManager::kTimer500);
+    EXPECT_TRUE(pane->isVisible());
+    gui->ShowPanesAfterModalWindow(); // nothing remembered any more
+    gui->setPedalPaneWanted(false);
+    gui->timerCallback(GuiManager::kTimer500);
+    EXPECT_FALSE(pane->isVisible());
+}

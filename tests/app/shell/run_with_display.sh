@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Runs a command under a virtual X display of its own, with a window manager
+# (so windows get focus and keys as on a desktop) and a fresh home folder.
+#
+#   run_with_display.sh program [arguments...]
+set -u
+
+home=$(mktemp -d)
+numberFile="$home/display"
+cleanup() {
+  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
+  [ -n "${server:-}" ] && kill "$server" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$home"
+}
+trap cleanup EXIT
+
+# The server picks a free display number itself and writes it out.
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$numberFile" 2>/dev/null &
+server=$!
+for _ in $(seq 1 100); do
+  [ -s "$numberFile" ] && break
+  sleep 0.05
+done
+if [ ! -s "$numberFile" ]; then
+  echo "FAIL: the virtual display did not start" >&2
+  exit 1
+fi
+export DISPLAY=":$(head -n1 "$numberFile")"
+
+export HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" \
+       XDG_CACHE_HOME="$home/.cache" XDG_MUSIC_DIR="$home/Music"
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+sleep 0.5
+
+"$@"

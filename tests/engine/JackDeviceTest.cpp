@@ -1,0 +1,205 @@
+// The device manager on a real device: a dummy JACK server of the test's own.
+#include "EngineFixture.h"
+#include "JackServer.h"
+
+#include "app/core/Preferences.h"
+#include "engine/TUAudioDeviceManager.h"
+
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace
+{
+// Counts the passes the real callback runs, from the device's thread.
+struct PassCounter : CTUAudioProcessRecorder
+{
+    void masterOutputRecording(const float* const*, int channels, int) override
+    {
+        lastChannels.store(channels);
+        ++passes;
+    }
+    std::atomic<int> passes { 0 };
+    std::atomic<int> lastChannels { -1 };
+};
+
+struct StartEvents : CTUAudioDeviceListener
+{
+    void OnTUAudioDeviceAboutToStart(CTUAudioDeviceManager*, double r, int b) override
+    {
+        rate = r;
+        buffer = b;
+    }
+    double rate = 0.0;
+    int buffer = 0;
+};
+
+class JackDevice : public testing::Test
+{
+protected:
+    static constexpr int kRate = 48000;
+    static constexpr int kPeriod = 256;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.isRunning()) << "jackd did not start";
+        Preferences::CreateInstance()->Load();
+        processor = CGRVSingleton<CTUAudioProcessor>::CreateInstance();
+        processor->setPlayer(&song);
+        processor->setAudition(&silence);
+        processor->setDrum(&silence);
+        processor->setRecorder(&counter);
+        processor->SetEnabled(true);
+    }
+
+    void TearDown() override
+    {
+        closeManager();
+        CGRVSingleton<CTUAudioProcessor>::DestroyInstance();
+        Preferences::DestroyInstance();
+    }
+
+    // A saved setup for the server's system ports.
+    static void saveSetup(const char* inputName = "system")
+    {
+        auto section = std::make_unique<juce::XmlElement>("AudioDevice");
+        auto* setup = section->createNewChildElement("DEVICESETUP");
+        setup->setAttribute("deviceType", "JACK");
+        setup->setAttribute("audioOutputDeviceName", "system");
+        setup->setAttribute("audioInputDeviceName", inputName);
+        setup->setAttribute("audioDeviceRate", kRate);
+        setup->setAttribute("audioDeviceBufferSize", kPeriod);
+        Preferences::sm_pInstance->ReplaceSection(section.release());
+    }
+
+    // With a setup to restore, opening is tried again a few times: another
+    // test's client opening on its own server at the same moment can make
+    // this one's open fail.
+    void openManager(bool expectDevice = true)
+    {
+        manager = CGRVSingleton<CTUAudioDeviceManager>::CreateInstance();
+        for (int attempt = 0; expectDevice && device() == nullptr && attempt < 4; ++attempt)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            manager->LoadState();
+        }
+        manager->AddListener(&started);
+        manager->SetProcessor(processor);
+    }
+
+    void closeManager()
+    {
+        if (manager == nullptr)
+            return;
+        manager->SetProcessor(nullptr);
+        manager->RemoveListener(&started);
+        CGRVSingleton<CTUAudioDeviceManager>::DestroyInstance();
+        manager = nullptr;
+    }
+
+    // Waits up to three seconds for that many more passes.
+    bool passesArrive(int more)
+    {
+        const int target = counter.passes.load() + more;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (counter.passes.load() < target && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return counter.passes.load() >= target;
+    }
+
+    juce::AudioIODevice* device() const { return manager->GetAudioDeviceManager()->getCurrentAudioDevice(); }
+
+    tumbra::test::JackServer server { kRate, kPeriod };
+    juce::ScopedJuceInitialiser_GUI juce;
+    CTUAudioProcessor* processor = nullptr;
+    CTUAudioDeviceManager* manager = nullptr;
+    TonePull song { 0.25f };
+    TonePull silence { 0.0f };
+    PassCounter counter;
+    StartEvents started;
+};
+} // namespace
+
+TEST_F(JackDevice, ASavedSetupReopensTwoInTwoOutUnderTheRealCallbackAndRoundTrips)
+{
+    saveSetup();
+    openManager();
+    ASSERT_NE(device(), nullptr) << "the saved setup was not restored";
+    EXPECT_EQ(manager->GetAudioDeviceManager()->getCurrentAudioDeviceType(), "JACK");
+    EXPECT_EQ(device()->getActiveInputChannels().countNumberOfSetBits(), 2);
+    EXPECT_EQ(device()->getActiveOutputChannels().countNumberOfSetBits(), 2);
+    EXPECT_EQ(manager->GetSampleRate(), kRate);
+    EXPECT_EQ(manager->GetBufferSize(), kPeriod);
+    EXPECT_EQ(processor->GetBlockSize(), 2u * kPeriod);
+    EXPECT_EQ(processor->GetStride(), 471u);
+    ASSERT_TRUE(passesArrive(20)) << "the callback does not run";
+    EXPECT_EQ(counter.lastChannels.load(), 2);
+    EXPECT_TRUE(manager->checkAudioDeviceSelected(true));
+
+    // The state saved on the way out opens the same device again.
+    Preferences::sm_pInstance->ReplaceSection(new juce::XmlElement("AudioDevice"));
+    closeManager();
+    const juce::XmlElement* saved = Preferences::sm_pInstance->GetSection("AudioDevice", false);
+    ASSERT_NE(saved, nullptr);
+    const juce::XmlElement* setup = saved->getChildByName("DEVICESETUP");
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(setup->getStringAttribute("deviceType"), "JACK");
+    openManager();
+    ASSERT_NE(device(), nullptr);
+    EXPECT_EQ(device()->getActiveOutputChannels().countNumberOfSetBits(), 2);
+    EXPECT_TRUE(passesArrive(10));
+}
+
+TEST_F(JackDevice, PanicReopensTheDevice)
+{
+    saveSetup();
+    openManager();
+    ASSERT_TRUE(passesArrive(5));
+    manager->panic();
+    EXPECT_EQ(started.rate, kRate) << "the restart is reported to the listeners";
+    EXPECT_EQ(started.buffer, kPeriod);
+    ASSERT_NE(device(), nullptr);
+    EXPECT_TRUE(device()->isPlaying());
+    EXPECT_TRUE(passesArrive(10)) << "the callback runs again after panic";
+}
+
+TEST_F(JackDevice, AnEmulationLayerSetupIsNotRestored)
+{
+    saveSetup(CTUAudioDeviceManager::kUnusableDeviceName);
+    openManager(false);
+    EXPECT_EQ(device(), nullptr);
+    EXPECT_FALSE(manager->checkAudioDeviceSelected(false));
+}
+
+TEST_F(JackDevice, TapsComeAndGoWhilePassesRun)
+{
+    saveSetup();
+    openManager();
+    ASSERT_TRUE(passesArrive(5));
+    PassCounter extra;
+    for (int i = 0; i < 200; ++i)
+    {
+        processor->addRecorderCallback(&extra);
+        if (i % 20 == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(6));
+        processor->removeRecorderCallback(&extra);
+    }
+    processor->addRecorderCallback(&extra);
+    EXPECT_TRUE(passesArrive(10));
+    EXPECT_GT(extra.passes.load(), 0);
+    processor->removeRecorderCallback(&extra);
+}
+
+TEST_F(JackDevice, AConnectedInterfaceThatNoDriverListsLeavesThePlayingDevice)
+{
+    saveSetup();
+    openManager();
+    ASSERT_NE(device(), nullptr);
+    manager->OnTUAudioIODeviceConnected(manager->GetInterfaceState());
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(200);
+    ASSERT_NE(device(), nullptr);
+    EXPECT_EQ(manager->GetAudioDeviceManager()->getAudioDeviceSetup().outputDeviceName, "system");
+    EXPECT_TRUE(passesArrive(10));
+}
