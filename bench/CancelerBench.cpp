@@ -1,3 +1,4 @@
+#include "dsp/framework/ModuleCommands.h"
 #include "bench/BenchSupport.h"
 
 #include "dsp/isolation/GuitarCanceler.h"
@@ -13,7 +14,7 @@ static void BM_GuitarCancelerOneSecond(benchmark::State& state)
     constexpr int kFrames = 44100;
     CGuitarCanceler canceler(nullptr);
     float extraction = static_cast<float>(state.range(0));
-    canceler.vendorSpecific(0, CGuitarCanceler::kReductionExtraction, &extraction, -1.0f);
+    canceler.vendorSpecific(ModuleCommands::kOpSetParameterFromGui, CGuitarCanceler::kReductionExtraction, &extraction, -1.0f);
 
     std::vector<float> left(kFrames), right(kFrames), outLeft(kBlock), outRight(kBlock);
     std::uint32_t seed = 12345u;

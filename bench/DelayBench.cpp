@@ -1,3 +1,4 @@
+#include "dsp/framework/ModuleCommands.h"
 #include "bench/BenchSupport.h"
 
 #include "dsp/delay/KSFXDlyDelayModels.h"
@@ -17,8 +18,8 @@ static void BM_DelayModel(benchmark::State& state)
     Model module(nullptr);
     float time = 8000.0f; // above every model's maximum: kept at its longest
     float feedback = 60.0f;
-    module.vendorSpecific(0, 0, &time, 0.0f);
-    module.vendorSpecific(0, 1, &feedback, 0.0f);
+    module.vendorSpecific(ModuleCommands::kOpSetParameterFromGui, 0, &time, 0.0f);
+    module.vendorSpecific(ModuleCommands::kOpSetParameterFromGui, 1, &feedback, 0.0f);
     std::vector<float> planes[3];
     for (auto& plane : planes)
         plane.resize(kBlock);

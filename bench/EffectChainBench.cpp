@@ -1,3 +1,4 @@
+#include "dsp/framework/ModuleCommands.h"
 #include "bench/BenchSupport.h"
 
 #include "effects/TUEffectAttributes.h"
@@ -89,7 +90,7 @@ void setProgram(CTUEffectManager& manager, const std::vector<int>& models)
             for (int i = 0; i < CTUModuleProgram::kNumStoredValues && instance != nullptr; ++i)
             {
                 float value = 0.0f;
-                instance->vendorSpecific(2, i, &value, 7.0f); // the parameter's default
+                instance->vendorSpecific(ModuleCommands::kOpGetParameterDescription, i, &value, 7.0f); // the parameter's default
                 module.m_adValues[static_cast<std::size_t>(i)] = value;
             }
             manager.SetUpChainSlot(slot);

@@ -1,3 +1,4 @@
+#include "dsp/framework/ModuleCommands.h"
 #include "bench/BenchSupport.h"
 
 #include "dsp/fixedpath/CountingStart.h"
@@ -45,7 +46,7 @@ std::unique_ptr<AudioEffectX> loudnessAtFullMix()
 {
     auto loudness = std::make_unique<CKSFXLoudnessVst>(nullptr);
     float mix = 100.0f;
-    loudness->vendorSpecific(0, CKSFXLoudnessVst::kMix, &mix, 0.0f);
+    loudness->vendorSpecific(ModuleCommands::kOpSetParameterFromGui, CKSFXLoudnessVst::kMix, &mix, 0.0f);
     return loudness;
 }
 

@@ -1,3 +1,4 @@
+#include "dsp/framework/ModuleCommands.h"
 #include "bench/BenchSupport.h"
 
 #include "tests/dsp/framework/TestGainModule.h"
@@ -11,7 +12,7 @@ static void BM_KSFXTestGainProcessReplacing(benchmark::State& state)
     const int block = static_cast<int>(state.range(0));
     CKSFXTestGainVst module(nullptr);
     float gain = 60.0f;
-    module.vendorSpecific(0, CKSFXTestGainVst::kGain, &gain, -1.0f);
+    module.vendorSpecific(ModuleCommands::kOpSetParameterFromGui, CKSFXTestGainVst::kGain, &gain, -1.0f);
     std::vector<float> left(static_cast<std::size_t>(block)), right(static_cast<std::size_t>(block));
     for (std::size_t i = 0; i < left.size(); ++i)
     {

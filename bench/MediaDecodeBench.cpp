@@ -76,3 +76,18 @@ static void BM_SeekAndDecode65536(benchmark::State& state)
     tumbra::bench::reportRealTimeFactor(state, 65536);
 }
 BENCHMARK(BM_SeekAndDecode65536)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// Opening without metadata: MP3 and ADTS songs are measured by counting their
+// packets, MP4 songs from their sample tables.
+static void BM_OpenSong(benchmark::State& state)
+{
+    const std::string path = songFile(static_cast<int>(state.range(0)));
+    const std::wstring wide(path.begin(), path.end());
+    for (auto _ : state)
+    {
+        CAExtAudioFileRead reader(false);
+        if (reader.OpenFile(wide.c_str()) != 0)
+            state.SkipWithError("the song file could not be opened");
+    }
+}
+BENCHMARK(BM_OpenSong)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -423,10 +423,18 @@ unsigned CAExtAudioFileRead::ReadAudioData(float** planes, unsigned frames, unsi
 {
     if (planes == nullptr)
         return 0;
-    // The integers are decoded into the float planes and converted in place.
-    auto** integers = reinterpret_cast<int**>(planes);
-    const unsigned count = ReadAudioData(integers, frames, offset);
-    CPcmUtil::SignedIntToFloat(integers, planes, count, GetNumChannels(), offset, offset);
+    // Decoded as integers beside the float planes, then converted into them;
+    // the scratch only grows, so steady reads allocate nothing.
+    const unsigned short channels = GetNumChannels();
+    int* integers[2] = {};
+    for (unsigned short c = 0; c < channels && c < 2; ++c)
+    {
+        if (m_aIntegerScratch[c].size() < frames)
+            m_aIntegerScratch[c].resize(frames);
+        integers[c] = planes[c] != nullptr ? m_aIntegerScratch[c].data() : nullptr;
+    }
+    const unsigned count = ReadAudioData(integers, frames, 0);
+    CPcmUtil::SignedIntToFloat(integers, planes, frames, channels, 0, offset);
     return count;
 }
 

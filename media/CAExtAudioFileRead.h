@@ -79,4 +79,5 @@ private:
     unsigned m_uiLyricsSize = 0;
     bool m_bReadError = false;
     std::wstring m_sPath;
+    std::vector<int> m_aIntegerScratch[2];
 };

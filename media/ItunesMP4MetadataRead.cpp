@@ -21,6 +21,11 @@ ItunesMP4MetadataRead::~ItunesMP4MetadataRead() = default;
 
 bool ItunesMP4MetadataRead::OpenFile(const wchar_t* path)
 {
+    for (auto* text : { &m_sTitle, &m_sAlbum, &m_sArtist, &m_sYear, &m_sLyrics, &m_sGenre, &m_sTrackNumber,
+                        &m_sDiscNumber, &m_sComposer })
+        text->clear();
+    m_Picture = {};
+    m_bFound = false;
     m_pFile = std::make_unique<CBinaryFile64>(false);
     if (m_pFile->Open(path) == -1)
     {

@@ -24,7 +24,8 @@ public:
 // The section and attribute of the default web site.
 inline constexpr const char* PrefsWebsiteSection = "DefaultWebsite";
 inline constexpr const char* PrefsWebsiteURL = "URL";
-inline constexpr const char* PrefsWebsiteURLDefault = "https://www.norb-software.invalid/";
+// The web search page offered until the user picks another.
+inline const juce::URL PrefsWebsiteURLDefault { "https://duckduckgo.com/" };
 
 // The main application's settings: one XML tree addressed by section (a
 // child of the root), parameter (a child of the section; an empty name means

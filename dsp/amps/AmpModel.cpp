@@ -75,6 +75,7 @@ CKSFXAmpModelVst::CKSFXAmpModelVst(audioMasterCallback audioMaster, const SAmpMo
                                    const float (&circuit)[kNumCircuit])
     : CKSFXAmpVst(audioMaster), m_identity(identity), m_paramDesc(paramDesc), m_pCircuitTable(circuit)
 {
+    SetName(identity.szName);
     setUniqueID(vstFourCharId(identity.acUniqueId));
     m_pInitRam = &initImage;
     *m_pModuleRam = *m_pInitRam;
@@ -164,18 +165,6 @@ void CKSFXAmpModelVst::UpdateBass(int time)
     AddEventFloat(time, &ram.afToneBass[2], -b0);
     AddEventFloat(time, &ram.afToneBass[4], a1);
     AddEventFloat(time, &ram.afToneBass[5], a2);
-}
-
-bool CKSFXAmpModelVst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, m_identity.szName);
-    return true;
-}
-
-bool CKSFXAmpModelVst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, m_identity.szName);
-    return true;
 }
 
 // Only the run-time tone stacks follow the rate; everything else keeps its design

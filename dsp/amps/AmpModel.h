@@ -35,8 +35,6 @@ public:
 
     void SetParameterFromGui(int index, float value) override;
     void InitializeDspRam() override;
-    bool GetEffectName(char* text) override;
-    bool GetProductString(char* text) override;
     void SetSampleRate(float rate) override;
 
     // Table-driven models: the band-pass interpolated at the current "BASS".

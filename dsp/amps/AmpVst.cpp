@@ -1,5 +1,7 @@
 #include "dsp/amps/AmpVst.h"
 
+#include "dsp/framework/Sections.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -88,45 +90,6 @@ inline double guardD(double v)
 inline double limitD(double v)
 {
     return v > 1.0 ? 1.0 : (v < -1.0 ? -1.0 : v);
-}
-
-// Loads and stores of the RAM fields, one relaxed word at a time.
-template <typename T>
-inline void loadField(T& to, const T& from)
-{
-    to = LoadWord(from);
-}
-
-template <typename T, std::size_t N>
-inline void loadField(T (&to)[N], const T (&from)[N])
-{
-    for (std::size_t i = 0; i < N; ++i)
-        to[i] = LoadWord(from[i]);
-}
-
-template <typename T>
-inline void storeField(T& to, const T& from)
-{
-    StoreWord(to, from);
-}
-
-template <typename T, std::size_t N>
-inline void storeField(T (&to)[N], const T (&from)[N])
-{
-    for (std::size_t i = 0; i < N; ++i)
-        StoreWord(to[i], from[i]);
-}
-
-template <typename T>
-inline void zeroField(T& field)
-{
-    StoreWord(field, T {});
-}
-
-template <typename T, std::size_t N>
-inline void zeroField(T (&field)[N])
-{
-    KSFX::ZeroWords(field, N);
 }
 
 // A peaking section of the bilinear design for the power stage: b0, b1, b2, −a2 (a1 = b1).
@@ -232,7 +195,7 @@ CKSFXAmpVst::ParamTable CKSFXAmpVst::MakeParamTable(const std::int16_t (&default
 }
 
 CKSFXAmpVst::CKSFXAmpVst(audioMasterCallback audioMaster)
-    : CKSFXVst(audioMaster)
+    : CKSFXTableModule(audioMaster, "", m_aParamDesc, kNumParams, kNumUserParams)
 {
     setNumInputs(1);
     setNumOutputs(1);
@@ -396,26 +359,7 @@ void CKSFXAmpVst::UpdateBand(int band)
     writeSecondOrder(records[band], c);
 }
 
-void CKSFXAmpVst::GetParameterFromGui(int index, float* out)
-{
-    if (validIndex(index) && out != nullptr)
-        *out = static_cast<float>(m_aiParam[index]);
-}
-
-void CKSFXAmpVst::GetParameterDescription(int index, int field, void* out)
-{
-    CopyParameterDescription(m_aParamDesc, kNumParams, index, field, out);
-}
-
-void CKSFXAmpVst::GetNumParameters(int kind, int* out)
-{
-    if (kind == 0)
-        *out = kNumUserParams;
-    else if (kind == 1)
-        *out = kNumParams;
-}
-
-void CKSFXAmpVst::FormatValue(int index, int v, char* text) const
+void CKSFXAmpVst::FormatValue(int index, int v, bool, char* text)
 {
     switch (displayOf(index))
     {
@@ -429,70 +373,6 @@ void CKSFXAmpVst::FormatValue(int index, int v, char* text) const
         std::snprintf(text, 24, "%.2f", static_cast<double>(static_cast<float>(v) * 0.01f));
         break;
     }
-}
-
-void CKSFXAmpVst::GetParameterDisplay(int index, char* text)
-{
-    if (text == nullptr)
-        return;
-    if (!validIndex(index))
-        text[0] = 0;
-    else
-        FormatValue(index, m_aiParam[index], text);
-}
-
-void CKSFXAmpVst::GetParameterString(int index, char* text)
-{
-    if (text == nullptr)
-        return;
-    if (!validIndex(index))
-    {
-        text[0] = 0;
-        return;
-    }
-    GetParameterValueString(index, static_cast<float>(m_aiParam[index]), text);
-}
-
-void CKSFXAmpVst::GetParameterValueString(int index, float value, char* text)
-{
-    if (text == nullptr)
-        return;
-    if (!validIndex(index))
-    {
-        text[0] = 0;
-        return;
-    }
-    FormatValue(index, truncated(value), text);
-    AppendParameterLabel(m_aParamDesc, kNumParams, index, text);
-}
-
-void CKSFXAmpVst::SetParameter(int index, float value01, int)
-{
-    SetParameterQuantized(m_aParamDesc, kNumParams, index, value01);
-}
-
-float CKSFXAmpVst::GetParameter(int index)
-{
-    if (!validIndex(index))
-        return 0.0f;
-    float value = 0.0f;
-    GetParameterFromGui(index, &value);
-    return GetParameterRegulated(m_aParamDesc, kNumParams, index, value);
-}
-
-void CKSFXAmpVst::GetParameterLabel(int index, char* text)
-{
-    CopyParameterLabel(m_aParamDesc, kNumParams, index, text);
-}
-
-void CKSFXAmpVst::GetParameterName(int index, char* text)
-{
-    CopyParameterName(m_aParamDesc, kNumParams, index, text);
-}
-
-int CKSFXAmpVst::GetVendorVersion()
-{
-    return kVendorVersion;
 }
 
 int CKSFXAmpVst::GetUniqueId()
@@ -538,28 +418,28 @@ void CKSFXAmpVst::ZeroPowerEqMemories()
 void CKSFXAmpVst::ZeroPreampMemories()
 {
     SAmpRam& r = *m_pModuleRam;
-    zeroField(r.afOsPhase);
-    zeroField(r.afOsDownHist);
-    zeroField(r.fHpfIn);
-    zeroField(r.afHpfOut);
-    zeroField(r.afToneIn);
-    zeroField(r.fToneMidIn);
-    zeroField(r.fToneTrebleIn);
-    zeroField(r.afPstLowEqIn);
-    zeroField(r.afPstEq1Out);
-    zeroField(r.afPstEq2Out);
-    zeroField(r.afPstEq3Out);
-    zeroField(r.afPreHpfHist);
-    zeroField(r.afPresenceHist);
-    zeroField(r.dBriteLp);
-    zeroField(r.adPreEq1Out);
-    zeroField(r.adPreEq2Out);
-    zeroField(r.adToneBassOut);
-    zeroField(r.dToneMidOut);
-    zeroField(r.dToneTrebleOut);
-    zeroField(r.adOsUpHist);
-    zeroField(r.adPstLowEqOut);
-    zeroField(r.afZrShelfHist);
+    KSFX::ZeroField(r.afOsPhase);
+    KSFX::ZeroField(r.afOsDownHist);
+    KSFX::ZeroField(r.fHpfIn);
+    KSFX::ZeroField(r.afHpfOut);
+    KSFX::ZeroField(r.afToneIn);
+    KSFX::ZeroField(r.fToneMidIn);
+    KSFX::ZeroField(r.fToneTrebleIn);
+    KSFX::ZeroField(r.afPstLowEqIn);
+    KSFX::ZeroField(r.afPstEq1Out);
+    KSFX::ZeroField(r.afPstEq2Out);
+    KSFX::ZeroField(r.afPstEq3Out);
+    KSFX::ZeroField(r.afPreHpfHist);
+    KSFX::ZeroField(r.afPresenceHist);
+    KSFX::ZeroField(r.dBriteLp);
+    KSFX::ZeroField(r.adPreEq1Out);
+    KSFX::ZeroField(r.adPreEq2Out);
+    KSFX::ZeroField(r.adToneBassOut);
+    KSFX::ZeroField(r.dToneMidOut);
+    KSFX::ZeroField(r.dToneTrebleOut);
+    KSFX::ZeroField(r.adOsUpHist);
+    KSFX::ZeroField(r.adPstLowEqOut);
+    KSFX::ZeroField(r.afZrShelfHist);
 }
 
 // ---- Designs ----
@@ -777,7 +657,7 @@ void CKSFXAmpVst::ProcessReplacing(float** inputs, float** outputs, int frames)
     const unsigned feedbackResets = m_uFeedbackResetCount.load(std::memory_order_acquire);
     const unsigned powerEqResets = m_uPowerEqResetCount.load(std::memory_order_acquire);
     SAmpRam r;
-#define TUMBRA_AMP_LOAD(type, name, dims) loadField(r.name, m_pModuleRam->name);
+#define TUMBRA_AMP_LOAD(type, name, dims) KSFX::LoadField(r.name, m_pModuleRam->name);
     TUMBRA_AMP_RAM_FIELDS(TUMBRA_AMP_LOAD, TUMBRA_AMP_LOAD)
 #undef TUMBRA_AMP_LOAD
 
@@ -962,7 +842,7 @@ void CKSFXAmpVst::ProcessReplacing(float** inputs, float** outputs, int frames)
     }
 
 #define TUMBRA_AMP_SKIP(type, name, dims)
-#define TUMBRA_AMP_STORE(type, name, dims) storeField(m_pModuleRam->name, r.name);
+#define TUMBRA_AMP_STORE(type, name, dims) KSFX::StoreField(m_pModuleRam->name, r.name);
     TUMBRA_AMP_RAM_FIELDS(TUMBRA_AMP_SKIP, TUMBRA_AMP_STORE)
 #undef TUMBRA_AMP_STORE
 #undef TUMBRA_AMP_SKIP

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/framework/KSFXVst.h"
+#include "dsp/framework/TableModule.h"
 
 #include <array>
 #include <atomic>
@@ -92,7 +92,7 @@ static_assert(sizeof(SAmpRam) == 0 TUMBRA_AMP_RAM_FIELDS(TUMBRA_AMP_RAM_SIZE, TU
 // tone-stack and power-stage ("Glowstage") designs and the per-sample chain.
 // The models derive from it and supply their tables and the mapping of
 // "TREBLE", "MIDDLE", "BASS" and "PRESENCE".
-class CKSFXAmpVst : public CKSFXVst
+class CKSFXAmpVst : public CKSFXTableModule<40>
 {
 public:
     enum Parameter
@@ -108,6 +108,7 @@ public:
         kZrInputLevel, kZrOutputLevel, kZrShelvingHEQFc, kZrShelvingHEQGain,
         kNumParams
     };
+    static_assert(kNumParams == kMaxParams, "the table base holds the 40 values");
     static constexpr int kNumUserParams = 7;
     static constexpr int kNumVoicingParams = kNumParams - kNumUserParams;
 
@@ -136,18 +137,7 @@ public:
     void Process(float** inputs, float** outputs, int frames) override;
     void ProcessReplacing(float** inputs, float** outputs, int frames) override;
     void SetParameterFromGui(int index, float value) override;
-    void GetParameterFromGui(int index, float* out) override;
-    void GetParameterDescription(int index, int field, void* out) override;
-    void GetNumParameters(int kind, int* out) override;
-    void GetParameterString(int index, char* text) override;
-    void GetParameterValueString(int index, float value, char* text) override;
     void ClearDspRam() override;
-    void SetParameter(int index, float value01, int time) override;
-    float GetParameter(int index) override;
-    void GetParameterLabel(int index, char* text) override;
-    void GetParameterDisplay(int index, char* text) override;
-    void GetParameterName(int index, char* text) override;
-    int GetVendorVersion() override;
     void SetSampleRate(float rate) override;
     int GetUniqueId() override; // "TAMP" for every model
     virtual void CalculateToneStackCoeffs(int type, float fs, SEQCoefficients* bass, SEQCoefficients* mid,
@@ -189,7 +179,6 @@ protected:
     // The descriptors, circuit constants and init image the model supplies.
     void LoadModelTables(const SParamDesc* desc, const float* circuitTable);
 
-    std::int32_t m_aiParam[kNumParams] = {};
     float m_fGain = 0.0f;
     float m_fZrGain = 0.0f;
     float m_fTreble = 0.0f;
@@ -234,5 +223,5 @@ private:
     std::atomic<unsigned> m_uFeedbackResetCount { 0 };
     std::atomic<unsigned> m_uPowerEqResetCount { 0 };
 
-    void FormatValue(int index, int v, char* text) const;
+    void FormatValue(int index, int v, bool current, char* text) override;
 };

@@ -29,7 +29,7 @@ SEQCoefficients finiteOrIdentity(const SEQCoefficients& c)
 } // namespace
 
 CKSFXCabVst::CKSFXCabVst(audioMasterCallback audioMaster, const SCabModel& model)
-    : CKSFXVst(audioMaster), m_model(model)
+    : CKSFXTableModule(audioMaster, model.pszName, m_amParamDesc, kNumParams, 0), m_model(model)
 {
     setNumInputs(1);
     setNumOutputs(1);
@@ -268,14 +268,6 @@ void CKSFXCabVst::GetParameterDescription(int index, int field, void* out)
         CopyParameterDescription(m_amParamDesc, kNumParams, index, field, out);
 }
 
-void CKSFXCabVst::GetNumParameters(int kind, int* out)
-{
-    if (kind == 0)
-        *out = 0;
-    else if (kind == 1)
-        *out = kNumParams;
-}
-
 void CKSFXCabVst::GetParameterDisplay(int index, char* text)
 {
     if (index < 0 || index >= kNumParams)
@@ -286,56 +278,3 @@ void CKSFXCabVst::GetParameterDisplay(int index, char* text)
         std::snprintf(text, kParamTextCapacity, "%f", static_cast<double>(m_afValue[index]));
 }
 
-void CKSFXCabVst::GetParameterString(int index, char* text)
-{
-    if (index < 0 || index >= kNumParams)
-    {
-        text[0] = 0;
-        return;
-    }
-    GetParameterDisplay(index, text);
-    // The label, at most 8 characters, as far as the text's capacity allows.
-    const std::size_t length = strnlen(text, kParamTextCapacity - 1);
-    std::size_t label = strnlen(m_amParamDesc[index].szLabel, kParamLabelCapacity);
-    if (label > kParamTextCapacity - 1 - length)
-        label = kParamTextCapacity - 1 - length;
-    std::memcpy(text + length, m_amParamDesc[index].szLabel, label);
-    text[length + label] = 0;
-}
-
-void CKSFXCabVst::GetParameterLabel(int index, char* text)
-{
-    CopyParameterLabel(m_amParamDesc, kNumParams, index, text);
-}
-
-void CKSFXCabVst::GetParameterName(int index, char* text)
-{
-    CopyParameterName(m_amParamDesc, kNumParams, index, text);
-}
-
-bool CKSFXCabVst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, m_model.pszName);
-    return true;
-}
-
-bool CKSFXCabVst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, m_model.pszName);
-    return true;
-}
-
-int CKSFXCabVst::GetVendorVersion()
-{
-    return kVendorVersion;
-}
-
-void CKSFXCabVst::SetSampleRate(float rate)
-{
-    CKSFXVst::SetSampleRate(rate);
-}
-
-int CKSFXCabVst::GetUniqueId()
-{
-    return 0;
-}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/framework/KSFXVst.h"
+#include "dsp/framework/TableModule.h"
 
 #include <array>
 #include <cstdint>
@@ -48,7 +48,7 @@ struct SCabModel
 // of the response, first-order high-pass, four peaking equalisers and a fixed
 // output gain of 16. Every model is this engine with its own tables; its 13
 // parameters are voicing settings the model presets (no user parameters).
-class CKSFXCabVst : public CKSFXVst
+class CKSFXCabVst : public CKSFXTableModule<13>
 {
 public:
     enum Parameter
@@ -60,6 +60,7 @@ public:
         kEq3Fc, kEq3Gain, kEq3Q,
         kNumParams
     };
+    static_assert(kNumParams == kMaxParams, "the table base holds the rows");
     static constexpr int kNumFirTaps = 20;
     static constexpr int kNumFirHist = kNumFirTaps - 1;
     static constexpr int kDelayLength = 1024; // a power of two, addressed by masking
@@ -82,20 +83,13 @@ public:
     void SetParameterFromGui(int index, float value) override;
     void GetParameterFromGui(int index, float* out) override;
     void GetParameterDescription(int index, int field, void* out) override;
-    void GetNumParameters(int kind, int* out) override;
-    void GetParameterString(int index, char* text) override;
     void InitializeDspRam() override;
     void ClearDspRam() override;
     void SetParameter(int index, float value01, int time) override;
     float GetParameter(int index) override;
-    void GetParameterLabel(int index, char* text) override;
     void GetParameterDisplay(int index, char* text) override;
-    void GetParameterName(int index, char* text) override;
-    bool GetEffectName(char* text) override;
-    bool GetProductString(char* text) override;
-    int GetVendorVersion() override;
-    void SetSampleRate(float rate) override;
-    int GetUniqueId() override;
+    // No texts of given values: the query leaves the text as it is.
+    void GetParameterValueString(int, float, char*) override {}
     virtual void InitializeCabCommonRam();
 
     // What tests and benchmarks look at.

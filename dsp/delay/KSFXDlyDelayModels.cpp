@@ -112,8 +112,6 @@ CKSFXDlyDelayStereoVst::CKSFXDlyDelayStereoVst(audioMasterCallback audioMaster)
 }
 
 void CKSFXDlyDelayStereoVst::InitializeDspRam() { InitializeModelRam(false, false); }
-void CKSFXDlyDelayStereoVst::SetSampleRate(float rate) { CKSFXDlyDelayVst::SetSampleRate(rate); }
-
 // ---- CROSS DELAY ----
 
 const SParamDesc (&CKSFXDlyDelayCrossVst::sm_amDlyDelayCrossParamDesc)[kNumParams]
@@ -127,8 +125,6 @@ CKSFXDlyDelayCrossVst::CKSFXDlyDelayCrossVst(audioMasterCallback audioMaster)
 }
 
 void CKSFXDlyDelayCrossVst::InitializeDspRam() { InitializeModelRam(false, false); }
-void CKSFXDlyDelayCrossVst::SetSampleRate(float rate) { CKSFXDlyDelayVst::SetSampleRate(rate); }
-
 // ---- 2TAP DELAY ----
 
 const SParamDesc CKSFXDlyDelay2TapVst::sm_amDlyDelay2TapParamDesc[kNumParams] = {
@@ -155,8 +151,6 @@ void CKSFXDlyDelay2TapVst::SetParameterFromGui(int index, float value)
 }
 
 void CKSFXDlyDelay2TapVst::InitializeDspRam() { InitializeModelRam(true, false); }
-void CKSFXDlyDelay2TapVst::SetSampleRate(float rate) { CKSFXDlyDelayVst::SetSampleRate(rate); }
-
 // ---- RHYTHM DELAY ----
 
 const SParamDesc CKSFXDlyDelayRhythmVst::sm_amDlyDelayRhythmParamDesc[kNumParams] = {
@@ -194,4 +188,3 @@ void CKSFXDlyDelayRhythmVst::UpdateRhythm(int pattern)
 }
 
 void CKSFXDlyDelayRhythmVst::InitializeDspRam() { InitializeModelRam(true, true); }
-void CKSFXDlyDelayRhythmVst::SetSampleRate(float rate) { CKSFXDlyDelayVst::SetSampleRate(rate); }

@@ -12,7 +12,6 @@ public:
 
     explicit CKSFXDlyDelayStereoVst(audioMasterCallback audioMaster);
     void InitializeDspRam() override;
-    void SetSampleRate(float rate) override;
 };
 
 // "CROSS DELAY": the loops cross sides when written; the right tap reads half the time.
@@ -26,7 +25,6 @@ public:
 
     explicit CKSFXDlyDelayCrossVst(audioMasterCallback audioMaster);
     void InitializeDspRam() override;
-    void SetSampleRate(float rate) override;
 };
 
 // "2TAP DELAY": a mono line; the right output carries a second tap at TAP TIME of the time.
@@ -41,7 +39,6 @@ public:
     explicit CKSFXDlyDelay2TapVst(audioMasterCallback audioMaster);
     void SetParameterFromGui(int index, float value) override;
     void InitializeDspRam() override;
-    void SetSampleRate(float rate) override;
 
 private:
     float m_fTapTime = 0.0f;
@@ -60,7 +57,6 @@ public:
     explicit CKSFXDlyDelayRhythmVst(audioMasterCallback audioMaster);
     void SetParameterFromGui(int index, float value) override;
     void InitializeDspRam() override;
-    void SetSampleRate(float rate) override;
     // Pattern 1 to 11 (RHYTHM value + 1): second-tap ratio and tap gains; other numbers write nothing.
     void UpdateRhythm(int pattern);
 

@@ -21,7 +21,7 @@ CKSFXDlyDelayVst::CKSFXDlyDelayVst(audioMasterCallback audioMaster)
     : CKSFXDlyTapTempoVst(audioMaster)
 {
     m_pDelayMemory = AllocateDelayRam(3, sizeof(SModuleRam), kDelayMemoryFloats);
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
     InitializeDelayCommonRam();
 }
 
@@ -44,7 +44,7 @@ void CKSFXDlyDelayVst::InstallModel(const SModel& model)
 
 void CKSFXDlyDelayVst::InitializeDelayCommonRam()
 {
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
     m_pModuleRam->pDelayMemory = m_pDelayMemory;
     ZeroDelayMemory();
     ResetBeatAndTap();

@@ -1,5 +1,7 @@
 #include "dsp/delay/KSFXDlyEcho1Vst.h"
 
+#include "dsp/framework/Sections.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -47,7 +49,7 @@ void CKSFXDlyEcho1Vst::InstallModel(const SModel& model)
 
 void CKSFXDlyEcho1Vst::InitializeEcho1CommonRam()
 {
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
     m_pModuleRam->pDelayMemory = m_pDelayMemory;
     ZeroDelayMemory();
     ResetBeatAndTap();
@@ -162,7 +164,7 @@ void CKSFXDlyEcho1Vst::ProcessReplacing(float** inputs, float** outputs, int fra
         const std::uint32_t step = static_cast<std::uint32_t>(lfoIncSmooth * kRead23);
 
         const float y = voiceA + (voiceB - voiceA) * frac;
-        const float h = KSFXDly::StepLimitedHpf(y, hpfB0, hpfB1, poleSmooth, hpfIn, hpfOut);
+        const float h = KSFX::StepLimitedFirstOrder(y, hpfB0, hpfB1, poleSmooth, hpfIn, hpfOut);
         hpfB0 = (poleSmooth + 1.0f) * 0.5f;
         hpfB1 = -hpfB0;
 
@@ -323,7 +325,3 @@ void CKSFXDlyEcho1Vst::ClearDspRam()
     ZeroDelayMemory();
 }
 
-void CKSFXDlyEcho1Vst::SetSampleRate(float rate)
-{
-    CKSFXDlyTapTempoVst::SetSampleRate(rate);
-}

@@ -96,7 +96,6 @@ public:
     void SetParameterFromGui(int index, float value) override;
     void InitializeDspRam() override;
     void ClearDspRam() override;
-    void SetSampleRate(float rate) override;
     // Writes the pole of a first-order low-pass at hz into fLfoLpfCoef.
     virtual void CalcLfoFcCoeff(float hz);
     virtual void InitializeEcho1CommonRam();

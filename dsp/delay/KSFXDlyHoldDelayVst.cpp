@@ -40,7 +40,7 @@ void CKSFXDlyHoldDelayVst::InstallModel(const SModel& model)
 
 void CKSFXDlyHoldDelayVst::InitializeHoldDelayCommonRam()
 {
-    m_pHoldDelayRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pHoldDelayRam = ModuleRecord<SModuleRam>();
     m_pHoldDelayRam->pDelayMemory = m_pDelayMemory;
     ZeroDelayMemory();
     m_iHoldCount.store(0, std::memory_order_relaxed);

@@ -1,5 +1,7 @@
 #include "dsp/delay/KSFXDlyMultiHeadVst.h"
 
+#include "dsp/framework/Sections.h"
+
 #include <cstring>
 
 using KSFX::Guard;
@@ -62,7 +64,7 @@ CKSFXDlyMultiHeadVst::CKSFXDlyMultiHeadVst(audioMasterCallback audioMaster)
 {
     setUniqueID(vstFourCharId("DEMH"));
     m_pDelayMemory = AllocateDelayRam(2, sizeof(SModuleRam), kDelaySamples);
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
     ZeroDelayMemory();
     m_pInitRam = &sm_mInitRamFxDlyMultiHead;
     std::memcpy(m_pModuleRam, m_pInitRam, sizeof(SModuleRam));
@@ -150,7 +152,7 @@ void CKSFXDlyMultiHeadVst::ProcessReplacing(float** inputs, float** outputs, int
         wetSmooth = Guard(KSFX::Smooth(wetSmooth, wetTarget, k));
 
         const float sum = head[0] * gain[0] + head[1] * gain[1] + head[2] * gain[2];
-        const float y = KSFXDly::StepLimitedHpf(sum, hpfB0, hpfB1, hpfA1, hpfIn, hpfOut);
+        const float y = KSFX::StepLimitedFirstOrder(sum, hpfB0, hpfB1, hpfA1, hpfIn, hpfOut);
         StoreWord(memory[writePos & mask], nextWrite);
         const float echo = KSFXDly::SoftClipEcho(y);
 
@@ -231,7 +233,7 @@ void CKSFXDlyMultiHeadVst::SetParameterFromGui(int index, float value)
 void CKSFXDlyMultiHeadVst::InitializeDspRam()
 {
     InitializeCommonRam();
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
     ZeroDelayMemory();
     SModuleRam& ram = *m_pModuleRam;
     AddEventInt(0, &ram.iDelayMask, kDelayMask);

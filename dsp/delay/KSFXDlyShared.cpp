@@ -90,7 +90,7 @@ void FormatValueText(EValueText format, int value, char* text)
 // ---- CKSFXDlyTapTempoVst ----
 
 CKSFXDlyTapTempoVst::CKSFXDlyTapTempoVst(audioMasterCallback audioMaster)
-    : CKSFXVst(audioMaster)
+    : CKSFXTableModule(audioMaster, "", nullptr, 0, 0)
 {
 }
 
@@ -102,25 +102,21 @@ float* CKSFXDlyTapTempoVst::AllocateDelayRam(int numInputs, std::size_t moduleRa
     AllocateDspRam(kModuleRamOffsetBytes + block + memoryFloats * sizeof(float));
     InitializeCommonRam();
     UpdateParamIntCoef();
-    return reinterpret_cast<float*>(static_cast<char*>(GetModuleRamStart()) + block);
-}
-
-void CKSFXDlyTapTempoVst::ApplyDefaults()
-{
-    for (int i = 0; i < m_pParamTable->numParams; ++i)
-        SetParameterFromGui(i, m_amParamDesc[i].fDefault);
+    return reinterpret_cast<float*>(ModuleRecord<char>() + block);
 }
 
 void CKSFXDlyTapTempoVst::CopyParamTable(const SParamTable& table)
 {
-    m_pParamTable = &table;
+    m_pModelTable = &table;
     const int count = table.numParams < kMaxParams ? table.numParams : kMaxParams;
     std::memcpy(m_amParamDesc, table.params, sizeof(SParamDesc) * static_cast<std::size_t>(count));
+    SetTable(m_amParamDesc, count, table.numUserParams);
+    SetName(table.name);
 }
 
 bool CKSFXDlyTapTempoVst::StoreGuiValue(int index, float value, int& stored)
 {
-    if (m_pParamTable == nullptr || index < 0 || index >= m_pParamTable->numParams)
+    if (!HasRow(index))
         return false;
     const SParamDesc& row = m_amParamDesc[index];
     stored = row.iKind == kParamKindList ? KSFXDly::TruncatedGuiValue(row, value) : KSFXDly::ClampedGuiValue(row, value);
@@ -142,72 +138,51 @@ void CKSFXDlyTapTempoVst::ResetBeatAndTap()
 
 void CKSFXDlyTapTempoVst::Process(float**, float**, int) {}
 
-void CKSFXDlyTapTempoVst::GetParameterFromGui(int index, float* out)
+void CKSFXDlyTapTempoVst::FormatModelValue(int index, int value, bool forString, bool appendLabel, char* text)
 {
-    if (index >= 0 && index < kMaxParams)
-        *out = static_cast<float>(m_aiParam[index]);
-}
-
-void CKSFXDlyTapTempoVst::GetParameterDescription(int index, int field, void* out)
-{
-    CopyParameterDescription(m_amParamDesc, m_pParamTable->numParams, index, field, out);
-}
-
-void CKSFXDlyTapTempoVst::GetNumParameters(int kind, int* out)
-{
-    if (kind == 0)
-        *out = m_pParamTable->numUserParams;
-    else if (kind == 1)
-        *out = m_pParamTable->numParams;
-}
-
-void CKSFXDlyTapTempoVst::FormatValue(int index, int value, bool forString, bool appendLabel, char* text)
-{
-    if (index < 0 || index >= m_pParamTable->numParams)
+    if (!HasRow(index))
     {
         text[0] = 0;
         return;
     }
-    const KSFXDly::EValueText format = m_pParamTable->texts[index];
+    const KSFXDly::EValueText format = m_pModelTable->texts[index];
     if (format == KSFXDly::EValueText::kSpeed)
     {
         const int top = m_amParamDesc[index].iSteps - 1;
-        KSFX::FormatSpeedRate(m_pParamTable->speedTable[value < 0 ? 0 : (value > top ? top : value)], text);
+        KSFX::FormatSpeedRate(m_pModelTable->speedTable[value < 0 ? 0 : (value > top ? top : value)], text);
     }
     else if (format == KSFXDly::EValueText::kOnOff && !forString)
         KSFXDly::FormatValueText(KSFXDly::EValueText::kInteger, value, text);
     else
         KSFXDly::FormatValueText(format, value, text);
     if (appendLabel)
-        AppendParameterLabel(m_amParamDesc, m_pParamTable->numParams, index, text);
+        AppendParameterLabel(m_amParamDesc, m_iNumParams, index, text);
+}
+
+void CKSFXDlyTapTempoVst::FormatValue(int index, int value, bool, char* text)
+{
+    FormatModelValue(index, value, false, false, text);
 }
 
 void CKSFXDlyTapTempoVst::GetParameterString(int index, char* text)
 {
-    const bool inTable = index >= 0 && index < m_pParamTable->numParams;
-    FormatValue(index, inTable ? m_aiParam[index] : 0, true, m_pParamTable->appendLabel, text);
+    FormatModelValue(index, StoredValue(index), true, m_pModelTable->appendLabel, text);
 }
 
 void CKSFXDlyTapTempoVst::GetParameterValueString(int index, float value, char* text)
 {
-    FormatValue(index, KSFXDly::TruncatedTextValue(value), false, m_pParamTable->appendLabel, text);
-}
-
-void CKSFXDlyTapTempoVst::GetParameterDisplay(int index, char* text)
-{
-    const bool inTable = index >= 0 && index < m_pParamTable->numParams;
-    FormatValue(index, inTable ? m_aiParam[index] : 0, false, false, text);
+    const int v = KSFXDly::TruncatedTextValue(HasRow(index) ? GuardGuiValue(index, value) : value);
+    FormatModelValue(index, v, false, m_pModelTable->appendLabel, text);
 }
 
 void CKSFXDlyTapTempoVst::GetDspValue(int index, float* out)
 {
-    KSFXDly::ReadTapDspValue(index, m_bTapWaiting.load(std::memory_order_relaxed),
-                             m_fBeatLed.load(std::memory_order_relaxed), out);
+    ReadTapDspValue(index, m_fBeatLed.load(std::memory_order_relaxed), out);
 }
 
 void CKSFXDlyTapTempoVst::GetNumDspValues(int, int* out)
 {
-    *out = KSFXDly::kNumTapDspValues;
+    *out = kNumTapDspValues;
 }
 
 void CKSFXDlyTapTempoVst::NotifyDsp(int code, void* data)
@@ -215,54 +190,4 @@ void CKSFXDlyTapTempoVst::NotifyDsp(int code, void* data)
     NotifyTapTempo(code, data, 0, [this](int count) {
         return KSFXDly::TapIntervalMs(count, m_iFactor, GetSampleRate(), m_amParamDesc[0]);
     });
-}
-
-void CKSFXDlyTapTempoVst::SetParameter(int index, float value01, int)
-{
-    SetParameterQuantized(m_amParamDesc, m_pParamTable->numParams, index, value01);
-}
-
-float CKSFXDlyTapTempoVst::GetParameter(int index)
-{
-    if (index < 0 || index >= m_pParamTable->numParams)
-        return 0.0f;
-    return GetParameterRegulated(m_amParamDesc, m_pParamTable->numParams, index,
-                                 static_cast<float>(m_aiParam[index]));
-}
-
-void CKSFXDlyTapTempoVst::GetParameterLabel(int index, char* text)
-{
-    CopyParameterLabel(m_amParamDesc, m_pParamTable->numParams, index, text);
-}
-
-void CKSFXDlyTapTempoVst::GetParameterName(int index, char* text)
-{
-    CopyParameterName(m_amParamDesc, m_pParamTable->numParams, index, text);
-}
-
-bool CKSFXDlyTapTempoVst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, m_pParamTable->name);
-    return true;
-}
-
-bool CKSFXDlyTapTempoVst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, m_pParamTable->name);
-    return true;
-}
-
-int CKSFXDlyTapTempoVst::GetVendorVersion()
-{
-    return kVendorVersion;
-}
-
-void CKSFXDlyTapTempoVst::SetSampleRate(float rate)
-{
-    CKSFXVst::SetSampleRate(rate);
-}
-
-int CKSFXDlyTapTempoVst::GetUniqueId()
-{
-    return 0;
 }

@@ -1,41 +1,16 @@
 #pragma once
 
-// What the delay-slot modules share beyond the module base: the beat LED that
-// marks every delay period, the tapped interval as a TIME in milliseconds, GUI
-// values made safe before they index anything, and the value texts.
+// What the delay-slot modules share beyond the table base: the tapped interval as a
+// TIME in milliseconds, GUI values made safe before they index anything, and the
+// value texts.
 
-#include "dsp/framework/KSFXVst.h"
+#include "dsp/framework/TableModule.h"
 
 #include <atomic>
 #include <cstdint>
 
 namespace KSFXDly
 {
-// The LED stays lit for the first trunc(44,100) × 0.1 samples of a period.
-constexpr int kBeatLedOnSamples = 4410;
-
-// One sample of the beat LED; returns the LED value (1.0 lit, 0.0 dark). While a
-// tap waits the LED is lit and the period counters rest. Otherwise a period
-// starts when beatCount has reached period (compared unsigned).
-inline float StepBeatLed(bool tapWaiting, std::uint32_t period, std::int32_t& beatCount, std::int32_t& ledOn)
-{
-    if (tapWaiting)
-        return 1.0f;
-    if (static_cast<std::uint32_t>(beatCount) >= period)
-    {
-        beatCount = 0;
-        ledOn = 0;
-        return 1.0f;
-    }
-    ++beatCount;
-    if (ledOn < kBeatLedOnSamples)
-    {
-        ++ledOn;
-        return 1.0f;
-    }
-    return 0.0f;
-}
-
 // A tapped interval of count samples times the FACTOR multiplier, as whole
 // milliseconds at the host rate, kept inside the TIME row's [trunc(min), trunc(max)].
 int TapIntervalMs(int count, int factorIndex, float sampleRate, const SParamDesc& timeRow);
@@ -43,8 +18,8 @@ int TapIntervalMs(int count, int factorIndex, float sampleRate, const SParamDesc
 // A GUI value as a whole number that is safe to use: truncated towards zero and
 // kept inside the row's range; NaN gives the row's default.
 int ClampedGuiValue(const SParamDesc& row, float value);
-// The same without the range: for list rows whose Part says what a value
-// outside the list does. Only NaN (the default) and values beyond ±10⁹ change.
+// The same without the range: for list rows, whose laws say themselves what a
+// value outside the list does. Only NaN (the default) and values beyond ±10⁹ change.
 int TruncatedGuiValue(const SParamDesc& row, float value);
 // A value handed to a value-text query, truncated without overflow.
 int TruncatedTextValue(float value);
@@ -66,27 +41,16 @@ constexpr int kValueTextCapacity = 24;
 
 void FormatValueText(EValueText format, int value, char* text);
 
-// GetDspValue of the tap-tempo modules: 0 the waiting tap, 1 the beat LED.
-inline void ReadTapDspValue(int index, bool tapWaiting, float beatLed, float* out)
-{
-    if (index == 0)
-        *out = tapWaiting ? 1.0f : 0.0f;
-    else if (index == 1)
-        *out = beatLed;
-}
-constexpr int kNumTapDspValues = 2;
-
 } // namespace KSFXDly
 
-// The part every delay-slot engine shares: a copy of the model's descriptor
-// table with the GUI values, the descriptor queries and value texts over it, tap
-// tempo on TIME (index 0) with the FACTOR multiplier, and the two DSP values
-// (waiting tap, beat LED). Engines add their DSP RAM, updates and processing.
-class CKSFXDlyTapTempoVst : public CKSFXVst
+// The part every delay-slot engine shares: a copy of the model's descriptor table
+// over the table base, GUI values kept inside their rows, value texts chosen per
+// row with or without the label, tap tempo on TIME (index 0) with the FACTOR
+// multiplier, and the two DSP values (waiting tap, beat LED). Engines add their DSP
+// RAM, updates and processing.
+class CKSFXDlyTapTempoVst : public CKSFXTableModule<10>
 {
 public:
-    static constexpr int kMaxParams = 10;
-
     // What a model shows of itself.
     struct SParamTable
     {
@@ -102,57 +66,38 @@ public:
     explicit CKSFXDlyTapTempoVst(audioMasterCallback audioMaster);
 
     void Process(float** inputs, float** outputs, int frames) override;
-    void GetParameterFromGui(int index, float* out) override;
-    void GetParameterDescription(int index, int field, void* out) override;
-    void GetNumParameters(int kind, int* out) override;
     void GetParameterString(int index, char* text) override;
     void GetParameterValueString(int index, float value, char* text) override;
     void GetDspValue(int index, float* out) override;
     void GetNumDspValues(int index, int* out) override;
     void NotifyDsp(int code, void* data) override;
-    void SetParameter(int index, float value01, int time) override;
-    float GetParameter(int index) override;
-    void GetParameterLabel(int index, char* text) override;
-    void GetParameterDisplay(int index, char* text) override;
-    void GetParameterName(int index, char* text) override;
-    bool GetEffectName(char* text) override;
-    bool GetProductString(char* text) override;
-    int GetVendorVersion() override;
-    void SetSampleRate(float rate) override;
-    int GetUniqueId() override;
 
 protected:
     // The DSP RAM of a delay module (two outputs): the common part, a module block
     // of moduleRamBytes and the zeroed delay memory of memoryFloats that follows
     // it; returns the delay memory.
     float* AllocateDelayRam(int numInputs, std::size_t moduleRamBytes, std::size_t memoryFloats);
-    // Applies every row's default through SetParameterFromGui, in index order.
-    void ApplyDefaults();
     // Copies the model's table (again, in InitializeDspRam).
     void CopyParamTable(const SParamTable& table);
     // Stores a GUI value for index and returns the stored whole number: clamped
-    // to the row's range, except list rows, whose Parts say what a value outside
-    // the list does. False for an index without a row.
+    // to the row's range, except list rows, whose laws say themselves what a value
+    // outside the list does. False for an index without a row.
     bool StoreGuiValue(int index, float value, int& stored);
     // The 0 to 1 value of a plain row's stored number.
     float PlainValue(int index) const;
     // Zeroes the beat LED members and the tap state.
     void ResetBeatAndTap();
-    // One sample of tap counting and the beat LED (audio thread).
-    float StepTapAndBeat(int tapTimeoutSamples, std::uint32_t period, std::int32_t& beatCount, std::int32_t& ledOn)
-    {
-        return KSFXDly::StepBeatLed(CountTapTempoSample(tapTimeoutSamples), period, beatCount, ledOn);
-    }
 
-    const SParamTable* m_pParamTable = nullptr;
+    const SParamTable* m_pModelTable = nullptr;
     SParamDesc m_amParamDesc[kMaxParams] = {};
-    int m_aiParam[kMaxParams] = {};
     int m_iFactor = 0;
     std::atomic<float> m_fBeatLed { 0.0f };
     std::atomic<std::int32_t> m_iBeatLedOn { 0 };
 
 private:
-    void FormatValue(int index, int value, bool forString, bool appendLabel, char* text);
+    // The display: the number alone (a switch as 0 or 1).
+    void FormatValue(int index, int value, bool current, char* text) override;
+    void FormatModelValue(int index, int value, bool forString, bool appendLabel, char* text);
 };
 
 namespace KSFXDly
@@ -176,14 +121,6 @@ inline float StepToneSvf(float v, float c, float q, float& band, float& low)
     band = KSFX::Limit(KSFX::Guard(c * (v - q * band - low) + band));
     low = KSFX::Limit(KSFX::Guard(c * band + low));
     return low;
-}
-
-// One step of a first-order high-pass, limited: x1 and y1 are the previous input and output.
-inline float StepLimitedHpf(float x, float b0, float b1, float a1, float& x1, float& y1)
-{
-    y1 = KSFX::Limit(KSFX::Guard(b0 * x + b1 * x1 + a1 * y1));
-    x1 = x;
-    return y1;
 }
 
 // Single-precision trunc(ms × 0.001 × rate) of a TIME, rate the common RAM's 44,100.

@@ -2,6 +2,8 @@
 
 #include "app/core/TUUtilities.h"
 #include "dsp/framework/DspIdioms.h"
+#include "dsp/framework/ModuleCommands.h"
+#include "dsp/framework/ValueRule.h"
 #include "foundation/GRVResource.h"
 
 #include <cmath>
@@ -125,8 +127,31 @@ void CountingStart::setSound()
     m_pClick = std::make_unique<ClickTumbra>();
 }
 
+void CountingStart::SetFromGui(int index, float value)
+{
+    if (index < 0 || index >= kNumParams)
+        return;
+    const SParamDescCS& row = sm_paramDesc[index];
+    const float guarded = KSFX::GuardValue(value, row.fMin, row.fMax, row.fDefault);
+    if (index == kSense)
+        setParameter(kSense, guarded);
+    else if (index == kCountVolume)
+        setParameter(kCountVolume, guarded / 100.0f);
+    else
+        setParameter(kTimingAdjustment, guarded / 500.0f + 1.0f);
+}
+
+// A value that cannot be meant follows the value rule: NaN the row's default, ±inf and
+// huge values the end of 0 to 1 on their side.
 void CountingStart::setParameter(VstInt32 index, float value)
 {
+    if (std::isnan(value))
+    {
+        SetFromGui(index, index >= 0 && index < kNumParams ? sm_paramDesc[index].fDefault : 0.0f);
+        return;
+    }
+    if (!KSFX::IsMeantValue(value))
+        value = value > 0.0f ? 1.0f : 0.0f;
     switch (index)
     {
     case kSense: StoreWord(m_fSense, clamp(value, 0.0f, 1.0f)); break;
@@ -193,15 +218,10 @@ VstIntPtr CountingStart::vendorSpecific(VstInt32 opcode, VstIntPtr rawIndex, voi
     auto* value = static_cast<float*>(data);
     switch (opcode)
     {
-    case 0:
-        if (index == kSense)
-            setParameter(kSense, *value);
-        else if (index == kCountVolume)
-            setParameter(kCountVolume, *value / 100.0f);
-        else if (index == kTimingAdjustment)
-            setParameter(kTimingAdjustment, *value / 500.0f + 1.0f);
+    case ModuleCommands::kOpSetParameterFromGui:
+        SetFromGui(index, *value);
         break;
-    case 1:
+    case ModuleCommands::kOpGetParameterFromGui:
         if (index == kSense)
             *value = LoadWord(m_fSense);
         else if (index == kCountVolume)
@@ -209,7 +229,7 @@ VstIntPtr CountingStart::vendorSpecific(VstInt32 opcode, VstIntPtr rawIndex, voi
         else if (index == kTimingAdjustment)
             *value = (LoadWord(m_fTiming) - 1.0f) * 500.0f;
         break;
-    case 2:
+    case ModuleCommands::kOpGetParameterDescription:
     {
         if (index < 0 || index >= kNumParams || !(opt > -1.0f && opt < 8.0f))
             break;
@@ -227,10 +247,10 @@ VstIntPtr CountingStart::vendorSpecific(VstInt32 opcode, VstIntPtr rawIndex, voi
         }
         break;
     }
-    case 3:
+    case ModuleCommands::kOpGetParameterString:
         getParameterDisplay(index, static_cast<char*>(data));
         break;
-    case 5:
+    case ModuleCommands::kOpGetNumParameters:
         *static_cast<std::int32_t*>(data) = kNumParams;
         break;
     default:

@@ -126,6 +126,8 @@ public:
     const ClickTumbra* GetClickPlayer() const { return m_pClick.get(); }
 
 private:
+    // A GUI value of a row (threshold, volume in %, offset in samples) after the value rule.
+    void SetFromGui(int index, float value);
     void Reset();
     void HandleAttack(int sample);
     void SendMidi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2, int offset);

@@ -27,14 +27,14 @@ const CKSFXLoudnessVst::SModuleRam CKSFXLoudnessVst::sm_mInitRamFxLoudness = {
 };
 
 CKSFXLoudnessVst::CKSFXLoudnessVst(audioMasterCallback audioMaster)
-    : CKSFXVst(audioMaster)
+    : CKSFXTableModule(audioMaster, "LOUDNESS", sm_amLoudnessParamDesc, kNumParams, kNumUserParams)
 {
     setNumInputs(2);
     setNumOutputs(2);
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
     setUniqueID(vstFourCharId("LOUD"));
     m_pInitRam = &sm_mInitRamFxLoudness;
     *m_pModuleRam = *m_pInitRam;
@@ -176,27 +176,13 @@ void CKSFXLoudnessVst::UpdateLowShelf()
     WriteShelf(m_pModuleRam->afLowShelf, c);
 }
 
-void CKSFXLoudnessVst::GetParameterFromGui(int index, float* out)
-{
-    if (index >= 0 && index < kNumParams)
-        *out = static_cast<float>(m_aiParam[index]);
-}
-
 void CKSFXLoudnessVst::GetParameterDescription(int index, int field, void* out)
 {
     if (field >= 0 && field <= 7)
         CopyParameterDescription(sm_amLoudnessParamDesc, kNumParams, index, field, out);
 }
 
-void CKSFXLoudnessVst::GetNumParameters(int kind, int* out)
-{
-    if (kind == 0)
-        *out = kNumUserParams;
-    else if (kind == 1)
-        *out = kNumParams;
-}
-
-void CKSFXLoudnessVst::FormatValue(int index, char* text, bool trimWithSign)
+void CKSFXLoudnessVst::FormatTrimmed(int index, char* text, bool trimWithSign)
 {
     const int n = m_aiParam[index];
     const double tenth = static_cast<double>(static_cast<float>(n) * 0.1f);
@@ -223,7 +209,7 @@ void CKSFXLoudnessVst::GetParameterDisplay(int index, char* text)
     if (index < 0 || index >= kNumParams)
         text[0] = 0;
     else
-        FormatValue(index, text, false);
+        FormatTrimmed(index, text, false);
 }
 
 void CKSFXLoudnessVst::GetParameterString(int index, char* text)
@@ -233,45 +219,7 @@ void CKSFXLoudnessVst::GetParameterString(int index, char* text)
         text[0] = 0;
         return;
     }
-    FormatValue(index, text, true);
+    FormatTrimmed(index, text, true);
     AppendParameterLabel(sm_amLoudnessParamDesc, kNumParams, index, text);
 }
 
-void CKSFXLoudnessVst::SetParameter(int index, float value01, int)
-{
-    SetParameterQuantized(sm_amLoudnessParamDesc, kNumParams, index, value01);
-}
-
-float CKSFXLoudnessVst::GetParameter(int index)
-{
-    if (index < 0 || index >= kNumParams)
-        return 0.0f;
-    return GetParameterRegulated(sm_amLoudnessParamDesc, kNumParams, index, static_cast<float>(m_aiParam[index]));
-}
-
-void CKSFXLoudnessVst::GetParameterLabel(int index, char* text)
-{
-    CopyParameterLabel(sm_amLoudnessParamDesc, kNumParams, index, text);
-}
-
-void CKSFXLoudnessVst::GetParameterName(int index, char* text)
-{
-    CopyParameterName(sm_amLoudnessParamDesc, kNumParams, index, text);
-}
-
-bool CKSFXLoudnessVst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, "LOUDNESS");
-    return true;
-}
-
-bool CKSFXLoudnessVst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, "LOUDNESS");
-    return true;
-}
-
-int CKSFXLoudnessVst::GetVendorVersion()
-{
-    return kVendorVersion;
-}

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "dsp/framework/KSFXVst.h"
+#include "dsp/framework/TableModule.h"
 
 #include <cstdint>
 
 // Loudness compensation on the stereo song path: as Mix rises from 0 to 100 the level
 // drops slightly while a low shelf lifts the bass and a high shelf the treble, so that
 // quiet playback keeps its balance. Mix 0 passes the signal bit for bit.
-class CKSFXLoudnessVst : public CKSFXVst
+class CKSFXLoudnessVst : public CKSFXTableModule<7>
 {
 public:
     enum Parameter
@@ -45,18 +45,11 @@ public:
     void Process(float** inputs, float** outputs, int frames) override;
     void ProcessReplacing(float** inputs, float** outputs, int frames) override;
     void SetParameterFromGui(int index, float value) override;
-    void GetParameterFromGui(int index, float* out) override;
     void GetParameterDescription(int index, int field, void* out) override;
-    void GetNumParameters(int kind, int* out) override;
     void GetParameterString(int index, char* text) override;
-    void SetParameter(int index, float value01, int time) override;
-    float GetParameter(int index) override;
-    void GetParameterLabel(int index, char* text) override;
     void GetParameterDisplay(int index, char* text) override;
-    void GetParameterName(int index, char* text) override;
-    bool GetEffectName(char* text) override;
-    bool GetProductString(char* text) override;
-    int GetVendorVersion() override;
+    // No texts of given values: the query leaves the text as it is.
+    void GetParameterValueString(int, float, char*) override {}
 
     const SModuleRam& ModuleRam() const { return *m_pModuleRam; }
 
@@ -64,11 +57,10 @@ private:
     void UpdateHighShelf();
     void UpdateLowShelf();
     void WriteShelf(float* shelf, const SEQCoefficients& c);
-    void FormatValue(int index, char* text, bool trimWithSign);
+    void FormatTrimmed(int index, char* text, bool trimWithSign);
     // A stored value kept within its row's range before it shapes the sound.
     static int RowValue(int index, int value);
 
-    int m_aiParam[kNumParams] = {};
     float m_fMix = 0.0f;
     float m_fLowGain = 0.0f;
     float m_fHighGain = 0.0f;

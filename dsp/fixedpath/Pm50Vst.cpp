@@ -124,14 +124,14 @@ struct CKSFXPm50Vst::SDetector
 };
 
 CKSFXPm50Vst::CKSFXPm50Vst(audioMasterCallback audioMaster)
-    : CKSFXVst(audioMaster)
+    : CKSFXTableModule(audioMaster, "Pm50", sm_amPm50ParamDesc, kNumParams, kNumUserParams)
 {
     setNumInputs(1);
     setNumOutputs(1);
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
     setUniqueID(vstFourCharId("PRGM"));
     m_pInitRam = &sm_mInitRamFxPm50;
     *m_pModuleRam = *m_pInitRam;
@@ -349,24 +349,10 @@ void CKSFXPm50Vst::SetParameterFromGui(int index, float value)
     }
 }
 
-void CKSFXPm50Vst::GetParameterFromGui(int index, float* out)
-{
-    if (index >= 0 && index < kNumParams)
-        *out = static_cast<float>(m_aiParam[index]);
-}
-
 void CKSFXPm50Vst::GetParameterDescription(int index, int field, void* out)
 {
     if (field >= 0 && field <= 7)
         CopyParameterDescription(sm_amPm50ParamDesc, kNumParams, index, field, out);
-}
-
-void CKSFXPm50Vst::GetNumParameters(int kind, int* out)
-{
-    if (kind == 0)
-        *out = kNumUserParams;
-    else if (kind == 1)
-        *out = kNumParams;
 }
 
 void CKSFXPm50Vst::GetParameterDisplay(int index, char* text)
@@ -387,12 +373,6 @@ void CKSFXPm50Vst::GetParameterDisplay(int index, char* text)
         std::snprintf(text, 24, "%d", v);
 }
 
-void CKSFXPm50Vst::GetParameterString(int index, char* text)
-{
-    GetParameterDisplay(index, text);
-    AppendParameterLabel(sm_amPm50ParamDesc, kNumParams, index, text);
-}
-
 void CKSFXPm50Vst::GetDspValue(int index, float* out)
 {
     const SModuleRam& r = *m_pModuleRam;
@@ -407,7 +387,7 @@ void CKSFXPm50Vst::GetDspValue(int index, float* out)
 void CKSFXPm50Vst::InitializeDspRam()
 {
     InitializeCommonRam();
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
     KSFX::CopyWords(reinterpret_cast<float*>(m_pModuleRam), reinterpret_cast<const float*>(m_pInitRam),
                     sizeof(SModuleRam) / sizeof(float));
     SetSampleRate(GetSampleRate());
@@ -418,45 +398,6 @@ void CKSFXPm50Vst::InitializeDspRam()
 
 void CKSFXPm50Vst::ClearDspRam() {}
 
-void CKSFXPm50Vst::SetParameter(int index, float value01, int)
-{
-    SetParameterQuantized(sm_amPm50ParamDesc, kNumParams, index, value01);
-}
-
-float CKSFXPm50Vst::GetParameter(int index)
-{
-    if (index < 0 || index >= kNumParams)
-        return 0.0f;
-    return GetParameterRegulated(sm_amPm50ParamDesc, kNumParams, index, static_cast<float>(m_aiParam[index]));
-}
-
-void CKSFXPm50Vst::GetParameterLabel(int index, char* text)
-{
-    CopyParameterLabel(sm_amPm50ParamDesc, kNumParams, index, text);
-}
-
-void CKSFXPm50Vst::GetParameterName(int index, char* text)
-{
-    CopyParameterName(sm_amPm50ParamDesc, kNumParams, index, text);
-}
-
-bool CKSFXPm50Vst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, "Pm50");
-    return true;
-}
-
-bool CKSFXPm50Vst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, "Pm50");
-    return true;
-}
-
-int CKSFXPm50Vst::GetVendorVersion()
-{
-    return kVendorVersion;
-}
-
 void CKSFXPm50Vst::SetSampleRate(float rate)
 {
     CKSFXVst::SetSampleRate(rate);
@@ -465,7 +406,3 @@ void CKSFXPm50Vst::SetSampleRate(float rate)
     AddEventFloat(0, &m_pModuleRam->fLpfCoef, c.a1);
 }
 
-int CKSFXPm50Vst::GetUniqueId()
-{
-    return 0;
-}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/framework/KSFXVst.h"
+#include "dsp/framework/TableModule.h"
 
 #include <atomic>
 #include <cstdint>
@@ -11,7 +11,7 @@
 // periods as fall in the octave 27 to 54 Hz gives the note. DSP values: 0 the
 // octave-reduced note number, 1 the pitch class (0 = C … 11 = B, −1 none), 2 the
 // deviation from the nearest semitone in semitones (−0.5 when there is no pitch).
-class CKSFXPm50Vst : public CKSFXVst
+class CKSFXPm50Vst : public CKSFXTableModule<7>
 {
 public:
     enum Parameter
@@ -74,23 +74,14 @@ public:
     void Process(float** inputs, float** outputs, int frames) override;
     void ProcessReplacing(float** inputs, float** outputs, int frames) override;
     void SetParameterFromGui(int index, float value) override;
-    void GetParameterFromGui(int index, float* out) override;
     void GetParameterDescription(int index, int field, void* out) override;
-    void GetNumParameters(int kind, int* out) override;
-    void GetParameterString(int index, char* text) override;
     void GetDspValue(int index, float* out) override;
     void InitializeDspRam() override;
     void ClearDspRam() override;
-    void SetParameter(int index, float value01, int time) override;
-    float GetParameter(int index) override;
-    void GetParameterLabel(int index, char* text) override;
     void GetParameterDisplay(int index, char* text) override;
-    void GetParameterName(int index, char* text) override;
-    bool GetEffectName(char* text) override;
-    bool GetProductString(char* text) override;
-    int GetVendorVersion() override;
+    // No texts of given values: the query leaves the text as it is.
+    void GetParameterValueString(int, float, char*) override {}
     void SetSampleRate(float rate) override;
-    int GetUniqueId() override;
 
     // What the tests look at.
     const SModuleRam& ModuleRam() const { return *m_pModuleRam; }
@@ -104,7 +95,6 @@ private:
     void ApplyDefaults();
     void RestoreDetectionState();
 
-    int m_aiParam[kNumParams] = {};
     float m_fShelfGain = 0.0f; // stored only
     double m_dMuteGain = 0.0;
     int m_iUpdateCount = 0;

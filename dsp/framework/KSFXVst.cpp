@@ -1,4 +1,6 @@
 #include "dsp/framework/KSFXVst.h"
+#include "dsp/framework/ModuleCommands.h"
+#include "dsp/framework/ValueRule.h"
 
 #include <cmath>
 #include <cstring>
@@ -73,7 +75,7 @@ const UKSFXRamWord CKSFXVst::sm_mRamConstants[kRamConstantWords] = {
 };
 
 // Word 0 is rewritten with the current smoothing coefficient; word 17 is the fixed
-// processing rate; word 18 is an integer. The module Parts give the others' meaning.
+// processing rate; word 18 is an integer. The modules that read the others say what they mean.
 const UKSFXRamWord CKSFXVst::sm_mInitRamCommon[kCommonRamWords] = {
     0.99609172f, 0.0f, 1.0f, 0.7777778f, 0.7777778f, 1.0f, 0.0f, 0.0f,        //  0 –  7
     0.0f, 0.995f, 0.995f, 0.995f, 0.995f, 0.0f, 0.0f, 0.0f,                    //  8 – 15
@@ -124,7 +126,17 @@ void CKSFXVst::processReplacing(float** inputs, float** outputs, VstInt32 frames
 }
 
 void CKSFXVst::process(float** inputs, float** outputs, VstInt32 frames) { Process(inputs, outputs, frames); }
-void CKSFXVst::setParameter(VstInt32 index, float value) { SetParameter(index, value, 0); }
+// A normalised value that cannot be meant follows the value rule: NaN sets the row's
+// default, ±inf and huge values the end of the 0 to 1 range on their side.
+void CKSFXVst::setParameter(VstInt32 index, float value)
+{
+    if (KSFX::IsMeantValue(value))
+        SetParameter(index, value, 0);
+    else if (std::isnan(value))
+        SetParameterFromGui(index, GuardGuiValue(index, value));
+    else
+        SetParameter(index, value > 0.0f ? 1.0f : 0.0f, 0);
+}
 float CKSFXVst::getParameter(VstInt32 index) { return GetParameter(index); }
 void CKSFXVst::getParameterName(VstInt32 index, char* text) { GetParameterName(index, text); }
 void CKSFXVst::getParameterDisplay(VstInt32 index, char* text) { GetParameterDisplay(index, text); }
@@ -152,61 +164,62 @@ void CKSFXVst::getProgramName(char* name)
 
 VstInt32 CKSFXVst::getPlugCategory() { return kVstPlugCategoryEffect; }
 
-// Opcode table of the command protocol. Outputs behind a null pointer are not
+// The command protocol (ModuleCommands names the opcodes). Outputs behind a null pointer are not
 // asked for; opcode 8 reads the pedal's minimum and maximum as two int32 at data.
 VstIntPtr CKSFXVst::vendorSpecific(VstInt32 opcode, VstIntPtr rawIndex, void* data, float value)
 {
+    using namespace ModuleCommands;
     const int index = commandIndex(rawIndex);
     switch (opcode)
     {
-    case 0:
+    case kOpSetParameterFromGui:
         if (data != nullptr)
-            SetParameterFromGui(index, *static_cast<const float*>(data));
+            SetParameterFromGui(index, GuardGuiValue(index, *static_cast<const float*>(data)));
         break;
-    case 1:
+    case kOpGetParameterFromGui:
         if (data != nullptr)
             GetParameterFromGui(index, static_cast<float*>(data));
         break;
-    case 2:
+    case kOpGetParameterDescription:
         if (data != nullptr)
             GetParameterDescription(index, fieldNumber(value), data);
         break;
-    case 3:
+    case kOpGetParameterString:
         if (data != nullptr)
             GetParameterString(index, static_cast<char*>(data));
         break;
-    case 4:
+    case kOpGetDspValue:
         if (data != nullptr)
             GetDspValue(index, static_cast<float*>(data));
         break;
-    case 5:
+    case kOpGetNumParameters:
         if (data != nullptr)
             GetNumParameters(index, static_cast<int*>(data));
         break;
-    case 6:
+    case kOpGetNumDspValues:
         if (data != nullptr)
             GetNumDspValues(index, static_cast<int*>(data));
         break;
-    case 7:
+    case kOpNotifyDsp:
         NotifyDsp(index, data);
         break;
-    case 8:
+    case kOpSetExpPedalMinMax:
         if (data != nullptr)
         {
             const auto* bounds = static_cast<const std::int32_t*>(data);
             SetExpPedalMinMaxParameter(bounds[0], bounds[1]);
         }
         break;
-    case 9:
+    case kOpInitializeDspRam:
         InitializeDspRam();
         break;
-    case 10:
+    case kOpClearDspRam:
         ClearDspRam();
         break;
-    case 11:
+    case kOpClearInitialized:
         SetStateOfInitialize(false);
         break;
-    case 12:
+    case kOpGetParameterValueString:
         if (data != nullptr)
             GetParameterValueString(index, value, static_cast<char*>(data));
         break;
@@ -214,6 +227,19 @@ VstIntPtr CKSFXVst::vendorSpecific(VstInt32 opcode, VstIntPtr rawIndex, void* da
         break;
     }
     return 0;
+}
+
+float CKSFXVst::GuardGuiValue(int index, float value)
+{
+    if (KSFX::IsMeantValue(value))
+        return value;
+    // The row as the module describes it now (a model may change its table); a row the
+    // module does not have leaves 0, which it ignores with the index.
+    float row[3] = { 0.0f, 0.0f, 0.0f };
+    const int fields[3] = { ModuleCommands::kFieldMinimum, ModuleCommands::kFieldMaximum, ModuleCommands::kFieldDefault };
+    for (int i = 0; i < 3; ++i)
+        GetParameterDescription(index, fields[i], &row[i]);
+    return KSFX::GuardValue(value, row[0], row[1], row[2]);
 }
 
 // ---- Module operation defaults ----
@@ -506,17 +532,17 @@ void CKSFXVst::CopyParameterDescription(const SParamDesc* table, int count, int 
     const SParamDesc& row = table[index];
     switch (field)
     {
-    case 0: std::memcpy(out, &row.iKind, 4); break;
-    case 1: std::memcpy(out, row.szName, sizeof row.szName); break;
-    case 2: std::memcpy(out, row.szLabel, sizeof row.szLabel); break;
-    case 3: std::memcpy(out, &row.iSteps, 4); break;
-    case 4: std::memcpy(out, &row.fStep, 4); break;
-    case 5: std::memcpy(out, &row.fMin, 4); break;
-    case 6: std::memcpy(out, &row.fMax, 4); break;
-    case 7: std::memcpy(out, &row.fDefault, 4); break;
-    case 8: std::memcpy(out, &row.cExpPedal, 1); break;
-    case 9: std::memcpy(out, &row.cFootSwitch, 1); break;
-    case 10: std::memcpy(out, &row.cTapTempo, 1); break;
+    case ModuleCommands::kFieldKind: std::memcpy(out, &row.iKind, 4); break;
+    case ModuleCommands::kFieldName: std::memcpy(out, row.szName, sizeof row.szName); break;
+    case ModuleCommands::kFieldLabel: std::memcpy(out, row.szLabel, sizeof row.szLabel); break;
+    case ModuleCommands::kFieldSteps: std::memcpy(out, &row.iSteps, 4); break;
+    case ModuleCommands::kFieldStep: std::memcpy(out, &row.fStep, 4); break;
+    case ModuleCommands::kFieldMinimum: std::memcpy(out, &row.fMin, 4); break;
+    case ModuleCommands::kFieldMaximum: std::memcpy(out, &row.fMax, 4); break;
+    case ModuleCommands::kFieldDefault: std::memcpy(out, &row.fDefault, 4); break;
+    case ModuleCommands::kFieldPedalAssignable: std::memcpy(out, &row.cExpPedal, 1); break;
+    case ModuleCommands::kFieldFootSwitch: std::memcpy(out, &row.cFootSwitch, 1); break;
+    case ModuleCommands::kFieldTapTempo: std::memcpy(out, &row.cTapTempo, 1); break;
     default: break;
     }
 }

@@ -36,11 +36,14 @@ union UKSFXRamWord
 //
 // A module's constructor, in order: setNumInputs / setNumOutputs; AllocateDspRam
 // (its size); InitializeCommonRam; UpdateParamIntCoef; point its module block at
-// GetModuleRamStart; setUniqueID (vstFourCharId); copy its init image; SetSampleRate
+// ModuleRecord; setUniqueID (vstFourCharId); copy its init image; SetSampleRate
 // (GetSampleRate ()); apply every default through SetParameterFromGui. Its
-// destructor calls FreeDspRam. The descriptor-table helpers below give the common
-// query, name, label and normalised set/get bodies with safe bounds; tests/dsp/
-// framework/TestGainModule is a complete small example.
+// destructor calls FreeDspRam. Modules with a descriptor table stand on
+// CKSFXTableModule (TableModule.h), which answers the identity, table, value and
+// text operations from the table; the helpers below are what it is made of.
+// Opcode 0 and setParameter put the value rule (ValueRule.h) in front of every
+// module. tests/dsp/framework/TestGainModule is a complete small example on the
+// base itself; docs/adding-a-module.md lists the files a new module touches.
 class CKSFXVst : public AudioEffectX
 {
 public:
@@ -150,6 +153,11 @@ public:
     static constexpr VstInt32 kVendorVersion = 0x01000000; // what modules return from GetVendorVersion
 
 protected:
+    // A GUI value for the row at index after the value rule (ValueRule.h), with the
+    // row's ends and default as the module describes them; what opcode 0 and
+    // setParameter hand to SetParameterFromGui.
+    float GuardGuiValue(int index, float value);
+
     // Immediate coefficient writes: time 0 or less stores value at once (a relaxed
     // atomic store); a positive time stores nothing.
     static void AddEventFloat(int time, float* destination, float value);
@@ -168,6 +176,14 @@ protected:
     void FreeDspRam();
     float* GetCommonRam() { return m_pDspRam + kRamConstantWords; }
     void* GetModuleRamStart() { return m_pDspRam + kModuleRamOffsetWords; }
+    // The module block as its record. The block starts 516 bytes into the RAM, so a
+    // record may ask for no more than 4-byte alignment (pointers in it are RamPointer).
+    template <typename Record>
+    Record* ModuleRecord()
+    {
+        static_assert(alignof(Record) <= 4, "the module block is only 4-byte aligned");
+        return static_cast<Record*>(GetModuleRamStart());
+    }
     // Relaxed read of the smoothing coefficient (audio side).
     float GetSmoothingCoef() const { return KSFX::LoadWord(m_pDspRam[kRamConstantWords + kCommonWordSmoothing]); }
 

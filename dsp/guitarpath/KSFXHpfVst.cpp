@@ -1,9 +1,8 @@
 #include "dsp/guitarpath/KSFXHpfVst.h"
 
+#include "dsp/framework/Sections.h"
 #include "dsp/guitarpath/GuitarPathText.h"
 
-using KSFX::LoadWord;
-using KSFX::StoreWord;
 
 const SParamDesc CKSFXHpfVst::sm_amHpfParamDesc[1] = {
     { kParamKindHertz, "HPF Fc", "Hz", 2000, 1.0f, 1.0f, 2000.0f, 1.0f, 0, 0, 0 },
@@ -11,15 +10,21 @@ const SParamDesc CKSFXHpfVst::sm_amHpfParamDesc[1] = {
 
 const CKSFXHpfVst::SModuleRam CKSFXHpfVst::sm_mInitRamFxHpf = {};
 
+namespace
+{
+// The blocker's memories: what a block reads at its start and writes back at its end.
+constexpr auto kState = KSFX::FieldList(&CKSFXHpfVst::SModuleRam::fX1, &CKSFXHpfVst::SModuleRam::fY1);
+} // namespace
+
 CKSFXHpfVst::CKSFXHpfVst(audioMasterCallback audioMaster)
-    : CKSFXSingleParamVst(audioMaster, sm_amHpfParamDesc, "HPF")
+    : CKSFXTableModule(audioMaster, "HPF", sm_amHpfParamDesc, 1, 0)
 {
     setNumInputs(1);
     setNumOutputs(1);
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
     setUniqueID(vstFourCharId("HPFT"));
     m_pInitRam = &sm_mInitRamFxHpf;
     KSFX::ZeroWords(reinterpret_cast<float*>(m_pModuleRam), sizeof(SModuleRam) / sizeof(float));
@@ -36,21 +41,19 @@ void CKSFXHpfVst::Process(float**, float**, int) {}
 
 void CKSFXHpfVst::ProcessReplacing(float** inputs, float** outputs, int frames)
 {
-    SModuleRam& ram = *m_pModuleRam;
-    float x1 = LoadWord(ram.fX1);
-    float y1 = LoadWord(ram.fY1);
+    SModuleRam r;
+    kState.Load(r, *m_pModuleRam);
     float* const in = inputs[0];
     float* const out = outputs[0];
     for (int i = 0; i < frames; ++i)
     {
         const float x = KSFX::FlushInput(in[i]);
-        const float y = KSFX::Guard(kPole * y1 + (x - x1));
-        x1 = x;
-        y1 = y;
+        const float y = KSFX::Guard(kPole * r.fY1 + (x - r.fX1));
+        r.fX1 = x;
+        r.fY1 = y;
         out[i] = y;
     }
-    StoreWord(ram.fX1, x1);
-    StoreWord(ram.fY1, y1);
+    kState.Store(*m_pModuleRam, r);
 }
 
 void CKSFXHpfVst::SetParameter(int index, float value01, int time)

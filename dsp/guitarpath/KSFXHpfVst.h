@@ -1,10 +1,10 @@
 #pragma once
 
-#include "dsp/guitarpath/GuitarPathSingleParamVst.h"
+#include "dsp/framework/TableModule.h"
 
 // "HPF": removes DC from the mono guitar input before anything else sees it. A
 // fixed DC blocker; its one parameter is reported but does not take part.
-class CKSFXHpfVst : public CKSFXSingleParamVst
+class CKSFXHpfVst : public CKSFXTableModule<1>
 {
 public:
     struct SModuleRam
@@ -33,6 +33,8 @@ public:
     void SetParameter(int index, float value01, int time) override;
     float GetParameter(int index) override;
     void GetParameterDisplay(int index, char* text) override;
+    // No texts of given values: the query leaves the text as it is.
+    void GetParameterValueString(int, float, char*) override {}
 
     const SModuleRam& ModuleRam() const { return *m_pModuleRam; }
 

@@ -24,14 +24,14 @@ const CKSFXNoiseReductionVst::SModuleRam CKSFXNoiseReductionVst::sm_mInitRamFxNo
 };
 
 CKSFXNoiseReductionVst::CKSFXNoiseReductionVst(audioMasterCallback audioMaster)
-    : CKSFXSingleParamVst(audioMaster, sm_amNoiseReductionParamDesc, "NOISE REDUCTION")
+    : CKSFXTableModule(audioMaster, "NOISE REDUCTION", sm_amNoiseReductionParamDesc, 1, 0)
 {
     setNumInputs(2);
     setNumOutputs(1);
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
     setUniqueID(vstFourCharId("NSRD"));
     m_pInitRam = &sm_mInitRamFxNoiseReduction;
     KSFX::CopyWords(reinterpret_cast<float*>(m_pModuleRam), reinterpret_cast<const float*>(m_pInitRam),

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "dsp/guitarpath/GuitarPathSingleParamVst.h"
+#include "dsp/framework/TableModule.h"
 
 // "NOISE REDUCTION": a noise gate on input 0 keyed by input 1, the guitar taken
 // before the effect chain, so that it follows the picking rather than the
 // distortion's noise. One control, "SENS": higher values open later and close
 // deeper.
-class CKSFXNoiseReductionVst : public CKSFXSingleParamVst
+class CKSFXNoiseReductionVst : public CKSFXTableModule<1>
 {
 public:
     struct SModuleRam
@@ -43,6 +43,8 @@ public:
     void SetParameter(int index, float value01, int time) override;
     float GetParameter(int index) override;
     void GetParameterDisplay(int index, char* text) override;
+    // No texts of given values: the query leaves the text as it is.
+    void GetParameterValueString(int, float, char*) override {}
 
     const SModuleRam& ModuleRam() const { return *m_pModuleRam; }
 

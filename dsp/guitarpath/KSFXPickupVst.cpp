@@ -80,7 +80,7 @@ const char CKSFXPickupVst::m_asTypeString[kNumTypes][20] = {
 };
 
 CKSFXPickupVst::CKSFXPickupVst(audioMasterCallback audioMaster)
-    : CKSFXVst(audioMaster)
+    : CKSFXTableModule(audioMaster, "PICKUP", sm_amPickupParamDesc, kNumParams, kNumUserParams)
 {
     setNumInputs(1);
     setNumOutputs(1);
@@ -305,19 +305,6 @@ void CKSFXPickupVst::GetParameterFromGui(int index, float* out)
     *out = CParameter::Convert(GetParameter(index), row.fMin, row.fMax);
 }
 
-void CKSFXPickupVst::GetParameterDescription(int index, int field, void* out)
-{
-    CopyParameterDescription(sm_amPickupParamDesc, kNumParams, index, field, out);
-}
-
-void CKSFXPickupVst::GetNumParameters(int kind, int* out)
-{
-    if (kind == 0)
-        *out = kNumUserParams;
-    else if (kind == 1)
-        *out = kNumParams;
-}
-
 void CKSFXPickupVst::GetParameterDisplay(int index, char* text)
 {
     if (index == kType)
@@ -330,46 +317,3 @@ void CKSFXPickupVst::GetParameterDisplay(int index, char* text)
         text[0] = 0;
 }
 
-void CKSFXPickupVst::GetParameterString(int index, char* text)
-{
-    if (index < 0 || index >= kNumParams)
-    {
-        text[0] = 0;
-        return;
-    }
-    char value[GuitarPath::kParamTextCapacity];
-    GetParameterDisplay(index, value);
-    GuitarPath::JoinValueAndLabel(text, value, sm_amPickupParamDesc[index]);
-}
-
-void CKSFXPickupVst::GetParameterLabel(int index, char* text)
-{
-    CopyParameterLabel(sm_amPickupParamDesc, kNumParams, index, text);
-}
-
-void CKSFXPickupVst::GetParameterName(int index, char* text)
-{
-    CopyParameterName(sm_amPickupParamDesc, kNumParams, index, text);
-}
-
-bool CKSFXPickupVst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, "PICKUP");
-    return true;
-}
-
-bool CKSFXPickupVst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, "PICKUP");
-    return true;
-}
-
-int CKSFXPickupVst::GetVendorVersion()
-{
-    return kVendorVersion;
-}
-
-void CKSFXPickupVst::SetSampleRate(float rate)
-{
-    CKSFXVst::SetSampleRate(rate);
-}

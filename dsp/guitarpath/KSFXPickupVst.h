@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/framework/KSFXVst.h"
+#include "dsp/framework/TableModule.h"
 
 #include <cstdint>
 
@@ -9,7 +9,7 @@
 // by a few samples) gives the coil spacing, then a quadratic soft clip. TYPE
 // chooses the voicing and overwrites the twelve hidden equaliser rows; TONE
 // sets the comb blend (types 0, 1) or the comb delay (types 2, 3).
-class CKSFXPickupVst : public CKSFXVst
+class CKSFXPickupVst : public CKSFXTableModule<14>
 {
 public:
     enum Parameter
@@ -22,6 +22,7 @@ public:
         kEq4Fc, kEq4Gain, kEq4Q,
         kNumParams
     };
+    static_assert(kNumParams == kMaxParams, "the table base holds the rows");
     static constexpr int kNumUserParams = 2;
     static constexpr int kNumTypes = 4;
     static constexpr int kNumStages = 4;
@@ -59,20 +60,13 @@ public:
     void ProcessReplacing(float** inputs, float** outputs, int frames) override;
     void SetParameterFromGui(int index, float value) override;
     void GetParameterFromGui(int index, float* out) override;
-    void GetParameterDescription(int index, int field, void* out) override;
-    void GetNumParameters(int kind, int* out) override;
-    void GetParameterString(int index, char* text) override;
     void InitializeDspRam() override;
     void ClearDspRam() override;
     void SetParameter(int index, float value01, int time) override;
     float GetParameter(int index) override;
-    void GetParameterLabel(int index, char* text) override;
     void GetParameterDisplay(int index, char* text) override;
-    void GetParameterName(int index, char* text) override;
-    bool GetEffectName(char* text) override;
-    bool GetProductString(char* text) override;
-    int GetVendorVersion() override;
-    void SetSampleRate(float rate) override;
+    // No texts of given values: the query leaves the text as it is.
+    void GetParameterValueString(int, float, char*) override {}
 
     // The comb weight e of TONE 0 to 100 for types 0 and 1.
     static float ToneWeight(int tone);

@@ -18,14 +18,14 @@ const SParamDesc CKSFXProgramLevelVst::sm_amProgramLevelParamDesc[1] = {
 const CKSFXProgramLevelVst::SModuleRam CKSFXProgramLevelVst::sm_mInitRamFxProgramLevel = {};
 
 CKSFXProgramLevelVst::CKSFXProgramLevelVst(audioMasterCallback audioMaster)
-    : CKSFXSingleParamVst(audioMaster, sm_amProgramLevelParamDesc, "PROGRAM LEVEL")
+    : CKSFXTableModule(audioMaster, "PROGRAM LEVEL", sm_amProgramLevelParamDesc, 1, 0)
 {
     setNumInputs(2);
     setNumOutputs(2);
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
     setUniqueID(vstFourCharId("PGLV"));
     m_pInitRam = &sm_mInitRamFxProgramLevel;
     KSFX::ZeroWords(reinterpret_cast<float*>(m_pModuleRam), sizeof(SModuleRam) / sizeof(float));

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "dsp/guitarpath/GuitarPathSingleParamVst.h"
+#include "dsp/framework/TableModule.h"
 
 // "PROGRAM LEVEL": the output level of a guitar program. 0 to 100 runs from
 // silence to +3 dB along a C curve; 101 to 200 add a boost of up to four times.
-class CKSFXProgramLevelVst : public CKSFXSingleParamVst
+class CKSFXProgramLevelVst : public CKSFXTableModule<1>
 {
 public:
     struct SModuleRam
@@ -32,6 +32,8 @@ public:
     void SetParameter(int index, float value01, int time) override;
     float GetParameter(int index) override;
     void GetParameterDisplay(int index, char* text) override;
+    // No texts of given values: the query leaves the text as it is.
+    void GetParameterValueString(int, float, char*) override {}
 
     const SModuleRam& ModuleRam() const { return *m_pModuleRam; }
 

@@ -8,7 +8,7 @@ using KSFX::StoreWord;
 // ---- What both shelves share ----
 
 CKSFXShelvingHighEqCommon::CKSFXShelvingHighEqCommon(audioMasterCallback audioMaster)
-    : CKSFXVst(audioMaster)
+    : CKSFXTableModule(audioMaster, "", nullptr, kNumParams, 0)
 {
 }
 
@@ -73,14 +73,6 @@ void CKSFXShelvingHighEqCommon::GetParameterDescription(int index, int field, vo
         CopyParameterDescription(m_pParamDesc, kNumParams, index, field, out);
 }
 
-void CKSFXShelvingHighEqCommon::GetNumParameters(int kind, int* out)
-{
-    if (kind == 0)
-        *out = 0;
-    else if (kind == 1)
-        *out = kNumParams;
-}
-
 void CKSFXShelvingHighEqCommon::GetParameterDisplay(int index, char* text)
 {
     if (index == 0)
@@ -103,26 +95,6 @@ void CKSFXShelvingHighEqCommon::GetParameterString(int index, char* text)
     GuitarPath::JoinValueAndLabel(text, value, m_pParamDesc[index]);
 }
 
-void CKSFXShelvingHighEqCommon::GetParameterLabel(int index, char* text)
-{
-    CopyParameterLabel(m_pParamDesc, kNumParams, index, text);
-}
-
-void CKSFXShelvingHighEqCommon::GetParameterName(int index, char* text)
-{
-    CopyParameterName(m_pParamDesc, kNumParams, index, text);
-}
-
-int CKSFXShelvingHighEqCommon::GetVendorVersion()
-{
-    return kVendorVersion;
-}
-
-int CKSFXShelvingHighEqCommon::GetUniqueId()
-{
-    return 0;
-}
-
 // ---- EMPHASIS MONO ----
 
 const SParamDesc CKSFXShelvingHighEqEmphasisMonoVst::sm_amShelvingHighEqEmphasisMonoParamDesc[kNumParams] = {
@@ -136,12 +108,13 @@ const CKSFXShelvingHighEqEmphasisMonoVst::SModuleRam
 CKSFXShelvingHighEqEmphasisMonoVst::CKSFXShelvingHighEqEmphasisMonoVst(audioMasterCallback audioMaster)
     : CKSFXShelvingHighEqCommon(audioMaster)
 {
+    SetName("EMPHASIS MONO");
     setNumInputs(1);
     setNumOutputs(1);
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
     setUniqueID(vstFourCharId("SHEM"));
     m_pInitRam = &sm_mInitRamFxShelvingHighEqEmphasisMono;
     KSFX::ZeroWords(reinterpret_cast<float*>(m_pModuleRam), sizeof(SModuleRam) / sizeof(float));
@@ -178,18 +151,6 @@ void CKSFXShelvingHighEqEmphasisMonoVst::ProcessReplacing(float** inputs, float*
     StoreWord(ram.fY1, y1);
 }
 
-bool CKSFXShelvingHighEqEmphasisMonoVst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, "EMPHASIS MONO");
-    return true;
-}
-
-bool CKSFXShelvingHighEqEmphasisMonoVst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, "EMPHASIS MONO");
-    return true;
-}
-
 // ---- The stereo engine ----
 
 const CKSFXShelvingHighEqVst::SModuleRam CKSFXShelvingHighEqVst::sm_mInitRamFxShelvingHighEq = {};
@@ -202,7 +163,7 @@ CKSFXShelvingHighEqVst::CKSFXShelvingHighEqVst(audioMasterCallback audioMaster)
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
     setUniqueID(vstFourCharId("HPFT"));
     m_pInitRam = &sm_mInitRamFxShelvingHighEq;
     KSFX::ZeroWords(reinterpret_cast<float*>(m_pModuleRam), sizeof(SModuleRam) / sizeof(float));
@@ -258,19 +219,9 @@ const SParamDesc CKSFXShelvingHighEqDeEmphasisVst::sm_amShelvingHighEqDeEmphasis
 CKSFXShelvingHighEqDeEmphasisVst::CKSFXShelvingHighEqDeEmphasisVst(audioMasterCallback audioMaster)
     : CKSFXShelvingHighEqVst(audioMaster)
 {
+    SetName("DE EMPHASIS");
     CopyDescriptors(sm_amShelvingHighEqDeEmphasisParamDesc);
     setUniqueID(vstFourCharId("SEDE"));
     ApplyDefaults();
 }
 
-bool CKSFXShelvingHighEqDeEmphasisVst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, "DE EMPHASIS");
-    return true;
-}
-
-bool CKSFXShelvingHighEqDeEmphasisVst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, "DE EMPHASIS");
-    return true;
-}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/framework/KSFXVst.h"
+#include "dsp/framework/TableModule.h"
 
 // The treble emphasis around the effect chain: "EMPHASIS MONO" lifts the treble
 // of the mono guitar by 4.5 dB above 3581 Hz before the chain, "DE EMPHASIS"
@@ -11,30 +11,31 @@
 // CKSFXShelvingHighEqCommon holds what both shelves share: the two parameters
 // ("SHEQFc", "SHEQGain") over a descriptor table, the section design and the
 // texts. It adds no virtual operation.
-class CKSFXShelvingHighEqCommon : public CKSFXVst
+class CKSFXShelvingHighEqCommon : public CKSFXTableModule<2>
 {
 public:
-    static constexpr int kNumParams = 2;
+    static constexpr int kNumParams = kMaxParams;
 
     void Process(float** inputs, float** outputs, int frames) override;
     void SetParameterFromGui(int index, float value) override;
     void GetParameterFromGui(int index, float* out) override;
     void GetParameterDescription(int index, int field, void* out) override;
-    void GetNumParameters(int kind, int* out) override;
     void GetParameterString(int index, char* text) override;
     void SetParameter(int index, float value01, int time) override;
     float GetParameter(int index) override;
-    void GetParameterLabel(int index, char* text) override;
     void GetParameterDisplay(int index, char* text) override;
-    void GetParameterName(int index, char* text) override;
-    int GetVendorVersion() override;
-    int GetUniqueId() override;
+    // No texts of given values: the query leaves the text as it is.
+    void GetParameterValueString(int, float, char*) override {}
 
 protected:
     explicit CKSFXShelvingHighEqCommon(audioMasterCallback audioMaster);
 
     // The rows that answer queries and bound the parameters.
-    void SetDescriptors(const SParamDesc* rows) { m_pParamDesc = rows; }
+    void SetDescriptors(const SParamDesc* rows)
+    {
+        m_pParamDesc = rows;
+        SetTable(rows, kNumParams, 0);
+    }
     // Where the designed b0, b1 and a1 go (words 0, 1 and 4 of the section).
     void SetSection(float* section) { m_pSection = section; }
     // Applies both defaults of the rows through SetParameter.
@@ -74,8 +75,6 @@ public:
     ~CKSFXShelvingHighEqEmphasisMonoVst() override;
 
     void ProcessReplacing(float** inputs, float** outputs, int frames) override;
-    bool GetEffectName(char* text) override;
-    bool GetProductString(char* text) override;
 
     const SModuleRam& ModuleRam() const { return *m_pModuleRam; }
 
@@ -128,6 +127,4 @@ public:
 
     explicit CKSFXShelvingHighEqDeEmphasisVst(audioMasterCallback audioMaster);
 
-    bool GetEffectName(char* text) override;
-    bool GetProductString(char* text) override;
 };

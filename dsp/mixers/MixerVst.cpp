@@ -1,6 +1,8 @@
 #include "dsp/mixers/MixerVst.h"
 
 #include "dsp/framework/DspIdioms.h"
+#include "dsp/framework/ModuleCommands.h"
+#include "dsp/framework/ValueRule.h"
 #include "dsp/mixers/ParameterEx.h"
 
 #include <cmath>
@@ -167,6 +169,12 @@ void CMixerVstBase::Initialize(int strips)
 
 void CMixerVstBase::setParameter(VstInt32 index, float value)
 {
+    // A NaN follows the value rule: the row's default (the clamp below takes the ends).
+    if (std::isnan(value))
+    {
+        SetParameterFromGui(index, sm_amMixerParamDesc[ClampIndex(index) % 4].fDefault);
+        return;
+    }
     const int i = ClampIndex(index);
     const float x = clamp01(value);
     switch (i % 4)
@@ -244,27 +252,27 @@ VstIntPtr CMixerVstBase::vendorSpecific(VstInt32 opcode, VstIntPtr rawIndex, voi
         return 0;
     switch (opcode)
     {
-    case 0:
+    case ModuleCommands::kOpSetParameterFromGui:
         SetParameterFromGui(index, *static_cast<const float*>(data));
         break;
-    case 1:
+    case ModuleCommands::kOpGetParameterFromGui:
         *static_cast<float*>(data) = GetParameterFromGui(index);
         break;
-    case 2:
+    case ModuleCommands::kOpGetParameterDescription:
         // The field number is clamped below; keep the conversion itself defined.
         GetParameterDescription(index, value > 0.0f ? (value < 100.0f ? static_cast<int>(value) : 100) : 0, data);
         break;
-    case 3:
+    case ModuleCommands::kOpGetParameterString:
     {
         auto* text = static_cast<char*>(data);
         getParameterDisplay(index, text);
         std::strncat(text, sm_amMixerParamDesc[ClampIndex(index) % 4].szLabel, 8);
         break;
     }
-    case 4:
+    case ModuleCommands::kOpGetDspValue:
         GetDspValue(index, static_cast<float*>(data));
         break;
-    case 5:
+    case ModuleCommands::kOpGetNumParameters:
         *static_cast<std::int32_t*>(data) = GetNumParams();
         break;
     default:
@@ -343,7 +351,8 @@ void CMixerVstBase::SetRecParameter(int strip, float x)
 void CMixerVstBase::SetParameterFromGui(int index, float value)
 {
     const SMixerParamDesc& row = sm_amMixerParamDesc[ClampIndex(index) % 4];
-    setParameter(index, CParameterEx::Regulate(value, row.fMin, row.fMax));
+    const float guarded = KSFX::GuardValue(value, row.fMin, row.fMax, row.fDefault);
+    setParameter(index, CParameterEx::Regulate(guarded, row.fMin, row.fMax));
 }
 
 float CMixerVstBase::GetParameterFromGui(int index)

@@ -54,14 +54,14 @@ constexpr int kDefaultLfoLpfFc = 93;
 } // namespace
 
 CKSFXModBiChorusVst::CKSFXModBiChorusVst(audioMasterCallback audioMaster)
-    : CKSFXModTempoVst(audioMaster, sm_amModBiChorusParamDesc, kNumParams, kNumUserParams, kSpeed1)
+    : CKSFXModTempoVst(audioMaster, "BI CHORUS", sm_amModBiChorusParamDesc, kNumParams, kNumUserParams, kSpeed1)
 {
     setNumInputs(2);
     setNumOutputs(2);
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
     setUniqueID(vstFourCharId("MCBC"));
     m_pInitRam = &sm_mInitRamFxModBiChorus;
     *m_pModuleRam = *m_pInitRam;
@@ -233,7 +233,7 @@ void CKSFXModBiChorusVst::ApplySpeed1(int n)
 
 void CKSFXModBiChorusVst::SetParameterFromGui(int index, float value)
 {
-    const int n = KSFXMod::TruncValue(value);
+    const int n = KSFX::TruncateGuiValue(value);
     if (index >= 0 && index < kNumParams)
         m_aiParam[index] = n;
     SModuleRam& ram = *m_pModuleRam;
@@ -406,17 +406,5 @@ void CKSFXModBiChorusVst::ClearDspRam()
     StoreWord(ram.iWritePos, 0);
     StoreWord(ram.iBeatCount, 0);
     ZeroDelayMemory();
-}
-
-bool CKSFXModBiChorusVst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, "BI CHORUS");
-    return true;
-}
-
-bool CKSFXModBiChorusVst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, "BI CHORUS");
-    return true;
 }
 

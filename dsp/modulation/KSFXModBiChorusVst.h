@@ -33,6 +33,9 @@ public:
     static constexpr int kDelayFrames = 8192; // stereo frames, positions masked with 0x1FFF
 
     // Module block, in RAM order.
+    // Packed to 4 bytes: the module block sits 516 bytes into the RAM, and the
+    // record holds a pointer word.
+#pragma pack(push, 4)
     struct SModuleRam
     {
         std::int32_t iDelayMask;
@@ -76,6 +79,7 @@ public:
         float fSpeed2Smooth;
         float fWetLevelSmooth;
     };
+#pragma pack(pop)
     static constexpr std::size_t kDspRamBytes =
         kModuleRamOffsetBytes + sizeof(SModuleRam) + 2 * kDelayFrames * sizeof(float);
 
@@ -91,8 +95,6 @@ public:
     void SetParameterFromGui(int index, float value) override;
     void InitializeDspRam() override;
     void ClearDspRam() override;
-    bool GetEffectName(char* text) override;
-    bool GetProductString(char* text) override;
 
     void UpdateMode();
 

@@ -57,7 +57,7 @@ CKSFXModChorusVst::SModuleRam CKSFXModChorusVst::MakeInitRam(const SModelConstan
 
 CKSFXModChorusVst::CKSFXModChorusVst(audioMasterCallback audioMaster)
     // No parameters until a model starts; SPEED, the tapped one, is parameter 0 of every model.
-    : CKSFXModTempoVst(audioMaster, nullptr, 0, 0, 0)
+    : CKSFXModTempoVst(audioMaster, "", nullptr, 0, 0, 0)
 {
     setNumInputs(2);
     setNumOutputs(2);
@@ -75,6 +75,7 @@ CKSFXModChorusVst::~CKSFXModChorusVst()
 void CKSFXModChorusVst::StartModel(const SModel& model)
 {
     m_pModel = &model;
+    SetName(model.name);
     setUniqueID(model.uniqueId);
     m_pInitRam = model.initRam;
     *m_pModuleRam = *m_pInitRam;
@@ -91,7 +92,7 @@ void CKSFXModChorusVst::StartModel(const SModel& model)
 
 void CKSFXModChorusVst::InitializeChorusCommonRam()
 {
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
     m_pModuleRam->pDelayMemory = reinterpret_cast<float*>(m_pModuleRam + 1);
     ZeroDelayMemory();
     StoreWord(m_iBeatLedOn, 0);
@@ -438,17 +439,5 @@ void CKSFXModChorusVst::ClearDspRam()
     StoreWord(ram.iWritePos, 0);
     StoreWord(ram.iBeatCount, 0);
     ZeroDelayMemory();
-}
-
-bool CKSFXModChorusVst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, m_pModel != nullptr ? m_pModel->name : "");
-    return true;
-}
-
-bool CKSFXModChorusVst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, m_pModel != nullptr ? m_pModel->name : "");
-    return true;
 }
 

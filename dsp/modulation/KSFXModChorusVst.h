@@ -40,6 +40,9 @@ public:
     static constexpr int kDelaySamples = 131072; // positions masked with 0x1FFFF
 
     // Module block, in RAM order.
+    // Packed to 4 bytes: the module block sits 516 bytes into the RAM, and the
+    // record holds a pointer word.
+#pragma pack(push, 4)
     struct SModuleRam
     {
         std::int32_t iDelayMask;
@@ -87,6 +90,7 @@ public:
         float fManualSmooth;
         float fWetLevelSmooth;
     };
+#pragma pack(pop)
     static constexpr std::size_t kDspRamBytes =
         kModuleRamOffsetBytes + sizeof(SModuleRam) + kDelaySamples * sizeof(float);
 
@@ -126,8 +130,6 @@ public:
     void ProcessReplacing(float** inputs, float** outputs, int frames) override;
     void SetParameterFromGui(int index, float value) override;
     void ClearDspRam() override;
-    bool GetEffectName(char* text) override;
-    bool GetProductString(char* text) override;
 
     virtual void UpdateLfoLpfCoeffs();
     virtual void InitializeChorusCommonRam();

@@ -74,14 +74,14 @@ float phaser(float in, float a, float reso, float dry, float wet, float* chain)
 } // namespace
 
 CKSFXModDuoPhaseVst::CKSFXModDuoPhaseVst(audioMasterCallback audioMaster)
-    : CKSFXModTempoVst(audioMaster, sm_amModDuoPhaseParamDesc, kNumParams, kNumUserParams, kSpeed1)
+    : CKSFXModTempoVst(audioMaster, "DUO PHASE", sm_amModDuoPhaseParamDesc, kNumParams, kNumUserParams, kSpeed1)
 {
     setNumInputs(2);
     setNumOutputs(2);
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
     setUniqueID(vstFourCharId("MDPS"));
     m_pInitRam = &sm_mInitRamFxModDuoPhase;
     *m_pModuleRam = *m_pInitRam;
@@ -322,17 +322,5 @@ void CKSFXModDuoPhaseVst::ClearDspRam()
     KSFX::ZeroWords(ram.afChain1, kNumStages + 1);
     KSFX::ZeroWords(ram.afChain2, kNumStages + 1);
     StoreWord(ram.iBeatCount, 0);
-}
-
-bool CKSFXModDuoPhaseVst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, "DUO PHASE");
-    return true;
-}
-
-bool CKSFXModDuoPhaseVst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, "DUO PHASE");
-    return true;
 }
 

@@ -35,14 +35,14 @@ constexpr std::int32_t kTapPhaseOffsets[CKSFXModMultiTapChorusVst::kNumTaps] = {
 } // namespace
 
 CKSFXModMultiTapChorusVst::CKSFXModMultiTapChorusVst(audioMasterCallback audioMaster)
-    : CKSFXModTempoVst(audioMaster, sm_amModMultiTapChorusParamDesc, kNumParams, kNumUserParams, kSpeed)
+    : CKSFXModTempoVst(audioMaster, "MULTI TAP CHORUS", sm_amModMultiTapChorusParamDesc, kNumParams, kNumUserParams, kSpeed)
 {
     setNumInputs(2);
     setNumOutputs(2);
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
     setUniqueID(vstFourCharId("MMTC"));
     m_pInitRam = &sm_mInitRamFxModMultiTapChorus;
     *m_pModuleRam = *m_pInitRam;
@@ -251,17 +251,5 @@ void CKSFXModMultiTapChorusVst::ClearDspRam()
     StoreWord(ram.iWritePos, 0);
     StoreWord(ram.iBeatCount, 0);
     ZeroDelayMemory();
-}
-
-bool CKSFXModMultiTapChorusVst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, "MULTI TAP CHORUS");
-    return true;
-}
-
-bool CKSFXModMultiTapChorusVst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, "MULTI TAP CHORUS");
-    return true;
 }
 

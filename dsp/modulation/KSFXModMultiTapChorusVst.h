@@ -27,6 +27,9 @@ public:
     static constexpr int kDelaySamples = 131072; // positions masked with 0x1FFFF
 
     // Module block, in RAM order.
+    // Packed to 4 bytes: the module block sits 516 bytes into the RAM, and the
+    // record holds a pointer word.
+#pragma pack(push, 4)
     struct SModuleRam
     {
         std::int32_t iDelayMask;
@@ -46,6 +49,7 @@ public:
         float fDepthSmooth;
         float fMixSmooth;
     };
+#pragma pack(pop)
     static constexpr std::size_t kDspRamBytes =
         kModuleRamOffsetBytes + sizeof(SModuleRam) + kDelaySamples * sizeof(float);
 
@@ -60,8 +64,6 @@ public:
     void SetParameterFromGui(int index, float value) override;
     void InitializeDspRam() override;
     void ClearDspRam() override;
-    bool GetEffectName(char* text) override;
-    bool GetProductString(char* text) override;
 
     // What the tests look at.
     SModuleRam* ModuleRam() { return m_pModuleRam; }

@@ -47,14 +47,14 @@ void formatSigned(int value, char* text)
 } // namespace
 
 CKSFXModPitchShifterVst::CKSFXModPitchShifterVst(audioMasterCallback audioMaster)
-    : CKSFXModParamVst(audioMaster, sm_amModPitchShifterParamDesc, kNumParams, kNumUserParams)
+    : CKSFXTableModule(audioMaster, "PITCH SHIFTER", sm_amModPitchShifterParamDesc, kNumParams, kNumUserParams)
 {
     setNumInputs(2);
     setNumOutputs(2);
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
     setUniqueID(vstFourCharId("MPST"));
     m_pInitRam = &sm_mInitRamFxModPitchShifter;
     *m_pModuleRam = *m_pInitRam;
@@ -262,17 +262,5 @@ void CKSFXModPitchShifterVst::ClearDspRam()
     StoreWord(m_pModuleRam->iPhase, 0);
     StoreWord(m_pModuleRam->iWritePos, 0);
     ZeroDelayMemory();
-}
-
-bool CKSFXModPitchShifterVst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, "PITCH SHIFTER");
-    return true;
-}
-
-bool CKSFXModPitchShifterVst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, "PITCH SHIFTER");
-    return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/modulation/ModulationModule.h"
+#include "dsp/framework/TableModule.h"
 
 #include <cstdint>
 
@@ -8,7 +8,7 @@
 // through a window set by TRACKING and cross-fade; the shifted signal is mixed with
 // the untouched stereo input. PEDAL PITCH lets the expression pedal glide between
 // two PITCH settings. Two inputs, two outputs; the outputs are not limited.
-class CKSFXModPitchShifterVst : public CKSFXModParamVst<6>
+class CKSFXModPitchShifterVst : public CKSFXTableModule<6>
 {
 public:
     enum Parameter
@@ -28,6 +28,9 @@ public:
     static constexpr int kDelayAreaSamples = 16384;
 
     // Module block, in RAM order.
+    // Packed to 4 bytes: the module block sits 516 bytes into the RAM, and the
+    // record holds a pointer word.
+#pragma pack(push, 4)
     struct SModuleRam
     {
         std::int32_t iDelayMask;
@@ -44,6 +47,7 @@ public:
         float fDirectSmooth;
         float fEffectSmooth;
     };
+#pragma pack(pop)
     static constexpr std::size_t kDspRamBytes =
         kModuleRamOffsetBytes + sizeof(SModuleRam) + kDelayAreaSamples * sizeof(float);
 
@@ -60,8 +64,6 @@ public:
     void SetExpPedalMinMaxParameter(int minimum, int maximum) override;
     void InitializeDspRam() override;
     void ClearDspRam() override;
-    bool GetEffectName(char* text) override;
-    bool GetProductString(char* text) override;
 
     // What the tests look at.
     SModuleRam* ModuleRam() { return m_pModuleRam; }

@@ -52,7 +52,7 @@ void fetchTap(const float* line, std::int32_t mask, std::int32_t writePos, float
 } // namespace
 
 CKSFXModRotaryVst::CKSFXModRotaryVst(audioMasterCallback audioMaster)
-    : CKSFXModTempoRunVst(audioMaster, sm_amModRotaryParamDesc)
+    : CKSFXModTempoRunVst(audioMaster, "ROTARY", sm_amModRotaryParamDesc)
 {
     setNumInputs(2);
     setNumOutputs(2);
@@ -309,17 +309,5 @@ void CKSFXModRotaryVst::ClearDspRam()
     KSFX::ZeroWords(ram.afTapSample, 4);
     KSFX::ZeroWords(ram.afTapFrac, 2);
     KSFX::ZeroWords(LoadWord(ram.pDelayMemory), kDelaySamples);
-}
-
-bool CKSFXModRotaryVst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, "ROTARY");
-    return true;
-}
-
-bool CKSFXModRotaryVst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, "ROTARY");
-    return true;
 }
 

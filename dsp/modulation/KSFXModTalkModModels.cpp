@@ -35,7 +35,7 @@ const CKSFXModTalkModVst::SModuleRam CKSFXModTalkModFiltronVst::sm_mInitRamFxMod
 }();
 
 CKSFXModTalkModFiltronVst::CKSFXModTalkModFiltronVst(audioMasterCallback audioMaster)
-    : CKSFXModTalkModVst(audioMaster)
+    : CKSFXModTalkModVst(audioMaster, "FILTRON")
 {
     InstallModel(vstFourCharId("MTMF"), &sm_mInitRamFxModTalkModFiltron, sm_amModTalkModFiltronParamDesc);
 }
@@ -68,18 +68,6 @@ void CKSFXModTalkModFiltronVst::InitializeDspRam()
 void CKSFXModTalkModFiltronVst::FormatModelValue(int, int value, char* text)
 {
     std::snprintf(text, 24, "%.1f", static_cast<double>(static_cast<float>(value) * 0.1f));
-}
-
-bool CKSFXModTalkModFiltronVst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, "FILTRON");
-    return true;
-}
-
-bool CKSFXModTalkModFiltronVst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, "FILTRON");
-    return true;
 }
 
 // ---- TALK MOD ----
@@ -127,7 +115,7 @@ const int kTypeVowels[CKSFXModTalkModTalkVst::kNumTypes][2] = {
 } // namespace
 
 CKSFXModTalkModTalkVst::CKSFXModTalkModTalkVst(audioMasterCallback audioMaster)
-    : CKSFXModTalkModVst(audioMaster)
+    : CKSFXModTalkModVst(audioMaster, "TALK MOD")
 {
     InstallModel(vstFourCharId("MTMT"), &sm_mInitRamFxModTalkModTalk, sm_amModTalkModTalkParamDesc);
 }
@@ -175,14 +163,3 @@ void CKSFXModTalkModTalkVst::FormatModelValue(int, int value, char* text)
         std::snprintf(text, 24, "%s", m_asTypeString[value]);
 }
 
-bool CKSFXModTalkModTalkVst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, "TALK MOD");
-    return true;
-}
-
-bool CKSFXModTalkModTalkVst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, "TALK MOD");
-    return true;
-}

@@ -26,8 +26,8 @@ void stateVariable(float x, float f, float q, float& b, float& l)
 }
 } // namespace
 
-CKSFXModTalkModVst::CKSFXModTalkModVst(audioMasterCallback audioMaster)
-    : CKSFXModParamVst(audioMaster, nullptr, kNumParams, kNumUserParams)
+CKSFXModTalkModVst::CKSFXModTalkModVst(audioMasterCallback audioMaster, const char* name)
+    : CKSFXTableModule(audioMaster, name, nullptr, kNumParams, kNumUserParams)
 {
     // The parameters answer from the model's copy of its rows.
     m_pParamTable = m_aParamDesc;
@@ -46,7 +46,7 @@ CKSFXModTalkModVst::~CKSFXModTalkModVst()
 
 void CKSFXModTalkModVst::InitializeTalkModCommonRam()
 {
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
 }
 
 void CKSFXModTalkModVst::InstallModel(VstInt32 uniqueId, const SModuleRam* image, const SParamDesc* table)

@@ -10,7 +10,7 @@
 // state-variable filters between their bottom and top frequencies (or DEPTH holds
 // them at MANUAL). Outputs 1 and 2 are left and right. The models supply the init
 // image, the descriptor table and parameters 2 and 3.
-class CKSFXModTalkModVst : public CKSFXModParamVst<7>
+class CKSFXModTalkModVst : public CKSFXTableModule<7>
 {
 public:
     enum Parameter
@@ -76,7 +76,7 @@ public:
     SModuleRam* ModuleRam() { return m_pModuleRam; }
 
 protected:
-    explicit CKSFXModTalkModVst(audioMasterCallback audioMaster);
+    CKSFXModTalkModVst(audioMasterCallback audioMaster, const char* name);
 
     // The model's text of its parameter 2 for value; empty when it has none.
     virtual void FormatModelValue(int index, int value, char* text) = 0;
@@ -116,8 +116,6 @@ public:
 
     void SetParameterFromGui(int index, float value) override;
     void InitializeDspRam() override;
-    bool GetEffectName(char* text) override;
-    bool GetProductString(char* text) override;
 
 protected:
     void FormatModelValue(int index, int value, char* text) override;
@@ -144,8 +142,6 @@ public:
 
     void SetParameterFromGui(int index, float value) override;
     void InitializeDspRam() override;
-    bool GetEffectName(char* text) override;
-    bool GetProductString(char* text) override;
 
 protected:
     void FormatModelValue(int index, int value, char* text) override;

@@ -46,14 +46,14 @@ float gain(float y, float depthInvSquare)
 } // namespace
 
 CKSFXModTextremVst::CKSFXModTextremVst(audioMasterCallback audioMaster)
-    : CKSFXModTempoRunVst(audioMaster, sm_amModTextremParamDesc)
+    : CKSFXModTempoRunVst(audioMaster, "TEXTREM", sm_amModTextremParamDesc)
 {
     setNumInputs(2);
     setNumOutputs(2);
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pModuleRam = static_cast<SModuleRam*>(GetModuleRamStart());
+    m_pModuleRam = ModuleRecord<SModuleRam>();
     setUniqueID(vstFourCharId("MTXT"));
     *m_pModuleRam = sm_mInitRamFxModTextrem;
     m_iBeatPeriod = 0;
@@ -224,17 +224,5 @@ void CKSFXModTextremVst::ClearDspRam()
     StoreWord(ram.fDepthInvSquare, 0.0f);
     StoreWord(ram.iPhase, 0);
     StoreWord(ram.iBeatCount, 0);
-}
-
-bool CKSFXModTextremVst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, "TEXTREM");
-    return true;
-}
-
-bool CKSFXModTextremVst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, "TEXTREM");
-    return true;
 }
 

@@ -53,8 +53,6 @@ public:
     void SetParameterFromGui(int index, float value) override;
     void InitializeDspRam() override;
     void ClearDspRam() override;
-    bool GetEffectName(char* text) override;
-    bool GetProductString(char* text) override;
 
     // What the tests look at.
     SModuleRam* ModuleRam() { return m_pModuleRam; }

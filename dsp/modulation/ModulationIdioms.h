@@ -1,8 +1,8 @@
 #pragma once
 
-// What the modulation modules share besides the speed table: the tap window and
-// the beat LED of the tempo-driven ones, the handling of GUI values, the value
-// texts, and the 32-bit phase and ring-position arithmetic, which wraps.
+// What the modulation modules share besides the speed table: the tap window of the
+// tempo-driven ones, the value texts, and the 32-bit phase and ring-position
+// arithmetic, which wraps.
 
 #include "dsp/framework/KSFXVst.h"
 
@@ -14,38 +14,6 @@ namespace KSFXMod
 {
 // A first tap waits 10 s at the processing rate for its second.
 constexpr int kTapWindowSamples = 441000;
-
-// The beat LED is lit for the first trunc(44100) × 0.1 samples (0.1 s) of a period.
-constexpr float kBeatLedOnSamples = 44100.0f * 0.1f;
-
-// One sample of the beat LED when no tap waits: a count that has reached the
-// period starts a new one; returns the LED, 1.0 lit or 0.0 dark. A period of 0
-// (before the speed is set) keeps the LED lit.
-inline float StepBeatLed(std::int32_t& beatCount, std::int32_t& ledOn, std::int32_t period)
-{
-    if (beatCount >= period)
-    {
-        beatCount = 0;
-        ledOn = 0;
-        return 1.0f;
-    }
-    ++beatCount;
-    if (kBeatLedOnSamples > static_cast<float>(ledOn))
-    {
-        ++ledOn;
-        return 1.0f;
-    }
-    return 0.0f;
-}
-
-// A GUI value truncated toward zero; NaN gives 0 and magnitudes beyond 10^9 stop
-// there, so that a damaged program value converts to an int safely.
-inline int TruncValue(float value)
-{
-    if (std::isnan(value))
-        return 0;
-    return static_cast<int>(std::fmax(-1.0e9f, std::fmin(value, 1.0e9f)));
-}
 
 inline int ClampInt(int value, int low, int high)
 {

@@ -1,135 +1,24 @@
 #pragma once
 
-#include "dsp/framework/KSFXVst.h"
+#include "dsp/framework/TableModule.h"
 #include "dsp/framework/SpeedTable.h"
 #include "dsp/modulation/ModulationIdioms.h"
 #include "dsp/modulation/ModulationSpeedRun.h"
 
 #include <cstdint>
 
-// The parameter side every modulation module shares: integer GUI values over one
-// table of descriptors (a static one, or the model's copy), host parameters
-// quantized to and regulated from that table, and the three value texts from one
-// formatter. The module supplies the formatter, the laws and the processing.
-// MaxParams sizes the stored values; the table and its counts may change with the
-// model. Until a table is given, the module has no parameters.
-template <int MaxParams>
-class CKSFXModParamVst : public CKSFXVst
-{
-public:
-    ~CKSFXModParamVst() override = default;
-
-    void GetParameterFromGui(int index, float* out) override
-    {
-        if (index >= 0 && index < m_iNumParams)
-            *out = static_cast<float>(m_aiParam[index]);
-    }
-
-    void GetParameterDescription(int index, int field, void* out) override
-    {
-        CopyParameterDescription(m_pParamTable, m_iNumParams, index, field, out);
-    }
-
-    // Left untouched while no table is given.
-    void GetNumParameters(int kind, int* out) override
-    {
-        if (m_pParamTable == nullptr)
-            return;
-        if (kind == 0)
-            *out = m_iNumUserParams;
-        else if (kind == 1)
-            *out = m_iNumParams;
-    }
-
-    void GetParameterString(int index, char* text) override
-    {
-        FormatValue(index, StoredValue(index), true, text);
-        AppendParameterLabel(m_pParamTable, m_iNumParams, index, text);
-    }
-
-    void GetParameterValueString(int index, float value, char* text) override
-    {
-        FormatValue(index, KSFXMod::TruncValue(value), false, text);
-        AppendParameterLabel(m_pParamTable, m_iNumParams, index, text);
-    }
-
-    void GetParameterDisplay(int index, char* text) override { FormatValue(index, StoredValue(index), true, text); }
-
-    void SetParameter(int index, float value01, int) override
-    {
-        SetParameterQuantized(m_pParamTable, m_iNumParams, index, value01);
-    }
-
-    // A one-position row reads 0.
-    float GetParameter(int index) override
-    {
-        if (index < 0 || index >= m_iNumParams)
-            return 0.0f;
-        return GetParameterRegulated(m_pParamTable, m_iNumParams, index, static_cast<float>(m_aiParam[index]));
-    }
-
-    void GetParameterLabel(int index, char* text) override
-    {
-        CopyParameterLabel(m_pParamTable, m_iNumParams, index, text);
-    }
-    void GetParameterName(int index, char* text) override { CopyParameterName(m_pParamTable, m_iNumParams, index, text); }
-    int GetVendorVersion() override { return kVendorVersion; }
-    void SetSampleRate(float rate) override { CKSFXVst::SetSampleRate(rate); }
-
-protected:
-    CKSFXModParamVst(audioMasterCallback audioMaster, const SParamDesc* table, int numParams, int numUserParams)
-        : CKSFXVst(audioMaster), m_pParamTable(table), m_iNumParams(numParams), m_iNumUserParams(numUserParams)
-    {
-    }
-
-    // The text of a value: current, the stored one (speeds from the rate in force); otherwise a given one.
-    virtual void FormatValue(int index, int value, bool current, char* text) = 0;
-
-    int StoredValue(int index) const { return index >= 0 && index < m_iNumParams ? m_aiParam[index] : 0; }
-
-    // Keeps a GUI value of a known parameter, truncated, as value; false (nothing
-    // kept) for an index outside the table.
-    bool StoreGuiValue(int index, float guiValue, int& value)
-    {
-        if (index < 0 || index >= m_iNumParams)
-            return false;
-        value = KSFXMod::TruncValue(guiValue);
-        m_aiParam[index] = value;
-        return true;
-    }
-
-    // Every row's default through SetParameterFromGui, in parameter order.
-    void ApplyDefaults()
-    {
-        for (int i = 0; i < m_iNumParams; ++i)
-            SetParameterFromGui(i, m_pParamTable[i].fDefault);
-    }
-
-    const SParamDesc* m_pParamTable;
-    int m_iNumParams;
-    int m_iNumUserParams;
-    int m_aiParam[MaxParams] = {};
-};
-
 // A modulation module whose LFO rate comes from the speed table, or a run of it
 // (SpeedCount entries from entry SpeedFirst): one parameter can be tapped, and
 // the tap pending and the beat LED are DSP values 0 and 1.
 template <int MaxParams, int SpeedFirst = 0, int SpeedCount = KSFX::kSpeedTableSize>
-class CKSFXModTempoVst : public CKSFXModParamVst<MaxParams>
+class CKSFXModTempoVst : public CKSFXTableModule<MaxParams>
 {
 public:
     static constexpr int kSpeedTableFirst = SpeedFirst;
     static constexpr int kSpeedTableSize = SpeedCount;
 
-    void GetDspValue(int index, float* out) override
-    {
-        if (index == 0)
-            *out = this->m_bTapWaiting.load(std::memory_order_relaxed) ? 1.0f : 0.0f;
-        else if (index == 1)
-            *out = KSFX::LoadWord(m_fBeatLed);
-    }
-
-    void GetNumDspValues(int, int* out) override { *out = 2; }
+    void GetDspValue(int index, float* out) override { this->ReadTapDspValue(index, KSFX::LoadWord(m_fBeatLed), out); }
+    void GetNumDspValues(int, int* out) override { *out = this->kNumTapDspValues; }
 
     void NotifyDsp(int code, void* data) override
     {
@@ -143,9 +32,9 @@ public:
     const float* SpeedTable() const { return m_afSpeedTable; }
 
 protected:
-    CKSFXModTempoVst(audioMasterCallback audioMaster, const SParamDesc* table, int numParams, int numUserParams,
-                     int tapParam)
-        : CKSFXModParamVst<MaxParams>(audioMaster, table, numParams, numUserParams), m_iTapParam(tapParam)
+    CKSFXModTempoVst(audioMasterCallback audioMaster, const char* name, const SParamDesc* table, int numParams,
+                     int numUserParams, int tapParam)
+        : CKSFXTableModule<MaxParams>(audioMaster, name, table, numParams, numUserParams), m_iTapParam(tapParam)
     {
         KSFX::CopySpeedRun(m_afSpeedTable, kSpeedTableFirst, kSpeedTableSize);
     }
@@ -170,13 +59,10 @@ protected:
         return hz;
     }
 
-    // One sample of the beat LED: lit while a first tap waits (up to tapWindow
-    // samples) for its second, otherwise on the beat.
+    // One sample of tap counting and the beat LED at the tapped speed's period.
     float StepTempoLed(int tapWindow, std::int32_t& beatCount, std::int32_t& ledOn, std::int32_t period)
     {
-        if (this->CountTapTempoSample(tapWindow))
-            return 1.0f;
-        return KSFXMod::StepBeatLed(beatCount, ledOn, period);
+        return this->StepTapAndBeat(tapWindow, static_cast<std::uint32_t>(period), beatCount, ledOn);
     }
 
     const int m_iTapParam;
@@ -197,8 +83,8 @@ public:
     static constexpr int kNumUserParams = NumUserParams;
 
 protected:
-    CKSFXModTempoRunVst(audioMasterCallback audioMaster, const SParamDesc* table)
-        : CKSFXModTempoVst<NumParams, SpeedFirst, SpeedCount>(audioMaster, table, NumParams, NumUserParams, 0)
+    CKSFXModTempoRunVst(audioMasterCallback audioMaster, const char* name, const SParamDesc* table)
+        : CKSFXModTempoVst<NumParams, SpeedFirst, SpeedCount>(audioMaster, name, table, NumParams, NumUserParams, 0)
     {
     }
 };

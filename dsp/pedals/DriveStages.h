@@ -99,7 +99,7 @@ public:
     explicit CPostEqChain(const Ram& ram)
     {
         for (int k = 0; k < CKSFXPdlDriveVst::kNumPostEqs; ++k)
-            m_amEq[k] = PedalParameter::LoadSection(ram.amPstEq[k]);
+            m_amEq[k] = KSFX::LoadSection(ram.amPstEq[k]);
         for (int k = 0; k < kHistory; ++k)
             m_afHistory[k] = KSFX::LoadWord(ram.afPostHistory[k]);
     }

@@ -93,12 +93,14 @@ const CKSFXPdlAcousticLeVst::SAcousticRam CKSFXPdlAcousticLeVst::sm_mInitRamFxPd
 };
 
 CKSFXPdlAcousticLeVst::CKSFXPdlAcousticLeVst(audioMasterCallback audioMaster)
-    : CKSFXPdlTableVst(audioMaster, sm_amPdlAcousticLeParamDesc)
+    : CKSFXTableModule(audioMaster, "ACOUSTIC LE", sm_amPdlAcousticLeParamDesc, kNumParams, kNumParams, FormatRowValue)
 {
+    setNumInputs(1);
+    setNumOutputs(1);
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pAcousticRam = static_cast<SAcousticRam*>(GetModuleRamStart());
+    m_pAcousticRam = ModuleRecord<SAcousticRam>();
     setUniqueID(vstFourCharId("PACL"));
     m_pInitRam = &sm_mInitRamFxPdlAcousticLe;
     *m_pAcousticRam = *m_pInitRam;
@@ -121,7 +123,7 @@ void CKSFXPdlAcousticLeVst::SetParameterFromGui(int index, float value)
     if (index < 0 || index >= kNumParams)
         return;
     // The value is recorded as given; the conversions clamp it to the row's range.
-    const int v = PedalParameter::TruncateGuiValue(value);
+    const int v = KSFX::TruncateGuiValue(value);
     m_aiParam[index] = v;
     const int steps = sm_amPdlAcousticLeParamDesc[index].iSteps;
     switch (index)
@@ -176,7 +178,7 @@ void CKSFXPdlAcousticLeVst::UpdateType(int time)
     }
 }
 
-void CKSFXPdlAcousticLeVst::FormatValue(int index, int value, char* text)
+void CKSFXPdlAcousticLeVst::FormatRowValue(int index, int value, char* text)
 {
     switch (index)
     {
@@ -186,45 +188,16 @@ void CKSFXPdlAcousticLeVst::FormatValue(int index, int value, char* text)
     }
 }
 
-void CKSFXPdlAcousticLeVst::GetParameterDisplay(int index, char* text)
-{
-    if (index < 0 || index >= kNumParams)
-        text[0] = 0;
-    else
-        FormatValue(index, m_aiParam[index], text);
-}
-
+// TYPE reads as its name here; every other text is the number.
 void CKSFXPdlAcousticLeVst::GetParameterString(int index, char* text)
 {
-    if (index == kType)
-        Strcpy(text, PedalParameter::kValueTextCapacity,
-               kTypeNames[PedalParameter::ClampToRow(m_aiParam[kType], sm_amPdlAcousticLeParamDesc[kType])]);
-    else
-        GetParameterDisplay(index, text);
-    AppendParameterLabel(sm_amPdlAcousticLeParamDesc, kNumParams, index, text);
-}
-
-void CKSFXPdlAcousticLeVst::GetParameterValueString(int index, float value, char* text)
-{
-    if (index < 0 || index >= kNumParams)
+    if (index != kType)
     {
-        text[0] = 0;
+        CKSFXTableModule::GetParameterString(index, text);
         return;
     }
-    FormatValue(index, PedalParameter::TruncateGuiValue(value), text);
+    Strcpy(text, PedalParameter::kValueTextCapacity, kTypeNames[ClampedValue(kType)]);
     AppendParameterLabel(sm_amPdlAcousticLeParamDesc, kNumParams, index, text);
-}
-
-bool CKSFXPdlAcousticLeVst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, "ACOUSTIC LE");
-    return true;
-}
-
-bool CKSFXPdlAcousticLeVst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, "ACOUSTIC LE");
-    return true;
 }
 
 // ---- State ----
@@ -276,10 +249,10 @@ void CKSFXPdlAcousticLeVst::ProcessReplacing(float** inputs, float** outputs, in
 
     const std::uint32_t mask = LoadWord(ram.iDelayMask) & (kDelayLength - 1);
     const float bassInGain = LoadWord(ram.fBassInGain);
-    const SEQCoefficients bass = PedalParameter::LoadSection(ram.aBassCoef);
+    const SEQCoefficients bass = KSFX::LoadSection(ram.aBassCoef);
     const float trebleInGain = LoadWord(ram.fTrebleInGain);
-    const SEQCoefficients treble1 = PedalParameter::LoadSection(ram.aTrebleCoef1);
-    const SEQCoefficients treble2 = PedalParameter::LoadSection(ram.aTrebleCoef2);
+    const SEQCoefficients treble1 = KSFX::LoadSection(ram.aTrebleCoef1);
+    const SEQCoefficients treble2 = KSFX::LoadSection(ram.aTrebleCoef2);
     const float envDecay = LoadWord(ram.fEnvDecay);
     const float envSmoothCoef = LoadWord(ram.fEnvSmoothCoef);
     const float gainStep = LoadWord(ram.fGainStep);
@@ -287,7 +260,7 @@ void CKSFXPdlAcousticLeVst::ProcessReplacing(float** inputs, float** outputs, in
     const float bodyInGain = LoadWord(ram.fBodyInGain);
     SEQCoefficients bodyEq[kNumBodyEqs];
     for (int k = 0; k < kNumBodyEqs; ++k)
-        bodyEq[k] = PedalParameter::LoadSection(ram.aBodyEqCoef[k]);
+        bodyEq[k] = KSFX::LoadSection(ram.aBodyEqCoef[k]);
     const std::uint32_t tapDelay1 = static_cast<std::uint32_t>(LoadWord(ram.iTapDelay1));
     const std::uint32_t tapDelay2 = static_cast<std::uint32_t>(LoadWord(ram.iTapDelay2));
     const float tapLpfCoef1 = LoadWord(ram.fTapLpfCoef1);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "dsp/pedals/PedalTableModule.h"
+#include "dsp/framework/TableModule.h"
+#include "dsp/pedals/PedalParameterUtil.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,9 +11,10 @@
 // mixed by BASS and TREBLE, then a body model (a feedback resonator with two
 // low-passed delay taps and four peaking EQs, both set by TYPE). BODY crossfades
 // between the band mix and the body.
-class CKSFXPdlAcousticLeVst : public CKSFXPdlTableVst<4>
+class CKSFXPdlAcousticLeVst : public CKSFXTableModule<4>
 {
 public:
+    static constexpr int kNumParams = kMaxParams;
     enum Parameter
     {
         kBody,
@@ -25,6 +27,9 @@ public:
     static constexpr std::uint32_t kDelayLength = 65536; // a power of two, addressed by masking
 
     // The acoustic block, in RAM order; the delay line follows it in the DSP RAM.
+    // Packed to 4 bytes: the module block sits 516 bytes into the RAM, and the
+    // record holds a pointer word.
+#pragma pack(push, 4)
     struct SAcousticRam
     {
         std::uint32_t iDelayMask;
@@ -58,6 +63,7 @@ public:
         std::uint32_t iWritePos;
         float fBodySmooth, fBassSmooth, fTrebleSmooth;
     };
+#pragma pack(pop)
     static constexpr std::size_t kDelayOffsetBytes =
         (kModuleRamOffsetBytes + sizeof(SAcousticRam) + 15) / 16 * 16;
     static constexpr std::size_t kDspRamBytes = kDelayOffsetBytes + kDelayLength * sizeof(float);
@@ -72,12 +78,8 @@ public:
     void ProcessReplacing(float** inputs, float** outputs, int frames) override;
     void SetParameterFromGui(int index, float value) override;
     void GetParameterString(int index, char* text) override;
-    void GetParameterValueString(int index, float value, char* text) override;
     void InitializeDspRam() override;
     void ClearDspRam() override;
-    void GetParameterDisplay(int index, char* text) override;
-    bool GetEffectName(char* text) override;
-    bool GetProductString(char* text) override;
 
     // Writes the TYPE voicing (taps, then the four body EQs) with the given event time.
     void UpdateType(int time);
@@ -86,7 +88,7 @@ public:
     const float* DelayLine() const { return m_pAcousticRam->pfDelay; }
 
 private:
-    static void FormatValue(int index, int value, char* text);
+    static void FormatRowValue(int index, int value, char* text);
     void WriteSection(int time, const SEQCoefficients& c, SEQCoefficients* destination);
 
     SAcousticRam* m_pAcousticRam = nullptr;

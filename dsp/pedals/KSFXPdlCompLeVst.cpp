@@ -33,12 +33,14 @@ const CKSFXPdlCompLeVst::SCompRam CKSFXPdlCompLeVst::sm_mInitRamFxPdlCompLe = {
 };
 
 CKSFXPdlCompLeVst::CKSFXPdlCompLeVst(audioMasterCallback audioMaster)
-    : CKSFXPdlTableVst(audioMaster, sm_amPdlCompLeParamDesc)
+    : CKSFXTableModule(audioMaster, "COMP LE", sm_amPdlCompLeParamDesc, kNumParams, kNumParams, FormatRowValue)
 {
+    setNumInputs(1);
+    setNumOutputs(1);
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pCompRam = static_cast<SCompRam*>(GetModuleRamStart());
+    m_pCompRam = ModuleRecord<SCompRam>();
     setUniqueID(vstFourCharId("PCML"));
     m_pInitRam = &sm_mInitRamFxPdlCompLe;
     *m_pCompRam = *m_pInitRam;
@@ -59,7 +61,7 @@ void CKSFXPdlCompLeVst::SetParameterFromGui(int index, float value)
     if (index < 0 || index >= kNumParams)
         return;
     // The value is recorded as given; the conversion clamps it to the row's range.
-    const int v = PedalParameter::TruncateGuiValue(value);
+    const int v = KSFX::TruncateGuiValue(value);
     m_aiParam[index] = v;
     if (index == kSens)
     {
@@ -73,49 +75,12 @@ void CKSFXPdlCompLeVst::SetParameterFromGui(int index, float value)
     }
 }
 
-void CKSFXPdlCompLeVst::FormatValue(int index, int value, char* text)
+void CKSFXPdlCompLeVst::FormatRowValue(int index, int value, char* text)
 {
     if (index == kSens)
         PedalParameter::FormatTenthsPlusOne(value, text);
     else
         PedalParameter::FormatTenths(value, text);
-}
-
-void CKSFXPdlCompLeVst::GetParameterDisplay(int index, char* text)
-{
-    if (index < 0 || index >= kNumParams)
-        text[0] = 0;
-    else
-        FormatValue(index, m_aiParam[index], text);
-}
-
-void CKSFXPdlCompLeVst::GetParameterString(int index, char* text)
-{
-    GetParameterDisplay(index, text);
-    AppendParameterLabel(sm_amPdlCompLeParamDesc, kNumParams, index, text);
-}
-
-void CKSFXPdlCompLeVst::GetParameterValueString(int index, float value, char* text)
-{
-    if (index < 0 || index >= kNumParams)
-    {
-        text[0] = 0;
-        return;
-    }
-    FormatValue(index, PedalParameter::TruncateGuiValue(value), text);
-    AppendParameterLabel(sm_amPdlCompLeParamDesc, kNumParams, index, text);
-}
-
-bool CKSFXPdlCompLeVst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, "COMP LE");
-    return true;
-}
-
-bool CKSFXPdlCompLeVst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, "COMP LE");
-    return true;
 }
 
 // ---- State ----

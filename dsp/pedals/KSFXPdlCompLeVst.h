@@ -1,6 +1,7 @@
 #pragma once
 
-#include "dsp/pedals/PedalTableModule.h"
+#include "dsp/framework/TableModule.h"
+#include "dsp/pedals/PedalParameterUtil.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,9 +10,10 @@
 // gain computer (the peak is held over periods that end at zero crossings of the
 // input; the reduction steps up at period boundaries and releases slowly), then a
 // make-up gain with a hard limit, LEVEL and a DC-blocking output filter.
-class CKSFXPdlCompLeVst : public CKSFXPdlTableVst<2>
+class CKSFXPdlCompLeVst : public CKSFXTableModule<2>
 {
 public:
+    static constexpr int kNumParams = kMaxParams;
     enum Parameter
     {
         kSens,
@@ -58,18 +60,13 @@ public:
     void Process(float** inputs, float** outputs, int frames) override;
     void ProcessReplacing(float** inputs, float** outputs, int frames) override;
     void SetParameterFromGui(int index, float value) override;
-    void GetParameterString(int index, char* text) override;
-    void GetParameterValueString(int index, float value, char* text) override;
     void InitializeDspRam() override;
     void ClearDspRam() override;
-    void GetParameterDisplay(int index, char* text) override;
-    bool GetEffectName(char* text) override;
-    bool GetProductString(char* text) override;
 
     const SCompRam& CompRam() const { return *m_pCompRam; }
 
 private:
-    static void FormatValue(int index, int value, char* text);
+    static void FormatRowValue(int index, int value, char* text);
 
     SCompRam* m_pCompRam = nullptr;
     const SCompRam* m_pInitRam = nullptr;

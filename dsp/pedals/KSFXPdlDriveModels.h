@@ -35,24 +35,11 @@ public:
     }
 
     void InitializeDspRam() override { InitializeModelDspRam(); }
-    void SetParameter(int index, float value01, int time) override { CKSFXPdlDriveVst::SetParameter(index, value01, time); }
-
-    bool GetEffectName(char* text) override
-    {
-        Strcpy(text, kEffectNameCapacity, Model::kModel.szEffectName);
-        return true;
-    }
-
-    bool GetProductString(char* text) override
-    {
-        Strcpy(text, kProductStringCapacity, Model::kModel.szProductString);
-        return true;
-    }
-
-    void SetSampleRate(float rate) override { CKSFXPdlDriveVst::SetSampleRate(rate); }
-
 protected:
-    using CKSFXPdlDriveVst::CKSFXPdlDriveVst;
+    explicit CKSFXPdlDriveModelVst(audioMasterCallback audioMaster) : CKSFXPdlDriveVst(audioMaster)
+    {
+        SetName(Model::kModel.szEffectName, Model::kModel.szProductString);
+    }
 };
 
 class CKSFXPdlDriveTrebleBoostVst : public CKSFXPdlDriveModelVst<CKSFXPdlDriveTrebleBoostVst>

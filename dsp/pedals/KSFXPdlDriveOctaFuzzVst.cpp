@@ -29,7 +29,7 @@ void CKSFXPdlDriveOctaFuzzVst::ProcessReplacing(float** inputs, float** outputs,
 
     const float hpfB0 = LoadWord(ram.fHpfB0);
     const float hpfA1 = LoadWord(ram.fHpfA1);
-    const SEQCoefficients lpf = PedalParameter::LoadSection(ram.mPreEq);
+    const SEQCoefficients lpf = KSFX::LoadSection(ram.mPreEq);
     const float clean = LoadWord(ram.fCleanMix);
     const float shelfB0 = LoadWord(ram.fShelfB0);
     const float shelfB1 = LoadWord(ram.fShelfB1);
@@ -41,10 +41,7 @@ void CKSFXPdlDriveOctaFuzzVst::ProcessReplacing(float** inputs, float** outputs,
 
     float r1 = LoadWord(ram.fHpfX1);
     float hp1 = LoadWord(ram.fAuxHistory);
-    float lx1 = LoadWord(ram.fHpfH1);
-    float lx2 = LoadWord(ram.fHpfH2);
-    float l1 = LoadWord(ram.fPreEqQ1);
-    float l2 = LoadWord(ram.fPreEqQ2);
+    KSFX::SBiquadState low { LoadWord(ram.fHpfH1), LoadWord(ram.fHpfH2), LoadWord(ram.fPreEqQ1), LoadWord(ram.fPreEqQ2) };
     float z1 = LoadWord(ram.fShelfZ1);
     float t1 = LoadWord(ram.fShelfT1);
     PdlDrive::COversampledClipper clipper(ram);
@@ -53,11 +50,7 @@ void CKSFXPdlDriveOctaFuzzVst::ProcessReplacing(float** inputs, float** outputs,
     for (int i = 0; i < frames; ++i)
     {
         const float x = 0.5f * KSFX::FlushInput(in[i]);
-        const float l = Limit(Guard(lpf.b0 * x + lpf.b1 * lx1 + lpf.b2 * lx2 + lpf.a1 * l1 + lpf.a2 * l2));
-        lx2 = lx1;
-        lx1 = x;
-        l2 = l1;
-        l1 = l;
+        const float l = KSFX::StepLimitedBiquad(x, lpf, low);
         // Full-wave rectification folds the wave and doubles its fundamental: the octave.
         const float r = std::fabs(l);
         const float h = Limit(Guard(hpfB0 * (r - r1) + hpfA1 * hp1));
@@ -75,10 +68,10 @@ void CKSFXPdlDriveOctaFuzzVst::ProcessReplacing(float** inputs, float** outputs,
 
     StoreWord(ram.fHpfX1, r1);
     StoreWord(ram.fAuxHistory, hp1);
-    StoreWord(ram.fHpfH1, lx1);
-    StoreWord(ram.fHpfH2, lx2);
-    StoreWord(ram.fPreEqQ1, l1);
-    StoreWord(ram.fPreEqQ2, l2);
+    StoreWord(ram.fHpfH1, low.x1);
+    StoreWord(ram.fHpfH2, low.x2);
+    StoreWord(ram.fPreEqQ1, low.y1);
+    StoreWord(ram.fPreEqQ2, low.y2);
     StoreWord(ram.fShelfZ1, z1);
     StoreWord(ram.fShelfT1, t1);
     clipper.Store(ram);

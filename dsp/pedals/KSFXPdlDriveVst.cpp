@@ -10,14 +10,15 @@ using KSFX::LoadWord;
 using KSFX::StoreWord;
 
 CKSFXPdlDriveVst::CKSFXPdlDriveVst(audioMasterCallback audioMaster)
-    : CKSFXVst(audioMaster)
+    : CKSFXTableModule(audioMaster, "", m_amParamDesc, kNumParams, kNumUserParams, FormatRowValue)
 {
     setNumInputs(1);
     setNumOutputs(1);
+    SetVendorVersion(0); // the drive pedals report none
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pDriveRam = static_cast<SDriveRam*>(GetModuleRamStart());
+    m_pDriveRam = ModuleRecord<SDriveRam>();
 }
 
 CKSFXPdlDriveVst::~CKSFXPdlDriveVst()
@@ -29,7 +30,7 @@ void CKSFXPdlDriveVst::InitializeModel(VstInt32 uniqueId, const SDriveRam* image
 {
     setUniqueID(uniqueId);
     m_pInitRam = image;
-    m_pParamTable = table;
+    m_pModelTable = table;
     KSFX::CopyWords(reinterpret_cast<float*>(m_pDriveRam), reinterpret_cast<const float*>(image),
                     sizeof(SDriveRam) / sizeof(float));
     for (int i = 0; i < kNumParams; ++i)
@@ -53,7 +54,7 @@ void CKSFXPdlDriveVst::InitializeModelDspRam()
     KSFX::CopyWords(words, image, kTargets);
     KSFX::CopyWords(words + kAfterTargets, image + kAfterTargets, kWords - kAfterTargets);
     for (int i = 0; i < kNumParams; ++i)
-        m_amParamDesc[i] = m_pParamTable[i];
+        m_amParamDesc[i] = m_pModelTable[i];
     for (int i = kHpfFc; i < kNumParams; ++i)
         SetParameterFromGui(i, m_amParamDesc[i].fDefault);
     SetStateOfInitialize(true);
@@ -61,7 +62,7 @@ void CKSFXPdlDriveVst::InitializeModelDspRam()
 
 void CKSFXPdlDriveVst::InitializeDriveCommonRam()
 {
-    m_pDriveRam = static_cast<SDriveRam*>(GetModuleRamStart());
+    m_pDriveRam = ModuleRecord<SDriveRam>();
 }
 
 int CKSFXPdlDriveVst::GetUniqueId()
@@ -69,26 +70,7 @@ int CKSFXPdlDriveVst::GetUniqueId()
     return kEngineUniqueId;
 }
 
-void CKSFXPdlDriveVst::SetSampleRate(float rate)
-{
-    CKSFXVst::SetSampleRate(rate);
-}
-
 // ---- Parameters ----
-
-int CKSFXPdlDriveVst::StoreGuiValue(int index, float value)
-{
-    const int v = PedalParameter::TruncateGuiValue(value);
-    if (index >= 0 && index < kNumParams)
-        m_aiParam[index] = v;
-    return v;
-}
-
-int CKSFXPdlDriveVst::ClampedValue(int index) const
-{
-    const SParamDesc& row = m_amParamDesc[index];
-    return PedalParameter::ClampToRow(m_aiParam[index], row);
-}
 
 void CKSFXPdlDriveVst::SetParameterFromGui(int index, float value)
 {
@@ -190,50 +172,9 @@ void CKSFXPdlDriveVst::UpdateHighEqCoeffs(int time)
     AddEventFloat(time, &m_pDriveRam->fShelfA1, c.a1);
 }
 
-void CKSFXPdlDriveVst::SetParameter(int index, float value01, int)
-{
-    SetParameterQuantized(m_amParamDesc, kNumParams, index, value01);
-}
-
-float CKSFXPdlDriveVst::GetParameter(int index)
-{
-    if (index < 0 || index >= kNumParams)
-        return 0.0f;
-    return GetParameterRegulated(m_amParamDesc, kNumParams, index, static_cast<float>(m_aiParam[index]));
-}
-
-void CKSFXPdlDriveVst::GetParameterFromGui(int index, float* out)
-{
-    if (index >= 0 && index < kNumParams)
-        *out = static_cast<float>(m_aiParam[index]);
-}
-
-void CKSFXPdlDriveVst::GetParameterDescription(int index, int field, void* out)
-{
-    CopyParameterDescription(m_amParamDesc, kNumParams, index, field, out);
-}
-
-void CKSFXPdlDriveVst::GetNumParameters(int kind, int* out)
-{
-    if (kind == 0)
-        *out = kNumUserParams;
-    else if (kind == 1)
-        *out = kNumParams;
-}
-
-void CKSFXPdlDriveVst::GetParameterName(int index, char* text)
-{
-    CopyParameterName(m_amParamDesc, kNumParams, index, text);
-}
-
-void CKSFXPdlDriveVst::GetParameterLabel(int index, char* text)
-{
-    CopyParameterLabel(m_amParamDesc, kNumParams, index, text);
-}
-
 // ---- Value texts ----
 
-void CKSFXPdlDriveVst::FormatValue(int index, int value, char* text)
+void CKSFXPdlDriveVst::FormatRowValue(int index, int value, char* text)
 {
     switch (index)
     {
@@ -253,30 +194,6 @@ void CKSFXPdlDriveVst::FormatValue(int index, int value, char* text)
         PedalParameter::FormatTenths(value, text);
         break;
     }
-}
-
-void CKSFXPdlDriveVst::GetParameterDisplay(int index, char* text)
-{
-    if (index < 0 || index >= kNumParams)
-        text[0] = 0;
-    else
-        FormatValue(index, m_aiParam[index], text);
-}
-
-void CKSFXPdlDriveVst::GetParameterString(int index, char* text)
-{
-    GetParameterValueString(index, static_cast<float>(m_aiParam[index < 0 || index >= kNumParams ? 0 : index]), text);
-}
-
-void CKSFXPdlDriveVst::GetParameterValueString(int index, float value, char* text)
-{
-    if (index < 0 || index >= kNumParams)
-    {
-        text[0] = 0;
-        return;
-    }
-    FormatValue(index, PedalParameter::TruncateGuiValue(value), text);
-    AppendParameterLabel(m_amParamDesc, kNumParams, index, text);
 }
 
 // ---- Processing ----
@@ -312,7 +229,7 @@ void CKSFXPdlDriveVst::ProcessReplacing(float** inputs, float** outputs, int fra
     const float hpfB0 = LoadWord(ram.fHpfB0);
     const float hpfB1 = LoadWord(ram.fHpfB1);
     const float hpfA1 = LoadWord(ram.fHpfA1);
-    const SEQCoefficients preEq = PedalParameter::LoadSection(ram.mPreEq);
+    const SEQCoefficients preEq = KSFX::LoadSection(ram.mPreEq);
     const float clean = LoadWord(ram.fCleanMix);
     const float shelfB0 = LoadWord(ram.fShelfB0);
     const float shelfB1 = LoadWord(ram.fShelfB1);

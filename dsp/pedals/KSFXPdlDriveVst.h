@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/framework/KSFXVst.h"
+#include "dsp/framework/TableModule.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +14,7 @@
 // record image (doubling count, output trim, clean blend, the family's taps) and
 // its DRIVE curve. The first three parameters are the knobs (DRIVE, LEVEL, TONE);
 // the other fifteen are hidden voicing values that the model's defaults set.
-class CKSFXPdlDriveVst : public CKSFXVst
+class CKSFXPdlDriveVst : public CKSFXTableModule<18>
 {
 public:
     enum Parameter
@@ -39,6 +39,7 @@ public:
         kToneGain,
         kNumParams
     };
+    static_assert(kNumParams == kMaxParams, "the base holds the 18 values");
     static constexpr int kNumUserParams = 3;
     static constexpr int kNumTaps = 16;
     static constexpr int kNumPhases = 4;
@@ -84,18 +85,7 @@ public:
     void Process(float** inputs, float** outputs, int frames) override;
     void ProcessReplacing(float** inputs, float** outputs, int frames) override;
     void SetParameterFromGui(int index, float value) override;
-    void GetParameterFromGui(int index, float* out) override;
-    void GetParameterDescription(int index, int field, void* out) override;
-    void GetNumParameters(int kind, int* out) override;
-    void GetParameterString(int index, char* text) override;
-    void GetParameterValueString(int index, float value, char* text) override;
     void ClearDspRam() override;
-    void SetParameter(int index, float value01, int time) override;
-    float GetParameter(int index) override;
-    void GetParameterLabel(int index, char* text) override;
-    void GetParameterDisplay(int index, char* text) override;
-    void GetParameterName(int index, char* text) override;
-    void SetSampleRate(float rate) override;
     int GetUniqueId() override;
     // Points the drive record at the RAM that follows the common block.
     virtual void InitializeDriveCommonRam();
@@ -132,13 +122,10 @@ protected:
     void InitializeModelDspRam();
     // Stores the normalised DRIVE and writes the drive target through the curve.
     void ApplyDriveCurve(const SDriveCurve& curve);
-    // Stores the GUI value of a row (the value as given, truncated) and returns it.
-    int StoreGuiValue(int index, float value);
 
     SDriveRam* m_pDriveRam = nullptr;
     const SDriveRam* m_pInitRam = nullptr;
-    const SParamDesc* m_pParamTable = nullptr; // the model's static table behind the copies
-    int m_aiParam[kNumParams] = {};
+    const SParamDesc* m_pModelTable = nullptr; // the model's static table behind the copies
     SParamDesc m_amParamDesc[kNumParams] = {};
     float m_fDrive = 0.0f;
     float m_fLevel = 0.0f;
@@ -152,11 +139,9 @@ private:
         float fWidth;
     };
 
-    // The row's GUI value clamped to the row's range: what the filters are designed from.
-    int ClampedValue(int index) const;
     void WritePeakingEq(int time, const SPeakingEq& eq, SEQCoefficients* destination);
     // The value text without the label.
-    static void FormatValue(int index, int value, char* text);
+    static void FormatRowValue(int index, int value, char* text);
 
     int m_iHpfFc = 0;
     SPeakingEq m_mPreEq {};

@@ -116,12 +116,14 @@ const SMetalRam CKSFXPdlMetalDistVst::sm_mInitRamFxPdlMetalDist = {
 };
 
 CKSFXPdlMetalDistVst::CKSFXPdlMetalDistVst(audioMasterCallback audioMaster)
-    : CKSFXPdlTextTableVst(audioMaster, "METAL DIST", sm_amPdlMetalDistParamDesc, FormatValue, kNumUserParams)
+    : CKSFXTableModule(audioMaster, "METAL DIST", sm_amPdlMetalDistParamDesc, kNumParams, kNumUserParams, FormatRowValue)
 {
+    setNumInputs(1);
+    setNumOutputs(1);
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pMetalRam = static_cast<SMetalRam*>(GetModuleRamStart());
+    m_pMetalRam = ModuleRecord<SMetalRam>();
     setUniqueID(vstFourCharId("PMDT"));
     m_pInitRam = &sm_mInitRamFxPdlMetalDist;
     *m_pMetalRam = *m_pInitRam;
@@ -249,7 +251,7 @@ void CKSFXPdlMetalDistVst::SetParameterFromGui(int index, float value)
     }
 }
 
-void CKSFXPdlMetalDistVst::FormatValue(int index, int value, char* text)
+void CKSFXPdlMetalDistVst::FormatRowValue(int index, int value, char* text)
 {
     switch (index)
     {
@@ -289,7 +291,7 @@ void CKSFXPdlMetalDistVst::WriteConstants()
 void CKSFXPdlMetalDistVst::InitializeDspRam()
 {
     InitializeCommonRam();
-    m_pMetalRam = static_cast<SMetalRam*>(GetModuleRamStart());
+    m_pMetalRam = ModuleRecord<SMetalRam>();
     SMetalRam& ram = *m_pMetalRam;
     WriteConstants();
     ClearDspRam();
@@ -348,8 +350,8 @@ void CKSFXPdlMetalDistVst::ProcessReplacing(float** inputs, float** outputs, int
     const float hpfB0 = LoadWord(ram.fHpfB0);
     const float hpfB1 = LoadWord(ram.fHpfB1);
     const float hpfA1 = LoadWord(ram.fHpfA1);
-    const SEQCoefficients lpf = PedalParameter::LoadSection(ram.mPreLpf);
-    const SEQCoefficients bpf = PedalParameter::LoadSection(ram.mPreBpf);
+    const SEQCoefficients lpf = KSFX::LoadSection(ram.mPreLpf);
+    const SEQCoefficients bpf = KSFX::LoadSection(ram.mPreBpf);
     const SBandPass mid = LoadBandPass(ram.mMidBpf);
     const SBandPass bass = LoadBandPass(ram.mBassBpf);
     const float trebB0 = LoadWord(ram.fTrebHpfB0);

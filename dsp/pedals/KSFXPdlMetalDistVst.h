@@ -1,7 +1,8 @@
 #pragma once
 
 #include "dsp/pedals/KSFXPdlDriveVst.h"
-#include "dsp/pedals/PedalTextTableModule.h"
+#include "dsp/framework/TableModule.h"
+#include "dsp/pedals/PedalParameterUtil.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,9 +15,10 @@
 //
 // Five knobs (DRIVE, LEVEL, TREBLE, MIDDLE, BASS) and 18 hidden voicing values that
 // only their defaults set. Every stage is limited to ±1.
-class CKSFXPdlMetalDistVst : public CKSFXPdlTextTableVst<23>
+class CKSFXPdlMetalDistVst : public CKSFXTableModule<23>
 {
 public:
+    static constexpr int kNumParams = kMaxParams;
     enum Parameter
     {
         kDrive,
@@ -108,7 +110,7 @@ private:
         float fWidth;
     };
 
-    static void FormatValue(int index, int value, char* text);
+    static void FormatRowValue(int index, int value, char* text);
     void WriteSection(const SEQCoefficients& c, SEQCoefficients* destination);
     void WriteBandPass(int frequency, float width, SBandPass* destination);
     void UpdatePreBpf();

@@ -50,12 +50,14 @@ const SOctaveRam CKSFXPdlOctaveVst::sm_mInitRamFxPdlOctave = {
 };
 
 CKSFXPdlOctaveVst::CKSFXPdlOctaveVst(audioMasterCallback audioMaster)
-    : CKSFXPdlTextTableVst(audioMaster, "OCTAVE", sm_amPdlOctaveParamDesc, FormatAllTenths, kNumUserParams)
+    : CKSFXTableModule(audioMaster, "OCTAVE", sm_amPdlOctaveParamDesc, kNumParams, kNumUserParams, PedalParameter::FormatAllTenths)
 {
+    setNumInputs(1);
+    setNumOutputs(1);
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pOctaveRam = static_cast<SOctaveRam*>(GetModuleRamStart());
+    m_pOctaveRam = ModuleRecord<SOctaveRam>();
     setUniqueID(vstFourCharId("POCT"));
     m_pInitRam = &sm_mInitRamFxPdlOctave;
     *m_pOctaveRam = *m_pInitRam;
@@ -94,7 +96,7 @@ void CKSFXPdlOctaveVst::SetParameterFromGui(int index, float value)
 void CKSFXPdlOctaveVst::InitializeDspRam()
 {
     InitializeCommonRam();
-    m_pOctaveRam = static_cast<SOctaveRam*>(GetModuleRamStart());
+    m_pOctaveRam = ModuleRecord<SOctaveRam>();
     SOctaveRam& ram = *m_pOctaveRam;
     StoreWord(ram.fInputGain, 1.0f);
     StoreWord(ram.fInputDamping, 1.0f);

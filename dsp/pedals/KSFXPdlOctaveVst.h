@@ -1,6 +1,7 @@
 #pragma once
 
-#include "dsp/pedals/PedalTextTableModule.h"
+#include "dsp/framework/TableModule.h"
+#include "dsp/pedals/PedalParameterUtil.h"
 
 #include <cstddef>
 
@@ -9,9 +10,10 @@
 // positive and reset by the negative peaks drives two divide-by-two stages, whose
 // low-passed squares multiply the dry input. The products, low-passed (about
 // 500 Hz), are mixed with the dry signal. The output is not limited.
-class CKSFXPdlOctaveVst : public CKSFXPdlTextTableVst<4>
+class CKSFXPdlOctaveVst : public CKSFXTableModule<4>
 {
 public:
+    static constexpr int kNumParams = kMaxParams;
     enum Parameter
     {
         kDirect,

@@ -20,7 +20,7 @@ int clampToRow(int value, const SParamDesc& row)
 } // namespace
 
 CKSFXPdlPhaserVst::CKSFXPdlPhaserVst(audioMasterCallback audioMaster, const SModel& model)
-    : CKSFXVst(audioMaster), m_model(model)
+    : CKSFXTableModule(audioMaster, model.szName, m_aParamDesc, model.iNumParams, model.iNumUserParams), m_model(model)
 {
     setNumInputs(1);
     setNumOutputs(1);
@@ -38,7 +38,7 @@ CKSFXPdlPhaserVst::~CKSFXPdlPhaserVst()
 
 void CKSFXPdlPhaserVst::InitializePhaserCommonRam()
 {
-    m_pPhaserRam = static_cast<SPhaserRam*>(GetModuleRamStart());
+    m_pPhaserRam = ModuleRecord<SPhaserRam>();
 }
 
 void CKSFXPdlPhaserVst::InstallModel(VstInt32 uniqueId, const SPhaserRam& image)
@@ -156,7 +156,7 @@ void CKSFXPdlPhaserVst::SetParameterFromGui(int index, float value)
 {
     if (index < 0 || index >= m_model.iNumParams)
         return;
-    const int v = PedalParameter::TruncateGuiValue(value);
+    const int v = KSFX::TruncateGuiValue(value);
     m_aiParam[index] = v;
     if (index == kSpeedIndex)
     {
@@ -194,26 +194,7 @@ void CKSFXPdlPhaserVst::UpdateLfoLpfCoeffs(int time)
     AddEventFloat(time, &m_pPhaserRam->fLfoLpfCoef, c.a1);
 }
 
-void CKSFXPdlPhaserVst::GetParameterFromGui(int index, float* out)
-{
-    if (index >= 0 && index < m_model.iNumParams)
-        *out = static_cast<float>(m_aiParam[index]);
-}
-
-void CKSFXPdlPhaserVst::GetParameterDescription(int index, int field, void* out)
-{
-    CopyParameterDescription(m_aParamDesc, m_model.iNumParams, index, field, out);
-}
-
-void CKSFXPdlPhaserVst::GetNumParameters(int kind, int* out)
-{
-    if (kind == 0)
-        *out = m_model.iNumUserParams;
-    else if (kind == 1)
-        *out = m_model.iNumParams;
-}
-
-void CKSFXPdlPhaserVst::FormatValue(int index, int value, bool label, char* text)
+void CKSFXPdlPhaserVst::FormatValue(int index, int value, bool, char* text)
 {
     text[0] = 0;
     if (index < 0 || index >= m_model.iNumParams)
@@ -228,23 +209,6 @@ void CKSFXPdlPhaserVst::FormatValue(int index, int value, bool label, char* text
         std::snprintf(text, PedalParameter::kValueTextCapacity, "%f", static_cast<double>(static_cast<float>(value) * 0.01f));
     else
         FormatModelValue(index, value, text);
-    if (label)
-        AppendParameterLabel(m_aParamDesc, m_model.iNumParams, index, text);
-}
-
-void CKSFXPdlPhaserVst::GetParameterString(int index, char* text)
-{
-    FormatValue(index, index >= 0 && index < kMaxParams ? m_aiParam[index] : 0, true, text);
-}
-
-void CKSFXPdlPhaserVst::GetParameterValueString(int index, float value, char* text)
-{
-    FormatValue(index, PedalParameter::TruncateGuiValue(value), true, text);
-}
-
-void CKSFXPdlPhaserVst::GetParameterDisplay(int index, char* text)
-{
-    FormatValue(index, index >= 0 && index < kMaxParams ? m_aiParam[index] : 0, false, text);
 }
 
 // The LFO restarts at phase 0; coefficients, targets and smoothed words stay.
@@ -256,53 +220,3 @@ void CKSFXPdlPhaserVst::ClearDspRam()
     StoreWord(ram.fSweepLpf, 0.0f);
 }
 
-void CKSFXPdlPhaserVst::SetParameter(int index, float value01, int)
-{
-    if (index < 0 || index >= m_model.iNumParams)
-        return;
-    SetParameterFromGui(index, static_cast<float>(CParameter::QuantizeToInt(value01, m_aParamDesc[index].iSteps, 0)));
-}
-
-float CKSFXPdlPhaserVst::GetParameter(int index)
-{
-    if (index < 0 || index >= m_model.iNumParams)
-        return 0.0f;
-    return CParameter::RegulateFromInt(m_aiParam[index], m_aParamDesc[index].iSteps, 0);
-}
-
-void CKSFXPdlPhaserVst::GetParameterLabel(int index, char* text)
-{
-    CopyParameterLabel(m_aParamDesc, m_model.iNumParams, index, text);
-}
-
-void CKSFXPdlPhaserVst::GetParameterName(int index, char* text)
-{
-    CopyParameterName(m_aParamDesc, m_model.iNumParams, index, text);
-}
-
-bool CKSFXPdlPhaserVst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, m_model.szName);
-    return true;
-}
-
-bool CKSFXPdlPhaserVst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, m_model.szName);
-    return true;
-}
-
-int CKSFXPdlPhaserVst::GetVendorVersion()
-{
-    return kVendorVersion;
-}
-
-void CKSFXPdlPhaserVst::SetSampleRate(float rate)
-{
-    CKSFXVst::SetSampleRate(rate);
-}
-
-int CKSFXPdlPhaserVst::GetUniqueId()
-{
-    return 0;
-}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/framework/KSFXVst.h"
+#include "dsp/framework/TableModule.h"
 #include "dsp/framework/SpeedTable.h"
 
 #include <cstddef>
@@ -15,11 +15,10 @@
 // A model is its descriptors, its record image, its run of the speed table and the
 // laws of its own parameters. Parameter 0 is SPEED, 1 DEPTH and the last, hidden
 // one LfoLpfFc in both models.
-class CKSFXPdlPhaserVst : public CKSFXVst
+class CKSFXPdlPhaserVst : public CKSFXTableModule<6>
 {
 public:
     static constexpr int kNumStages = 10;
-    static constexpr int kMaxParams = 6;
     static constexpr int kSpeedIndex = 0;
     static constexpr int kDepthIndex = 1;
     static constexpr int kFullSpeedTableSize = KSFX::kSpeedTableSize;
@@ -64,22 +63,7 @@ public:
     void Process(float** inputs, float** outputs, int frames) override;
     void ProcessReplacing(float** inputs, float** outputs, int frames) override;
     void SetParameterFromGui(int index, float value) override;
-    void GetParameterFromGui(int index, float* out) override;
-    void GetParameterDescription(int index, int field, void* out) override;
-    void GetNumParameters(int kind, int* out) override;
-    void GetParameterString(int index, char* text) override;
-    void GetParameterValueString(int index, float value, char* text) override;
     void ClearDspRam() override;
-    void SetParameter(int index, float value01, int time) override;
-    float GetParameter(int index) override;
-    void GetParameterLabel(int index, char* text) override;
-    void GetParameterDisplay(int index, char* text) override;
-    void GetParameterName(int index, char* text) override;
-    bool GetEffectName(char* text) override;
-    bool GetProductString(char* text) override;
-    int GetVendorVersion() override;
-    void SetSampleRate(float rate) override;
-    int GetUniqueId() override;
     // The speed target from the speed in Hz.
     virtual void UpdateSpeed(int time);
     // The sweep low-pass pole from the LfoLpfFc corner.
@@ -110,7 +94,6 @@ protected:
     SPhaserRam* m_pPhaserRam = nullptr;
     const SPhaserRam* m_pInitRam = nullptr;
     const SModel& m_model;
-    int m_aiParam[kMaxParams] = {};
     float m_fSpeed = 0.0f;     // Hz
     float m_fDepth = 0.0f;     // 0 to 1
     float m_fLfoLpfFc = 0.0f;  // Hz
@@ -118,7 +101,7 @@ protected:
     float m_afSpeedTable[kFullSpeedTableSize] = {};
 
 private:
-    void FormatValue(int index, int value, bool label, char* text);
+    void FormatValue(int index, int value, bool current, char* text) override;
 };
 
 // "U-VIBE": a two-stage sweep without feedback, with a MIX control.

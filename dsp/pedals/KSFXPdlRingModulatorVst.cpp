@@ -37,12 +37,14 @@ const SRingRam CKSFXPdlRingModulatorVst::sm_mInitRamFxPdlRingModulator = {
 };
 
 CKSFXPdlRingModulatorVst::CKSFXPdlRingModulatorVst(audioMasterCallback audioMaster)
-    : CKSFXPdlTextTableVst(audioMaster, "RING MODULATOR", sm_amPdlRingModulatorParamDesc, FormatValue)
+    : CKSFXTableModule(audioMaster, "RING MODULATOR", sm_amPdlRingModulatorParamDesc, kNumParams, kNumParams, FormatRowValue)
 {
+    setNumInputs(1);
+    setNumOutputs(1);
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pRingRam = static_cast<SRingRam*>(GetModuleRamStart());
+    m_pRingRam = ModuleRecord<SRingRam>();
     setUniqueID(vstFourCharId("PRGM"));
     m_pInitRam = &sm_mInitRamFxPdlRingModulator;
     *m_pRingRam = *m_pInitRam;
@@ -81,7 +83,7 @@ void CKSFXPdlRingModulatorVst::SetParameterFromGui(int index, float value)
     }
 }
 
-void CKSFXPdlRingModulatorVst::FormatValue(int index, int value, char* text)
+void CKSFXPdlRingModulatorVst::FormatRowValue(int index, int value, char* text)
 {
     if (index == kFilter)
         PedalParameter::FormatTenthsPlusOne(value, text);
@@ -95,7 +97,7 @@ void CKSFXPdlRingModulatorVst::FormatValue(int index, int value, char* text)
 void CKSFXPdlRingModulatorVst::InitializeDspRam()
 {
     InitializeCommonRam();
-    m_pRingRam = static_cast<SRingRam*>(GetModuleRamStart());
+    m_pRingRam = ModuleRecord<SRingRam>();
     SRingRam& ram = *m_pRingRam;
     StoreWord(ram.fFilterOffset, m_pInitRam->fFilterOffset);
     StoreWord(ram.fFilterRange, m_pInitRam->fFilterRange);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "dsp/pedals/PedalTextTableModule.h"
+#include "dsp/framework/TableModule.h"
+#include "dsp/pedals/PedalParameterUtil.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,9 +10,10 @@
 // carrier (MANUAL: 0 to about 4 kHz, faded toward a constant 1 at the lowest
 // settings), low-passed by a state-variable filter (FILTER: about 84 Hz to 5 kHz)
 // whose input gain is EFFECT, mixed with the dry guitar (DIRECT). Not limited.
-class CKSFXPdlRingModulatorVst : public CKSFXPdlTextTableVst<4>
+class CKSFXPdlRingModulatorVst : public CKSFXTableModule<4>
 {
 public:
+    static constexpr int kNumParams = kMaxParams;
     enum Parameter
     {
         kDirect,
@@ -52,7 +54,7 @@ public:
     const SRingRam& RingRam() const { return *m_pRingRam; }
 
 private:
-    static void FormatValue(int index, int value, char* text);
+    static void FormatRowValue(int index, int value, char* text);
 
     SRingRam* m_pRingRam = nullptr;
     const SRingRam* m_pInitRam = nullptr;

@@ -10,12 +10,14 @@ const SParamDesc CKSFXPdlVolumeVst::sm_amPdlVolumeParamDesc[kNumParams] = {
 const CKSFXPdlVolumeVst::SVolumeRam CKSFXPdlVolumeVst::sm_mInitRamFxPdlVolume = { 0.0f, 0.0f };
 
 CKSFXPdlVolumeVst::CKSFXPdlVolumeVst(audioMasterCallback audioMaster)
-    : CKSFXPdlTextTableVst(audioMaster, "VOLUME", sm_amPdlVolumeParamDesc, FormatAllTenths)
+    : CKSFXTableModule(audioMaster, "VOLUME", sm_amPdlVolumeParamDesc, kNumParams, kNumParams, PedalParameter::FormatAllTenths)
 {
+    setNumInputs(1);
+    setNumOutputs(1);
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pVolumeRam = static_cast<SVolumeRam*>(GetModuleRamStart());
+    m_pVolumeRam = ModuleRecord<SVolumeRam>();
     setUniqueID(vstFourCharId("PVOL"));
     m_pInitRam = &sm_mInitRamFxPdlVolume;
     *m_pVolumeRam = *m_pInitRam;
@@ -42,7 +44,7 @@ void CKSFXPdlVolumeVst::SetParameterFromGui(int index, float value)
 void CKSFXPdlVolumeVst::InitializeDspRam()
 {
     InitializeCommonRam();
-    m_pVolumeRam = static_cast<SVolumeRam*>(GetModuleRamStart());
+    m_pVolumeRam = ModuleRecord<SVolumeRam>();
     StoreWord(m_pVolumeRam->fVolumeSmooth, 0.0f);
     SetStateOfInitialize(true);
 }

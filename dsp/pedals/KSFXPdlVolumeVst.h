@@ -1,14 +1,16 @@
 #pragma once
 
-#include "dsp/pedals/PedalTextTableModule.h"
+#include "dsp/framework/TableModule.h"
+#include "dsp/pedals/PedalParameterUtil.h"
 
 #include <cstddef>
 
 // The volume pedal "VOLUME": one gain with a square law, (VOLUME / 100)², that
 // glides to each new value with the 40 ms smoothing. Meant for the expression pedal.
-class CKSFXPdlVolumeVst : public CKSFXPdlTextTableVst<1>
+class CKSFXPdlVolumeVst : public CKSFXTableModule<1>
 {
 public:
+    static constexpr int kNumParams = kMaxParams;
     enum Parameter
     {
         kVolume

@@ -45,6 +45,7 @@ constexpr float kResponseFastest = 0.0015650989953428507f;
 CKSFXPdlWahAutoWahVst::CKSFXPdlWahAutoWahVst(audioMasterCallback audioMaster)
     : CKSFXPdlWahVst(audioMaster)
 {
+    SetName("AUTO WAH");
     InstallModel(vstFourCharId("PWAW"), &sm_mInitRamFxPdlWahAutoWah, sm_amPdlWahAutoWahParamDesc);
 }
 
@@ -100,18 +101,6 @@ void CKSFXPdlWahAutoWahVst::FormatModelValue(int index, int value, char* text)
         PedalParameter::FormatTenthsPlusOne(value, text);
 }
 
-bool CKSFXPdlWahAutoWahVst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, "AUTO WAH");
-    return true;
-}
-
-bool CKSFXPdlWahAutoWahVst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, "AUTO WAH");
-    return true;
-}
-
 // ---- NORB WAH ----
 
 const SParamDesc CKSFXPdlWahNorbWahVst::sm_amPdlWahNorbWahParamDesc[kNumParams] = {
@@ -145,6 +134,7 @@ constexpr float kToeLow = 0.9892148375511169f;
 CKSFXPdlWahNorbWahVst::CKSFXPdlWahNorbWahVst(audioMasterCallback audioMaster)
     : CKSFXPdlWahVst(audioMaster)
 {
+    SetName("NORB WAH");
     InstallModel(vstFourCharId("PWNW"), &sm_mInitRamFxPdlWahNorbWah, sm_amPdlWahNorbWahParamDesc);
 }
 
@@ -194,14 +184,3 @@ void CKSFXPdlWahNorbWahVst::FormatModelValue(int, int value, char* text)
     PedalParameter::FormatTenthsPlusOne(value, text);
 }
 
-bool CKSFXPdlWahNorbWahVst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, "NORB WAH");
-    return true;
-}
-
-bool CKSFXPdlWahNorbWahVst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, "NORB WAH");
-    return true;
-}

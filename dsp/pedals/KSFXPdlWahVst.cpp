@@ -29,7 +29,7 @@ int clampToRow(int value, const SParamDesc& row)
 } // namespace
 
 CKSFXPdlWahVst::CKSFXPdlWahVst(audioMasterCallback audioMaster)
-    : CKSFXVst(audioMaster)
+    : CKSFXTableModule(audioMaster, "", m_aParamDesc, kNumParams, kNumUserParams)
 {
     setNumInputs(2);
     setNumOutputs(1);
@@ -46,7 +46,7 @@ CKSFXPdlWahVst::~CKSFXPdlWahVst()
 
 void CKSFXPdlWahVst::InitializeWahCommonRam()
 {
-    m_pWahRam = static_cast<SWahRam*>(GetModuleRamStart());
+    m_pWahRam = ModuleRecord<SWahRam>();
 }
 
 // The defaults of 5 to 7 overwrite the low EQ that TYPE set; TYPE once more restores it.
@@ -120,7 +120,7 @@ void CKSFXPdlWahVst::ProcessReplacing(float** inputs, float** outputs, int frame
     const float heelAllPass = LoadWord(ram.fHeelAllPass);
     const float toeLoopGain = LoadWord(ram.fToeLoopGain);
     const float heelLoopGain = LoadWord(ram.fHeelLoopGain);
-    const SEQCoefficients eq = PedalParameter::LoadSection(ram.mLowEq);
+    const SEQCoefficients eq = KSFX::LoadSection(ram.mLowEq);
     const float level = LoadWord(ram.fOutputLevel);
 
     float x1 = LoadWord(ram.fHpfX1);
@@ -199,7 +199,7 @@ void CKSFXPdlWahVst::SetParameterFromGui(int index, float value)
 {
     if (index < 0 || index >= kNumParams)
         return;
-    const int v = PedalParameter::TruncateGuiValue(value);
+    const int v = KSFX::TruncateGuiValue(value);
     m_aiParam[index] = v;
     // Corners, gains and widths stay inside their rows: a corner beyond them would put
     // a pole outside the unit circle, a width of 0 would divide by zero.
@@ -244,26 +244,6 @@ void CKSFXPdlWahVst::UpdateLowEq()
     AddEventFloat(0, &eq.a2, c.a2);
 }
 
-void CKSFXPdlWahVst::GetParameterFromGui(int index, float* out)
-{
-    if (index >= 0 && index < kNumParams)
-        *out = static_cast<float>(m_aiParam[index]);
-}
-
-void CKSFXPdlWahVst::GetParameterDescription(int index, int field, void* out)
-{
-    CopyParameterDescription(m_aParamDesc, kNumParams, index, field, out);
-}
-
-void CKSFXPdlWahVst::GetNumParameters(int kind, int* out)
-{
-    if (kind == 0)
-        *out = kNumUserParams;
-    else if (kind == 1)
-        *out = kNumParams;
-}
-
-// display: GetParameterDisplay's form ("%.1f" for the EQ gain and width, "%f" otherwise).
 void CKSFXPdlWahVst::FormatValue(int index, int value, bool display, char* text)
 {
     text[0] = 0;
@@ -288,23 +268,11 @@ void CKSFXPdlWahVst::FormatValue(int index, int value, bool display, char* text)
     }
 }
 
+// The stored value in the form of the value texts, not the display's.
 void CKSFXPdlWahVst::GetParameterString(int index, char* text)
 {
-    const bool known = index >= 0 && index < kNumParams;
-    FormatValue(index, known ? m_aiParam[index] : 0, false, text);
+    FormatValue(index, StoredValue(index), false, text);
     AppendParameterLabel(m_aParamDesc, kNumParams, index, text);
-}
-
-void CKSFXPdlWahVst::GetParameterValueString(int index, float value, char* text)
-{
-    FormatValue(index, PedalParameter::TruncateGuiValue(value), false, text);
-    AppendParameterLabel(m_aParamDesc, kNumParams, index, text);
-}
-
-void CKSFXPdlWahVst::GetParameterDisplay(int index, char* text)
-{
-    const bool known = index >= 0 && index < kNumParams;
-    FormatValue(index, known ? m_aiParam[index] : 0, true, text);
 }
 
 // P, S, R and every coefficient stay.
@@ -316,39 +284,3 @@ void CKSFXPdlWahVst::ClearDspRam()
         StoreWord(*word, 0.0f);
 }
 
-void CKSFXPdlWahVst::SetParameter(int index, float value01, int)
-{
-    SetParameterQuantized(m_aParamDesc, kNumParams, index, value01);
-}
-
-float CKSFXPdlWahVst::GetParameter(int index)
-{
-    if (index < 0 || index >= kNumParams)
-        return 0.0f;
-    return GetParameterRegulated(m_aParamDesc, kNumParams, index, static_cast<float>(m_aiParam[index]));
-}
-
-void CKSFXPdlWahVst::GetParameterLabel(int index, char* text)
-{
-    CopyParameterLabel(m_aParamDesc, kNumParams, index, text);
-}
-
-void CKSFXPdlWahVst::GetParameterName(int index, char* text)
-{
-    CopyParameterName(m_aParamDesc, kNumParams, index, text);
-}
-
-int CKSFXPdlWahVst::GetVendorVersion()
-{
-    return kVendorVersion;
-}
-
-void CKSFXPdlWahVst::SetSampleRate(float rate)
-{
-    CKSFXVst::SetSampleRate(rate);
-}
-
-int CKSFXPdlWahVst::GetUniqueId()
-{
-    return 0;
-}

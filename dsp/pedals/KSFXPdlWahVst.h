@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/framework/KSFXVst.h"
+#include "dsp/framework/TableModule.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +14,7 @@
 //
 // A model is its descriptors, its record image and the laws of parameters 0 to 3;
 // 4 to 7 (HPF, LowEqFc, LowEqGain, LowEqQ) are the engine's hidden voicing.
-class CKSFXPdlWahVst : public CKSFXVst
+class CKSFXPdlWahVst : public CKSFXTableModule<8>
 {
 public:
     enum Parameter
@@ -25,6 +25,7 @@ public:
         kLowEqQ,
         kNumParams
     };
+    static_assert(kNumParams == kMaxParams, "the base holds every value");
     static constexpr int kNumUserParams = 4;
     static constexpr int kTypeIndex = 3;
     static constexpr int kNumTypes = 2;
@@ -69,20 +70,8 @@ public:
     void Process(float** inputs, float** outputs, int frames) override;
     void ProcessReplacing(float** inputs, float** outputs, int frames) override;
     void SetParameterFromGui(int index, float value) override;
-    void GetParameterFromGui(int index, float* out) override;
-    void GetParameterDescription(int index, int field, void* out) override;
-    void GetNumParameters(int kind, int* out) override;
     void GetParameterString(int index, char* text) override;
-    void GetParameterValueString(int index, float value, char* text) override;
     void ClearDspRam() override;
-    void SetParameter(int index, float value01, int time) override;
-    float GetParameter(int index) override;
-    void GetParameterLabel(int index, char* text) override;
-    void GetParameterDisplay(int index, char* text) override;
-    void GetParameterName(int index, char* text) override;
-    int GetVendorVersion() override;
-    void SetSampleRate(float rate) override;
-    int GetUniqueId() override;
     // Points the wah record after the common block.
     virtual void InitializeWahCommonRam();
 
@@ -111,7 +100,6 @@ protected:
     SWahRam* m_pWahRam = nullptr;
     const SWahRam* m_pInitRam = nullptr;
     const SParamDesc* m_pParamTable = nullptr;
-    int m_aiParam[kNumParams] = {};
     int m_iType = 0;
     int m_iHpfFc = 0;
     int m_iEqFc = 0;
@@ -121,7 +109,8 @@ protected:
 
 private:
     void UpdateLowEq();
-    void FormatValue(int index, int value, bool display, char* text);
+    // display: the display's form ("%.1f" for the EQ gain and width, "%f" in the other texts).
+    void FormatValue(int index, int value, bool display, char* text) override;
 };
 
 // "AUTO WAH": the pedal position follows the envelope of the clean guitar.
@@ -142,8 +131,6 @@ public:
 
     void SetParameterFromGui(int index, float value) override;
     void InitializeDspRam() override;
-    bool GetEffectName(char* text) override;
-    bool GetProductString(char* text) override;
     void UpdateType(int time);
 
 protected:
@@ -168,8 +155,6 @@ public:
 
     void SetParameterFromGui(int index, float value) override;
     void InitializeDspRam() override;
-    bool GetEffectName(char* text) override;
-    bool GetProductString(char* text) override;
     void UpdateType(int time);
 
 protected:

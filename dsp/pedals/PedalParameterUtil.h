@@ -1,6 +1,8 @@
 #pragma once
 
 #include "dsp/framework/DspIdioms.h"
+#include "dsp/framework/Sections.h"
+#include "dsp/framework/TableModule.h"
 #include "dsp/framework/EQCoefficients.h"
 #include "dsp/framework/ParamDesc.h"
 
@@ -12,16 +14,6 @@ namespace PedalParameter
 {
 // Room the value texts may take in a caller's buffer (the label is appended after).
 constexpr int kValueTextCapacity = 24;
-
-// A GUI value truncated to an integer. Values a damaged program file may carry
-// (NaN, beyond the int range) give 0 or the nearest end instead of undefined behaviour.
-inline int TruncateGuiValue(float value)
-{
-    if (std::isnan(value))
-        return 0;
-    const float clamped = std::fmax(-2.0e9f, std::fmin(value, 2.0e9f));
-    return static_cast<int>(clamped);
-}
 
 // The value kept inside the row's range: a stored value beyond it acts as the nearer end.
 inline int ClampToRow(int value, const SParamDesc& row)
@@ -43,15 +35,15 @@ inline void FormatTenths(int value, char* text)
     std::snprintf(text, kValueTextCapacity, "%.1f", static_cast<double>(static_cast<float>(value) * 0.1f));
 }
 
+// The row formatter of a pedal whose every value reads "%.1f" of value · 0.1.
+inline void FormatAllTenths(int, int value, char* text)
+{
+    FormatTenths(value, text);
+}
+
 inline void FormatInteger(int value, char* text)
 {
     std::snprintf(text, kValueTextCapacity, "%d", value);
 }
 
-// One filter section read word by word (audio side).
-inline SEQCoefficients LoadSection(const SEQCoefficients& section)
-{
-    return { KSFX::LoadWord(section.b0), KSFX::LoadWord(section.b1), KSFX::LoadWord(section.b2),
-             KSFX::LoadWord(section.a1), KSFX::LoadWord(section.a2) };
-}
 } // namespace PedalParameter

@@ -18,6 +18,8 @@ CKSFXEchoVst::CKSFXEchoVst(audioMasterCallback audioMaster)
     : CKSFXRvbReverbPlate1Vst(audioMaster)
 {
     setUniqueID(vstFourCharId("ECHO"));
+    SetName("ECHO");
+    SetTable(m_amParamDesc, kNumParams, kNumUserParams);
     m_pParameterOrder = sm_aeEchoOrder;
     CopyEchoParamDesc();
     // MIX goes in directly so that the echo is silent from the first frame.
@@ -35,16 +37,6 @@ void CKSFXEchoVst::CopyEchoParamDesc()
         m_amParamDesc[i] = sm_amEchoParamDesc[i];
 }
 
-void CKSFXEchoVst::GetNumParameters(int kind, int* out)
-{
-    if (out == nullptr)
-        return;
-    if (kind == 0)
-        *out = kNumUserParams;
-    else if (kind == 1)
-        *out = kNumParams;
-}
-
 void CKSFXEchoVst::InitializeDspRam()
 {
     CKSFXRvbReverbPlate1Vst::InitializeDspRam();
@@ -52,14 +44,3 @@ void CKSFXEchoVst::InitializeDspRam()
     CopyEchoParamDesc();
 }
 
-bool CKSFXEchoVst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, "ECHO");
-    return true;
-}
-
-bool CKSFXEchoVst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, "ECHO");
-    return true;
-}

@@ -24,10 +24,7 @@ public:
 
     explicit CKSFXEchoVst(audioMasterCallback audioMaster);
 
-    void GetNumParameters(int kind, int* out) override;
     void InitializeDspRam() override;
-    bool GetEffectName(char* text) override;
-    bool GetProductString(char* text) override;
 
 private:
     void CopyEchoParamDesc();

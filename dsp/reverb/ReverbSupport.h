@@ -16,18 +16,9 @@ namespace KSFXReverb
 inline int TruncateToRow(float value, const SParamDesc& row)
 {
     if (std::isnan(value))
-        return static_cast<int>(row.fMin);
+        return static_cast<int>(row.fDefault); // the value rule, for a caller inside the module
     const float clamped = std::fmin(std::fmax(value, row.fMin), row.fMax);
     return static_cast<int>(clamped);
-}
-
-// A value to format: truncated toward zero, far-out values kept well inside int range
-// (a text may scale the value by a small factor).
-inline int TruncateForText(float value)
-{
-    if (std::isnan(value))
-        return 0;
-    return static_cast<int>(std::fmin(std::fmax(value, -1.0e8f), 1.0e8f));
 }
 
 // Saturation to [−1, 1] after the flush, the fixed-point signal processor's rounding.

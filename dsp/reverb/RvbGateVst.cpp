@@ -71,7 +71,7 @@ const SGateRam CKSFXRvbGateVst::sm_mInitRamFxRvbGate = [] {
 }();
 
 CKSFXRvbGateVst::CKSFXRvbGateVst(audioMasterCallback audioMaster)
-    : CKSFXVst(audioMaster)
+    : CKSFXTableModule(audioMaster, "GATE", sm_amRvbGateParamDesc, kNumParams, kNumUserParams, FormatRowValue)
 {
     setUniqueID(vstFourCharId("RGAT"));
     setNumInputs(2);
@@ -94,7 +94,7 @@ CKSFXRvbGateVst::~CKSFXRvbGateVst()
 
 void CKSFXRvbGateVst::PlaceRecord()
 {
-    m_pGateRam = static_cast<SGateRam*>(GetModuleRamStart());
+    m_pGateRam = ModuleRecord<SGateRam>();
     m_pDelayMemory = KSFXReverb::DelayMemoryAfter(m_pGateRam, kRecordBytes);
 }
 
@@ -298,40 +298,7 @@ void CKSFXRvbGateVst::SetSampleRate(float rate)
 
 // ---- Queries and texts ----
 
-void CKSFXRvbGateVst::SetParameter(int index, float value01, int)
-{
-    SetParameterQuantized(sm_amRvbGateParamDesc, kNumParams, index, value01);
-}
-
-float CKSFXRvbGateVst::GetParameter(int index)
-{
-    if (index < 0 || index >= kNumParams)
-        return 0.0f;
-    return GetParameterRegulated(sm_amRvbGateParamDesc, kNumParams, index, static_cast<float>(m_aiParam[index]));
-}
-
-void CKSFXRvbGateVst::GetParameterFromGui(int index, float* out)
-{
-    if (index >= 0 && index < kNumParams && out != nullptr)
-        *out = static_cast<float>(m_aiParam[index]);
-}
-
-void CKSFXRvbGateVst::GetParameterDescription(int index, int field, void* out)
-{
-    CopyParameterDescription(sm_amRvbGateParamDesc, kNumParams, index, field, out);
-}
-
-void CKSFXRvbGateVst::GetNumParameters(int kind, int* out)
-{
-    if (out == nullptr)
-        return;
-    if (kind == 0)
-        *out = kNumUserParams;
-    else if (kind == 1)
-        *out = kNumParams;
-}
-
-void CKSFXRvbGateVst::FormatValue(int index, int value, char* text)
+void CKSFXRvbGateVst::FormatRowValue(int index, int value, char* text)
 {
     text[0] = 0;
     switch (index)
@@ -354,60 +321,6 @@ void CKSFXRvbGateVst::FormatValue(int index, int value, char* text)
     default:
         break;
     }
-}
-
-void CKSFXRvbGateVst::GetParameterDisplay(int index, char* text)
-{
-    if (text != nullptr)
-        FormatValue(index, index >= 0 && index < kNumParams ? m_aiParam[index] : 0, text);
-}
-
-void CKSFXRvbGateVst::GetParameterString(int index, char* text)
-{
-    if (text == nullptr)
-        return;
-    FormatValue(index, index >= 0 && index < kNumParams ? m_aiParam[index] : 0, text);
-    AppendParameterLabel(sm_amRvbGateParamDesc, kNumParams, index, text);
-}
-
-void CKSFXRvbGateVst::GetParameterValueString(int index, float value, char* text)
-{
-    if (text == nullptr)
-        return;
-    FormatValue(index, KSFXReverb::TruncateForText(value), text);
-    AppendParameterLabel(sm_amRvbGateParamDesc, kNumParams, index, text);
-}
-
-void CKSFXRvbGateVst::GetParameterLabel(int index, char* text)
-{
-    CopyParameterLabel(sm_amRvbGateParamDesc, kNumParams, index, text);
-}
-
-void CKSFXRvbGateVst::GetParameterName(int index, char* text)
-{
-    CopyParameterName(sm_amRvbGateParamDesc, kNumParams, index, text);
-}
-
-bool CKSFXRvbGateVst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, "GATE");
-    return true;
-}
-
-bool CKSFXRvbGateVst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, "GATE");
-    return true;
-}
-
-int CKSFXRvbGateVst::GetVendorVersion()
-{
-    return kVendorVersion;
-}
-
-int CKSFXRvbGateVst::GetUniqueId()
-{
-    return 0;
 }
 
 // ---- Lifecycle ----

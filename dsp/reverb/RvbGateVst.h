@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/framework/KSFXVst.h"
+#include "dsp/framework/TableModule.h"
 
 #include <cstdint>
 
@@ -48,7 +48,7 @@ struct SGateRam
 // 4 dB each (SHAPE), are summed and decorrelated by two all-passes into left and
 // right. Every value is single precision, most are flushed and limited to [−1, 1];
 // a frame's results enter the memory at the start of the next frame.
-class CKSFXRvbGateVst : public CKSFXVst
+class CKSFXRvbGateVst : public CKSFXTableModule<7>
 {
 public:
     enum Parameter
@@ -62,6 +62,7 @@ public:
         kInput,
         kNumParams
     };
+    static_assert(kNumParams == kMaxParams, "the base holds the seven values");
     static constexpr int kNumUserParams = 6;
 
     static constexpr int kPreDelayFrames = 8192;
@@ -78,23 +79,9 @@ public:
     void Process(float** inputs, float** outputs, int frames) override;
     void ProcessReplacing(float** inputs, float** outputs, int frames) override;
     void SetParameterFromGui(int index, float value) override;
-    void GetParameterFromGui(int index, float* out) override;
-    void GetParameterDescription(int index, int field, void* out) override;
-    void GetNumParameters(int kind, int* out) override;
-    void GetParameterString(int index, char* text) override;
-    void GetParameterValueString(int index, float value, char* text) override;
     void InitializeDspRam() override;
     void ClearDspRam() override;
-    void SetParameter(int index, float value01, int time) override;
-    float GetParameter(int index) override;
-    void GetParameterLabel(int index, char* text) override;
-    void GetParameterDisplay(int index, char* text) override;
-    void GetParameterName(int index, char* text) override;
-    bool GetEffectName(char* text) override;
-    bool GetProductString(char* text) override;
-    int GetVendorVersion() override;
     void SetSampleRate(float rate) override;
-    int GetUniqueId() override;
 
     void UpdateReverbTime(int when);
     void UpdateShape(int when);
@@ -104,10 +91,9 @@ public:
 
 private:
     void PlaceRecord();
-    static void FormatValue(int index, int value, char* text);
+    static void FormatRowValue(int index, int value, char* text);
 
     SGateRam* m_pGateRam = nullptr;
-    int m_aiParam[kNumParams] = {};
     int m_iShape = 1;         // SHAPE + 1
     int m_iReverbTimeMs = 0;  // 5 × TIME
     const SGateRam* m_pInitRam = &sm_mInitRamFxRvbGate;

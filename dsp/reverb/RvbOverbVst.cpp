@@ -187,14 +187,14 @@ CKSFXRvbOverbHallVst::CKSFXRvbOverbHallVst(audioMasterCallback audioMaster)
 
 CKSFXRvbOverbVst::CKSFXRvbOverbVst(audioMasterCallback audioMaster, VstInt32 uniqueId, const char* name,
                                    const ParamTable& paramDesc)
-    : CKSFXVst(audioMaster)
+    : CKSFXTableModule(audioMaster, name, m_amParamDesc, kNumParams, kNumUserParams)
 {
     setNumInputs(2);
     setNumOutputs(2);
     AllocateDspRam(kDspRamBytes);
     InitializeCommonRam();
     UpdateParamIntCoef();
-    m_pOverbRam = static_cast<SOverbRam*>(GetModuleRamStart());
+    m_pOverbRam = ModuleRecord<SOverbRam>();
     setUniqueID(vstFourCharId("ROVB"));
     *m_pOverbRam = *m_pInitRam;
 
@@ -209,7 +209,6 @@ CKSFXRvbOverbVst::CKSFXRvbOverbVst(audioMasterCallback audioMaster, VstInt32 uni
     SetSampleRate(GetSampleRate());
 
     setUniqueID(uniqueId);
-    m_pszName = name;
     for (int i = 0; i < kNumParams; ++i)
         m_amParamDesc[i] = paramDesc[static_cast<std::size_t>(i)];
     for (int i = 0; i < kNumParams; ++i)
@@ -638,40 +637,7 @@ void CKSFXRvbOverbVst::SetSampleRate(float rate)
 
 // ---- Queries and texts ----
 
-void CKSFXRvbOverbVst::SetParameter(int index, float value01, int)
-{
-    SetParameterQuantized(m_amParamDesc, kNumParams, index, value01);
-}
-
-float CKSFXRvbOverbVst::GetParameter(int index)
-{
-    if (index < 0 || index >= kNumParams)
-        return 0.0f;
-    return GetParameterRegulated(m_amParamDesc, kNumParams, index, static_cast<float>(m_aiParam[index]));
-}
-
-void CKSFXRvbOverbVst::GetParameterFromGui(int index, float* out)
-{
-    if (index >= 0 && index < kNumParams && out != nullptr)
-        *out = static_cast<float>(m_aiParam[index]);
-}
-
-void CKSFXRvbOverbVst::GetParameterDescription(int index, int field, void* out)
-{
-    CopyParameterDescription(m_amParamDesc, kNumParams, index, field, out);
-}
-
-void CKSFXRvbOverbVst::GetNumParameters(int kind, int* out)
-{
-    if (out == nullptr)
-        return;
-    if (kind == 0)
-        *out = kNumUserParams;
-    else if (kind == 1)
-        *out = kNumParams;
-}
-
-void CKSFXRvbOverbVst::FormatValue(int index, int value, char* text) const
+void CKSFXRvbOverbVst::FormatValue(int index, int value, bool, char* text)
 {
     text[0] = 0;
     if (index < 0 || index >= kNumParams)
@@ -694,60 +660,6 @@ void CKSFXRvbOverbVst::FormatValue(int index, int value, char* text) const
         std::snprintf(text, KSFXReverb::kTextCapacity, "%.2f", static_cast<double>(RateFromValue(value)));
         break;
     }
-}
-
-void CKSFXRvbOverbVst::GetParameterDisplay(int index, char* text)
-{
-    if (text != nullptr)
-        FormatValue(index, index >= 0 && index < kNumParams ? m_aiParam[index] : 0, text);
-}
-
-void CKSFXRvbOverbVst::GetParameterString(int index, char* text)
-{
-    if (text == nullptr)
-        return;
-    FormatValue(index, index >= 0 && index < kNumParams ? m_aiParam[index] : 0, text);
-    AppendParameterLabel(m_amParamDesc, kNumParams, index, text);
-}
-
-void CKSFXRvbOverbVst::GetParameterValueString(int index, float value, char* text)
-{
-    if (text == nullptr)
-        return;
-    FormatValue(index, KSFXReverb::TruncateForText(value), text);
-    AppendParameterLabel(m_amParamDesc, kNumParams, index, text);
-}
-
-void CKSFXRvbOverbVst::GetParameterLabel(int index, char* text)
-{
-    CopyParameterLabel(m_amParamDesc, kNumParams, index, text);
-}
-
-void CKSFXRvbOverbVst::GetParameterName(int index, char* text)
-{
-    CopyParameterName(m_amParamDesc, kNumParams, index, text);
-}
-
-bool CKSFXRvbOverbVst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, m_pszName);
-    return true;
-}
-
-bool CKSFXRvbOverbVst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, m_pszName);
-    return true;
-}
-
-int CKSFXRvbOverbVst::GetVendorVersion()
-{
-    return kVendorVersion;
-}
-
-int CKSFXRvbOverbVst::GetUniqueId()
-{
-    return 0;
 }
 
 void CKSFXRvbOverbVst::ClearDspRam()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/framework/KSFXVst.h"
+#include "dsp/framework/TableModule.h"
 
 #include <array>
 #include <cstdint>
@@ -61,7 +61,7 @@ struct SOverbRam
 // figure-of-eight tank with modulated all-passes, damping and a bass shelf that
 // carries the decay; each output is a signed sum of seven tank taps added to the
 // dry input. Delay lengths are those of a 48 kHz design scaled to 44,100 Hz.
-class CKSFXRvbOverbVst : public CKSFXVst
+class CKSFXRvbOverbVst : public CKSFXTableModule<22>
 {
 public:
     enum Parameter
@@ -90,6 +90,7 @@ public:
         kDepth,
         kNumParams
     };
+    static_assert(kNumParams == kMaxParams, "the base holds the 22 values");
     static constexpr int kNumUserParams = 6;
 
     // The thirteen lines: 0 pre-delay, 1 to 4 diffusers, 5 to 8 the left half
@@ -115,22 +116,8 @@ public:
     void Process(float** inputs, float** outputs, int frames) override;
     void ProcessReplacing(float** inputs, float** outputs, int frames) override;
     void SetParameterFromGui(int index, float value) override;
-    void GetParameterFromGui(int index, float* out) override;
-    void GetParameterDescription(int index, int field, void* out) override;
-    void GetNumParameters(int kind, int* out) override;
-    void GetParameterString(int index, char* text) override;
-    void GetParameterValueString(int index, float value, char* text) override;
     void ClearDspRam() override;
-    void SetParameter(int index, float value01, int time) override;
-    float GetParameter(int index) override;
-    void GetParameterLabel(int index, char* text) override;
-    void GetParameterDisplay(int index, char* text) override;
-    void GetParameterName(int index, char* text) override;
-    bool GetEffectName(char* text) override;
-    bool GetProductString(char* text) override;
-    int GetVendorVersion() override;
     void SetSampleRate(float rate) override;
-    int GetUniqueId() override;
 
     void UpdateBassCoeffs(int when);
     void UpdateBand1EQCoeffs(int when);
@@ -155,11 +142,10 @@ private:
     };
     void UpdateBandEQCoeffs(const SBand& band, float* coefficients, int when);
     // The value text without the label.
-    void FormatValue(int index, int value, char* text) const;
+    void FormatValue(int index, int value, bool current, char* text) override;
 
     SParamDesc m_amParamDesc[kNumParams] = {};
     SOverbRam* m_pOverbRam = nullptr;
-    int m_aiParam[kNumParams] = {};
     SBand m_band1 = {};
     SBand m_band2 = {};
     float m_fSize = 0.0f;
@@ -168,7 +154,6 @@ private:
     float m_fRate = 0.0f;
     float m_fCrossoverTangent = 0.0f;
     const SOverbRam* m_pInitRam = &sm_mInitRamFxRvbOverb;
-    const char* m_pszName = "OVERB";
     float* m_apLine[kNumLines] = {};
 };
 

@@ -80,7 +80,7 @@ SReverbRam CKSFXRvbReverbVst::MakeInitRam(float frequency, float c1, float c2, f
 }
 
 CKSFXRvbReverbVst::CKSFXRvbReverbVst(audioMasterCallback audioMaster, const SReverbModel& model)
-    : CKSFXVst(audioMaster), m_model(model)
+    : CKSFXTableModule(audioMaster, model.pszName, m_amParamDesc, kNumParams, kNumUserParams), m_model(model)
 {
     setNumInputs(2);
     setNumOutputs(2);
@@ -104,7 +104,7 @@ CKSFXRvbReverbVst::~CKSFXRvbReverbVst()
 
 void CKSFXRvbReverbVst::InitializeReverbCommonRam()
 {
-    m_pReverbRam = static_cast<SReverbRam*>(GetModuleRamStart());
+    m_pReverbRam = ModuleRecord<SReverbRam>();
     m_pDelayMemory = KSFXReverb::DelayMemoryAfter(m_pReverbRam, kRecordBytes);
     KSFX::ZeroWords(m_pDelayMemory, kDelayMemoryWords);
 }
@@ -355,39 +355,6 @@ void CKSFXRvbReverbVst::UpdateInputLevel(int when)
     AddEventFloat(when, &m_pReverbRam->fInputTarget, CalculateACurve(m_fInput));
 }
 
-void CKSFXRvbReverbVst::SetParameter(int index, float value01, int)
-{
-    SetParameterQuantized(m_amParamDesc, kNumParams, index, value01);
-}
-
-void CKSFXRvbReverbVst::GetParameterFromGui(int index, float* out)
-{
-    if (index >= 0 && index < kNumParams && out != nullptr)
-        *out = static_cast<float>(m_aiParam[index]);
-}
-
-float CKSFXRvbReverbVst::GetParameter(int index)
-{
-    if (index < 0 || index >= kNumParams)
-        return 0.0f;
-    return GetParameterRegulated(m_amParamDesc, kNumParams, index, static_cast<float>(m_aiParam[index]));
-}
-
-void CKSFXRvbReverbVst::GetParameterDescription(int index, int field, void* out)
-{
-    CopyParameterDescription(m_amParamDesc, kNumParams, index, field, out);
-}
-
-void CKSFXRvbReverbVst::GetNumParameters(int kind, int* out)
-{
-    if (out == nullptr)
-        return;
-    if (kind == 0)
-        *out = kNumUserParams;
-    else if (kind == 1)
-        *out = kNumParams;
-}
-
 void CKSFXRvbReverbVst::CopyModelParamDesc()
 {
     for (int i = 0; i < kNumParams; ++i)
@@ -396,7 +363,7 @@ void CKSFXRvbReverbVst::CopyModelParamDesc()
 
 // ---- Texts ----
 
-void CKSFXRvbReverbVst::FormatValue(int index, int value, bool withLabel, char* text)
+void CKSFXRvbReverbVst::FormatValue(int index, int value, bool, char* text)
 {
     if (text == nullptr)
         return;
@@ -411,52 +378,6 @@ void CKSFXRvbReverbVst::FormatValue(int index, int value, bool withLabel, char* 
         std::snprintf(text, KSFXReverb::kTextCapacity, "%d", value);
     else
         std::snprintf(text, KSFXReverb::kTextCapacity, "%.1f", static_cast<double>(tenth));
-    if (withLabel)
-        AppendParameterLabel(m_amParamDesc, kNumParams, index, text);
-}
-
-void CKSFXRvbReverbVst::GetParameterDisplay(int index, char* text)
-{
-    const int value = index >= 0 && index < kNumParams ? m_aiParam[index] : 0;
-    FormatValue(index, value, false, text);
-}
-
-void CKSFXRvbReverbVst::GetParameterString(int index, char* text)
-{
-    const int value = index >= 0 && index < kNumParams ? m_aiParam[index] : 0;
-    FormatValue(index, value, true, text);
-}
-
-void CKSFXRvbReverbVst::GetParameterValueString(int index, float value, char* text)
-{
-    FormatValue(index, KSFXReverb::TruncateForText(value), true, text);
-}
-
-void CKSFXRvbReverbVst::GetParameterLabel(int index, char* text)
-{
-    CopyParameterLabel(m_amParamDesc, kNumParams, index, text);
-}
-
-void CKSFXRvbReverbVst::GetParameterName(int index, char* text)
-{
-    CopyParameterName(m_amParamDesc, kNumParams, index, text);
-}
-
-bool CKSFXRvbReverbVst::GetEffectName(char* text)
-{
-    Strcpy(text, kEffectNameCapacity, m_model.pszName);
-    return true;
-}
-
-bool CKSFXRvbReverbVst::GetProductString(char* text)
-{
-    Strcpy(text, kProductStringCapacity, m_model.pszName);
-    return true;
-}
-
-int CKSFXRvbReverbVst::GetVendorVersion()
-{
-    return kVendorVersion;
 }
 
 int CKSFXRvbReverbVst::GetUniqueId()

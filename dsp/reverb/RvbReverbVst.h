@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/framework/KSFXVst.h"
+#include "dsp/framework/TableModule.h"
 
 #include <array>
 #include <cstdint>
@@ -77,7 +77,7 @@ struct SReverbModel
 // a long delay each); the wet signal is added to the full dry input. Arithmetic
 // imitates a fixed-point signal processor: nearly every value is saturated to
 // [−1, 1] and flushed, and all nine delay lines share one write index.
-class CKSFXRvbReverbVst : public CKSFXVst
+class CKSFXRvbReverbVst : public CKSFXTableModule<6>
 {
 public:
     enum Parameter
@@ -90,6 +90,7 @@ public:
         kInput,
         kNumParams
     };
+    static_assert(kNumParams == kMaxParams, "the base holds the six values");
     static constexpr int kNumUserParams = 5;
     static constexpr int kUniqueId = 0x6568706C;
     static constexpr float kHighCorner = 1000.0f; // Hz of the low cut at LO DAMP 100
@@ -112,21 +113,8 @@ public:
     void Process(float** inputs, float** outputs, int frames) override;
     void ProcessReplacing(float** inputs, float** outputs, int frames) override;
     void SetParameterFromGui(int index, float value) override;
-    void GetParameterFromGui(int index, float* out) override;
-    void GetParameterDescription(int index, int field, void* out) override;
-    void GetNumParameters(int kind, int* out) override;
-    void GetParameterString(int index, char* text) override;
-    void GetParameterValueString(int index, float value, char* text) override;
     void InitializeDspRam() override;
     void ClearDspRam() override;
-    void SetParameter(int index, float value01, int time) override;
-    float GetParameter(int index) override;
-    void GetParameterLabel(int index, char* text) override;
-    void GetParameterDisplay(int index, char* text) override;
-    void GetParameterName(int index, char* text) override;
-    bool GetEffectName(char* text) override;
-    bool GetProductString(char* text) override;
-    int GetVendorVersion() override;
     void SetSampleRate(float rate) override;
     int GetUniqueId() override;
     virtual void UpdateLoDamp(float lowCorner, float highCorner, int when);
@@ -154,12 +142,11 @@ protected:
     // Copies the model's six descriptors into the descriptor table.
     void CopyModelParamDesc();
     // The value text: TIME as value × 0.1 + 1, PRE DELAY as whole milliseconds, the others × 0.1.
-    void FormatValue(int index, int value, bool withLabel, char* text);
+    void FormatValue(int index, int value, bool current, char* text) override;
 
     const SReverbModel& m_model;
     SReverbRam* m_pReverbRam = nullptr;
     float* m_pDelayMemory = nullptr;
-    int m_aiParam[kNumParams] = {};
     // Regulated values, 0 to 1.
     float m_fHiDamp = 0.0f;
     float m_fLoDamp = 0.0f;

@@ -16,8 +16,8 @@
 namespace
 {
 using F = CTUEffectFactory;
-using Tumbra::manager::readParameter;
-using Tumbra::manager::sendParameter;
+using Tumbra::manager::GetGuiValue;
+using Tumbra::manager::SetGuiValue;
 
 // Model types in the order of the model arrays, and the chain slot of each.
 constexpr int kModelTypes[CTUEffectManager::kNumModelSlots] = {
@@ -386,9 +386,9 @@ void CTUEffectManager::LoadCountingStartSettings()
     AudioEffectX* detector = GetVstInstance(kGroupCountingStart, -1, -1);
     if (preferences == nullptr || detector == nullptr)
         return;
-    sendParameter(detector, kCountInThreshold, static_cast<float>(preferences->getCountingStartThreshold()));
-    sendParameter(detector, kCountInVolume, static_cast<float>(preferences->getCountingStartCountVolume()));
-    sendParameter(detector, kCountInTiming, static_cast<float>(preferences->getCountingStartRecTiming()));
+    SetGuiValue(detector, kCountInThreshold, static_cast<float>(preferences->getCountingStartThreshold()));
+    SetGuiValue(detector, kCountInVolume, static_cast<float>(preferences->getCountingStartCountVolume()));
+    SetGuiValue(detector, kCountInTiming, static_cast<float>(preferences->getCountingStartRecTiming()));
 }
 
 void CTUEffectManager::SaveCountingStartSettings()
@@ -397,9 +397,9 @@ void CTUEffectManager::SaveCountingStartSettings()
     AudioEffectX* detector = GetVstInstance(kGroupCountingStart, -1, -1);
     if (preferences == nullptr || detector == nullptr)
         return;
-    preferences->setCountingStartThreshold(readParameter(detector, kCountInThreshold));
-    preferences->setCountingStartCountVolume(static_cast<int>(readParameter(detector, kCountInVolume)));
-    preferences->setCountingStartRecTiming(static_cast<int>(readParameter(detector, kCountInTiming)));
+    preferences->setCountingStartThreshold(GetGuiValue(detector, kCountInThreshold));
+    preferences->setCountingStartCountVolume(static_cast<int>(GetGuiValue(detector, kCountInVolume)));
+    preferences->setCountingStartRecTiming(static_cast<int>(GetGuiValue(detector, kCountInTiming)));
 }
 
 // Working programs --------------------------------------------------------------
@@ -443,7 +443,7 @@ void CTUEffectManager::SetUpChainSlot(int slot)
     AudioEffectX* pending = instance != nullptr ? instance->m_pModule : nullptr;
     const int numStored = juce::jmin(numParams, static_cast<int>(module.m_adValues.size()));
     for (int i = 0; i < numStored; ++i)
-        sendParameter(pending, i, static_cast<float>(module.m_adValues[static_cast<std::size_t>(i)]));
+        SetGuiValue(pending, i, static_cast<float>(module.m_adValues[static_cast<std::size_t>(i)]));
     if (instance != nullptr)
         instance->m_bClearRequested.store(true);
     m_uSwapPending.fetch_or(bitOf(slot));

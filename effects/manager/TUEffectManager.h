@@ -393,6 +393,10 @@ public:
     void EnablePickupBypass(bool force);
 
 private:
+    // Under the lock: the item the getter names (the next or previous in the playing
+    // list), loaded by the setter as a copy; nothing without one.
+    void StepProgram(CTUItemData* (CTUEffectManager::*getter)() const,
+                     bool (CTUEffectManager::*setter)(CTUItemData*, bool));
     // The assignments a wah or hold-delay choice replaced, given back by the
     // next model choice that adjusts pedals.
     struct SSavedPedalAssignment

@@ -15,8 +15,6 @@ namespace C = Tumbra::manager;
 
 constexpr int kWahModel = 3;       // "NORB Wah": the pedal drives its MANUAL position
 constexpr int kWahManualParam = 2;
-constexpr int kHoldDelayModel = 9; // "Hold Delay": foot switch 0 holds it
-constexpr int kTargetHoldDelayHold = 15;
 
 bool isPedalSlot(int slot)
 {
@@ -58,11 +56,11 @@ void CTUEffectManager::SetSelectedModel(int model, int slot, bool tellAudio, boo
         if (slot == kTUSlotAmp)
         {
             // The amp keeps its settings across models; the stored values stay.
-            C::sendParameter(pending, k, C::readParameter(previous, k));
+            C::SetGuiValue(pending, k, C::GetGuiValue(previous, k));
             continue;
         }
-        const float initial = C::descriptorValue(pending, k, C::kFieldDefault, 0.0f);
-        C::sendParameter(pending, k, initial);
+        const float initial = C::DescriptorValue(pending, k, C::kFieldDefault, 0.0f);
+        C::SetGuiValue(pending, k, initial);
         if (k < static_cast<int>(module.m_adValues.size()))
             module.m_adValues[static_cast<std::size_t>(k)] = initial;
     }
@@ -130,10 +128,10 @@ void CTUEffectManager::AdjustPedalAssignments(int slot, int oldModel, int newMod
         m_savedFootSW.m_bSaved = false;
         SetFootSWTarget(0, m_savedFootSW.m_iTarget);
     }
-    else if (slot == kTUSlotDelay && newModel == kHoldDelayModel)
+    else if (slot == kTUSlotDelay && newModel == C::kHoldDelayModel)
     {
         m_savedFootSW = { true, footSwitch0.m_iTarget };
-        SetFootSWTarget(0, kTargetHoldDelayHold);
+        SetFootSWTarget(0, C::kTargetHoldDelayHold);
     }
 }
 
@@ -144,10 +142,10 @@ bool CTUEffectManager::AdjustPedalForSameLastParameter(int slot, int oldModel, i
     const CTUGuitarProgram* program = GetWorkingGuitarProgram();
     if ((slot != kTUSlotDelay && slot != kTUSlotReverb) || program == nullptr || program->m_iPedalTargetSlot != slot)
         return false;
-    const int oldCount = C::numParameters(GetVstInstance(kGroupChain, slot, oldModel), C::kUserParameters);
+    const int oldCount = C::NumParameters(GetVstInstance(kGroupChain, slot, oldModel), C::kUserParameters);
     if (program->m_iPedalTargetParam != oldCount)
         return false;
-    const int newCount = C::numParameters(GetVstInstance(kGroupChain, slot, newModel), C::kUserParameters);
+    const int newCount = C::NumParameters(GetVstInstance(kGroupChain, slot, newModel), C::kUserParameters);
     SetExpPedalTarget(slot, newCount, newModel, true);
     return true;
 }

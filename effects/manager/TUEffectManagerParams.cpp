@@ -20,15 +20,6 @@ constexpr double kNoInit = 0.0;
 
 // The parameters that carry a foot switch's momentary target.
 constexpr int kAmpZRGainParam = 1;
-constexpr int kHoldDelayModel = 9;
-constexpr int kHoldDelayHoldParam = 4;
-constexpr int kRotaryModel = 7;
-constexpr int kRotarySpeedParam = 4;
-constexpr int kFlangerModel = 3;
-constexpr int kFlangerTriggerParam = 6;
-constexpr int kTargetFlangerTrigger = 13;
-constexpr int kTargetRotarySpeed = 14;
-constexpr int kTargetHoldDelayHold = 15;
 constexpr int kFootSWEffectControl = 1;
 
 constexpr int kQXRBeamTypeParam = 2;
@@ -69,7 +60,7 @@ void CTUEffectManager::SetParameter(int group, int param, double value, int slot
     if (group == kGroupChain)
         slot = ResolveSlot(slot);
     AudioEffectX* instance = GetVstInstance(group, slot, -1);
-    C::sendParameter(instance, param, static_cast<float>(value));
+    C::SetGuiValue(instance, param, static_cast<float>(value));
 
     if (group == kGroupChain && slot >= 0)
     {
@@ -114,12 +105,12 @@ void CTUEffectManager::ApplyFootSWLinks(int slot, int param, double value)
         if (n >= 0)
             SetFootSWState(n, stateOf(value));
     };
-    if (slot == kTUSlotDelay && model == kHoldDelayModel && param == kHoldDelayHoldParam)
-        linkState(kTargetHoldDelayHold);
-    else if (slot == kTUSlotModulation && model == kRotaryModel && param == kRotarySpeedParam)
-        linkState(kTargetRotarySpeed);
-    else if (slot == kTUSlotModulation && model == kFlangerModel && param == kFlangerTriggerParam
-             && switchWithTarget(*program, kTargetFlangerTrigger) >= 0 && m_bNotificationEnabled)
+    if (slot == kTUSlotDelay && model == C::kHoldDelayModel && param == C::kHoldDelayHoldParam)
+        linkState(C::kTargetHoldDelayHold);
+    else if (slot == kTUSlotModulation && model == C::kRotaryModel && param == C::kRotarySpeedParam)
+        linkState(C::kTargetRotarySpeed);
+    else if (slot == kTUSlotModulation && model == C::kFlangerModel && param == C::kFlangerTriggerParam
+             && switchWithTarget(*program, C::kTargetFlangerTrigger) >= 0 && m_bNotificationEnabled)
         Notify([this](CTUEffectListener& l) { l.OnTUEffectFlangerLfoTriggerChanged(this); });
 }
 
@@ -145,17 +136,17 @@ void CTUEffectManager::SetQXRParameter(int param, double value)
 
 double CTUEffectManager::GetParameter(int group, int param, int slot) const
 {
-    return C::readParameter(GetVstInstance(group, slot, -1), param);
+    return C::GetGuiValue(GetVstInstance(group, slot, -1), param);
 }
 
 juce::String CTUEffectManager::GetParameterString(int group, int param, int slot) const
 {
-    return C::readText(GetVstInstance(group, slot, -1), C::kOpGetParameterString, param);
+    return C::toText(C::ParameterString(GetVstInstance(group, slot, -1), param));
 }
 
 juce::String CTUEffectManager::GetParameterValueString(int group, int param, double value, int slot) const
 {
-    return C::readText(GetVstInstance(group, slot, -1), C::kOpGetParameterValueString, param, static_cast<float>(value));
+    return C::toText(C::ValueString(GetVstInstance(group, slot, -1), param, static_cast<float>(value)));
 }
 
 // Descriptor getters ------------------------------------------------------------
@@ -164,7 +155,7 @@ namespace
 {
 bool holdsParameter(AudioEffectX* module, int param)
 {
-    return param >= 0 && param < C::numParameters(module, C::kAllParameters);
+    return param >= 0 && param < C::NumParameters(module, C::kAllParameters);
 }
 } // namespace
 
@@ -172,7 +163,7 @@ juce::String CTUEffectManager::GetParameterName(int group, int param, int slot) 
 {
     AudioEffectX* module = GetVstInstance(group, slot, -1);
     return holdsParameter(module, param)
-               ? C::readText(module, C::kOpGetParameterDescription, param, static_cast<float>(C::kFieldName))
+               ? C::toText(C::DescriptorText(module, param, C::kFieldName))
                : juce::String();
 }
 
@@ -180,14 +171,14 @@ juce::String CTUEffectManager::GetParameterLabel(int group, int param, int slot)
 {
     AudioEffectX* module = GetVstInstance(group, slot, -1);
     return holdsParameter(module, param)
-               ? C::readText(module, C::kOpGetParameterDescription, param, static_cast<float>(C::kFieldLabel))
+               ? C::toText(C::DescriptorText(module, param, C::kFieldLabel))
                : juce::String();
 }
 
 int CTUEffectManager::GetNumItems(int group, int param, int slot) const
 {
     AudioEffectX* module = GetVstInstance(group, slot, -1);
-    return holdsParameter(module, param) ? C::descriptorInt(module, param, C::kFieldSteps) : 0;
+    return holdsParameter(module, param) ? C::DescriptorInt(module, param, C::kFieldSteps) : 0;
 }
 
 namespace
@@ -199,7 +190,7 @@ double rangeField(const CTUEffectManager& manager, int group, int param, int slo
 {
     if (!holdsParameter(manager.GetVstInstance(group, slot, -1), param))
         return fallBack;
-    return C::descriptorValue(manager.GetVstInstance(group, slot, model), param, field, 0.0f);
+    return C::DescriptorValue(manager.GetVstInstance(group, slot, model), param, field, 0.0f);
 }
 } // namespace
 
@@ -232,22 +223,22 @@ std::array<double, 3> CTUEffectManager::getRange(int group, int param, int slot,
 bool CTUEffectManager::CanExpPedalAssign(int group, int param, int slot) const
 {
     AudioEffectX* module = GetVstInstance(group, slot, -1);
-    return holdsParameter(module, param) && C::descriptorFlag(module, param, C::kFieldPedalAssignable);
+    return holdsParameter(module, param) && C::DescriptorFlag(module, param, C::kFieldPedalAssignable);
 }
 
 int CTUEffectManager::GetNumUserParams(int group, int slot, int model) const
 {
-    return C::numParameters(GetVstInstance(group, slot, model), C::kUserParameters);
+    return C::NumParameters(GetVstInstance(group, slot, model), C::kUserParameters);
 }
 
 int CTUEffectManager::GetNumAllParams(int group, int slot, int model) const
 {
-    return C::numParameters(GetVstInstance(group, slot, model), C::kAllParameters);
+    return C::NumParameters(GetVstInstance(group, slot, model), C::kAllParameters);
 }
 
 double CTUEffectManager::GetDspValue(int group, int index, int slot) const
 {
-    return C::readFloat(GetVstInstance(group, slot, -1), C::kOpGetDspValue, index);
+    return C::DspValue(GetVstInstance(group, slot, -1), index);
 }
 
 int CTUEffectManager::GetVersion(int group, int slot, int model) const

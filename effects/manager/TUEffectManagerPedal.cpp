@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+using namespace Tumbra::manager;
+
 namespace
 {
 constexpr int kMaxPosition = 127;
@@ -21,16 +23,8 @@ constexpr int kFirstOnOffTarget = 1;
 constexpr int kLastOnOffTarget = 10;
 constexpr int kTargetModulationTap = 11;
 constexpr int kTargetDelayTap = 12;
-constexpr int kTargetFlangerTrigger = 13;
-constexpr int kTargetRotarySpeed = 14;
-constexpr int kTargetHoldDelay = 15;
-constexpr int kLastTarget = 15;
+constexpr int kLastTarget = 15; // the hold delay's hold
 constexpr int kLastFactor = 11;
-
-// The models the momentary targets belong to.
-constexpr int kFlangerModel = 3;
-constexpr int kRotaryModel = 7;
-constexpr int kHoldDelayModel = 9;
 
 // Foot-switch modes.
 constexpr int kModeProgramUpDown = 0;
@@ -50,7 +44,7 @@ int onOffSlot(int target)
 // The slot a tap or momentary target acts on.
 int parameterTargetSlot(int target)
 {
-    return target == kTargetDelayTap || target == kTargetHoldDelay ? kTUSlotDelay : kTUSlotModulation;
+    return target == kTargetDelayTap || target == kTargetHoldDelayHold ? kTUSlotDelay : kTUSlotModulation;
 }
 
 bool isSwitch(int footSwitch)
@@ -58,8 +52,6 @@ bool isSwitch(int footSwitch)
     return footSwitch >= 0 && footSwitch < CTUGuitarProgram::kNumFootSwitches;
 }
 } // namespace
-
-using namespace Tumbra::manager;
 
 template <typename Operation>
 bool CTUEffectManager::PostToMessageThread(Operation&& operation)
@@ -115,7 +107,7 @@ int CTUEffectManager::GetExpPedalValue() const
     const CTUGuitarProgram* program = GetCurrentGuitarProgram();
     if (program == nullptr || program->m_iPedalTargetSlot == -1 || program->m_iPedalTargetParam == -1)
         return 0;
-    const float value = readParameter(GetVstInstance(kGroupChain, program->m_iPedalTargetSlot, -1),
+    const float value = GetGuiValue(GetVstInstance(kGroupChain, program->m_iPedalTargetSlot, -1),
                                       program->m_iPedalTargetParam);
     return ExpPedalValueToPosition(value, static_cast<float>(program->m_dPedalMin),
                                    static_cast<float>(program->m_dPedalMax));
@@ -155,17 +147,17 @@ void CTUEffectManager::SetExpPedalTarget(int slot, int parameter, int model, boo
         if (oldSlot != -1 && oldParameter != -1)
         {
             AudioEffectX* old = GetVstInstance(kGroupChain, oldSlot, -1);
-            if (oldParameter < numParameters(old, kAllParameters)
-                && oldParameter == numParameters(old, kUserParameters)
-                && descriptorFlag(old, oldParameter, kFieldPedalAssignable))
-                SetParameter(kGroupChain, oldParameter, descriptorValue(old, oldParameter, kFieldDefault, 0.0f),
+            if (oldParameter < NumParameters(old, kAllParameters)
+                && oldParameter == NumParameters(old, kUserParameters)
+                && DescriptorFlag(old, oldParameter, kFieldPedalAssignable))
+                SetParameter(kGroupChain, oldParameter, DescriptorValue(old, oldParameter, kFieldDefault, 0.0f),
                              oldSlot, true);
         }
         AudioEffectX* active = GetVstInstance(kGroupChain, slot, -1);
         AudioEffectX* described = GetVstInstance(kGroupChain, slot, model);
-        const bool known = parameter >= 0 && parameter < numParameters(active, kAllParameters);
-        setRange(program->m_dPedalMax, known ? descriptorValue(described, parameter, kFieldMaximum, 10.0f) : 10.0);
-        setRange(program->m_dPedalMin, known ? descriptorValue(described, parameter, kFieldMinimum, 0.0f) : 0.0);
+        const bool known = parameter >= 0 && parameter < NumParameters(active, kAllParameters);
+        setRange(program->m_dPedalMax, known ? DescriptorValue(described, parameter, kFieldMaximum, 10.0f) : 10.0);
+        setRange(program->m_dPedalMin, known ? DescriptorValue(described, parameter, kFieldMinimum, 0.0f) : 0.0);
     }
     program->m_iPedalTargetSlot = slot;
     program->m_iPedalTargetParam = parameter;
@@ -242,7 +234,7 @@ void CTUEffectManager::SetFootSWFactor(int footSwitch, int factor)
     const int slot = parameterTargetSlot(target);
     const int model = program->m_aModules[static_cast<std::size_t>(slot)].m_iModel;
     // The module takes the factor as the value of its last panel parameter.
-    const int last = numParameters(GetVstInstance(kGroupChain, slot, model), kUserParameters) - 1;
+    const int last = NumParameters(GetVstInstance(kGroupChain, slot, model), kUserParameters) - 1;
     if (last >= 0)
         SetParameter(kGroupChain, last, factor, slot, true);
     // The write above may have replaced the program's values, not the record.
@@ -302,7 +294,7 @@ void CTUEffectManager::SetFootSWState(int footSwitch, int state)
         auto& running = m_abTapRunning[static_cast<std::size_t>(footSwitch)];
         if (running.load())
         {
-            sendTap(module, kTapEnd);
+            Tap(module, kTapEnd);
             running.store(false);
             sw.m_iState = 0;
             if (m_bNotificationEnabled)
@@ -312,20 +304,20 @@ void CTUEffectManager::SetFootSWState(int footSwitch, int state)
         {
             running.store(true);
             sw.m_iState = 1;
-            sendTap(module, kTapStart);
+            Tap(module, kTapStart);
             if (m_bNotificationEnabled)
                 Notify([this, footSwitch](CTUEffectListener& l) { l.OnTUEffectFootSWTapStarted(this, footSwitch); });
         }
     }
-    else if (target >= kTargetFlangerTrigger && target <= kTargetHoldDelay)
+    else if (target >= kTargetFlangerTrigger && target <= kTargetHoldDelayHold)
     {
         sw.m_iState = state;
-        const int parameter = target == kTargetFlangerTrigger ? 6 : 4;
+        const int parameter = target == kTargetFlangerTrigger ? kFlangerTriggerParam : kHoldDelayHoldParam;
         const int slot = parameterTargetSlot(target);
         AudioEffectX* module = GetVstInstance(kGroupChain, slot, -1);
-        const bool known = parameter < numParameters(module, kAllParameters);
-        const double low = known ? descriptorValue(module, parameter, kFieldMinimum, 0.0f) : 0.0;
-        const double high = known ? descriptorValue(module, parameter, kFieldMaximum, 10.0f) : 10.0;
+        const bool known = parameter < NumParameters(module, kAllParameters);
+        const double low = known ? DescriptorValue(module, parameter, kFieldMinimum, 0.0f) : 0.0;
+        const double high = known ? DescriptorValue(module, parameter, kFieldMaximum, 10.0f) : 10.0;
         SetParameter(kGroupChain, parameter, state != 0 ? high : low, slot, true);
         if (m_bNotificationEnabled)
             Notify([this](CTUEffectListener& l) { l.OnTUEffectFootSWStateChanged(this); });
@@ -353,7 +345,7 @@ void CTUEffectManager::CancelTapTempoIfRunning(int footSwitch)
     if ((target != kTargetModulationTap && target != kTargetDelayTap) || !running.load())
         return;
     running.store(false);
-    sendTap(GetVstInstance(kGroupChain, parameterTargetSlot(target), -1), kTapCancel);
+    Tap(GetVstInstance(kGroupChain, parameterTargetSlot(target), -1), kTapCancel);
     if (m_bNotificationEnabled)
         Notify([this, footSwitch](CTUEffectListener& l) { l.OnTUEffectFootSWTapCanceled(this, footSwitch); });
 }
@@ -367,9 +359,9 @@ namespace
 {
 bool hasTapParameter(AudioEffectX* module)
 {
-    const int count = numParameters(module, kAllParameters);
+    const int count = NumParameters(module, kAllParameters);
     for (int i = 0; i < count; ++i)
-        if (descriptorFlag(module, i, kFieldTapTempo))
+        if (DescriptorFlag(module, i, kFieldTapTempo))
             return true;
     return false;
 }
@@ -390,7 +382,7 @@ bool CTUEffectManager::IsFootSWTargetActive(int target) const
         return modelOf(kTUSlotModulation) == kFlangerModel;
     case kTargetRotarySpeed:
         return modelOf(kTUSlotModulation) == kRotaryModel;
-    case kTargetHoldDelay:
+    case kTargetHoldDelayHold:
         return modelOf(kTUSlotDelay) == kHoldDelayModel;
     default:
         return true;

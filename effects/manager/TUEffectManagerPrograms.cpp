@@ -84,23 +84,13 @@ bool CTUEffectManager::SetGuitarProgram(CTUItemData* item, bool copy)
 
     const bool notifyBefore = m_bNotificationEnabled;
     m_bNotificationEnabled = false;
-    if (copy)
-    {
-        CTULibData* node = CTULibData::CreateCopy(item, item->GetID());
-        auto* working = dynamic_cast<CTUFXData*>(node);
-        if (working == nullptr || !working->IsEffect())
-        {
-            if (node != nullptr)
-                node->Release();
-            m_bNotificationEnabled = notifyBefore;
+    const auto prepare = [](CTUFXData& working) {
+        if (!working.IsEffect())
             return false;
-        }
-        working->extract();
-        if (m_pGuitarProgram != nullptr)
-            m_pGuitarProgram->Release();
-        m_pGuitarProgram = working;
-    }
-    if (m_pGuitarProgram == nullptr)
+        working.extract();
+        return true;
+    };
+    if ((copy && !replaceWithCopy(*item, m_pGuitarProgram, prepare)) || m_pGuitarProgram == nullptr)
     {
         m_bNotificationEnabled = notifyBefore;
         return false;
@@ -138,17 +128,9 @@ CTUFXData* CTUEffectManager::GetGuitarProgram(bool newID)
         return nullptr;
     const juce::ScopedLock lock(m_mLock);
     m_pGuitarProgram->syncData();
-    juce::XmlElement* xml = m_pGuitarProgram->GetXml();
-    CTULibData* node = xml != nullptr ? CTULibData::CreateDataWithXml(*xml) : nullptr;
-    auto* item = dynamic_cast<CTUFXData*>(node);
-    if (item == nullptr)
-    {
-        if (node != nullptr)
-            node->Release();
-        return nullptr;
-    }
-    stampNewItem(*item, newID);
-    item->setItemType(2);
+    CTUFXData* item = copyForSaving(*m_pGuitarProgram, newID);
+    if (item != nullptr)
+        item->setItemType(2);
     return item;
 }
 
@@ -176,16 +158,20 @@ CTUItemData* CTUEffectManager::GetPrevGuitarProgram() const
 
 void CTUEffectManager::NextGuitarProgram()
 {
-    const juce::ScopedLock lock(m_mLock);
-    if (CTUItemData* item = GetNextGuitarProgram())
-        SetGuitarProgram(item, true);
+    StepProgram(&CTUEffectManager::GetNextGuitarProgram, &CTUEffectManager::SetGuitarProgram);
 }
 
 void CTUEffectManager::PrevGuitarProgram()
 {
+    StepProgram(&CTUEffectManager::GetPrevGuitarProgram, &CTUEffectManager::SetGuitarProgram);
+}
+
+void CTUEffectManager::StepProgram(CTUItemData* (CTUEffectManager::*getter)() const,
+                                   bool (CTUEffectManager::*setter)(CTUItemData*, bool))
+{
     const juce::ScopedLock lock(m_mLock);
-    if (CTUItemData* item = GetPrevGuitarProgram())
-        SetGuitarProgram(item, true);
+    if (CTUItemData* item = (this->*getter)())
+        (this->*setter)(item, true);
 }
 
 bool CTUEffectManager::IsGuitarProgramPreviewing() const

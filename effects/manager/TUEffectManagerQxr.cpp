@@ -35,23 +35,11 @@ bool CTUEffectManager::SetQXRProgram(CTUItemData* item, bool copy)
 
     const bool notifyBefore = m_bNotificationEnabled;
     m_bNotificationEnabled = false;
-    if (copy)
-    {
-        CTULibData* node = CTULibData::CreateCopy(item, item->GetID());
-        auto* working = dynamic_cast<CTUQXRData*>(node);
-        if (working == nullptr)
-        {
-            if (node != nullptr)
-                node->Release();
-            m_bNotificationEnabled = notifyBefore;
-            return false;
-        }
-        working->Extract();
-        if (m_pQXRProgram != nullptr)
-            m_pQXRProgram->Release();
-        m_pQXRProgram = working;
-    }
-    if (m_pQXRProgram == nullptr)
+    const auto prepare = [](CTUQXRData& working) {
+        working.Extract();
+        return true;
+    };
+    if ((copy && !replaceWithCopy(*item, m_pQXRProgram, prepare)) || m_pQXRProgram == nullptr)
     {
         m_bNotificationEnabled = notifyBefore;
         return false;
@@ -62,14 +50,14 @@ bool CTUEffectManager::SetQXRProgram(CTUItemData* item, bool copy)
 
     AudioEffectX* canceler = GetVstInstance(kGroupCanceler, -1, -1);
     const auto& values = m_pQXRProgram->getValues();
-    const int count = juce::jmin(numParameters(canceler, kUserParameters), static_cast<int>(values.size()));
+    const int count = juce::jmin(NumParameters(canceler, kUserParameters), static_cast<int>(values.size()));
     for (int i = 0; i < count; ++i)
-        sendParameter(canceler, i, static_cast<float>(values[static_cast<std::size_t>(i)]));
+        SetGuiValue(canceler, i, static_cast<float>(values[static_cast<std::size_t>(i)]));
     // Every value written sets the canceler back to the current version, so
     // the old version goes last.
     if (m_pQXRProgram->getItemType() == 0)
-        sendParameter(canceler, kCancelerVersionParameter, kOldestCancelerVersion);
-    sendParameter(GetVstInstance(kGroupLoudness, -1, -1), kLoHiBoostParameter,
+        SetGuiValue(canceler, kCancelerVersionParameter, kOldestCancelerVersion);
+    SetGuiValue(GetVstInstance(kGroupLoudness, -1, -1), kLoHiBoostParameter,
                   static_cast<float>(m_pQXRProgram->getLoHiBoost()));
 
     m_bNotificationEnabled = true;
@@ -83,16 +71,9 @@ CTUQXRData* CTUEffectManager::GetQXRProgram(bool newID)
         return nullptr;
     const juce::ScopedLock lock(m_mLock);
     m_pQXRProgram->SyncData();
-    juce::XmlElement* xml = m_pQXRProgram->GetXml();
-    CTULibData* node = xml != nullptr ? CTULibData::CreateDataWithXml(*xml) : nullptr;
-    auto* item = dynamic_cast<CTUQXRData*>(node);
+    CTUQXRData* item = copyForSaving(*m_pQXRProgram, newID);
     if (item == nullptr)
-    {
-        if (node != nullptr)
-            node->Release();
         return nullptr;
-    }
-    stampNewItem(*item, newID);
     AudioEffectX* canceler = GetVstInstance(kGroupCanceler, -1, -1);
     item->GetXml()->setAttribute("QXRVersion", canceler != nullptr ? canceler->getVendorVersion() : 0);
     item->setItemType(2);
@@ -123,16 +104,12 @@ CTUItemData* CTUEffectManager::GetPrevQXRProgram() const
 
 void CTUEffectManager::NextQXRProgram()
 {
-    const juce::ScopedLock lock(m_mLock);
-    if (CTUItemData* item = GetNextQXRProgram())
-        SetQXRProgram(item, true);
+    StepProgram(&CTUEffectManager::GetNextQXRProgram, &CTUEffectManager::SetQXRProgram);
 }
 
 void CTUEffectManager::PrevQXRProgram()
 {
-    const juce::ScopedLock lock(m_mLock);
-    if (CTUItemData* item = GetPrevQXRProgram())
-        SetQXRProgram(item, true);
+    StepProgram(&CTUEffectManager::GetPrevQXRProgram, &CTUEffectManager::SetQXRProgram);
 }
 
 bool CTUEffectManager::IsQXRProgramPreviewing() const

@@ -154,7 +154,7 @@ void CTUEffectManager::LoadPickupSettingsFromPrefs()
 void CTUEffectManager::LoadMetronomeSettingsFromPrefs()
 {
     forEachSettings("Metronome", [this](const juce::XmlElement& settings) {
-        const int count = numParameters(GetVstInstance(kGroupMetronome, -1, -1), kAllParameters);
+        const int count = NumParameters(GetVstInstance(kGroupMetronome, -1, -1), kAllParameters);
         for (int n = 1; n <= count; ++n)
             if (n != kMetronomeStartParam)
                 if (const auto value = readReal(settings, metronomeParamName(n).toRawUTF8()))
@@ -245,7 +245,7 @@ void CTUEffectManager::LoadMixerSettingsFromPrefs()
 void CTUEffectManager::SaveTunerSettingsToPrefs()
 {
     replaceSettings("Tuner", [this](juce::XmlElement& settings) {
-        setReal(settings, "Calibration", readParameter(GetVstInstance(kGroupTuner, -1, -1), 0));
+        setReal(settings, "Calibration", GetGuiValue(GetVstInstance(kGroupTuner, -1, -1), 0));
         setBool(settings, "Bypass", IsTunerBypassed());
     });
 }
@@ -255,8 +255,8 @@ void CTUEffectManager::SavePickupSettingsToPrefs()
     replaceSettings("PickupSelector", [this](juce::XmlElement& settings) {
         AudioEffectX* pickup = GetVstInstance(kGroupPickup, -1, -1);
         setBool(settings, "Bypass", m_pickupSettings.m_bBypass);
-        setReal(settings, "Type", readParameter(pickup, 0));
-        setReal(settings, "Tone", readParameter(pickup, 1));
+        setReal(settings, "Type", GetGuiValue(pickup, 0));
+        setReal(settings, "Tone", GetGuiValue(pickup, 1));
     });
 }
 
@@ -264,9 +264,9 @@ void CTUEffectManager::SaveMetronomeSettingsToPrefs()
 {
     replaceSettings("Metronome", [this](juce::XmlElement& settings) {
         AudioEffectX* metronome = GetVstInstance(kGroupMetronome, -1, -1);
-        const int count = numParameters(metronome, kAllParameters);
+        const int count = NumParameters(metronome, kAllParameters);
         for (int n = 1; n <= count; ++n)
-            setReal(settings, metronomeParamName(n), readParameter(metronome, n - 1));
+            setReal(settings, metronomeParamName(n), GetGuiValue(metronome, n - 1));
     });
 }
 
@@ -279,7 +279,7 @@ void CTUEffectManager::SaveQXRSettingsToPrefs()
 void CTUEffectManager::SaveVocalEchoSettingsToPrefs()
 {
     replaceSettings("VocalEcho", [this](juce::XmlElement& settings) {
-        setReal(settings, "Send", readParameter(GetVstInstance(kGroupVocalEcho, -1, -1), 0));
+        setReal(settings, "Send", GetGuiValue(GetVstInstance(kGroupVocalEcho, -1, -1), 0));
     });
 }
 
@@ -294,10 +294,10 @@ void CTUEffectManager::SaveMixerSettingsToPrefs()
     {
         auto* channel = section->createNewChildElement(channelName(n));
         const int first = 4 * (n - 1);
-        setReal(*channel, "Level", readParameter(mixer, first));
-        setReal(*channel, "Pan", readParameter(mixer, first + 1));
-        setReal(*channel, "Mute", readParameter(mixer, first + 2));
-        setReal(*channel, "Rec", readParameter(mixer, first + 3));
+        setReal(*channel, "Level", GetGuiValue(mixer, first));
+        setReal(*channel, "Pan", GetGuiValue(mixer, first + 1));
+        setReal(*channel, "Mute", GetGuiValue(mixer, first + 2));
+        setReal(*channel, "Rec", GetGuiValue(mixer, first + 3));
     }
     preferences->ReplaceSection(section.release());
 }

@@ -2,12 +2,12 @@
 // callback, the chain pass and the hand-over of queued changes.
 #include "effects/manager/TUEffectManager.h"
 
+#include "dsp/framework/ModuleCommands.h"
+
 #include <cstring>
 
 namespace
 {
-constexpr int kOpClearDspRam = 10;
-
 void copyPlane(const float* from, float* to, int frames)
 {
     if (frames > 0 && from != to)
@@ -44,7 +44,7 @@ bool isPermutation(const std::vector<int>& order)
 void CTUEffectManager::RunInstance(SInstance& instance, float** in, float** out, int frames)
 {
     if (instance.m_bClearRequested.load(std::memory_order_relaxed) && instance.m_bClearRequested.exchange(false))
-        instance.m_pModule->vendorSpecific(kOpClearDspRam, 0, nullptr, 0.0f);
+        ModuleCommands::Clear(instance.m_pModule);
     instance.m_pModule->processReplacing(in, out, frames);
 }
 

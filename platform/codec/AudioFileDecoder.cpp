@@ -104,8 +104,16 @@ private:
             if (std::memcmp(header + 4, kPath[depth], 4) == 0)
             {
                 // stsd holds version, flags and a count before its entries;
-                // an audio sample entry holds 28 bytes before its children.
-                const long long skip = depth == 5 ? 8 : depth == 6 ? 28 : 0;
+                // an audio sample entry holds 28 bytes before its children,
+                // 16 or 36 more in the later sound description versions.
+                long long skip = depth == 5 ? 8 : 0;
+                if (depth == 6)
+                {
+                    unsigned char version[2] = {};
+                    readAt(m_fd, at + 16, version, 2);
+                    const unsigned soundVersion = static_cast<unsigned>(bigEndian(version, 2));
+                    skip = 28 + (soundVersion == 1 ? 16 : soundVersion == 2 ? 36 : 0);
+                }
                 const unsigned found = depth + 1 == kDepth ? parseEsds(at + 8, at + size)
                                                             : walk(at + 8 + skip, at + size, depth + 1);
                 if (found != 0 || depth == 6)

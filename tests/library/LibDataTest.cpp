@@ -98,7 +98,7 @@ TEST(LibData, FactoryMakesTheNodeKindOfTagAndType)
     }
     NodePtr<CTULibData> root(make("<" + LibraryTagLibraries + "/>"));
     EXPECT_NE(dynamic_cast<CTUListData*>(root.get()), nullptr);
-    NodePtr<CTULibData> program(item(1, Tumbra::LibItemAttrTypeEffect300.toRawUTF8()));
+    NodePtr<CTULibData> program(item(1, Tumbra::LibItemAttrTypeEffect300));
     EXPECT_TRUE(dynamic_cast<CTUItemData*>(program.get())->IsEffect());
 }
 

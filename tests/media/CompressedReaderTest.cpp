@@ -77,28 +77,37 @@ TEST(CompressedReader, OpensEachFormatWithItsExactLength)
         const char* id;
         bool lossless;
         unsigned short bits;
+        unsigned rate;
+        unsigned short channels;
+        long long frames;
     };
     const Case cases[] = {
-        { mp3File(), "MP3", false, 32 },
-        { aacFile(), "AAC", false, 32 },
-        { alacFile(), "ALAC", true, 16 },
+        { mp3File(), "MP3", false, 32, 44100, 2, 44100 },
+        { aacFile(), "AAC", false, 32, 44100, 2, 44100 },
+        { alacFile(), "ALAC", true, 16, 44100, 2, 44100 },
+        { adtsFile(), "AAC", false, 32, 44100, 2, 46080 }, // ADTS keeps no delay: whole frames
+        { mediaFixture("mono.mp3", "lame --quiet -a -b 64 {wav} {out}"), "MP3", false, 32, 44100, 1, 44100 },
+        // Decoded at the file's own rate: the players convert.
+        { mediaFixture("48k.m4a", "ffmpeg -v error -y -i {wav} -ar 48000 -c:a aac {out}"), "AAC", false, 32, 48000, 2,
+          48000 },
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.id);
+        SCOPED_TRACE(c.path);
         ASSERT_FALSE(c.path.empty());
         CAExtAudioFileRead reader(true);
         ASSERT_EQ(reader.OpenFile(widePath(c.path).c_str()), 0);
         EXPECT_STREQ(reader.GetFormatUniqueID(), c.id);
-        EXPECT_EQ(reader.GetSampleRate(), 44100u);
-        EXPECT_EQ(reader.GetNumChannels(), 2);
+        EXPECT_EQ(reader.GetSampleRate(), c.rate);
+        EXPECT_EQ(reader.GetNumChannels(), c.channels);
         EXPECT_EQ(reader.GetBitsPerSample(), c.bits);
         EXPECT_EQ(reader.IsLossless(), c.lossless);
+        EXPECT_TRUE(reader.IsCompressed());
         // The encoder's delay and padding are not part of the song.
-        EXPECT_EQ(reader.GetNumSamples(), 44100);
+        EXPECT_EQ(reader.GetNumSamples(), c.frames);
         const auto all = readAll(reader);
-        EXPECT_EQ(all[0].size(), 44100u);
-        EXPECT_EQ(reader.GetCurSamplePosition(), 44100);
+        EXPECT_EQ(static_cast<long long>(all[0].size()), c.frames);
+        EXPECT_EQ(reader.GetCurSamplePosition(), c.frames);
     }
 }
 
@@ -280,6 +289,18 @@ TEST(CompressedReader, AStreamShorterThanStatedShrinksWhenItEnds)
     EXPECT_EQ(reader.GetNumSamplesLeft(), 0);
 }
 
+TEST(CompressedReader, AnMp3WithoutALameHeaderIsMeasuredInWholeFrames)
+{
+    // Without the header there is no delay or padding to leave out.
+    CAExtAudioFileRead reader(false);
+    ASSERT_EQ(reader.OpenFile(widePath(mediaFixture("untagged.mp3", "lame --quiet -t -b 128 {wav} {out}")).c_str()), 0);
+    const long long frames = reader.GetNumSamples();
+    EXPECT_EQ(frames % 1152, 0);
+    EXPECT_GT(frames, 44100);
+    EXPECT_FALSE(reader.IsVBR());
+    EXPECT_EQ(static_cast<long long>(readAll(reader)[0].size()), frames);
+}
+
 TEST(CompressedReader, ACutMp3IsMeasuredByWhatItHolds)
 {
     // MP3 frames are counted at opening, so a cut file states no more than
@@ -317,16 +338,13 @@ TEST(CompressedReader, BitRatesStatedOrAveraged)
 TEST(CompressedReader, AnMp4WithoutAnAverageBitRateIsVariable)
 {
     auto bytes = bytesOf(aacFile());
-    // The decoder configuration: object type 0x40, stream type 0x15, buffer
-    // size (3), maximum (4), average (4).
-    size_t at = 0;
-    for (size_t i = 0; i + 13 <= bytes.size(); ++i)
-        if (bytes[i] == 0x40 && bytes[i + 1] == 0x15)
-        {
-            at = i;
-            break;
-        }
-    ASSERT_NE(at, 0u);
+    // In the "esds" atom, the decoder configuration: object type 0x40, stream
+    // type 0x15, buffer size (3), maximum (4), average (4).
+    const std::string text(bytes.begin(), bytes.end());
+    const size_t esds = text.find("esds");
+    ASSERT_NE(esds, std::string::npos);
+    const size_t at = text.find("\x40\x15", esds);
+    ASSERT_LT(at + 13, bytes.size());
     std::fill_n(bytes.begin() + static_cast<long>(at) + 9, 4, 0);
     tumbra::test::TempFolder folder;
     CAExtAudioFileRead reader(false);
@@ -383,6 +401,36 @@ TEST(CompressedReader, TheId3v1TagFillsOnlyWhatIsStillEmpty)
     EXPECT_EQ(record.GetMetadataText(MetadataTag::Album), "Tag One Album");
     EXPECT_EQ(record.GetMetadataText(MetadataTag::Genre), "Rock");
     EXPECT_EQ(record.GetMetadataText(MetadataTag::TrackNumber), "7");
+}
+
+TEST(CompressedReader, ASongBehindALargeCoverOpens)
+{
+    // A tag larger than what the format probe reads must not hide the song.
+    const std::string png = mediaFixture(
+        "noise.png", "ffmpeg -v error -y -f lavfi -i 'nullsrc=s=1024x1024,geq=random(1)*255:random(2)*255:128' "
+                     "-frames:v 1 {out}");
+    const std::string path = mediaFixture("large-cover.mp3", "lame --quiet -b 128 --ti '" + png + "' {wav} {out}");
+    CAExtAudioFileRead reader(true);
+    ASSERT_EQ(reader.OpenFile(widePath(path).c_str()), 0);
+    EXPECT_EQ(reader.GetNumSamples(), 44100);
+    const auto expected = bytesOf(png);
+    ASSERT_EQ(reader.GetAttachedPictureSize(), expected.size());
+    std::vector<unsigned char> picture(expected.size());
+    EXPECT_EQ(reader.ReadAttachedPicture(picture.data(), static_cast<unsigned>(picture.size())), expected.size());
+    EXPECT_EQ(picture, expected);
+}
+
+TEST(CompressedReader, LyricsFromTheMp4ItemList)
+{
+    const std::string path = mediaFixture(
+        "lyrics.m4a", "ffmpeg -v error -y -i {wav} -metadata 'lyrics=first line\nsecond' -c:a aac {out}");
+    CAExtAudioFileRead reader(true);
+    ASSERT_EQ(reader.OpenFile(widePath(path).c_str()), 0);
+    const unsigned size = reader.GetLyricsSize();
+    ASSERT_GT(size, 1u);
+    std::vector<wchar_t> text(size);
+    EXPECT_EQ(reader.ReadLyrics(text.data(), size), size);
+    EXPECT_EQ(std::wstring(text.data()).rfind(L"first line", 0), 0u);
 }
 
 TEST(CompressedReader, AnAttachedPictureIsAnsweredInTwoCalls)

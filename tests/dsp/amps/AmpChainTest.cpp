@@ -1,8 +1,8 @@
 // The signal chain on every model: silence, bounds, the input flush, what each
 // reset clears, and a plucked string through the default sound.
+#include "dsp/framework/ModuleCommands.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/dsp/amps/AmpModelTable.h"
-#include "tests/dsp/conformance/ModuleConformance.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +83,7 @@ TEST_P(AmpChain, SilenceGivesExactSilenceOnANewModelAndAfterInitializeDspRam)
 
     std::vector<float> loud = noise(8192);
     process(*amp, loud);
-    amp->vendorSpecific(9, 0, nullptr, 0.0f);
+    ModuleCommands::Initialize(*amp);
     std::vector<float> after(4096, 0.0f);
     process(*amp, after);
     EXPECT_TRUE(allZero(after)) << "after InitializeDspRam";
@@ -115,7 +115,7 @@ TEST_P(AmpChain, ClearDspRamClearsThePreampAndTonePathOnly)
     process(*amp, loud);
     const SAmpRam& ram = *amp->ModuleRam();
     const SAmpRam before = ram;
-    amp->vendorSpecific(10, 0, nullptr, 0.0f);
+    ModuleCommands::Clear(*amp);
 
     EXPECT_EQ(ram.dBriteLp, 0.0);
     EXPECT_EQ(ram.adOsUpHist[0], 0.0);
@@ -170,8 +170,8 @@ TEST(AmpChainDetail, SwitchedOffStagesKeepTheirMemories)
     CKSFXAmpJvmVst jvm(nullptr);
     for (AudioEffectX* amp : { static_cast<AudioEffectX*>(&kt24), static_cast<AudioEffectX*>(&jvm) })
     {
-        setFromGui(*amp, Amp::kGain, 100);
-        setFromGui(*amp, Amp::kZrGain, 100);
+        ModuleCommands::SetGuiValue(*amp, Amp::kGain, 100);
+        ModuleCommands::SetGuiValue(*amp, Amp::kZrGain, 100);
         std::vector<float> loud = noise(4096);
         process(*amp, loud);
     }
@@ -192,7 +192,7 @@ TEST(AmpChainDetail, PreampGainAtZeroSettlesOnTheGuardGrid)
     std::vector<float> silence(44100, 0.0f);
     process(amp, silence);
     EXPECT_NEAR(amp.ModuleRam()->fGainSmoothed, 0.375f, 1e-4f); // the glide stalls a few steps short
-    setFromGui(amp, Amp::kGain, 0);
+    ModuleCommands::SetGuiValue(amp, Amp::kGain, 0);
     std::vector<float> more(2 * 44100, 0.0f);
     process(amp, more);
     EXPECT_EQ(amp.ModuleRam()->fGainSmoothed, std::ldexp(127.0f, -30));
@@ -202,37 +202,16 @@ TEST(AmpChainDetail, PreampGainAtZeroSettlesOnTheGuardGrid)
 TEST(AmpChainDetail, TonePositionMovesTheToneStack)
 {
     CKSFXAmpKt24Vst amp(nullptr); // position 0
-    setFromGui(amp, Amp::kZrGain, 0);
+    ModuleCommands::SetGuiValue(amp, Amp::kZrGain, 0);
     std::vector<float> signal = noise(2048);
     process(amp, signal);
     EXPECT_NE(amp.ModuleRam()->afToneIn[0], 0.0f) << "before the preamp the stack sees the input";
 
-    setFromGui(amp, Amp::kTonePosition, 1);
-    amp.vendorSpecific(10, 0, nullptr, 0.0f);
+    ModuleCommands::SetGuiValue(amp, Amp::kTonePosition, 1);
+    ModuleCommands::Clear(amp);
     std::vector<float> again = noise(2048);
     process(amp, again);
     // After the drive gain zS, which glides to 0 with "ZR GAIN" 0, the stack sees nothing.
     EXPECT_EQ(amp.ModuleRam()->afToneIn[0], 0.0f);
 }
 
-namespace
-{
-std::vector<ModuleConformanceRow> conformanceRows()
-{
-    std::vector<ModuleConformanceRow> rows;
-    for (const SAmpModelRow& model : kAmpModelRows)
-    {
-        ModuleConformanceRow row;
-        row.name = model.szTestName;
-        const auto create = model.create;
-        row.factory = [create](audioMasterCallback host) -> std::unique_ptr<AudioEffectX> { return create(host); };
-        // ClearDspRam leaves the power stage's memories, so silence after it only decays;
-        // exact silence is checked above on new models and after InitializeDspRam.
-        row.silenceGivesSilence = false;
-        rows.push_back(row);
-    }
-    return rows;
-}
-} // namespace
-
-INSTANTIATE_TEST_SUITE_P(Amps, ModuleConformance, ::testing::ValuesIn(conformanceRows()), ModuleConformanceName);

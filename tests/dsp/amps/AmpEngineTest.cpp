@@ -1,4 +1,5 @@
 // The engine's parameter mapping, texts and power-stage design, seen through one model.
+#include "dsp/framework/ModuleCommands.h"
 #include "tests/dsp/amps/AmpModelTable.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ using Amp = CKSFXAmpVst;
 std::string parameterString(AudioEffectX& effect, int index)
 {
     char text[64] = "unchanged";
-    effect.vendorSpecific(3, index, text, 0.0f);
+    effect.vendorSpecific(ModuleCommands::kOpGetParameterString, index, text, 0.0f);
     return text;
 }
 
@@ -46,9 +47,9 @@ TEST_F(AmpEngine, UserParametersBecomeTheirTargets)
     };
     for (const Case& c : cases)
     {
-        setFromGui(amp, c.index, c.value);
+        ModuleCommands::SetGuiValue(amp, c.index, c.value);
         EXPECT_FLOAT_EQ(ram.*(c.field), c.expected) << "parameter " << c.index << " = " << c.value;
-        EXPECT_EQ(fromGui(amp, c.index), c.value);
+        EXPECT_EQ(ModuleCommands::GetGuiValue(amp, c.index), c.value);
     }
 }
 
@@ -64,11 +65,11 @@ TEST_F(AmpEngine, PeakingBandWithZeroGainIsTheIdentityWhateverItsFrequencyAndQ)
                            { Amp::kPstEq2Fc, ram.afPstEq2 }, { Amp::kPstEq3Fc, ram.afPstEq3 } };
     for (const Band& band : bands)
     {
-        setFromGui(amp, band.fc + 1, 60); // a boost first, so that the identity is a real change
+        ModuleCommands::SetGuiValue(amp, band.fc + 1, 60); // a boost first, so that the identity is a real change
         EXPECT_NE(band.record[0], 1.0f);
-        setFromGui(amp, band.fc, 12345);
-        setFromGui(amp, band.fc + 2, 3);
-        setFromGui(amp, band.fc + 1, 0);
+        ModuleCommands::SetGuiValue(amp, band.fc, 12345);
+        ModuleCommands::SetGuiValue(amp, band.fc + 2, 3);
+        ModuleCommands::SetGuiValue(amp, band.fc + 1, 0);
         const float* r = band.record;
         EXPECT_EQ(r[0], 1.0f);
         EXPECT_EQ(r[1], 0.0f);
@@ -80,35 +81,35 @@ TEST_F(AmpEngine, PeakingBandWithZeroGainIsTheIdentityWhateverItsFrequencyAndQ)
 
 TEST_F(AmpEngine, ZrOutputLevelReachesBeyondWhatTheNormalisedSetterCan)
 {
-    setFromGui(amp, Amp::kZrOutputLevel, 137);
+    ModuleCommands::SetGuiValue(amp, Amp::kZrOutputLevel, 137);
     EXPECT_FLOAT_EQ(amp.ZrOutputLevel(), 1.37f);
     EXPECT_EQ(amp.getParameter(Amp::kZrOutputLevel), 1.0f);
     amp.setParameter(Amp::kZrOutputLevel, 1.0f);
-    EXPECT_EQ(fromGui(amp, Amp::kZrOutputLevel), 100.0f);
+    EXPECT_EQ(ModuleCommands::GetGuiValue(amp, Amp::kZrOutputLevel), 100.0f);
     EXPECT_FLOAT_EQ(amp.ZrOutputLevel(), 1.0f);
 
     amp.setParameter(Amp::kHpf, 0.0f);
-    EXPECT_EQ(fromGui(amp, Amp::kHpf), 10.0f);
+    EXPECT_EQ(ModuleCommands::GetGuiValue(amp, Amp::kHpf), 10.0f);
     amp.setParameter(Amp::kGain, 0.5f);
-    EXPECT_EQ(fromGui(amp, Amp::kGain), 50.0f);
+    EXPECT_EQ(ModuleCommands::GetGuiValue(amp, Amp::kGain), 50.0f);
     EXPECT_FLOAT_EQ(amp.getParameter(Amp::kGain), 0.5f);
 }
 
 TEST_F(AmpEngine, ValuesFromOutsideAreKeptWithinTheirRows)
 {
-    setFromGui(amp, Amp::kGainShift, 1.0e6f);
-    EXPECT_EQ(fromGui(amp, Amp::kGainShift), 9.0f);
+    ModuleCommands::SetGuiValue(amp, Amp::kGainShift, 1.0e6f);
+    EXPECT_EQ(ModuleCommands::GetGuiValue(amp, Amp::kGainShift), 9.0f);
     EXPECT_EQ(ram.iGainShift, 9);
-    setFromGui(amp, Amp::kHpf, -5.0f);
-    EXPECT_EQ(fromGui(amp, Amp::kHpf), 10.0f);
-    setFromGui(amp, Amp::kTonePosition, 7.0f);
+    ModuleCommands::SetGuiValue(amp, Amp::kHpf, -5.0f);
+    EXPECT_EQ(ModuleCommands::GetGuiValue(amp, Amp::kHpf), 10.0f);
+    ModuleCommands::SetGuiValue(amp, Amp::kTonePosition, 7.0f);
     EXPECT_EQ(ram.iTonePosition, 1);
-    setFromGui(amp, Amp::kTrim, 300.0f);
+    ModuleCommands::SetGuiValue(amp, Amp::kTrim, 300.0f);
     EXPECT_EQ(ram.fTrimGain, 1.0f);
-    setFromGui(amp, Amp::kGain, std::nanf(""));
-    EXPECT_EQ(fromGui(amp, Amp::kGain), 50.0f); // a NaN changes nothing
-    setFromGui(amp, Amp::kNumParams, 5.0f);     // nor does an unknown index
-    EXPECT_EQ(fromGui(amp, Amp::kNumParams), -777.0f);
+    ModuleCommands::SetGuiValue(amp, Amp::kGain, std::nanf(""));
+    EXPECT_EQ(ModuleCommands::GetGuiValue(amp, Amp::kGain), 50.0f); // a NaN changes nothing
+    ModuleCommands::SetGuiValue(amp, Amp::kNumParams, 5.0f);     // nor does an unknown index
+    EXPECT_EQ(ModuleCommands::GetGuiValue(amp, Amp::kNumParams, -777.0f), -777.0f);
 }
 
 TEST_F(AmpEngine, TextsFollowEachRowsFormatAndLabel)
@@ -131,16 +132,16 @@ TEST_F(AmpEngine, TextsFollowEachRowsFormatAndLabel)
     };
     for (const Case& c : cases)
     {
-        setFromGui(amp, c.index, c.value);
+        ModuleCommands::SetGuiValue(amp, c.index, c.value);
         char display[32] = {};
         amp.getParameterDisplay(c.index, display);
         EXPECT_STREQ(display, c.display);
         EXPECT_EQ(parameterString(amp, c.index), c.withLabel);
     }
     char text[32] = "unchanged";
-    amp.vendorSpecific(12, Amp::kTrim, text, -50.9f);
+    amp.vendorSpecific(ModuleCommands::kOpGetParameterValueString, Amp::kTrim, text, -50.9f);
     EXPECT_STREQ(text, "-5.0dB");
-    amp.vendorSpecific(12, Amp::kHpf, text, 120.0f);
+    amp.vendorSpecific(ModuleCommands::kOpGetParameterValueString, Amp::kHpf, text, 120.0f);
     EXPECT_STREQ(text, "120Hz");
 
     EXPECT_EQ(parameterString(amp, 40), "");
@@ -156,27 +157,27 @@ TEST_F(AmpEngine, TextsFollowEachRowsFormatAndLabel)
 TEST_F(AmpEngine, CountsAndDescriptorFields)
 {
     int count = -1;
-    amp.vendorSpecific(5, 0, &count, 0.0f);
+    amp.vendorSpecific(ModuleCommands::kOpGetNumParameters, 0, &count, 0.0f);
     EXPECT_EQ(count, 7);
-    amp.vendorSpecific(5, 1, &count, 0.0f);
+    amp.vendorSpecific(ModuleCommands::kOpGetNumParameters, 1, &count, 0.0f);
     EXPECT_EQ(count, 40);
     count = -1;
-    amp.vendorSpecific(5, 2, &count, 0.0f);
+    amp.vendorSpecific(ModuleCommands::kOpGetNumParameters, 2, &count, 0.0f);
     EXPECT_EQ(count, -1);
 
     std::uint8_t flag = 9;
     for (int i = 0; i < Amp::kNumParams; ++i)
     {
-        amp.vendorSpecific(2, i, &flag, 8.0f);
+        amp.vendorSpecific(ModuleCommands::kOpGetParameterDescription, i, &flag, 8.0f);
         EXPECT_EQ(flag, i == Amp::kGain || i == Amp::kZrGain ? 1 : 0) << "exp-pedal flag of row " << i;
-        amp.vendorSpecific(2, i, &flag, 10.0f);
+        amp.vendorSpecific(ModuleCommands::kOpGetParameterDescription, i, &flag, 10.0f);
         EXPECT_EQ(flag, 0) << "tap flag of row " << i;
     }
     std::int32_t steps = 0;
-    amp.vendorSpecific(2, Amp::kZrOutputLevel, &steps, 3.0f);
+    amp.vendorSpecific(ModuleCommands::kOpGetParameterDescription, Amp::kZrOutputLevel, &steps, 3.0f);
     EXPECT_EQ(steps, 101);
     char name[32];
-    amp.vendorSpecific(2, Amp::kPresFc, name, 1.0f);
+    amp.vendorSpecific(ModuleCommands::kOpGetParameterDescription, Amp::kPresFc, name, 1.0f);
     EXPECT_EQ(std::memcmp(name, "PresFc\0\0\0\0", 10), 0);
 }
 
@@ -202,7 +203,7 @@ TEST_F(AmpEngine, PowerVoicingSwitchReloadsTheEqualiserAndRestartsItsMemories)
     std::vector<float> buffer(512);
     for (std::size_t i = 0; i < buffer.size(); ++i)
         buffer[i] = std::sin(0.05f * static_cast<float>(i)) * 0.8f;
-    setFromGui(amp, Amp::kPowerNfb, 1);
+    ModuleCommands::SetGuiValue(amp, Amp::kPowerNfb, 1);
     float* planes[1] = { buffer.data() };
     amp.processReplacing(planes, planes, 512);
     ASSERT_NE(ram.afPowerEqState[0], 0.0f);
@@ -216,8 +217,8 @@ TEST_F(AmpEngine, PowerVoicingSwitchReloadsTheEqualiserAndRestartsItsMemories)
     };
     for (const Case c : { Case { 1, 0, 1 }, Case { 1, 1, 2 }, Case { 0, 1, 0 } })
     {
-        setFromGui(amp, Amp::kPowerRes, static_cast<float>(c.res));
-        setFromGui(amp, Amp::kPowerCls, static_cast<float>(c.cls));
+        ModuleCommands::SetGuiValue(amp, Amp::kPowerRes, static_cast<float>(c.res));
+        ModuleCommands::SetGuiValue(amp, Amp::kPowerCls, static_cast<float>(c.cls));
         for (int k = 0; k < 4; ++k)
         {
             EXPECT_EQ(ram.afPowerEq[k], amp.ZrLowPeak()[4 * c.voicing + k]);
@@ -235,16 +236,16 @@ TEST_F(AmpEngine, RunTimeToneStackKeepsAFiniteBandPassWithBassAtZero)
 {
     CKSFXAmpJvmVst jvm(nullptr);
     SEQCoefficients bass {}, mid {}, treble {};
-    setFromGui(jvm, Amp::kBass, 0);
+    ModuleCommands::SetGuiValue(jvm, Amp::kBass, 0);
     jvm.CalculateToneStackCoeffs(1, 44100.0f, &bass, &mid, &treble);
     EXPECT_TRUE(std::isfinite(bass.b0) && std::isfinite(bass.a1) && std::isfinite(bass.a2));
     EXPECT_GT(bass.b0, 0.0f);
     EXPECT_EQ(bass.b2, -bass.b0);
     EXPECT_LT(std::fabs(bass.a2), 1.0f); // a stable resonator
     // The three types agree with each other at full settings except in the middle path.
-    setFromGui(jvm, Amp::kTreble, 100);
-    setFromGui(jvm, Amp::kMiddle, 100);
-    setFromGui(jvm, Amp::kBass, 100);
+    ModuleCommands::SetGuiValue(jvm, Amp::kTreble, 100);
+    ModuleCommands::SetGuiValue(jvm, Amp::kMiddle, 100);
+    ModuleCommands::SetGuiValue(jvm, Amp::kBass, 100);
     SEQCoefficients b0 {}, m0 {}, t0 {};
     jvm.CalculateToneStackCoeffs(0, 44100.0f, &b0, &m0, &t0);
     jvm.CalculateToneStackCoeffs(1, 44100.0f, &bass, &mid, &treble);

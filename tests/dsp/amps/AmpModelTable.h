@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/framework/ModuleCommands.h"
 #include "dsp/amps/AmpModels.h"
 
 #include <memory>
@@ -15,24 +16,3 @@ struct SAmpModelRow
 constexpr int kNumAmpModels = 19;
 extern const SAmpModelRow kAmpModelRows[kNumAmpModels];
 
-// The command protocol as the effect manager drives it.
-inline void setFromGui(AudioEffectX& effect, int index, float value)
-{
-    effect.vendorSpecific(0, index, &value, 0.0f);
-}
-
-// The current value, or −777 where the module does not answer.
-inline float fromGui(AudioEffectX& effect, int index)
-{
-    float value = -777.0f;
-    effect.vendorSpecific(1, index, &value, 0.0f);
-    return value;
-}
-
-// A float field (5 minimum, 6 maximum, 7 default) of a descriptor.
-inline float descriptor(AudioEffectX& effect, int index, int field)
-{
-    float value = 0.0f;
-    effect.vendorSpecific(2, index, &value, static_cast<float>(field));
-    return value;
-}

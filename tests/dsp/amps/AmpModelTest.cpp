@@ -1,4 +1,5 @@
 // The nineteen models: identity, defaults, tone-stack tables and control mapping.
+#include "dsp/framework/ModuleCommands.h"
 #include "tests/dsp/amps/AmpModelTable.h"
 
 #include <gtest/gtest.h>
@@ -49,9 +50,9 @@ TEST_P(AmpModel, ReportsItsIdentityAndCounts)
     EXPECT_EQ(amp->getAeffect()->numInputs, 1);
     EXPECT_EQ(amp->getAeffect()->numOutputs, 1);
     int count = 0;
-    amp->vendorSpecific(5, 0, &count, 0.0f);
+    amp->vendorSpecific(ModuleCommands::kOpGetNumParameters, 0, &count, 0.0f);
     EXPECT_EQ(count, 7);
-    amp->vendorSpecific(5, 1, &count, 0.0f);
+    amp->vendorSpecific(ModuleCommands::kOpGetNumParameters, 1, &count, 0.0f);
     EXPECT_EQ(count, 40);
 }
 
@@ -62,22 +63,22 @@ TEST_P(AmpModel, DefaultsAreInRangeAndApplied)
     auto amp = GetParam().create(nullptr);
     for (int i = 0; i < Amp::kNumParams; ++i)
     {
-        const float def = descriptor(*amp, i, 7);
-        EXPECT_GE(def, descriptor(*amp, i, 5)) << "row " << i;
-        EXPECT_LE(def, descriptor(*amp, i, 6)) << "row " << i;
-        EXPECT_EQ(fromGui(*amp, i), def) << "row " << i;
+        const float def = ModuleCommands::DescriptorValue(*amp, i, 7);
+        EXPECT_GE(def, ModuleCommands::DescriptorValue(*amp, i, 5)) << "row " << i;
+        EXPECT_LE(def, ModuleCommands::DescriptorValue(*amp, i, 6)) << "row " << i;
+        EXPECT_EQ(ModuleCommands::GetGuiValue(*amp, i), def) << "row " << i;
         if (i < Amp::kNumUserParams)
         {
             EXPECT_EQ(def, 50.0f);
         }
     }
     // "KT" models cut with their presence shelf; all others boost by 7 to 17 dB.
-    const float presGain = descriptor(*amp, Amp::kPresGain, 7);
+    const float presGain = ModuleCommands::DescriptorValue(*amp, Amp::kPresGain, 7);
     if (GetParam().iKind <= 3)
         EXPECT_EQ(presGain, -400.0f);
     else
         EXPECT_TRUE(presGain >= 70.0f && presGain <= 170.0f) << presGain;
-    EXPECT_EQ(descriptor(*amp, Amp::kZrOutputLevel, 6), GetParam().iKind == 3 ? 138.0f : 150.0f);
+    EXPECT_EQ(ModuleCommands::DescriptorValue(*amp, Amp::kZrOutputLevel, 6), GetParam().iKind == 3 ? 138.0f : 150.0f);
 }
 
 // InitializeDspRam brings every parameter back, the user ones included, and marks the module.
@@ -86,7 +87,7 @@ TEST_P(AmpModel, InitializeDspRamRestoresTheDefaults)
     auto amp = GetParam().create(nullptr);
     const SAmpRam fresh = *amp->ModuleRam();
     for (int i = 0; i < Amp::kNumParams; ++i)
-        setFromGui(*amp, i, descriptor(*amp, i, 5));
+        ModuleCommands::SetGuiValue(*amp, i, ModuleCommands::DescriptorValue(*amp, i, 5));
     std::vector<float> noise(256);
     for (std::size_t i = 0; i < noise.size(); ++i)
         noise[i] = static_cast<float>((i * 7919) % 200) / 100.0f - 1.0f;
@@ -94,10 +95,10 @@ TEST_P(AmpModel, InitializeDspRamRestoresTheDefaults)
     amp->processReplacing(planes, planes, 256);
 
     EXPECT_FALSE(amp->IsDspRamInitialized());
-    amp->vendorSpecific(9, 0, nullptr, 0.0f);
+    ModuleCommands::Initialize(*amp);
     EXPECT_TRUE(amp->IsDspRamInitialized());
     for (int i = 0; i < Amp::kNumParams; ++i)
-        EXPECT_EQ(fromGui(*amp, i), descriptor(*amp, i, 7)) << "row " << i;
+        EXPECT_EQ(ModuleCommands::GetGuiValue(*amp, i), ModuleCommands::DescriptorValue(*amp, i, 7)) << "row " << i;
     EXPECT_EQ(std::memcmp(&fresh, amp->ModuleRam(), sizeof fresh), 0) << "the amplifier block as after construction";
 }
 
@@ -158,11 +159,11 @@ TEST(AmpToneStack, Kt24BassTable)
     // BASS 50 lies three quarters of the way from node 44 to node 52.
     expectBassSection(*amp.ModuleRam(), 0.01981765f, 1.847327f, -0.8489694f);
     // BASS 0: no band-pass; the stack passes its middle and treble paths only.
-    setFromGui(amp, Amp::kBass, 0);
+    ModuleCommands::SetGuiValue(amp, Amp::kBass, 0);
     for (int k : { 0, 1, 2, 4, 5 })
         EXPECT_EQ(amp.ModuleRam()->afToneBass[k], 0.0f);
     // BASS 100 ends the last segment.
-    setFromGui(amp, Amp::kBass, 100);
+    ModuleCommands::SetGuiValue(amp, Amp::kBass, 100);
     expectBassSection(*amp.ModuleRam(), 0.02065021f, 1.925795f, -0.9262168f);
 }
 
@@ -179,7 +180,7 @@ TEST(AmpToneStack, Uk68PBassTableKeepsABandPassAtZero)
                          { 80, 0.0136473f, 1.966198f, -0.966246f },
                          { 100, 0.01365464f, 1.967268f, -0.9672988f },
                      });
-    setFromGui(amp, Amp::kBass, 0);
+    ModuleCommands::SetGuiValue(amp, Amp::kBass, 0);
     expectBassSection(*amp.ModuleRam(), 0.01313235f, 1.891228f, -0.892446f);
 }
 
@@ -235,7 +236,7 @@ TEST(AmpToneStack, TrebleMiddleAndPresenceMapping)
     for (const Case& c : cases)
     {
         auto amp = kAmpModelRows[c.kind].create(nullptr);
-        setFromGui(*amp, c.index, c.value);
+        ModuleCommands::SetGuiValue(*amp, c.index, c.value);
         EXPECT_FLOAT_EQ(amp->ModuleRam()->*(c.field), c.expected) << "kind " << c.kind << " parameter " << c.index;
     }
 }
@@ -249,7 +250,7 @@ TEST(AmpToneStack, RunTimeModelsRedesignTheWholeStack)
     for (int index : { Amp::kTreble, Amp::kMiddle, Amp::kBass })
     {
         const SAmpRam before = ram;
-        setFromGui(amp, index, 90);
+        ModuleCommands::SetGuiValue(amp, index, 90);
         SEQCoefficients bass {}, mid {}, treble {};
         amp.CalculateToneStackCoeffs(1, 44100.0f, &bass, &mid, &treble);
         EXPECT_EQ(ram.afToneBass[0], bass.b0);

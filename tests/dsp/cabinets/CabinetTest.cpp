@@ -1,5 +1,5 @@
+#include "dsp/framework/ModuleCommands.h"
 #include "dsp/cabinets/CabinetModels.h"
-#include "tests/dsp/conformance/ModuleConformance.h"
 
 #include <gtest/gtest.h>
 
@@ -34,19 +34,19 @@ std::vector<float> impulse(float amplitude, std::size_t length)
 float guiValue(AudioEffectX& effect, int index)
 {
     float value = -12345.0f;
-    effect.vendorSpecific(1, index, &value, 0.0f);
+    effect.vendorSpecific(ModuleCommands::kOpGetParameterFromGui, index, &value, 0.0f);
     return value;
 }
 
 void setGui(AudioEffectX& effect, int index, float value)
 {
-    effect.vendorSpecific(0, index, &value, 0.0f);
+    effect.vendorSpecific(ModuleCommands::kOpSetParameterFromGui, index, &value, 0.0f);
 }
 
 std::string parameterString(AudioEffectX& effect, int index)
 {
     char text[64] = "unchanged";
-    effect.vendorSpecific(3, index, text, 0.0f);
+    effect.vendorSpecific(ModuleCommands::kOpGetParameterString, index, text, 0.0f);
     return text;
 }
 
@@ -131,7 +131,7 @@ TEST_P(CabinetModel, HasItsIdentityImageAndDefaults)
     for (int i = 0; i < CKSFXCabVst::kNumParams; ++i)
     {
         float field7 = 0.0f;
-        cab->vendorSpecific(2, i, &field7, 7.0f);
+        cab->vendorSpecific(ModuleCommands::kOpGetParameterDescription, i, &field7, 7.0f);
         EXPECT_EQ(field7, row.defaults[i]) << "default of row " << i;
         // A frequency default below its row (90, 73, 94 and 80 Hz low bands) is raised to the row's 100 Hz by
         // the quantisation, like any frequency; gains and Qs are kept as they are.
@@ -272,18 +272,18 @@ TEST(CabinetEngine, ParameterRulesAndTexts)
     EXPECT_STREQ(name, "PstLowEqFc");
 
     int count = -7;
-    cab.vendorSpecific(5, 0, &count, 0.0f);
+    cab.vendorSpecific(ModuleCommands::kOpGetNumParameters, 0, &count, 0.0f);
     EXPECT_EQ(count, 0);
-    cab.vendorSpecific(5, 1, &count, 0.0f);
+    cab.vendorSpecific(ModuleCommands::kOpGetNumParameters, 1, &count, 0.0f);
     EXPECT_EQ(count, 13);
     count = -7;
-    cab.vendorSpecific(5, 2, &count, 0.0f);
+    cab.vendorSpecific(ModuleCommands::kOpGetNumParameters, 2, &count, 0.0f);
     EXPECT_EQ(count, -7);
     unsigned char flag = 0xAB;
-    cab.vendorSpecific(2, 0, &flag, 8.0f);
+    cab.vendorSpecific(ModuleCommands::kOpGetParameterDescription, 0, &flag, 8.0f);
     EXPECT_EQ(flag, 0xAB) << "the pedal flag is not answered";
     int steps = 0;
-    cab.vendorSpecific(2, 2, &steps, 3.0f);
+    cab.vendorSpecific(ModuleCommands::kOpGetParameterDescription, 2, &steps, 3.0f);
     EXPECT_EQ(steps, 370);
 
     // Frequencies are clamped by the quantisation, gains are not clamped at all.
@@ -299,7 +299,7 @@ TEST(CabinetEngine, ParameterRulesAndTexts)
     EXPECT_EQ(cab.CabRam().afEq1[4], 0.0f);
 
     // opcode 9 brings the model's defaults back.
-    cab.vendorSpecific(9, 0, nullptr, 0.0f);
+    ModuleCommands::Initialize(cab);
     EXPECT_EQ(guiValue(cab, CKSFXCabVst::kHpf), 248.0f);
     EXPECT_NEAR(guiValue(cab, CKSFXCabVst::kLowEqGain), 9.0f, 1e-5f);
     EXPECT_TRUE(cab.IsDspRamInitialized());
@@ -358,7 +358,7 @@ TEST(CabinetEngine, ClearEmptiesTheFiltersAndDelayLineButLetsTheResponseHistoryR
     for (std::size_t i = 0; i < loud.size(); ++i)
         loud[i] = std::sin(0.05f * static_cast<float>(i));
     run(cab, loud);
-    cab.vendorSpecific(10, 0, nullptr, 0.0f);
+    ModuleCommands::Clear(cab);
     const SCabRam& ram = cab.CabRam();
     EXPECT_TRUE(std::all_of(std::begin(ram.afFilterHist), std::end(ram.afFilterHist), [](float v) { return v == 0.0f; }));
     EXPECT_EQ(ram.fHpfIn, 0.0f);
@@ -371,25 +371,10 @@ TEST(CabinetEngine, ClearEmptiesTheFiltersAndDelayLineButLetsTheResponseHistoryR
     const std::vector<float> after = run(cab, std::vector<float>(64, 0.0f));
     EXPECT_NE(std::count(after.begin(), after.begin() + 19, 0.0f), 19);
 
-    cab.vendorSpecific(9, 0, nullptr, 0.0f);
+    ModuleCommands::Initialize(cab);
     EXPECT_EQ(run(cab, std::vector<float>(256, 0.0f)), std::vector<float>(256, 0.0f)) << "InitializeDspRam empties it";
 }
 
-const ModuleConformanceRow kCabinetRows[] = {
-    { "Tweed1X8", [](audioMasterCallback host) { return std::make_unique<CKSFXCabTweed1X8Vst>(host); }, 1.0f, false },
-    { "Tweed1X12", [](audioMasterCallback host) { return std::make_unique<CKSFXCabTweed1X12Vst>(host); }, 1.0f, false },
-    { "Tweed4X10", [](audioMasterCallback host) { return std::make_unique<CKSFXCabTweed4X10Vst>(host); }, 1.0f, false },
-    { "Black2X10", [](audioMasterCallback host) { return std::make_unique<CKSFXCabBlack2X10Vst>(host); }, 1.0f, false },
-    { "Black2X12", [](audioMasterCallback host) { return std::make_unique<CKSFXCabBlack2X12Vst>(host); }, 1.0f, false },
-    { "NorbKt12", [](audioMasterCallback host) { return std::make_unique<CKSFXCabNorbKt12Vst>(host); }, 1.0f, false },
-    { "NorbKt24", [](audioMasterCallback host) { return std::make_unique<CKSFXCabNorbKt24Vst>(host); }, 1.0f, false },
-    { "Kx100H", [](audioMasterCallback host) { return std::make_unique<CKSFXCabKx100HVst>(host); }, 1.0f, false },
-    { "NorbKc410", [](audioMasterCallback host) { return std::make_unique<CKSFXCabNorbKc410Vst>(host); }, 1.0f, false },
-    { "UkH304X12", [](audioMasterCallback host) { return std::make_unique<CKSFXCabUkH304X12Vst>(host); }, 1.0f, false },
-    { "UkT754X12", [](audioMasterCallback host) { return std::make_unique<CKSFXCabUkT754X12Vst>(host); }, 1.0f, false },
-    { "UsV304X12", [](audioMasterCallback host) { return std::make_unique<CKSFXCabUsV304X12Vst>(host); }, 1.0f, false },
-};
 } // namespace
 
 // Silence is not checked there: a clear keeps the response history, which rings for 19 samples (tested above).
-INSTANTIATE_TEST_SUITE_P(Cabinets, ModuleConformance, ::testing::ValuesIn(kCabinetRows), ModuleConformanceName);

@@ -1,3 +1,4 @@
+#include "dsp/framework/ModuleCommands.h"
 #include "tests/dsp/conformance/ModuleConformance.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -5,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <vector>
 
@@ -50,21 +52,11 @@ public:
 
     AudioEffectX& effect() { return *m_effect; }
 
-    int parameterCount()
-    {
-        int count = 0;
-        m_effect->vendorSpecific(5, 1, &count, 0.0f);
-        return count;
-    }
+    int parameterCount() { return ModuleCommands::NumParameters(*m_effect, ModuleCommands::kAllParameters); }
 
-    float descriptorField(int index, int field)
-    {
-        float value = 0.0f;
-        m_effect->vendorSpecific(2, index, &value, static_cast<float>(field));
-        return value;
-    }
+    float descriptorField(int index, int field) { return ModuleCommands::DescriptorValue(*m_effect, index, field); }
 
-    void setFromGui(int index, float value) { m_effect->vendorSpecific(0, index, &value, -1.0f); }
+    void setFromGui(int index, float value) { ModuleCommands::SetGuiValue(*m_effect, index, value); }
 
     // One block; returns a failure naming the stage, channel and sample of the first bad output.
     ::testing::AssertionResult run(const std::string& stage, Signal signal, int frames, bool inPlace)
@@ -174,7 +166,22 @@ TEST_P(ModuleConformance, ExtremeParametersKeepOutputFiniteAndBounded)
         ASSERT_TRUE(harness.runBlocks(std::string("every parameter at ") + extreme.name, Signal::Noise));
     }
 
-    static const float kNormalised[] = { -1.0e6f, -1.0f, -0.001f, 0.0f, 0.5f, 1.0f, 1.001f, 2.0f, 1.0e6f };
+    // Values no row holds, as a damaged program file could carry them.
+    static const float kDamaged[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                      -std::numeric_limits<float>::infinity(), 1.0e30f, -1.0e30f,
+                                      std::numeric_limits<float>::denorm_min(), -1.0e-40f };
+    for (float x : kDamaged)
+    {
+        for (int p = 0; p < count; ++p)
+            harness.setFromGui(p, x);
+        std::ostringstream stage;
+        stage << "every parameter at " << x;
+        ASSERT_TRUE(harness.runBlocks(stage.str(), Signal::Noise));
+    }
+
+    static const float kNormalised[] = { -1.0e6f, -1.0f, -0.001f, 0.0f, 0.5f, 1.0f, 1.001f, 2.0f, 1.0e6f,
+                                         std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                         -std::numeric_limits<float>::infinity(), 1.0e-40f };
     for (float x : kNormalised)
     {
         for (int p = 0; p < count; ++p)
@@ -186,11 +193,11 @@ TEST_P(ModuleConformance, ExtremeParametersKeepOutputFiniteAndBounded)
 
     for (int p = 0; p < count; ++p)
         harness.setFromGui(p, harness.descriptorField(p, 7));
-    effect.vendorSpecific(10, 0, nullptr, 0.0f);
+    ModuleCommands::Clear(effect);
     ASSERT_TRUE(harness.runBlocks("defaults and ClearDspRam, silence", Signal::Silence));
     ASSERT_TRUE(harness.runBlocks("defaults and ClearDspRam, noise", Signal::Noise));
 
-    effect.vendorSpecific(9, 0, nullptr, 0.0f);
+    ModuleCommands::Initialize(effect);
     ASSERT_TRUE(harness.runBlocks("InitializeDspRam, noise", Signal::Noise));
     effect.suspend();
 }

@@ -2,17 +2,21 @@
 
 // One generic test for every effect module: each parameter driven through the
 // command protocol to its descriptor minimum and maximum and 1000 beyond them (as
-// a damaged program file could carry), and through setParameter with normalised
-// values outside 0 to 1; full-scale noise and silence through processReplacing in
-// several block sizes, separate and in place. Every output must be finite and
+// a damaged program file could carry), then to NaN, ±inf, 1e30 and denormals, and
+// through setParameter with normalised values outside 0 to 1 and the same damage;
+// full-scale noise and silence through processReplacing in several block sizes,
+// separate and in place. Every output must be finite and
 // within the row's bound, and exactly 0 where the row promises silence; no block
 // may allocate.
 //
-// A family adds its rows in its own test file (and links tumbra_module_conformance):
-//   static const ModuleConformanceRow kAmpRows[] = {
-//       { "Kt24", [](audioMasterCallback host) { return std::make_unique<CKSFXAmpKt24Vst>(host); } },
+// Every module the factory makes runs it from its factory row
+// (tests/effects/digest/FactoryConformanceTest.cpp, where a module whose own laws
+// differ names its bound or its silence rule); a module outside the factory adds a
+// row of its own and links tumbra_module_conformance:
+//   static const ModuleConformanceRow kRows[] = {
+//       { "Gain", [](audioMasterCallback host) { return std::make_unique<CKSFXTestGainVst>(host); } },
 //   };
-//   INSTANTIATE_TEST_SUITE_P(Amps, ModuleConformance, ::testing::ValuesIn(kAmpRows), ModuleConformanceName);
+//   INSTANTIATE_TEST_SUITE_P(Framework, ModuleConformance, ::testing::ValuesIn(kRows), ModuleConformanceName);
 
 #include "platform/vst/AudioEffectX.h"
 

@@ -1,3 +1,4 @@
+#include "dsp/framework/ModuleCommands.h"
 #include "dsp/delay/KSFXDlyDelayModels.h"
 #include "tests/dsp/delay/DelayTestSupport.h"
 
@@ -24,11 +25,11 @@ Factory factory()
 // then a second of silence so that every smoothed value has settled.
 void setCleanEcho(CKSFXDlyDelayVst& module, int timeMs, int mixIndex)
 {
-    setGui(module, 0, static_cast<float>(timeMs));
-    setGui(module, 1, 0.0f);
-    setGui(module, 2, 90.0f);
-    setGui(module, 3, 0.0f);
-    setGui(module, mixIndex, 100.0f);
+    SetGuiValue(module, 0, static_cast<float>(timeMs));
+    SetGuiValue(module, 1, 0.0f);
+    SetGuiValue(module, 2, 90.0f);
+    SetGuiValue(module, 3, 0.0f);
+    SetGuiValue(module, mixIndex, 100.0f);
     processSilence(module, 44100);
 }
 
@@ -43,25 +44,25 @@ TEST(DelayEngine, TimeBecomesDelayLengthAndClampsAtItsLimits)
                   { 9000, 176400 }, { -5, 44 }, { NAN, 33339 } };
     for (const auto& c : cases)
     {
-        setGui(module, 0, c.ms);
+        SetGuiValue(module, 0, c.ms);
         EXPECT_EQ(module.ModuleRam().iDelayLength, c.samples) << c.ms;
     }
-    EXPECT_EQ(gui(module, 0), 756.0f); // NaN fell back to the default
+    EXPECT_EQ(GetGuiValue(module, 0), 756.0f); // NaN fell back to the default
 }
 
 TEST(DelayEngine, ParameterUpdatesWriteTheirTargets)
 {
     CKSFXDlyDelayStereoVst module(nullptr);
     const auto& ram = module.ModuleRam();
-    setGui(module, 2, 90.0f);
+    SetGuiValue(module, 2, 90.0f);
     EXPECT_EQ(ram.fToneCoefTarget, 0.0f);
-    setGui(module, 2, 0.0f);
+    SetGuiValue(module, 2, 0.0f);
     EXPECT_NEAR(ram.fToneCoefTarget, 0.93124032f, 1e-7f);
-    setGui(module, 1, 50.0f);
+    SetGuiValue(module, 1, 50.0f);
     EXPECT_FLOAT_EQ(ram.fFeedbackTarget, 0.25f);
-    setGui(module, 6, 50.0f);
+    SetGuiValue(module, 6, 50.0f);
     EXPECT_FLOAT_EQ(ram.fInputLevelTarget, 0.125f);
-    setGui(module, 4, 100.0f);
+    SetGuiValue(module, 4, 100.0f);
     EXPECT_EQ(ram.fWetLevel, 1.0f);
 }
 
@@ -81,7 +82,7 @@ TEST(DelayEngine, StereoImpulseGivesTheDryImpulseAndOneEcho)
 TEST(DelayEngine, InputLevelScalesTheEchoByItsSquare)
 {
     CKSFXDlyDelayStereoVst module(nullptr);
-    setGui(module, 6, 50.0f);
+    SetGuiValue(module, 6, 50.0f);
     setCleanEcho(module, 10, 4);
     const Stereo out = process(module, impulse(2000, 0.5f));
     const auto hits = nonZero(out.left);
@@ -117,7 +118,7 @@ TEST_P(DelayTaps, EchoesLandWhereTheTapsRead)
     auto module = c.make();
     const int mixIndex = c.ownIndex < 0 ? 4 : 5;
     if (c.ownIndex >= 0)
-        setGui(*module, c.ownIndex, c.ownValue);
+        SetGuiValue(*module, c.ownIndex, c.ownValue);
     setCleanEcho(*module, c.timeMs, mixIndex);
     const Stereo out = process(*module, impulse(24000));
     std::vector<std::size_t> left = nonZero(out.left);
@@ -150,7 +151,7 @@ TEST(DelayEngine, RhythmOutsideTheListWritesNothing)
     const float ratio = module.ModuleRam().fTapRatio;
     for (float value : { 11.0f, -3.0f, 1.0e12f })
     {
-        setGui(module, CKSFXDlyDelayRhythmVst::kRhythmIndex, value);
+        SetGuiValue(module, CKSFXDlyDelayRhythmVst::kRhythmIndex, value);
         EXPECT_EQ(module.ModuleRam().fTapRatio, ratio) << value;
     }
 }
@@ -159,7 +160,7 @@ TEST(DelayEngine, CrossDelayRepeatsAlternateSides)
 {
     CKSFXDlyDelayCrossVst module(nullptr);
     setCleanEcho(module, 100, 4);
-    setGui(module, 1, 100.0f); // FEEDBACK 100: every repeat at full level
+    SetGuiValue(module, 1, 100.0f); // FEEDBACK 100: every repeat at full level
     processSilence(module, 44100);
     const std::size_t d = 4410;
     const Stereo out = process(module, impulse(3 * d));
@@ -180,7 +181,7 @@ TEST(DelayEngine, DuckingFadesTheRepeatsWhileTheSideChainIsLoud)
     {
         CKSFXDlyDelayStereoVst module(nullptr);
         setCleanEcho(module, 50, 4);
-        setGui(module, 3, ducking);
+        SetGuiValue(module, 3, ducking);
         const std::size_t second = 44100;
         const Signal level(second, 0.25f);
         process(module, level);
@@ -205,21 +206,21 @@ TEST(DelayEngine, TwoTapAndRhythmAppendLabelsTheOthersDoNot)
     CKSFXDlyDelay2TapVst twoTap(nullptr);
     CKSFXDlyDelayRhythmVst rhythm(nullptr);
     char text[64];
-    stereo.vendorSpecific(3, 0, text, 0.0f);
+    stereo.vendorSpecific(ModuleCommands::kOpGetParameterString, 0, text, 0.0f);
     EXPECT_STREQ(text, "756");
-    twoTap.vendorSpecific(3, 0, text, 0.0f);
+    twoTap.vendorSpecific(ModuleCommands::kOpGetParameterString, 0, text, 0.0f);
     EXPECT_STREQ(text, "756ms");
     twoTap.getParameterDisplay(0, text);
     EXPECT_STREQ(text, "756");
-    rhythm.vendorSpecific(3, CKSFXDlyDelayRhythmVst::kRhythmIndex, text, 0.0f);
+    rhythm.vendorSpecific(ModuleCommands::kOpGetParameterString, CKSFXDlyDelayRhythmVst::kRhythmIndex, text, 0.0f);
     EXPECT_STREQ(text, "6");
-    stereo.vendorSpecific(12, 2, text, 0.0f);
+    stereo.vendorSpecific(ModuleCommands::kOpGetParameterValueString, 2, text, 0.0f);
     EXPECT_STREQ(text, "1.0");
-    stereo.vendorSpecific(12, 5, text, 7.0f);
+    stereo.vendorSpecific(ModuleCommands::kOpGetParameterValueString, 5, text, 7.0f);
     EXPECT_STREQ(text, "4/3");
-    stereo.vendorSpecific(12, 5, text, 12.0f);
+    stereo.vendorSpecific(ModuleCommands::kOpGetParameterValueString, 5, text, 12.0f);
     EXPECT_STREQ(text, "");
-    stereo.vendorSpecific(12, 1, text, 44.0f);
+    stereo.vendorSpecific(ModuleCommands::kOpGetParameterValueString, 1, text, 44.0f);
     EXPECT_STREQ(text, "4.4");
     stereo.getParameterName(9, text);
     EXPECT_STREQ(text, "");
@@ -228,13 +229,13 @@ TEST(DelayEngine, TwoTapAndRhythmAppendLabelsTheOthersDoNot)
 TEST(DelayEngine, InitializeKeepsTimesButRestoresInputAndTheHiddenRows)
 {
     CKSFXDlyDelay2TapVst module(nullptr);
-    setGui(module, 0, 100.0f);
-    setGui(module, 4, 20.0f);
-    setGui(module, 7, 30.0f);  // INPUT
-    setGui(module, 8, 900.0f); // Hpf
-    module.vendorSpecific(9, 0, nullptr, 0.0f);
-    EXPECT_EQ(gui(module, 7), 100.0f);
-    EXPECT_EQ(gui(module, 8), 200.0f);
+    SetGuiValue(module, 0, 100.0f);
+    SetGuiValue(module, 4, 20.0f);
+    SetGuiValue(module, 7, 30.0f);  // INPUT
+    SetGuiValue(module, 8, 900.0f); // Hpf
+    ModuleCommands::Initialize(module);
+    EXPECT_EQ(GetGuiValue(module, 7), 100.0f);
+    EXPECT_EQ(GetGuiValue(module, 8), 200.0f);
     EXPECT_EQ(module.ModuleRam().fInputLevelTarget, 0.5f);
     EXPECT_EQ(module.ModuleRam().iDelayLength, 4410);
     EXPECT_FLOAT_EQ(module.ModuleRam().fTapRatio, 0.1f);

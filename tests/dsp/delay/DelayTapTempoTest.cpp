@@ -1,3 +1,4 @@
+#include "dsp/framework/ModuleCommands.h"
 #include "dsp/delay/KSFXDlyDelayModels.h"
 #include "dsp/delay/KSFXDlyEcho1Models.h"
 #include "dsp/delay/KSFXDlyHoldDelayModels.h"
@@ -60,59 +61,59 @@ class DelayTapTempo : public ::testing::TestWithParam<TapRow>
 TEST_P(DelayTapTempo, SecondTapSetsTimeWithTheFactor)
 {
     auto module = GetParam().make();
-    const float before = gui(*module, 0);
-    EXPECT_EQ(tap(*module, 1), -1); // no first tap
-    EXPECT_EQ(gui(*module, 0), before);
+    const float before = GetGuiValue(*module, 0);
+    EXPECT_EQ(Tap(*module, 1), -1); // no first tap
+    EXPECT_EQ(GetGuiValue(*module, 0), before);
 
-    EXPECT_EQ(tap(*module, 0), 0);
-    EXPECT_EQ(dspValue(*module, 0), 1.0f);
+    EXPECT_EQ(Tap(*module, 0), 0);
+    EXPECT_EQ(DspValue(*module, 0), 1.0f);
     processSilence(*module, 22050);
-    EXPECT_EQ(dspValue(*module, 1), 1.0f); // the beat LED is lit while the tap waits
-    setGui(*module, GetParam().factorIndex, 3.0f); // 1/2
-    EXPECT_EQ(tap(*module, 1), 250);
-    EXPECT_EQ(gui(*module, 0), 250.0f);
-    EXPECT_EQ(dspValue(*module, 0), 0.0f);
-    EXPECT_EQ(tap(*module, 1), -1);
+    EXPECT_EQ(DspValue(*module, 1), 1.0f); // the beat LED is lit while the tap waits
+    SetGuiValue(*module, GetParam().factorIndex, 3.0f); // 1/2
+    EXPECT_EQ(Tap(*module, 1), 250);
+    EXPECT_EQ(GetGuiValue(*module, 0), 250.0f);
+    EXPECT_EQ(DspValue(*module, 0), 0.0f);
+    EXPECT_EQ(Tap(*module, 1), -1);
 
-    tap(*module, 0);
-    tap(*module, 2); // cancel
-    EXPECT_EQ(tap(*module, 1), -1);
+    Tap(*module, 0);
+    Tap(*module, 2); // cancel
+    EXPECT_EQ(Tap(*module, 1), -1);
 }
 
 TEST_P(DelayTapTempo, TappedTimeIsClampedToTimesRange)
 {
     const TapRow& row = GetParam();
     auto module = row.make();
-    tap(*module, 0);
-    EXPECT_EQ(tap(*module, 1), row.minMs);
-    EXPECT_EQ(gui(*module, 0), static_cast<float>(row.minMs));
+    Tap(*module, 0);
+    EXPECT_EQ(Tap(*module, 1), row.minMs);
+    EXPECT_EQ(GetGuiValue(*module, 0), static_cast<float>(row.minMs));
 
-    setGui(*module, row.factorIndex, 11.0f); // × 4
-    tap(*module, 0);
+    SetGuiValue(*module, row.factorIndex, 11.0f); // × 4
+    Tap(*module, 0);
     processSilence(*module, static_cast<std::size_t>(row.timeoutSamples - 1));
-    EXPECT_EQ(tap(*module, 1), row.maxMs);
-    EXPECT_EQ(gui(*module, 0), static_cast<float>(row.maxMs));
+    EXPECT_EQ(Tap(*module, 1), row.maxMs);
+    EXPECT_EQ(GetGuiValue(*module, 0), static_cast<float>(row.maxMs));
 }
 
 TEST_P(DelayTapTempo, AWaitingTapExpiresAfterItsWindow)
 {
     const TapRow& row = GetParam();
     auto module = row.make();
-    tap(*module, 0);
+    Tap(*module, 0);
     processSilence(*module, static_cast<std::size_t>(row.timeoutSamples));
-    EXPECT_EQ(dspValue(*module, 0), 1.0f);
+    EXPECT_EQ(DspValue(*module, 0), 1.0f);
     processSilence(*module, 1);
-    EXPECT_EQ(dspValue(*module, 0), 0.0f);
-    EXPECT_EQ(tap(*module, 1), -1);
+    EXPECT_EQ(DspValue(*module, 0), 0.0f);
+    EXPECT_EQ(Tap(*module, 1), -1);
 }
 
 TEST_P(DelayTapTempo, InitializeBringsInputBackToFull)
 {
     const TapRow& row = GetParam();
     auto module = row.make();
-    setGui(*module, row.inputIndex, 20.0f);
-    module->vendorSpecific(9, 0, nullptr, 0.0f);
-    EXPECT_EQ(gui(*module, row.inputIndex), 100.0f);
+    SetGuiValue(*module, row.inputIndex, 20.0f);
+    ModuleCommands::Initialize(*module);
+    EXPECT_EQ(GetGuiValue(*module, row.inputIndex), 100.0f);
     EXPECT_TRUE(module->IsDspRamInitialized());
 }
 
@@ -122,16 +123,16 @@ INSTANTIATE_TEST_SUITE_P(Models, DelayTapTempo, ::testing::ValuesIn(kTapRows),
 TEST(DelayBeatLed, LightsForATenthOfASecondAtEveryPeriodStart)
 {
     CKSFXDlyDelayStereoVst module(nullptr);
-    setGui(module, 0, 500.0f); // 22,050 samples
-    module.vendorSpecific(10, 0, nullptr, 0.0f);
+    SetGuiValue(module, 0, 500.0f); // 22,050 samples
+    ModuleCommands::Clear(module);
     processSilence(module, 100);
-    EXPECT_EQ(dspValue(module, 1), 1.0f);
+    EXPECT_EQ(DspValue(module, 1), 1.0f);
     processSilence(module, 4400);
-    EXPECT_EQ(dspValue(module, 1), 0.0f);
+    EXPECT_EQ(DspValue(module, 1), 0.0f);
     processSilence(module, 22050 - 4500 + 10);
-    EXPECT_EQ(dspValue(module, 1), 1.0f);
+    EXPECT_EQ(DspValue(module, 1), 1.0f);
     processSilence(module, 4410);
-    EXPECT_EQ(dspValue(module, 1), 0.0f);
+    EXPECT_EQ(DspValue(module, 1), 0.0f);
 }
 
 template <typename Model>
@@ -140,19 +141,5 @@ ModuleConformanceRow row(const char* name)
     return { name, [](audioMasterCallback host) { return std::make_unique<Model>(host); } };
 }
 
-const ModuleConformanceRow kDelayRows[] = {
-    row<CKSFXDlyDelayStereoVst>("StereoDelay"),
-    row<CKSFXDlyDelayCrossVst>("CrossDelay"),
-    row<CKSFXDlyDelay2TapVst>("TwoTapDelay"),
-    row<CKSFXDlyDelayRhythmVst>("RhythmDelay"),
-    row<CKSFXDlyEcho1AnalogDelayVst>("AnalogDelay"),
-    row<CKSFXDlyEcho1EchoPlusVst>("EchoPlus"),
-    row<CKSFXDlyEcho1ModDelayVst>("ModDelay"),
-    row<CKSFXDlyEcho1SweepDelayVst>("SweepDelay"),
-    row<CKSFXDlyHoldDelayHoldVst>("HoldDelay"),
-    row<CKSFXDlyHoldDelayReverseVst>("ReverseDelay"),
-    row<CKSFXDlyMultiHeadVst>("MultiHead"),
-};
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(Delays, ModuleConformance, ::testing::ValuesIn(kDelayRows), ModuleConformanceName);

@@ -1,3 +1,4 @@
+#include "dsp/framework/ModuleCommands.h"
 #include "dsp/delay/KSFXDlyEcho1Models.h"
 #include "tests/dsp/delay/DelayTestSupport.h"
 
@@ -46,7 +47,7 @@ TEST(EchoEngine, TimeBecomesDelayLengthInsideEachModelsRange)
     for (const auto& c : cases)
     {
         auto module = c.make();
-        setGui(*module, 0, c.ms);
+        SetGuiValue(*module, 0, c.ms);
         EXPECT_EQ(module->ModuleRam().iDelayLength, c.samples) << c.ms;
     }
 }
@@ -68,31 +69,31 @@ TEST(EchoEngine, ModelsWriteTheirFixedAndOwnCoefficients)
     const float low = 0.99985754f;
     const float high = 0.86720848f;
     EXPECT_NEAR(echoPlus.ModuleRam().fHpfPoleTarget, high + 0.9639f * (low - high), 1e-6f);
-    setGui(echoPlus, CKSFXDlyEcho1EchoPlusVst::kLoDampIndex, 0.0f);
+    SetGuiValue(echoPlus, CKSFXDlyEcho1EchoPlusVst::kLoDampIndex, 0.0f);
     EXPECT_NEAR(echoPlus.ModuleRam().fHpfPoleTarget, low, 1e-7f);
-    setGui(echoPlus, CKSFXDlyEcho1EchoPlusVst::kLoDampIndex, 100.0f);
+    SetGuiValue(echoPlus, CKSFXDlyEcho1EchoPlusVst::kLoDampIndex, 100.0f);
     EXPECT_NEAR(echoPlus.ModuleRam().fHpfPoleTarget, high, 1e-7f);
 
     EXPECT_EQ(mod.ModuleRam().iLfoInc, 20452);
     for (auto [speed, increment] : { std::pair { 0.0f, 9739 }, { 100.0f, 973915 }, { 250.0f, 973915 } })
     {
-        setGui(mod, CKSFXDlyEcho1ModDelayVst::kSpeedIndex, speed);
+        SetGuiValue(mod, CKSFXDlyEcho1ModDelayVst::kSpeedIndex, speed);
         EXPECT_EQ(mod.ModuleRam().iLfoInc, increment) << speed;
     }
 
-    setGui(analog, 2, 90.0f);
+    SetGuiValue(analog, 2, 90.0f);
     EXPECT_EQ(analog.ModuleRam().fToneCoefTarget, 1.0f);
-    setGui(analog, 2, 0.0f);
+    SetGuiValue(analog, 2, 0.0f);
     EXPECT_EQ(analog.ModuleRam().fToneCoefTarget, 0.0703125074505806f);
 }
 
 TEST(EchoEngine, AnalogImpulseGivesOneEchoOnBothSides)
 {
     CKSFXDlyEcho1AnalogDelayVst module(nullptr);
-    setGui(module, 0, 100.0f);
-    setGui(module, 1, 0.0f);
-    setGui(module, 2, 90.0f);
-    setGui(module, 3, 100.0f);
+    SetGuiValue(module, 0, 100.0f);
+    SetGuiValue(module, 1, 0.0f);
+    SetGuiValue(module, 2, 90.0f);
+    SetGuiValue(module, 3, 100.0f);
     processSilence(module, 3 * 44100); // the read distance glides to TIME first
     const std::size_t d = 4410;
     const Stereo out = process(module, impulse(4 * d), impulse(4 * d));
@@ -128,12 +129,12 @@ TEST(EchoEngine, SpeedTextsSwitchPrecisionAtTheirLimits)
     char text[64];
     for (const auto& c : cases)
     {
-        module.vendorSpecific(12, CKSFXDlyEcho1ModDelayVst::kSpeedIndex, text, c.value);
+        module.vendorSpecific(ModuleCommands::kOpGetParameterValueString, CKSFXDlyEcho1ModDelayVst::kSpeedIndex, text, c.value);
         EXPECT_STREQ(text, c.text);
     }
     module.getParameterDisplay(CKSFXDlyEcho1ModDelayVst::kSpeedIndex, text);
     EXPECT_STREQ(text, "0.21");
-    module.vendorSpecific(3, 0, text, 0.0f);
+    module.vendorSpecific(ModuleCommands::kOpGetParameterString, 0, text, 0.0f);
     EXPECT_STREQ(text, "457ms");
 }
 
@@ -148,7 +149,7 @@ TEST(EchoEngine, SweepShortensTheReadWhileTheSideChainIsLoud)
     for (float sens : { 0.0f, 100.0f })
     {
         CKSFXDlyEcho1SweepDelayVst module(nullptr);
-        setGui(module, CKSFXDlyEcho1SweepDelayVst::kSensIndex, sens);
+        SetGuiValue(module, CKSFXDlyEcho1SweepDelayVst::kSensIndex, sens);
         const float tolerance = static_cast<float>(kGlideShortfall);
         processSilence(module, 3 * 44100);
         EXPECT_NEAR(readDistance(module), 20153.0f, tolerance);
@@ -162,7 +163,7 @@ TEST(EchoEngine, SweepShortensTheReadWhileTheSideChainIsLoud)
 TEST(EchoEngine, ModSwingsTheReadAroundTime)
 {
     CKSFXDlyEcho1ModDelayVst module(nullptr);
-    setGui(module, CKSFXDlyEcho1ModDelayVst::kSpeedIndex, 100.0f); // 10 Hz
+    SetGuiValue(module, CKSFXDlyEcho1ModDelayVst::kSpeedIndex, 100.0f); // 10 Hz
     processSilence(module, 2 * 44100);
     float lowest = 1.0e9f;
     float highest = 0.0f;
@@ -182,9 +183,9 @@ TEST(EchoEngine, ModSwingsTheReadAroundTime)
 TEST(EchoEngine, ModAtItsShortestTimeReadsNoFurtherThanNow)
 {
     CKSFXDlyEcho1ModDelayVst module(nullptr);
-    setGui(module, 0, 3.0f);
-    setGui(module, 1, 100.0f);
-    setGui(module, CKSFXDlyEcho1ModDelayVst::kSpeedIndex, 0.0f);
+    SetGuiValue(module, 0, 3.0f);
+    SetGuiValue(module, 1, 100.0f);
+    SetGuiValue(module, CKSFXDlyEcho1ModDelayVst::kSpeedIndex, 0.0f);
     Signal noise(2 * 44100);
     std::uint32_t seed = 1;
     for (float& x : noise)

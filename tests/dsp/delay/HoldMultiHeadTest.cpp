@@ -1,3 +1,4 @@
+#include "dsp/framework/ModuleCommands.h"
 #include "dsp/delay/KSFXDlyHoldDelayModels.h"
 #include "dsp/delay/KSFXDlyMultiHeadVst.h"
 #include "tests/dsp/delay/DelayTestSupport.h"
@@ -26,15 +27,15 @@ TEST(HoldDelay, TimeIsKeptAsSamplesUpToEightSeconds)
 {
     CKSFXDlyHoldDelayHoldVst hold(nullptr);
     CKSFXDlyHoldDelayReverseVst reverse(nullptr);
-    setGui(hold, 0, 8000.0f);
+    SetGuiValue(hold, 0, 8000.0f);
     EXPECT_EQ(static_cast<int>(hold.ModuleRam().fDelayLength), 352800);
-    setGui(hold, 0, 1.0f);
+    SetGuiValue(hold, 0, 1.0f);
     EXPECT_EQ(static_cast<int>(hold.ModuleRam().fDelayLength), 44);
-    setGui(reverse, 0, 1.0f); // below the reverse model's 26 ms
-    EXPECT_EQ(gui(reverse, 0), 26.0f);
-    setGui(hold, 2, 90.0f);
+    SetGuiValue(reverse, 0, 1.0f); // below the reverse model's 26 ms
+    EXPECT_EQ(GetGuiValue(reverse, 0), 26.0f);
+    SetGuiValue(hold, 2, 90.0f);
     EXPECT_EQ(hold.ModuleRam().fToneCoefTarget, 0.0f);
-    setGui(hold, 2, 0.0f);
+    SetGuiValue(hold, 2, 0.0f);
     EXPECT_NEAR(hold.ModuleRam().fToneCoefTarget, 0.93124032f, 1e-7f);
 }
 
@@ -44,11 +45,11 @@ TEST(HoldDelay, HoldLoopsThePhraseAtUnityAndReleaseGlidesBack)
 {
     CKSFXDlyHoldDelayHoldVst module(nullptr);
     const std::size_t d = 4410;
-    setGui(module, 0, 100.0f);
-    setGui(module, 3, 100.0f);
+    SetGuiValue(module, 0, 100.0f);
+    SetGuiValue(module, 3, 100.0f);
     processSilence(module, 44100);
     process(module, burst(1000));
-    setGui(module, CKSFXDlyHoldDelayHoldVst::kHoldIndex, 1.0f);
+    SetGuiValue(module, CKSFXDlyHoldDelayHoldVst::kHoldIndex, 1.0f);
     processSilence(module, 3 * d);
     EXPECT_EQ(module.ModuleRam().fLoopGain, 1.0f);
     // A sample read back at the loop point is written again two samples later: the
@@ -59,10 +60,10 @@ TEST(HoldDelay, HoldLoopsThePhraseAtUnityAndReleaseGlidesBack)
         ASSERT_EQ(held.left[i], held.left[i + d + 2]) << i;
 
     char text[32];
-    module.vendorSpecific(3, CKSFXDlyHoldDelayHoldVst::kHoldIndex, text, 0.0f);
+    module.vendorSpecific(ModuleCommands::kOpGetParameterString, CKSFXDlyHoldDelayHoldVst::kHoldIndex, text, 0.0f);
     EXPECT_STREQ(text, "ON");
 
-    setGui(module, CKSFXDlyHoldDelayHoldVst::kHoldIndex, 0.0f);
+    SetGuiValue(module, CKSFXDlyHoldDelayHoldVst::kHoldIndex, 0.0f);
     processSilence(module, 20);
     EXPECT_LT(module.ModuleRam().fLoopGain, 1.0f);
     EXPECT_GT(module.ModuleRam().fLoopGain, 0.5f);
@@ -81,7 +82,7 @@ TEST(ReverseDelay, MixSharesDryAndWet)
     } cases[] = { { 0, 1.0f, 0.0f }, { 100, 0.0f, 1.0f }, { 50, 0.75f, 0.75f } };
     for (const auto& c : cases)
     {
-        setGui(module, CKSFXDlyHoldDelayReverseVst::kMixIndex, c.mix);
+        SetGuiValue(module, CKSFXDlyHoldDelayReverseVst::kMixIndex, c.mix);
         EXPECT_FLOAT_EQ(module.ModuleRam().fDryLevel, c.dry) << c.mix;
         EXPECT_FLOAT_EQ(module.ModuleRam().fWetLevel, c.wet) << c.mix;
     }
@@ -92,10 +93,10 @@ TEST(ReverseDelay, MixSharesDryAndWet)
 TEST(ReverseDelay, WindowsPlayBackwardsWithACrossfade)
 {
     CKSFXDlyHoldDelayReverseVst module(nullptr);
-    setGui(module, 0, 100.0f);
-    setGui(module, 1, 0.0f);
-    setGui(module, 2, 90.0f);
-    setGui(module, CKSFXDlyHoldDelayReverseVst::kMixIndex, 100.0f);
+    SetGuiValue(module, 0, 100.0f);
+    SetGuiValue(module, 1, 0.0f);
+    SetGuiValue(module, 2, 90.0f);
+    SetGuiValue(module, CKSFXDlyHoldDelayReverseVst::kMixIndex, 100.0f);
     const std::size_t frames = 8 * 4410;
     Signal ramp(frames);
     for (std::size_t i = 0; i < frames; ++i)
@@ -119,12 +120,12 @@ TEST(HoldDelay, InitializeRestoresInputToFull)
 {
     CKSFXDlyHoldDelayHoldVst hold(nullptr);
     CKSFXDlyHoldDelayReverseVst reverse(nullptr);
-    setGui(hold, 6, 10.0f);
-    setGui(reverse, 5, 10.0f);
-    hold.vendorSpecific(9, 0, nullptr, 0.0f);
-    reverse.vendorSpecific(9, 0, nullptr, 0.0f);
-    EXPECT_EQ(gui(hold, 6), 100.0f);
-    EXPECT_EQ(gui(reverse, 5), 100.0f);
+    SetGuiValue(hold, 6, 10.0f);
+    SetGuiValue(reverse, 5, 10.0f);
+    ModuleCommands::Initialize(hold);
+    ModuleCommands::Initialize(reverse);
+    EXPECT_EQ(GetGuiValue(hold, 6), 100.0f);
+    EXPECT_EQ(GetGuiValue(reverse, 5), 100.0f);
     EXPECT_EQ(hold.ModuleRam().fInputLevelTarget, 0.5f);
     EXPECT_EQ(reverse.ModuleRam().iHoldState, 1);
 }
@@ -146,11 +147,11 @@ TEST(MultiHead, HeadsSitAtTheirFractionsOfTime)
     }
     CKSFXDlyMultiHeadVst module(nullptr);
     EXPECT_EQ(module.ModuleRam().iDelayLength, 9040);
-    setGui(module, 2, 90.0f);
+    SetGuiValue(module, 2, 90.0f);
     EXPECT_EQ(module.ModuleRam().fToneCoefTarget, 1.0f);
-    setGui(module, 2, 0.0f);
+    SetGuiValue(module, 2, 0.0f);
     EXPECT_EQ(module.ModuleRam().fToneCoefTarget, 0.0703125074505806f);
-    setGui(module, 3, 7.0f);
+    SetGuiValue(module, 3, 7.0f);
     EXPECT_EQ(module.ModuleRam().afHeadGain[0] + module.ModuleRam().afHeadGain[1] + module.ModuleRam().afHeadGain[2],
               0.0f);
 }
@@ -165,9 +166,9 @@ TEST(MultiHead, ModeTwoMutesTheLastHead)
     for (int m = 0; m < 2; ++m)
     {
         CKSFXDlyMultiHeadVst module(nullptr);
-        setGui(module, 1, 0.0f);
-        setGui(module, 3, modes[m]);
-        setGui(module, 4, 100.0f);
+        SetGuiValue(module, 1, 0.0f);
+        SetGuiValue(module, 3, modes[m]);
+        SetGuiValue(module, 4, 100.0f);
         processSilence(module, 44100);
         responses[m] = process(module, impulse(frames));
     }

@@ -1,3 +1,4 @@
+#include "dsp/framework/ModuleCommands.h"
 #include "dsp/fixedpath/CountingStart.h"
 
 #include "tests/support/TestSupport.h"
@@ -81,7 +82,7 @@ std::vector<int> notesOn(const std::vector<SReceived>& events)
 
 void setGui(CountingStart& module, int index, float value)
 {
-    module.vendorSpecific(0, index, &value, 0.0f);
+    module.vendorSpecific(ModuleCommands::kOpSetParameterFromGui, index, &value, 0.0f);
 }
 
 // A bundle whose resources hold the committed click sounds, or none.
@@ -240,7 +241,7 @@ TEST_F(CountInTest, ParametersAndTextsThroughTheCommandProtocol)
     float value = 0.0f;
     setGui(module, CountingStart::kCountVolume, 90.0f);
     EXPECT_FLOAT_EQ(module.getParameter(CountingStart::kCountVolume), 0.9f);
-    module.vendorSpecific(1, CountingStart::kCountVolume, &value, 0.0f);
+    module.vendorSpecific(ModuleCommands::kOpGetParameterFromGui, CountingStart::kCountVolume, &value, 0.0f);
     EXPECT_FLOAT_EQ(value, 90.0f);
     setGui(module, CountingStart::kCountVolume, 5000.0f); // kept within 0 to 10
     EXPECT_EQ(module.getParameter(CountingStart::kCountVolume), 10.0f);
@@ -248,34 +249,34 @@ TEST_F(CountInTest, ParametersAndTextsThroughTheCommandProtocol)
     setGui(module, CountingStart::kTimingAdjustment, -250.0f);
     EXPECT_FLOAT_EQ(module.getParameter(CountingStart::kTimingAdjustment), 0.5f);
     char text[64] = {};
-    module.vendorSpecific(3, CountingStart::kTimingAdjustment, text, 0.0f);
+    module.vendorSpecific(ModuleCommands::kOpGetParameterString, CountingStart::kTimingAdjustment, text, 0.0f);
     EXPECT_STREQ(text, "0.2500");
-    module.vendorSpecific(1, CountingStart::kTimingAdjustment, &value, 0.0f);
+    module.vendorSpecific(ModuleCommands::kOpGetParameterFromGui, CountingStart::kTimingAdjustment, &value, 0.0f);
     EXPECT_FLOAT_EQ(value, -250.0f);
-    module.vendorSpecific(3, CountingStart::kSense, text, 0.0f);
+    module.vendorSpecific(ModuleCommands::kOpGetParameterString, CountingStart::kSense, text, 0.0f);
     EXPECT_STREQ(text, "0.4700");
 
     for (int index : { 0, 1 })
     {
         std::int32_t count = 0;
-        module.vendorSpecific(5, index, &count, 0.0f);
+        module.vendorSpecific(ModuleCommands::kOpGetNumParameters, index, &count, 0.0f);
         EXPECT_EQ(count, 3);
     }
     char field[64];
     std::memset(field, 'x', sizeof field);
-    module.vendorSpecific(2, CountingStart::kCountVolume, field, 1.0f);
+    module.vendorSpecific(ModuleCommands::kOpGetParameterDescription, CountingStart::kCountVolume, field, 1.0f);
     EXPECT_STREQ(field, "Count Volume");
     EXPECT_EQ(field[13], 'x'); // the name and its terminator, no more
-    module.vendorSpecific(2, CountingStart::kTimingAdjustment, field, 2.0f);
+    module.vendorSpecific(ModuleCommands::kOpGetParameterDescription, CountingStart::kTimingAdjustment, field, 2.0f);
     EXPECT_STREQ(field, "msec");
     float number = 0.0f;
-    module.vendorSpecific(2, CountingStart::kTimingAdjustment, &number, 5.0f);
+    module.vendorSpecific(ModuleCommands::kOpGetParameterDescription, CountingStart::kTimingAdjustment, &number, 5.0f);
     EXPECT_EQ(number, -500.0f);
 
     // Indices outside 0 to 2 change and write nothing.
     float untouched = 7.0f;
-    module.vendorSpecific(1, 3, &untouched, 0.0f);
-    module.vendorSpecific(2, 3, &untouched, 7.0f);
+    module.vendorSpecific(ModuleCommands::kOpGetParameterFromGui, 3, &untouched, 0.0f);
+    module.vendorSpecific(ModuleCommands::kOpGetParameterDescription, 3, &untouched, 7.0f);
     EXPECT_EQ(untouched, 7.0f);
     std::strcpy(text, "keep");
     module.getParameterName(3, text);

@@ -1,3 +1,4 @@
+#include "dsp/framework/ModuleCommands.h"
 #include "dsp/fixedpath/LoudnessVst.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +14,13 @@ using Loudness = CKSFXLoudnessVst;
 
 void setGui(Loudness& loudness, int index, float value)
 {
-    loudness.vendorSpecific(0, index, &value, 0.0f);
+    loudness.vendorSpecific(ModuleCommands::kOpSetParameterFromGui, index, &value, 0.0f);
 }
 
 std::string parameterString(Loudness& loudness, int index)
 {
     char text[64] = "junk";
-    loudness.vendorSpecific(3, index, text, 0.0f);
+    loudness.vendorSpecific(ModuleCommands::kOpGetParameterString, index, text, 0.0f);
     return text;
 }
 
@@ -92,7 +93,7 @@ TEST(Loudness, MixShapesTheShelves)
         EXPECT_NEAR(steadyGain(loudness, false), std::pow(10.0f, c.dcDb / 20.0f), 0.005f);
         EXPECT_NEAR(steadyGain(loudness, true), std::pow(10.0f, c.nyquistDb / 20.0f), 0.005f);
         float stored = 0.0f;
-        loudness.vendorSpecific(1, Loudness::kMix, &stored, 0.0f);
+        loudness.vendorSpecific(ModuleCommands::kOpGetParameterFromGui, Loudness::kMix, &stored, 0.0f);
         EXPECT_EQ(stored, c.mix);
     }
     // The Saturation switch changes the text only, not the sound.
@@ -124,17 +125,17 @@ TEST(Loudness, ParameterTextsAndConversions)
 
     float value = 0.0f;
     loudness.setParameter(Loudness::kLowEqFc, 0.0f);
-    loudness.vendorSpecific(1, Loudness::kLowEqFc, &value, 0.0f);
+    loudness.vendorSpecific(ModuleCommands::kOpGetParameterFromGui, Loudness::kLowEqFc, &value, 0.0f);
     EXPECT_EQ(value, 1.0f);
     EXPECT_EQ(loudness.getParameter(Loudness::kLowEqFc), 0.0f);
     loudness.setParameter(Loudness::kHighEqFc, 1.0f);
-    loudness.vendorSpecific(1, Loudness::kHighEqFc, &value, 0.0f);
+    loudness.vendorSpecific(ModuleCommands::kOpGetParameterFromGui, Loudness::kHighEqFc, &value, 0.0f);
     EXPECT_EQ(value, 16000.0f);
 
     int count = 0;
-    loudness.vendorSpecific(5, 0, &count, 0.0f);
+    loudness.vendorSpecific(ModuleCommands::kOpGetNumParameters, 0, &count, 0.0f);
     EXPECT_EQ(count, 1);
-    loudness.vendorSpecific(5, 1, &count, 0.0f);
+    loudness.vendorSpecific(ModuleCommands::kOpGetNumParameters, 1, &count, 0.0f);
     EXPECT_EQ(count, 7);
     loudness.getEffectName(text);
     EXPECT_STREQ(text, "LOUDNESS");

@@ -1,3 +1,4 @@
+#include "dsp/framework/ModuleCommands.h"
 #include "dsp/fixedpath/MetronomeVst.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ std::ostream& operator<<(std::ostream& os, const SOnset& o)
 
 void setGui(Metronome& metronome, int index, float value)
 {
-    metronome.vendorSpecific(0, index, &value, 0.0f);
+    metronome.vendorSpecific(ModuleCommands::kOpSetParameterFromGui, index, &value, 0.0f);
 }
 
 // Runs in blocks of 1000 samples and lists every sound start.
@@ -66,7 +67,7 @@ std::vector<SOnset> onsets(Metronome& metronome, int frames)
 std::string text(Metronome& metronome, int index)
 {
     char buffer[64] = "junk";
-    metronome.vendorSpecific(3, index, buffer, 0.0f);
+    metronome.vendorSpecific(ModuleCommands::kOpGetParameterString, index, buffer, 0.0f);
     return buffer;
 }
 } // namespace
@@ -121,21 +122,21 @@ TEST(Metronome, AccentOnTheFirstBeatOfEachBarAndTheBeatPosition)
     for (int beat = 0; beat < 4; ++beat)
     {
         float position = -1.0f;
-        fresh.vendorSpecific(4, 1, &position, 0.0f);
+        fresh.vendorSpecific(ModuleCommands::kOpGetDspValue, 1, &position, 0.0f);
         EXPECT_FLOAT_EQ(position, 0.25f * static_cast<float>(beat));
         onsets(fresh, 22050);
     }
     float phase = -1.0f;
-    fresh.vendorSpecific(4, 0, &phase, 0.0f);
+    fresh.vendorSpecific(ModuleCommands::kOpGetDspValue, 0, &phase, 0.0f);
     EXPECT_FLOAT_EQ(phase, 0.0f);
     onsets(fresh, 11025);
-    fresh.vendorSpecific(4, 0, &phase, 0.0f);
+    fresh.vendorSpecific(ModuleCommands::kOpGetDspValue, 0, &phase, 0.0f);
     EXPECT_FLOAT_EQ(phase, 0.5f);
 
     // Switched off, the output is silent and the clock stands still.
     setGui(fresh, Metronome::kStartSwitch, 0.0f);
     EXPECT_TRUE(onsets(fresh, 30000).empty());
-    fresh.vendorSpecific(4, 0, &phase, 0.0f);
+    fresh.vendorSpecific(ModuleCommands::kOpGetDspValue, 0, &phase, 0.0f);
     EXPECT_FLOAT_EQ(phase, 0.0f);
 }
 
@@ -214,17 +215,17 @@ TEST(Metronome, ParameterTextsAndCounts)
     EXPECT_EQ(text(metronome, Metronome::kAccentLevel), "5.00");
 
     float value = 0.0f;
-    metronome.vendorSpecific(1, Metronome::kTempo, &value, 0.0f);
+    metronome.vendorSpecific(ModuleCommands::kOpGetParameterFromGui, Metronome::kTempo, &value, 0.0f);
     EXPECT_NEAR(value, 60.0f, 1e-4f);
     char name[64] = {};
     metronome.getParameterName(Metronome::kAccentInst, name);
     EXPECT_STREQ(name, "Accent Inst.    ");
-    metronome.vendorSpecific(2, Metronome::kAccentInst, name, 1.0f);
+    metronome.vendorSpecific(ModuleCommands::kOpGetParameterDescription, Metronome::kAccentInst, name, 1.0f);
     EXPECT_STREQ(name, "Accent Inst.");
     int count = 0;
-    metronome.vendorSpecific(5, 0, &count, 0.0f);
+    metronome.vendorSpecific(ModuleCommands::kOpGetNumParameters, 0, &count, 0.0f);
     EXPECT_EQ(count, 5);
-    metronome.vendorSpecific(5, 1, &count, 0.0f);
+    metronome.vendorSpecific(ModuleCommands::kOpGetNumParameters, 1, &count, 0.0f);
     EXPECT_EQ(count, 15);
     EXPECT_EQ(metronome.getAeffect()->numInputs, 0);
     EXPECT_EQ(metronome.getAeffect()->numOutputs, 1);

@@ -1,3 +1,4 @@
+#include "dsp/framework/ModuleCommands.h"
 #include "dsp/fixedpath/Pm50Vst.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@ namespace
 float dspValue(CKSFXPm50Vst& tuner, int index)
 {
     float value = 12345.0f;
-    tuner.vendorSpecific(4, index, &value, 0.0f);
+    tuner.vendorSpecific(ModuleCommands::kOpGetDspValue, index, &value, 0.0f);
     return value;
 }
 
@@ -40,7 +41,7 @@ std::vector<float> sine(double frequency, int frames, float level = 0.5f)
 
 void setGui(CKSFXPm50Vst& tuner, int index, float value)
 {
-    tuner.vendorSpecific(0, index, &value, 0.0f);
+    tuner.vendorSpecific(ModuleCommands::kOpSetParameterFromGui, index, &value, 0.0f);
 }
 } // namespace
 
@@ -107,10 +108,10 @@ TEST(Tuner, SilenceReportsNoPitch)
     setGui(tuner, CKSFXPm50Vst::kCalibration, 450.0f);
     run(tuner, sine(110.0, 44100));
     EXPECT_EQ(dspValue(tuner, 1), 9.0f);
-    tuner.vendorSpecific(9, 0, nullptr, 0.0f);
+    ModuleCommands::Initialize(tuner);
     EXPECT_EQ(dspValue(tuner, 1), -1.0f);
     float calibration = 0.0f;
-    tuner.vendorSpecific(1, CKSFXPm50Vst::kCalibration, &calibration, 0.0f);
+    tuner.vendorSpecific(ModuleCommands::kOpGetParameterFromGui, CKSFXPm50Vst::kCalibration, &calibration, 0.0f);
     EXPECT_EQ(calibration, 440.0f);
 }
 
@@ -150,11 +151,11 @@ TEST(Tuner, CalibrationAndParameterRules)
     EXPECT_EQ(tuner.ModuleRam().fCalibRatio, 1.0f);
     setGui(tuner, CKSFXPm50Vst::kCalibration, 440.7f);
     float value = 0.0f;
-    tuner.vendorSpecific(1, CKSFXPm50Vst::kCalibration, &value, 0.0f);
+    tuner.vendorSpecific(ModuleCommands::kOpGetParameterFromGui, CKSFXPm50Vst::kCalibration, &value, 0.0f);
     EXPECT_EQ(value, 440.0f);
     EXPECT_FLOAT_EQ(tuner.getParameter(CKSFXPm50Vst::kCalibration), 30.0f / 70.0f);
     tuner.setParameter(CKSFXPm50Vst::kCalibration, 1.0f);
-    tuner.vendorSpecific(1, CKSFXPm50Vst::kCalibration, &value, 0.0f);
+    tuner.vendorSpecific(ModuleCommands::kOpGetParameterFromGui, CKSFXPm50Vst::kCalibration, &value, 0.0f);
     EXPECT_EQ(value, 480.0f);
 
     // Calibration 0 scales every period to 0: no pitch, even on a clean tone.
@@ -164,9 +165,9 @@ TEST(Tuner, CalibrationAndParameterRules)
     EXPECT_EQ(tuner.ModuleRam().fScaledPeriod, 0.0f);
 
     int count = 0;
-    tuner.vendorSpecific(5, 0, &count, 0.0f);
+    tuner.vendorSpecific(ModuleCommands::kOpGetNumParameters, 0, &count, 0.0f);
     EXPECT_EQ(count, 2);
-    tuner.vendorSpecific(5, 1, &count, 0.0f);
+    tuner.vendorSpecific(ModuleCommands::kOpGetNumParameters, 1, &count, 0.0f);
     EXPECT_EQ(count, 7);
     EXPECT_EQ(tuner.getAeffect()->uniqueID, vstFourCharId("PRGM"));
     EXPECT_EQ(tuner.getVendorVersion(), 16777216);
@@ -179,7 +180,7 @@ TEST(Tuner, ParameterStringsAtTheDefaults)
     for (int i = 0; i < 8; ++i)
     {
         char text[64] = "junk";
-        tuner.vendorSpecific(3, i, text, 0.0f);
+        tuner.vendorSpecific(ModuleCommands::kOpGetParameterString, i, text, 0.0f);
         EXPECT_STREQ(text, expected[i]) << i;
     }
     char name[64] = {};

@@ -1,3 +1,4 @@
+#include "dsp/framework/ModuleCommands.h"
 #include "tests/dsp/framework/TestGainModule.h"
 
 #include <gmock/gmock.h>
@@ -474,7 +475,7 @@ TEST_F(ModuleBase, ProcessingFlushesTheCallersInputAndAppliesTheGain)
     // The same audio processed in place by a second instance gives the same samples.
     Module second(recordingHost);
     float valueSixDb = 60.0f;
-    second.vendorSpecific(0, Module::kGain, &valueSixDb, -1.0f);
+    second.vendorSpecific(ModuleCommands::kOpSetParameterFromGui, Module::kGain, &valueSixDb, -1.0f);
     float* planes[2] = { inPlaceLeft.data(), inPlaceRight.data() };
     for (int offset = 0; offset < 44100; offset += 1000)
     {
@@ -526,7 +527,7 @@ TEST_F(ModuleBase, TapTempoSequences)
     {
         Module fresh(recordingHost);
         float factor = static_cast<float>(c.factor);
-        fresh.vendorSpecific(0, Module::kFactor, &factor, -1.0f);
+        fresh.vendorSpecific(ModuleCommands::kOpSetParameterFromGui, Module::kFactor, &factor, -1.0f);
         for (const auto& step : c.steps)
         {
             if (step.code < 0)
@@ -540,14 +541,14 @@ TEST_F(ModuleBase, TapTempoSequences)
                 continue;
             }
             std::int32_t result = 99;
-            fresh.vendorSpecific(7, step.code, &result, 0.0f);
+            fresh.vendorSpecific(ModuleCommands::kOpNotifyDsp, step.code, &result, 0.0f);
             if (step.code != 2)
             {
                 EXPECT_EQ(result, step.expected) << c.name << ", code " << step.code;
             }
         }
         float time = 0.0f;
-        fresh.vendorSpecific(1, Module::kTime, &time, 0.0f);
+        fresh.vendorSpecific(ModuleCommands::kOpGetParameterFromGui, Module::kTime, &time, 0.0f);
         EXPECT_EQ(time, c.timeAfter) << c.name;
     }
 }

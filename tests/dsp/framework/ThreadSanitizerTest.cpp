@@ -2,6 +2,7 @@
 // clears, queries) race the audio thread's processing exactly as in the running
 // program; ThreadSanitizer must find nothing to report.
 
+#include "dsp/framework/ModuleCommands.h"
 #include "tests/dsp/framework/TestGainModule.h"
 
 #include <gtest/gtest.h>
@@ -42,22 +43,22 @@ TEST(EffectBaseThreads, ParameterWritesWhileProcessing)
     for (int round = 0; round < 2000 || blocks.load() < 500; ++round)
     {
         float value = static_cast<float>(round % 241 - 120);
-        module.vendorSpecific(0, CKSFXTestGainVst::kGain, &value, -1.0f);
+        module.vendorSpecific(ModuleCommands::kOpSetParameterFromGui, CKSFXTestGainVst::kGain, &value, -1.0f);
         value = static_cast<float>(1 + round % 2000);
-        module.vendorSpecific(0, CKSFXTestGainVst::kHpfFc, &value, -1.0f);
+        module.vendorSpecific(ModuleCommands::kOpSetParameterFromGui, CKSFXTestGainVst::kHpfFc, &value, -1.0f);
         module.setParameter(CKSFXTestGainVst::kFactor, static_cast<float>(round % 12) / 12.0f);
         std::int32_t tap = 0;
-        module.vendorSpecific(7, round % 3, &tap, 0.0f);
+        module.vendorSpecific(ModuleCommands::kOpNotifyDsp, round % 3, &tap, 0.0f);
         float out = 0.0f;
-        module.vendorSpecific(1, CKSFXTestGainVst::kTime, &out, 0.0f);
-        module.vendorSpecific(4, 0, &out, 0.0f);
+        module.vendorSpecific(ModuleCommands::kOpGetParameterFromGui, CKSFXTestGainVst::kTime, &out, 0.0f);
+        module.vendorSpecific(ModuleCommands::kOpGetDspValue, 0, &out, 0.0f);
         char text[32] = {};
-        module.vendorSpecific(3, CKSFXTestGainVst::kGain, text, 0.0f);
+        module.vendorSpecific(ModuleCommands::kOpGetParameterString, CKSFXTestGainVst::kGain, text, 0.0f);
         if (round % 50 == 0)
-            module.vendorSpecific(10, 0, nullptr, 0.0f);
+            ModuleCommands::Clear(module);
         if (round % 500 == 0)
         {
-            module.vendorSpecific(9, 0, nullptr, 0.0f);
+            ModuleCommands::Initialize(module);
             module.setSampleRate(round % 1000 == 0 ? 48000.0f : 44100.0f);
         }
         std::this_thread::yield();

@@ -1,3 +1,4 @@
+#include "dsp/framework/ModuleCommands.h"
 #include "dsp/guitarpath/KSFXNoiseReductionVst.h"
 #include "dsp/guitarpath/KSFXProgramLevelVst.h"
 #include "tests/dsp/guitarpath/GuitarPathTestSupport.h"
@@ -24,7 +25,7 @@ std::vector<float> gateGains(CKSFXNoiseReductionVst& gate, const std::vector<flo
 TEST(NoiseReduction, SensOffPassesTheSignalWhateverTheDetector)
 {
     CKSFXNoiseReductionVst gate(nullptr);
-    setGui(gate, 0, 0.0f);
+    SetGuiValue(gate, 0, 0.0f);
     std::vector<float> detector(2048, 0.0f);
     detector[100] = 0.9f;
     for (float g : gateGains(gate, detector))
@@ -34,7 +35,7 @@ TEST(NoiseReduction, SensOffPassesTheSignalWhateverTheDetector)
 TEST(NoiseReduction, FullSensOpensOnPickingAndClosesToExactSilence)
 {
     CKSFXNoiseReductionVst gate(nullptr);
-    setGui(gate, 0, 50.0f);
+    SetGuiValue(gate, 0, 50.0f);
     // Closed and floorless: silence of the detector mutes.
     EXPECT_EQ(gateGains(gate, std::vector<float>(16, 0.0f)), std::vector<float>(16, 0.0f));
 
@@ -42,7 +43,7 @@ TEST(NoiseReduction, FullSensOpensOnPickingAndClosesToExactSilence)
     EXPECT_EQ(gateGains(gate, { 0.0625f })[0], 1.0f);
 
     // Between 0.0098 and 0.0625 the target is full but the gate glides there.
-    gate.vendorSpecific(10, 0, nullptr, 0.0f);
+    ModuleCommands::Clear(gate);
     const std::vector<float> glide = gateGains(gate, std::vector<float>(8, 0.03f));
     EXPECT_GT(glide[0], 0.3f);
     EXPECT_LT(glide[0], 1.0f);
@@ -71,12 +72,12 @@ TEST(NoiseReduction, ClearReturnsToTheFloor)
 {
     CKSFXNoiseReductionVst gate(nullptr); // SENS 25: floor 0.25
     gateGains(gate, std::vector<float>(64, 0.5f));
-    gate.vendorSpecific(10, 0, nullptr, 0.0f);
+    ModuleCommands::Clear(gate);
     for (float g : gateGains(gate, std::vector<float>(256, 0.0f)))
         EXPECT_NEAR(g, 0.25f, 1e-5f);
     EXPECT_EQ(gate.ModuleRam().fEnvFast, 0.0f);
 
-    gate.vendorSpecific(9, 0, nullptr, 0.0f);
+    ModuleCommands::Initialize(gate);
     EXPECT_NEAR(gate.ModuleRam().fFloor, 0.25f, 1e-5f) << "InitializeDspRam keeps the last SENS";
     EXPECT_EQ(gate.ModuleRam().fEnvFastDecay, 0.99932873f);
 }
@@ -84,19 +85,19 @@ TEST(NoiseReduction, ClearReturnsToTheFloor)
 TEST(NoiseReduction, TextsAndDescriptor)
 {
     CKSFXNoiseReductionVst gate(nullptr);
-    EXPECT_EQ(parameterString(gate, 0), "5.0");
-    setGui(gate, 0, 50.0f);
+    EXPECT_EQ(ParameterString(gate, 0), "5.0");
+    SetGuiValue(gate, 0, 50.0f);
     EXPECT_EQ(display(gate, 0), "10.0");
-    setGui(gate, 0, 0.0f);
-    EXPECT_EQ(parameterString(gate, 0), "OFF");
-    EXPECT_EQ(parameterString(gate, 1), "");
-    setGui(gate, 0, 1.0e9f);
-    EXPECT_EQ(guiValue(gate, 0), 50.0f) << "kept inside the row";
-    EXPECT_EQ(parameterCount(gate, 0), 1);
-    EXPECT_EQ(parameterCount(gate, 1), 1);
+    SetGuiValue(gate, 0, 0.0f);
+    EXPECT_EQ(ParameterString(gate, 0), "OFF");
+    EXPECT_EQ(ParameterString(gate, 1), "");
+    SetGuiValue(gate, 0, 1.0e9f);
+    EXPECT_EQ(GetGuiValue(gate, 0), 50.0f) << "kept inside the row";
+    EXPECT_EQ(NumParameters(gate, 0), 1);
+    EXPECT_EQ(NumParameters(gate, 1), 1);
     unsigned char flags[3] = { 0xAB, 0xAB, 0xAB };
-    gate.vendorSpecific(2, 0, &flags[0], 8.0f);
-    gate.vendorSpecific(2, 0, &flags[1], 10.0f);
+    gate.vendorSpecific(ModuleCommands::kOpGetParameterDescription, 0, &flags[0], 8.0f);
+    gate.vendorSpecific(ModuleCommands::kOpGetParameterDescription, 0, &flags[1], 10.0f);
     EXPECT_EQ(flags[0], 0);
     EXPECT_EQ(flags[1], 0);
     EXPECT_EQ(flags[2], 0xAB);
@@ -128,7 +129,7 @@ TEST(ProgramLevel, GainsAndTextsFollowTheLevelLaw)
     for (const LevelRow& row : kLevels)
     {
         CKSFXProgramLevelVst level(nullptr);
-        setGui(level, 0, row.value);
+        SetGuiValue(level, 0, row.value);
         Planes in { std::vector<float>(4, 0.1f), std::vector<float>(4, -0.1f) };
         const Planes out = run(level, in, 2);
         if (std::isinf(row.gainDb))
@@ -140,13 +141,13 @@ TEST(ProgramLevel, GainsAndTextsFollowTheLevelLaw)
             EXPECT_NEAR(20.0 * std::log10(out[0][3] / 0.1), row.gainDb, 0.01) << row.value;
             EXPECT_EQ(out[1][3], -out[0][3]);
         }
-        EXPECT_EQ(parameterString(level, 0), row.text);
+        EXPECT_EQ(ParameterString(level, 0), row.text);
     }
     CKSFXProgramLevelVst level(nullptr);
     EXPECT_NEAR(level.ModuleRam().fLevelGain, 1.0594f, 1e-4f);
-    setGui(level, 0, 200.0f);
+    SetGuiValue(level, 0, 200.0f);
     EXPECT_NEAR(level.ModuleRam().fLevelGain * level.ModuleRam().fBoostGain, 5.650f, 1e-3f);
-    level.vendorSpecific(9, 0, nullptr, 0.0f);
-    EXPECT_EQ(guiValue(level, 0), 50.0f);
+    ModuleCommands::Initialize(level);
+    EXPECT_EQ(GetGuiValue(level, 0), 50.0f);
     EXPECT_EQ(level.getAeffect()->uniqueID, vstFourCharId("PGLV"));
 }

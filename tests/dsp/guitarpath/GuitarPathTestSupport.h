@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/framework/ModuleCommands.h"
 #include "platform/vst/AudioEffectX.h"
 
 #include <string>
@@ -9,6 +10,8 @@
 // processReplacing and the command protocol's values and texts.
 namespace GuitarPathTest
 {
+using namespace ModuleCommands;
+
 using Planes = std::vector<std::vector<float>>;
 
 // Processes the input planes (changed in place by the input flush) and returns numOutputs output planes.
@@ -32,25 +35,6 @@ inline std::vector<float> runMono(AudioEffectX& effect, std::vector<float> input
     return run(effect, inputs, 1)[0];
 }
 
-inline void setGui(AudioEffectX& effect, int index, float value)
-{
-    effect.vendorSpecific(0, index, &value, 0.0f);
-}
-
-inline float guiValue(AudioEffectX& effect, int index)
-{
-    float value = -12345.0f;
-    effect.vendorSpecific(1, index, &value, 0.0f);
-    return value;
-}
-
-inline std::string parameterString(AudioEffectX& effect, int index)
-{
-    char text[64] = "unchanged";
-    effect.vendorSpecific(3, index, text, 0.0f);
-    return text;
-}
-
 inline std::string display(AudioEffectX& effect, int index)
 {
     char text[64] = "unchanged";
@@ -58,10 +42,4 @@ inline std::string display(AudioEffectX& effect, int index)
     return text;
 }
 
-inline int parameterCount(AudioEffectX& effect, int kind)
-{
-    int count = -7;
-    effect.vendorSpecific(5, kind, &count, 0.0f);
-    return count;
-}
 } // namespace GuitarPathTest

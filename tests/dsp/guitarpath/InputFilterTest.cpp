@@ -1,3 +1,4 @@
+#include "dsp/framework/ModuleCommands.h"
 #include "dsp/guitarpath/KSFXHpfVst.h"
 #include "dsp/guitarpath/KSFXShelvingHighEqVst.h"
 #include "tests/dsp/guitarpath/GuitarPathTestSupport.h"
@@ -23,26 +24,26 @@ TEST(InputHighPass, ItsParameterIsReportedButDoesNotChangeTheSound)
 {
     CKSFXHpfVst hpf(nullptr);
     CKSFXHpfVst reference(nullptr);
-    EXPECT_EQ(parameterString(hpf, 0), "1.000000Hz");
+    EXPECT_EQ(ParameterString(hpf, 0), "1.000000Hz");
     EXPECT_EQ(display(hpf, 0), "1.000000");
-    setGui(hpf, 0, 1000.0f);
-    EXPECT_EQ(parameterString(hpf, 0), "1000.000000Hz");
-    EXPECT_EQ(guiValue(hpf, 0), 1000.0f);
-    EXPECT_EQ(guiValue(hpf, 1), 1.0f);
-    EXPECT_EQ(parameterString(hpf, 1), "");
+    SetGuiValue(hpf, 0, 1000.0f);
+    EXPECT_EQ(ParameterString(hpf, 0), "1000.000000Hz");
+    EXPECT_EQ(GetGuiValue(hpf, 0), 1000.0f);
+    EXPECT_EQ(GetGuiValue(hpf, 1), 1.0f);
+    EXPECT_EQ(ParameterString(hpf, 1), "");
 
     std::vector<float> x(256);
     for (std::size_t i = 0; i < x.size(); ++i)
         x[i] = std::sin(0.3f * static_cast<float>(i)) * 0.7f;
     EXPECT_EQ(runMono(hpf, x), runMono(reference, x));
 
-    EXPECT_EQ(parameterCount(hpf, 0), 0);
-    EXPECT_EQ(parameterCount(hpf, 1), 1);
+    EXPECT_EQ(NumParameters(hpf, 0), 0);
+    EXPECT_EQ(NumParameters(hpf, 1), 1);
     int kind = -1;
-    hpf.vendorSpecific(2, 0, &kind, 0.0f);
+    hpf.vendorSpecific(ModuleCommands::kOpGetParameterDescription, 0, &kind, 0.0f);
     EXPECT_EQ(kind, 8);
     unsigned char flag = 0xAB;
-    hpf.vendorSpecific(2, 0, &flag, 8.0f);
+    hpf.vendorSpecific(ModuleCommands::kOpGetParameterDescription, 0, &flag, 8.0f);
     EXPECT_EQ(flag, 0xAB);
 }
 
@@ -143,22 +144,22 @@ TEST(Emphasis, IdentityTextsAndDescriptors)
     EXPECT_EQ(display(emphasis, 1), "4.5");
     EXPECT_EQ(display(deEmphasis, 1), "-4.5");
     EXPECT_EQ(display(deEmphasis, 2), "");
-    EXPECT_EQ(parameterString(emphasis, 0), "3581.000000Hz");
-    EXPECT_EQ(parameterString(deEmphasis, 1), "-4.500000dB");
-    EXPECT_NEAR(guiValue(deEmphasis, 1), -4.5f, 1e-5f);
-    EXPECT_EQ(parameterCount(deEmphasis, 0), 0);
-    EXPECT_EQ(parameterCount(deEmphasis, 1), 2);
+    EXPECT_EQ(ParameterString(emphasis, 0), "3581.000000Hz");
+    EXPECT_EQ(ParameterString(deEmphasis, 1), "-4.500000dB");
+    EXPECT_NEAR(GetGuiValue(deEmphasis, 1), -4.5f, 1e-5f);
+    EXPECT_EQ(NumParameters(deEmphasis, 0), 0);
+    EXPECT_EQ(NumParameters(deEmphasis, 1), 2);
     char rowName[32] = {};
-    deEmphasis.vendorSpecific(2, 1, rowName, 1.0f);
+    deEmphasis.vendorSpecific(ModuleCommands::kOpGetParameterDescription, 1, rowName, 1.0f);
     EXPECT_STREQ(rowName, "SHEQGain");
     int steps = 0;
-    deEmphasis.vendorSpecific(2, 1, &steps, 3.0f);
+    deEmphasis.vendorSpecific(ModuleCommands::kOpGetParameterDescription, 1, &steps, 3.0f);
     EXPECT_EQ(steps, 890);
     unsigned char flag = 0xAB;
-    emphasis.vendorSpecific(2, 0, &flag, 8.0f);
+    emphasis.vendorSpecific(ModuleCommands::kOpGetParameterDescription, 0, &flag, 8.0f);
     EXPECT_EQ(flag, 0xAB);
 
     // A corner far beyond the row is kept inside it.
-    setGui(emphasis, 0, 1.0e9f);
-    EXPECT_EQ(guiValue(emphasis, 0), 16000.0f);
+    SetGuiValue(emphasis, 0, 1.0e9f);
+    EXPECT_EQ(GetGuiValue(emphasis, 0), 16000.0f);
 }

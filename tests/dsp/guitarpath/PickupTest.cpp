@@ -1,3 +1,4 @@
+#include "dsp/framework/ModuleCommands.h"
 #include "dsp/guitarpath/KSFXPickupVst.h"
 #include "tests/dsp/guitarpath/GuitarPathTestSupport.h"
 
@@ -60,15 +61,15 @@ TEST_P(PickupTypeTone, SetsTheCombAndTheHiddenEqualiser)
 {
     const TypeToneRow& row = GetParam();
     CKSFXPickupVst pickup(nullptr);
-    setGui(pickup, CKSFXPickupVst::kEq2Gain, 10.0f); // lost by the TYPE below
-    setGui(pickup, CKSFXPickupVst::kType, static_cast<float>(row.type));
-    setGui(pickup, CKSFXPickupVst::kTone, static_cast<float>(row.tone));
+    SetGuiValue(pickup, CKSFXPickupVst::kEq2Gain, 10.0f); // lost by the TYPE below
+    SetGuiValue(pickup, CKSFXPickupVst::kType, static_cast<float>(row.type));
+    SetGuiValue(pickup, CKSFXPickupVst::kTone, static_cast<float>(row.tone));
     const auto& ram = pickup.ModuleRam();
     EXPECT_EQ(ram.iCombDelay, row.combDelay);
     EXPECT_NEAR(ram.fCombMix, row.combMix, 1e-6f);
     EXPECT_NEAR(ram.fDirectMix, row.directMix, 1e-6f);
     for (int i = 0; i < 12; ++i)
-        EXPECT_NEAR(guiValue(pickup, CKSFXPickupVst::kEq1Fc + i), kVoicing[row.type][i], 2e-3f) << "row " << i + 2;
+        EXPECT_NEAR(GetGuiValue(pickup, CKSFXPickupVst::kEq1Fc + i), kVoicing[row.type][i], 2e-3f) << "row " << i + 2;
     if (row.type >= 2)
         for (int s = 0; s < CKSFXPickupVst::kNumStages; ++s)
         {
@@ -103,8 +104,8 @@ TEST(Pickup, HalfToneAndPhaseOutAddOrSubtractTheDelayedSample)
     for (const Case c : { Case { 2, 0, 1, 1.0f }, Case { 2, 100, 51, 1.0f }, Case { 3, 40, 21, -1.0f } })
     {
         CKSFXPickupVst pickup(nullptr);
-        setGui(pickup, CKSFXPickupVst::kType, static_cast<float>(c.type));
-        setGui(pickup, CKSFXPickupVst::kTone, static_cast<float>(c.tone));
+        SetGuiValue(pickup, CKSFXPickupVst::kType, static_cast<float>(c.type));
+        SetGuiValue(pickup, CKSFXPickupVst::kTone, static_cast<float>(c.tone));
         std::vector<float> x(64, 0.0f);
         x[0] = 0.01f;
         const std::vector<float> out = runMono(pickup, x);
@@ -132,7 +133,7 @@ TEST(Pickup, FlushesTinyInputsAndLimitsLargeOnes)
     for (float y : runMono(loud, std::vector<float>(256, 1.0e6f)))
         EXPECT_LE(std::fabs(y), 1.0f);
 
-    loud.vendorSpecific(10, 0, nullptr, 0.0f);
+    ModuleCommands::Clear(loud);
     EXPECT_EQ(runMono(loud, std::vector<float>(128, 0.0f)), std::vector<float>(128, 0.0f));
 }
 
@@ -141,28 +142,28 @@ TEST(Pickup, TextsCountsAndTheOutOfRangeVoicing)
     CKSFXPickupVst pickup(nullptr);
     EXPECT_EQ(display(pickup, CKSFXPickupVst::kType), "Humbacker > Single");
     EXPECT_EQ(display(pickup, CKSFXPickupVst::kTone), "5.0");
-    EXPECT_EQ(parameterString(pickup, CKSFXPickupVst::kEq1Fc), "100.000000Hz");
-    EXPECT_EQ(parameterString(pickup, CKSFXPickupVst::kEq2Gain), "-4.000000dB");
-    EXPECT_EQ(parameterString(pickup, 14), "");
-    EXPECT_EQ(parameterCount(pickup, 0), 2);
-    EXPECT_EQ(parameterCount(pickup, 1), 14);
-    EXPECT_EQ(parameterCount(pickup, 2), -7);
+    EXPECT_EQ(ParameterString(pickup, CKSFXPickupVst::kEq1Fc), "100.000000Hz");
+    EXPECT_EQ(ParameterString(pickup, CKSFXPickupVst::kEq2Gain), "-4.000000dB");
+    EXPECT_EQ(ParameterString(pickup, 14), "");
+    EXPECT_EQ(NumParameters(pickup, 0), 2);
+    EXPECT_EQ(NumParameters(pickup, 1), 14);
+    EXPECT_EQ(NumParameters(pickup, 2, -7), -7);
     EXPECT_EQ(pickup.getAeffect()->uniqueID, vstFourCharId("PICK"));
 
-    setGui(pickup, CKSFXPickupVst::kType, 1.0f);
+    SetGuiValue(pickup, CKSFXPickupVst::kType, 1.0f);
     EXPECT_EQ(display(pickup, CKSFXPickupVst::kType), "Single > Humbacker");
     EXPECT_FLOAT_EQ(pickup.getParameter(CKSFXPickupVst::kEq4Gain), (-28.0f + 18.0f) / 36.0f);
     EXPECT_EQ(display(pickup, CKSFXPickupVst::kEq4Gain), "-28.000000");
 
     // Values from a damaged program: TYPE and TONE are quantised into their rows, frequencies kept inside theirs.
-    setGui(pickup, CKSFXPickupVst::kType, 99.0f);
+    SetGuiValue(pickup, CKSFXPickupVst::kType, 99.0f);
     EXPECT_EQ(display(pickup, CKSFXPickupVst::kType), "Phase Out");
-    setGui(pickup, CKSFXPickupVst::kTone, -5.0f);
-    EXPECT_EQ(guiValue(pickup, CKSFXPickupVst::kTone), 0.0f);
-    setGui(pickup, CKSFXPickupVst::kEq3Fc, 1.0e7f);
-    EXPECT_EQ(guiValue(pickup, CKSFXPickupVst::kEq3Fc), 15000.0f);
+    SetGuiValue(pickup, CKSFXPickupVst::kTone, -5.0f);
+    EXPECT_EQ(GetGuiValue(pickup, CKSFXPickupVst::kTone), 0.0f);
+    SetGuiValue(pickup, CKSFXPickupVst::kEq3Fc, 1.0e7f);
+    EXPECT_EQ(GetGuiValue(pickup, CKSFXPickupVst::kEq3Fc), 15000.0f);
 
-    pickup.vendorSpecific(9, 0, nullptr, 0.0f);
+    ModuleCommands::Initialize(pickup);
     EXPECT_EQ(display(pickup, CKSFXPickupVst::kType), "Humbacker > Single");
     EXPECT_EQ(display(pickup, CKSFXPickupVst::kTone), "5.0");
 }

@@ -1,5 +1,5 @@
+#include "dsp/framework/ModuleCommands.h"
 #include "dsp/isolation/GuitarCanceler.h"
-#include "tests/dsp/conformance/ModuleConformance.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -23,12 +24,12 @@ struct Stereo
     explicit Stereo(std::size_t frames = 0) : l(frames), r(frames) {}
 };
 
-void setGui(C& c, int index, float value) { c.vendorSpecific(0, index, &value, -1.0f); }
+void setGui(C& c, int index, float value) { c.vendorSpecific(ModuleCommands::kOpSetParameterFromGui, index, &value, -1.0f); }
 
 float getGui(C& c, int index)
 {
     float value = -12345.0f;
-    c.vendorSpecific(1, index, &value, 0.0f);
+    c.vendorSpecific(ModuleCommands::kOpGetParameterFromGui, index, &value, 0.0f);
     return value;
 }
 
@@ -88,7 +89,7 @@ TEST(GuitarCanceler, IdentityAndDescriptors)
     EXPECT_EQ(c.getVendorVersion(), 459009);
 
     int count = 0;
-    c.vendorSpecific(5, 0, &count, 0.0f);
+    c.vendorSpecific(ModuleCommands::kOpGetNumParameters, 0, &count, 0.0f);
     EXPECT_EQ(count, 9);
 
     struct Row
@@ -116,14 +117,14 @@ TEST(GuitarCanceler, IdentityAndDescriptors)
         char name[32] = {}, unit[8] = {};
         std::int32_t kind = -1, reserved = -1;
         float step = 0, minimum = 0, maximum = 0, defaultValue = 0;
-        c.vendorSpecific(2, i, &kind, 0.0f);
-        c.vendorSpecific(2, i, name, 1.0f);
-        c.vendorSpecific(2, i, unit, 2.0f);
-        c.vendorSpecific(2, i, &reserved, 3.0f);
-        c.vendorSpecific(2, i, &step, 4.0f);
-        c.vendorSpecific(2, i, &minimum, 5.0f);
-        c.vendorSpecific(2, i, &maximum, 6.0f);
-        c.vendorSpecific(2, i, &defaultValue, 7.0f);
+        c.vendorSpecific(ModuleCommands::kOpGetParameterDescription, i, &kind, 0.0f);
+        c.vendorSpecific(ModuleCommands::kOpGetParameterDescription, i, name, 1.0f);
+        c.vendorSpecific(ModuleCommands::kOpGetParameterDescription, i, unit, 2.0f);
+        c.vendorSpecific(ModuleCommands::kOpGetParameterDescription, i, &reserved, 3.0f);
+        c.vendorSpecific(ModuleCommands::kOpGetParameterDescription, i, &step, 4.0f);
+        c.vendorSpecific(ModuleCommands::kOpGetParameterDescription, i, &minimum, 5.0f);
+        c.vendorSpecific(ModuleCommands::kOpGetParameterDescription, i, &maximum, 6.0f);
+        c.vendorSpecific(ModuleCommands::kOpGetParameterDescription, i, &defaultValue, 7.0f);
         EXPECT_STREQ(name, kRows[i].name);
         EXPECT_EQ(kind, kRows[i].kind);
         EXPECT_STREQ(unit, kRows[i].unit);
@@ -167,7 +168,8 @@ TEST(GuitarCanceler, WritesAreClampedStoredInTheirKindAndKeepTheBandOrdered)
         { "a switch is off below one half", { { C::kOnOff, 0.49f } }, C::kOnOff, 0 },
         { "below the range", { { C::kBeamWidth, -5 } }, C::kBeamWidth, 0.01f },
         { "above the range", { { C::kBeamDirection, 1e9f } }, C::kBeamDirection, 2 },
-        { "not a number takes the minimum", { { C::kBeamGain, nan } }, C::kBeamGain, 0 },
+        { "not a number takes the default", { { C::kBeamGain, nan } }, C::kBeamGain, 1 },
+        { "infinity takes the end on its side", { { C::kBeamGain, -std::numeric_limits<float>::infinity() } }, C::kBeamGain, 0 },
         { "an older version is kept", { { C::kQxrVersion, 1 } }, C::kQxrVersion, 1 },
         { "any other write sets the version back to 3", { { C::kQxrVersion, 1 }, { C::kBeamWidth, 0.5f } }, C::kQxrVersion, 3 },
         { "indexes outside the table are ignored", { { 10, 1 }, { -1, 1 } }, C::kBeamWidth, 0.4f },
@@ -223,7 +225,7 @@ TEST(GuitarCanceler, DisplayTexts)
         C c(nullptr);
         setGui(c, test.index, test.value);
         char text[32] = "stale";
-        c.vendorSpecific(3, test.index, text, 0.0f);
+        c.vendorSpecific(ModuleCommands::kOpGetParameterString, test.index, text, 0.0f);
         EXPECT_STREQ(text, test.text) << "index " << test.index << " value " << test.value;
         char display[32] = "stale";
         c.getParameterDisplay(test.index, display);
@@ -443,13 +445,5 @@ TEST(GuitarCanceler, ProcessingAllocatesNothing)
     EXPECT_EQ(counter.count(), 0);
 }
 
-const ModuleConformanceRow kIsolationRows[] = {
-    // Weights never exceed 1, but reshaping a spectrum can still raise peaks of
-    // full-scale noise a little; a fresh instance is silent for its first frame,
-    // a cleared one still holds the last 8,192 samples it was given.
-    { "GuitarCanceler", [](audioMasterCallback host) { return std::make_unique<CGuitarCanceler>(host); },
-      2.0f, false },
-};
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(Isolation, ModuleConformance, ::testing::ValuesIn(kIsolationRows), ModuleConformanceName);

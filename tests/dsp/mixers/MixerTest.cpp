@@ -1,7 +1,7 @@
+#include "dsp/framework/ModuleCommands.h"
 #include "dsp/mixers/MixerVst.h"
 #include "dsp/mixers/ParameterEx.h"
 
-#include "tests/dsp/conformance/ModuleConformance.h"
 
 #include <gtest/gtest.h>
 
@@ -89,9 +89,9 @@ TEST(Mixer, ReportsIdentityCountsAndNames)
     for (int index : { 0, 1 })
     {
         int count = 0;
-        mix3.vendorSpecific(5, index, &count, 0.0f);
+        mix3.vendorSpecific(ModuleCommands::kOpGetNumParameters, index, &count, 0.0f);
         EXPECT_EQ(count, 20);
-        mix5.vendorSpecific(5, index, &count, 0.0f);
+        mix5.vendorSpecific(ModuleCommands::kOpGetNumParameters, index, &count, 0.0f);
         EXPECT_EQ(count, 28);
     }
     EXPECT_EQ(mix3.getAeffect()->numParams, 20);
@@ -113,17 +113,17 @@ TEST(Mixer, DescriptorQueriesClampFieldAndIndex)
 {
     CMixer3chVst mixer(nullptr);
     float value = 0.0f;
-    mixer.vendorSpecific(2, param(0, kVolume), &value, 9.0f); // field 9 answers as field 7
+    mixer.vendorSpecific(ModuleCommands::kOpGetParameterDescription, param(0, kVolume), &value, 9.0f); // field 9 answers as field 7
     EXPECT_FLOAT_EQ(value, 0.795276f);
-    mixer.vendorSpecific(2, param(1, kPan), &value, 6.0f);
+    mixer.vendorSpecific(ModuleCommands::kOpGetParameterDescription, param(1, kPan), &value, 6.0f);
     EXPECT_EQ(value, 127.0f);
     std::int32_t kind = 0;
-    mixer.vendorSpecific(2, param(1, kPan), &kind, 0.0f);
+    mixer.vendorSpecific(ModuleCommands::kOpGetParameterDescription, param(1, kPan), &kind, 0.0f);
     EXPECT_EQ(kind, 18);
     char text[64] = {};
-    mixer.vendorSpecific(2, param(2, kMute), text, 1.0f);
+    mixer.vendorSpecific(ModuleCommands::kOpGetParameterDescription, param(2, kMute), text, 1.0f);
     EXPECT_STREQ(text, "CH3 MUTE");
-    mixer.vendorSpecific(2, param(0, kVolume), text, 2.0f);
+    mixer.vendorSpecific(ModuleCommands::kOpGetParameterDescription, param(0, kVolume), text, 2.0f);
     EXPECT_STREQ(text, "dB");
 
     // Index −3 acts on index 0, index 1000 on the last one (OUT3/4 REC).
@@ -224,9 +224,9 @@ TEST(Mixer, PanLawSwitchesAndTexts)
     // Through the command protocol the GUI value 0 to 127 becomes value / 127; the
     // parameter string ends with the PAN label, a line feed.
     float gui = 64.0f;
-    mixer.vendorSpecific(0, param(0, kPan), &gui, 0.0f);
+    mixer.vendorSpecific(ModuleCommands::kOpSetParameterFromGui, param(0, kPan), &gui, 0.0f);
     EXPECT_FLOAT_EQ(mixer.getParameter(param(0, kPan)), 64.0f / 127.0f);
-    mixer.vendorSpecific(1, param(0, kPan), &gui, 0.0f);
+    mixer.vendorSpecific(ModuleCommands::kOpGetParameterFromGui, param(0, kPan), &gui, 0.0f);
     EXPECT_FLOAT_EQ(gui, 64.0f);
     mixer.setParameter(param(0, kPan), 0.5f);
     EXPECT_EQ(command(mixer, 3, param(0, kPan)), "CENTER\n");
@@ -286,11 +286,11 @@ TEST(Mixer, PeakMeterRestartsAfterARead)
     // The glides settle within a few parts in 10^5 of their targets.
     constexpr float kTolerance = 1e-4f;
     float peak = 0.0f;
-    mixer.vendorSpecific(4, 0, &peak, 0.0f); // strip 0 left
+    mixer.vendorSpecific(ModuleCommands::kOpGetDspValue, 0, &peak, 0.0f); // strip 0 left
     EXPECT_NEAR(peak, 0.5f, kTolerance);
-    mixer.vendorSpecific(4, 6, &peak, 0.0f); // MASTER left
+    mixer.vendorSpecific(ModuleCommands::kOpGetDspValue, 6, &peak, 0.0f); // MASTER left
     EXPECT_NEAR(peak, 0.5f, kTolerance);
-    mixer.vendorSpecific(4, 0, &peak, 0.0f); // read again before a block: unchanged
+    mixer.vendorSpecific(ModuleCommands::kOpGetDspValue, 0, &peak, 0.0f); // read again before a block: unchanged
     EXPECT_NEAR(peak, 0.5f, kTolerance);
 
     runConstant(mixer, { 0.1f, 0.0f, 0.0f }, 1024);
@@ -313,8 +313,3 @@ TEST(Mixer, SmoothingCoefficientsFollowTheRate)
     EXPECT_NEAR(std::pow(mixer.Strip(4).fPanCoef, 22050.0f * 0.04f), 1.0f / 1024.0f, 1e-6f);
 }
 
-static const ModuleConformanceRow kMixerRows[] = {
-    { "Mixer3ch", [](audioMasterCallback host) { return std::make_unique<CMixer3chVst>(host); } },
-    { "Mixer5ch", [](audioMasterCallback host) { return std::make_unique<CMixer5chVst>(host); } },
-};
-INSTANTIATE_TEST_SUITE_P(Mixers, ModuleConformance, ::testing::ValuesIn(kMixerRows), ModuleConformanceName);

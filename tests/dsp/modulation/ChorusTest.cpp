@@ -1,5 +1,6 @@
 // The bi chorus and the chorus and flanger engine.
 
+#include "dsp/framework/ModuleCommands.h"
 #include "dsp/modulation/KSFXModBiChorusVst.h"
 #include "dsp/modulation/KSFXModChorusVst.h"
 #include "tests/dsp/modulation/ModulationTestSupport.h"
@@ -33,9 +34,9 @@ Stereo noise(std::size_t frames)
 Stereo biChorus(int mode, float speed2, const Stereo& input)
 {
     CKSFXModBiChorusVst effect(nullptr);
-    setGui(effect, CKSFXModBiChorusVst::kMode, static_cast<float>(mode));
-    setGui(effect, CKSFXModBiChorusVst::kSpeed2, speed2);
-    setGui(effect, CKSFXModBiChorusVst::kMix, 100.0f);
+    SetGuiValue(effect, CKSFXModBiChorusVst::kMode, static_cast<float>(mode));
+    SetGuiValue(effect, CKSFXModBiChorusVst::kSpeed2, speed2);
+    SetGuiValue(effect, CKSFXModBiChorusVst::kMix, 100.0f);
     return process(effect, input);
 }
 
@@ -64,28 +65,28 @@ TEST(BiChorus, SerialCarriesVoiceTwoOnBothSidesAndParallelOneVoicePerSide)
 TEST(BiChorus, ModeOutsideTheListKeepsTheModeInForce)
 {
     CKSFXModBiChorusVst effect(nullptr);
-    setGui(effect, CKSFXModBiChorusVst::kMode, 0.0f);
-    setGui(effect, CKSFXModBiChorusVst::kMode, 4.0f);
+    SetGuiValue(effect, CKSFXModBiChorusVst::kMode, 0.0f);
+    SetGuiValue(effect, CKSFXModBiChorusVst::kMode, 4.0f);
     const auto* ram = effect.ModuleRam();
     EXPECT_EQ(ram->iParallel, 0);
     EXPECT_EQ(ram->fDelayBase, 0.00025f);
     EXPECT_EQ(ram->fDelayWidth, 0.01175f);
     EXPECT_EQ(ram->iLfo2PhaseOffset, -1);
-    EXPECT_EQ(getGui(effect, CKSFXModBiChorusVst::kMode), 4.0f);
+    EXPECT_EQ(GetGuiValue(effect, CKSFXModBiChorusVst::kMode), 4.0f);
 }
 
 TEST(BiChorus, StartAndEndMeasureATapLikeTwoFootSwitchPresses)
 {
     CKSFXModBiChorusVst effect(nullptr);
     effect.setSampleRate(44100.0f);
-    setGui(effect, CKSFXModBiChorusVst::kStart, 1.0f);
-    EXPECT_EQ(dspValue(effect, 0), 1.0f);
+    SetGuiValue(effect, CKSFXModBiChorusVst::kStart, 1.0f);
+    EXPECT_EQ(DspValue(effect, 0), 1.0f);
     process(effect, Stereo(22050));
-    setGui(effect, CKSFXModBiChorusVst::kEnd, 1.0f);
-    EXPECT_EQ(getGui(effect, CKSFXModBiChorusVst::kSpeed1), 65.0f); // 0.5 s: 2 Hz
-    EXPECT_EQ(getGui(effect, CKSFXModBiChorusVst::kStart), 1.0f);
-    EXPECT_EQ(getGui(effect, CKSFXModBiChorusVst::kEnd), 1.0f);
-    EXPECT_EQ(dspValue(effect, 0), 0.0f);
+    SetGuiValue(effect, CKSFXModBiChorusVst::kEnd, 1.0f);
+    EXPECT_EQ(GetGuiValue(effect, CKSFXModBiChorusVst::kSpeed1), 65.0f); // 0.5 s: 2 Hz
+    EXPECT_EQ(GetGuiValue(effect, CKSFXModBiChorusVst::kStart), 1.0f);
+    EXPECT_EQ(GetGuiValue(effect, CKSFXModBiChorusVst::kEnd), 1.0f);
+    EXPECT_EQ(DspValue(effect, 0), 0.0f);
 }
 
 // The delayed mono sum first reaches the outputs q + 2 samples after an impulse
@@ -118,11 +119,11 @@ TEST(ChorusEngine, RestPositionsGiveTheModelsDelayRanges)
         SCOPED_TRACE(c.row);
         auto effect = c.make();
         for (const auto& [index, value] : c.settings)
-            setGui(*effect, index, value);
+            SetGuiValue(*effect, index, value);
         // A fast LFO smoothing corner, so that the rest position is reached at once.
         int count = 0;
-        effect->vendorSpecific(5, 1, &count, 0.0f);
-        setGui(*effect, count - 1, 2000.0f);
+        effect->vendorSpecific(ModuleCommands::kOpGetNumParameters, 1, &count, 0.0f);
+        SetGuiValue(*effect, count - 1, 2000.0f);
         // Silence leaves the line empty; a clear would also restart the smoothed LFO from 0.
         settle(*effect, 22050);
 
@@ -162,14 +163,14 @@ TEST(ChorusEngine, OutputWaysOfClassicChorusAndModDelay)
     {
         SCOPED_TRACE(c.row);
         auto effect = c.make();
-        setGui(*effect, c.modeIndex, c.mode);
+        SetGuiValue(*effect, c.modeIndex, c.mode);
         if (c.modeIndex == 4)
         {
-            setGui(*effect, 3, 0.0f);   // TIME: a short echo
-            setGui(*effect, 5, 100.0f); // MIX
+            SetGuiValue(*effect, 3, 0.0f);   // TIME: a short echo
+            SetGuiValue(*effect, 5, 100.0f); // MIX
         }
         settle(*effect);
-        clear(*effect);
+        Clear(*effect);
         const Stereo out = process(*effect, impulse(4096, 0.5f));
         EXPECT_FLOAT_EQ(out.left[0], c.aL * 0.5f);
         EXPECT_FLOAT_EQ(out.right[0], c.aR * 0.5f);
@@ -199,13 +200,13 @@ TEST(ChorusEngine, FlangerTriggerRestartsTheLfoAtOffset)
     for (const Case& c : kCases)
     {
         process(effect, Stereo(1000));
-        setGui(effect, kOffset, c.offset);
-        setGui(effect, kTrigger, 1.0f);
+        SetGuiValue(effect, kOffset, c.offset);
+        SetGuiValue(effect, kTrigger, 1.0f);
         process(effect, Stereo(1));
         EXPECT_EQ(effect.ModuleRam()->iPhase, c.phase) << "OFFSET " << c.offset;
         EXPECT_EQ(effect.ModuleRam()->iLfoTrigger, 0);
     }
-    EXPECT_EQ(getGui(effect, kTrigger), 1.0f);
+    EXPECT_EQ(GetGuiValue(effect, kTrigger), 1.0f);
     EXPECT_EQ(effect.getParameter(kTrigger), 0.0f);
 }
 
@@ -213,7 +214,7 @@ TEST(ChorusEngine, LfoSmoothingCornerZeroFreezesTheLfo)
 {
     CKSFXModChorusStereoVst effect(nullptr);
     process(effect, Stereo(5000));
-    setGui(effect, 5, 0.0f);
+    SetGuiValue(effect, 5, 0.0f);
     const float frozen = effect.ModuleRam()->fLfoLpf;
     process(effect, Stereo(20000));
     EXPECT_EQ(effect.ModuleRam()->fLfoLpfCoef, 1.0f);
@@ -224,7 +225,7 @@ TEST(ChorusEngine, ClearSilencesTheWetPathAtOnce)
 {
     CKSFXModChorusDelayVst effect(nullptr);
     process(effect, noise(20000));
-    clear(effect);
+    Clear(effect);
     Stereo input(2048);
     input.left.assign(2048, 0.25f);
     input.right.assign(2048, 0.25f);

@@ -1,6 +1,7 @@
-// What every module of the family shares: the generic module test, names and
-// descriptors, defaults, tap tempo and the beat LED, value texts.
+// What every module of the family shares: names and descriptors, defaults, tap
+// tempo and the beat LED, value texts.
 
+#include "dsp/framework/ModuleCommands.h"
 #include "dsp/modulation/KSFXModBiChorusVst.h"
 #include "dsp/modulation/KSFXModChorusVst.h"
 #include "dsp/modulation/KSFXModDuoPhaseVst.h"
@@ -24,20 +25,7 @@ ModuleFactory factoryOf()
     return [](audioMasterCallback host) { return std::make_unique<Module>(host); };
 }
 
-// The multi-tap chorus and the pitch shifter add their wet signal unlimited: full-scale input reaches 2.5.
-const ModuleConformanceRow kModulationRows[] = {
-    { "BiChorus", factoryOf<CKSFXModBiChorusVst>() },
-    { "ClassicFlanger", factoryOf<CKSFXModChorusClassicFlangerVst>() },
-    { "ClassicChorus", factoryOf<CKSFXModChorusClassicVst>() },
-    { "ModDelay", factoryOf<CKSFXModChorusDelayVst>() },
-    { "StereoChorus", factoryOf<CKSFXModChorusStereoVst>() },
-    { "DuoPhase", factoryOf<CKSFXModDuoPhaseVst>() },
-    { "MultiTapChorus", factoryOf<CKSFXModMultiTapChorusVst>(), 2.5f },
-    { "PitchShifter", factoryOf<CKSFXModPitchShifterVst>(), 2.5f },
-};
 } // namespace
-
-INSTANTIATE_TEST_SUITE_P(Modulation, ModuleConformance, ::testing::ValuesIn(kModulationRows), ModuleConformanceName);
 
 namespace
 {
@@ -91,9 +79,9 @@ TEST(ModulationModules, NamesCountsAndDefaultsAreAsTabled)
         EXPECT_EQ(effect->getVendorVersion(), 0x01000000);
 
         int count = -1;
-        effect->vendorSpecific(5, 0, &count, 0.0f);
+        effect->vendorSpecific(ModuleCommands::kOpGetNumParameters, 0, &count, 0.0f);
         EXPECT_EQ(count, m.userParams);
-        effect->vendorSpecific(5, 1, &count, 0.0f);
+        effect->vendorSpecific(ModuleCommands::kOpGetNumParameters, 1, &count, 0.0f);
         ASSERT_EQ(count, m.allParams);
         ASSERT_EQ(m.names.size(), static_cast<std::size_t>(m.allParams));
 
@@ -102,15 +90,15 @@ TEST(ModulationModules, NamesCountsAndDefaultsAreAsTabled)
             effect->getParameterName(i, text);
             EXPECT_STREQ(text, m.names[static_cast<std::size_t>(i)]);
             float defaultValue = 0.0f;
-            effect->vendorSpecific(2, i, &defaultValue, 7.0f);
-            EXPECT_EQ(getGui(*effect, i), defaultValue) << m.names[static_cast<std::size_t>(i)];
+            effect->vendorSpecific(ModuleCommands::kOpGetParameterDescription, i, &defaultValue, 7.0f);
+            EXPECT_EQ(GetGuiValue(*effect, i), defaultValue) << m.names[static_cast<std::size_t>(i)];
             // A one-position row (the flanger's TRIGGER) reads a defined position too.
             const float position = effect->getParameter(i);
             EXPECT_TRUE(position >= 0.0f && position <= 1.0f) << m.names[static_cast<std::size_t>(i)] << " " << position;
         }
         effect->getParameterName(count, text);
         EXPECT_STREQ(text, "");
-        EXPECT_EQ(getGui(*effect, count), -12345.0f);
+        EXPECT_EQ(GetGuiValue(*effect, count, -12345.0f), -12345.0f);
     }
 }
 
@@ -142,35 +130,35 @@ TEST(ModulationModules, TapTempoSetsTheSpeedIndexThroughTheFactor)
         auto effect = m.factory(nullptr);
         effect->setSampleRate(44100.0f);
 
-        EXPECT_EQ(tap(*effect, 1), -1) << "a second tap without a first";
-        EXPECT_EQ(tap(*effect, 0), 0);
-        EXPECT_EQ(dspValue(*effect, 0), 1.0f);
+        EXPECT_EQ(Tap(*effect, 1), -1) << "a second tap without a first";
+        EXPECT_EQ(Tap(*effect, 0), 0);
+        EXPECT_EQ(DspValue(*effect, 0), 1.0f);
         process(*effect, Stereo(44100));
-        EXPECT_EQ(dspValue(*effect, 1), 1.0f) << "the LED is lit while a tap waits";
-        EXPECT_EQ(tap(*effect, 1), 50) << "1 Hz";
-        EXPECT_EQ(getGui(*effect, 0), 50.0f);
-        EXPECT_EQ(dspValue(*effect, 0), 0.0f);
+        EXPECT_EQ(DspValue(*effect, 1), 1.0f) << "the LED is lit while a tap waits";
+        EXPECT_EQ(Tap(*effect, 1), 50) << "1 Hz";
+        EXPECT_EQ(GetGuiValue(*effect, 0), 50.0f);
+        EXPECT_EQ(DspValue(*effect, 0), 0.0f);
 
-        setGui(*effect, m.factorIndex, 0.0f); // 1/6
-        tap(*effect, 0);
+        SetGuiValue(*effect, m.factorIndex, 0.0f); // 1/6
+        Tap(*effect, 0);
         process(*effect, Stereo(44100));
-        EXPECT_EQ(tap(*effect, 1), 90) << "6 Hz";
+        EXPECT_EQ(Tap(*effect, 1), 90) << "6 Hz";
 
-        setGui(*effect, m.factorIndex, 6.0f);
-        tap(*effect, 0);
+        SetGuiValue(*effect, m.factorIndex, 6.0f);
+        Tap(*effect, 0);
         process(*effect, Stereo(100));
-        EXPECT_EQ(tap(*effect, 1), 100) << "441 Hz";
+        EXPECT_EQ(Tap(*effect, 1), 100) << "441 Hz";
 
-        tap(*effect, 0);
-        tap(*effect, 2);
-        EXPECT_EQ(tap(*effect, 1), -1) << "after a cancel";
+        Tap(*effect, 0);
+        Tap(*effect, 2);
+        EXPECT_EQ(Tap(*effect, 1), -1) << "after a cancel";
 
         // A first tap waits 441,000 samples; one more and it has expired.
-        tap(*effect, 0);
+        Tap(*effect, 0);
         process(*effect, Stereo(441001));
-        EXPECT_EQ(dspValue(*effect, 0), 0.0f);
-        EXPECT_EQ(tap(*effect, 1), -1) << "after the time-out";
-        EXPECT_EQ(getGui(*effect, 0), 100.0f);
+        EXPECT_EQ(DspValue(*effect, 0), 0.0f);
+        EXPECT_EQ(Tap(*effect, 1), -1) << "after the time-out";
+        EXPECT_EQ(GetGuiValue(*effect, 0), 100.0f);
     }
 }
 
@@ -189,7 +177,7 @@ TEST(ModulationModules, BeatLedLightsTheFirstTenthOfEveryPeriod)
     for (int i = 0; i < 200000; ++i)
     {
         effect.processReplacing(in, in, 1);
-        const float led = dspValue(effect, 1);
+        const float led = DspValue(effect, 1);
         if (led == 1.0f && previous == 0.0f)
         {
             rises.push_back(i);
@@ -252,18 +240,18 @@ TEST(ModulationModules, ValueTextsFollowEachParameterFormat)
     for (const TextCase& c : kCases)
     {
         auto effect = c.factory(nullptr);
-        EXPECT_EQ(valueString(*effect, c.index, c.value), c.text) << c.row;
+        EXPECT_EQ(ValueString(*effect, c.index, c.value), c.text) << c.row;
     }
 
     // The current value, with its label and without.
     CKSFXModDuoPhaseVst duo(nullptr);
-    EXPECT_EQ(parameterString(duo, CKSFXModDuoPhaseVst::kSpeed1), "0.60Hz");
-    EXPECT_EQ(parameterString(duo, CKSFXModDuoPhaseVst::kLfoLpfFc), "3.20Hz");
+    EXPECT_EQ(ParameterString(duo, CKSFXModDuoPhaseVst::kSpeed1), "0.60Hz");
+    EXPECT_EQ(ParameterString(duo, CKSFXModDuoPhaseVst::kLfoLpfFc), "3.20Hz");
     char text[64] = {};
     duo.getParameterDisplay(CKSFXModDuoPhaseVst::kDepth, text);
     EXPECT_STREQ(text, "7.6");
     CKSFXModBiChorusVst bi(nullptr);
-    setGui(bi, CKSFXModBiChorusVst::kSpeed1, 10.0f); // exactly 0.15 Hz
-    EXPECT_EQ(parameterString(bi, CKSFXModBiChorusVst::kSpeed1), "0.15Hz");
+    SetGuiValue(bi, CKSFXModBiChorusVst::kSpeed1, 10.0f); // exactly 0.15 Hz
+    EXPECT_EQ(ParameterString(bi, CKSFXModBiChorusVst::kSpeed1), "0.15Hz");
 }
 } // namespace

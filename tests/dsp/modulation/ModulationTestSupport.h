@@ -3,6 +3,7 @@
 // Small helpers of the modulation tests: commands through the protocol and
 // blocks of audio through a module.
 
+#include "dsp/framework/ModuleCommands.h"
 #include "platform/vst/AudioEffectX.h"
 
 #include <string>
@@ -10,50 +11,7 @@
 
 namespace modtest
 {
-inline void setGui(AudioEffectX& effect, int index, float value)
-{
-    effect.vendorSpecific(0, index, &value, -1.0f);
-}
-
-inline float getGui(AudioEffectX& effect, int index)
-{
-    float value = -12345.0f;
-    effect.vendorSpecific(1, index, &value, 0.0f);
-    return value;
-}
-
-inline float dspValue(AudioEffectX& effect, int index)
-{
-    float value = -1.0f;
-    effect.vendorSpecific(4, index, &value, 0.0f);
-    return value;
-}
-
-inline int tap(AudioEffectX& effect, int code)
-{
-    int result = -12345;
-    effect.vendorSpecific(7, code, &result, 0.0f);
-    return result;
-}
-
-inline std::string valueString(AudioEffectX& effect, int index, float value)
-{
-    char text[64] = "untouched";
-    effect.vendorSpecific(12, index, text, value);
-    return text;
-}
-
-inline std::string parameterString(AudioEffectX& effect, int index)
-{
-    char text[64] = "untouched";
-    effect.vendorSpecific(3, index, text, 0.0f);
-    return text;
-}
-
-inline void clear(AudioEffectX& effect)
-{
-    effect.vendorSpecific(10, 0, nullptr, 0.0f);
-}
+using namespace ModuleCommands;
 
 // Stereo planes run through a module in 1024-frame blocks, separately from the inputs.
 struct Stereo

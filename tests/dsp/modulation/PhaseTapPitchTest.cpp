@@ -1,5 +1,6 @@
 // The duo phase, the multi-tap chorus and the pitch shifter.
 
+#include "dsp/framework/ModuleCommands.h"
 #include "dsp/modulation/KSFXModDuoPhaseVst.h"
 #include "dsp/modulation/KSFXModMultiTapChorusVst.h"
 #include "dsp/modulation/KSFXModPitchShifterVst.h"
@@ -35,9 +36,9 @@ TEST(DuoPhase, SerialLagsTwoSamplesOnBothSidesParallelOnePerSide)
     {
         SCOPED_TRACE(c.mode);
         CKSFXModDuoPhaseVst effect(nullptr);
-        setGui(effect, CKSFXModDuoPhaseVst::kMode, c.mode);
+        SetGuiValue(effect, CKSFXModDuoPhaseVst::kMode, c.mode);
         settle(effect, 4096);
-        clear(effect);
+        Clear(effect);
         Stereo input(256);
         input.left[0] = 0.5f;
         input.right[1] = 1.0e-12f; // below 2^−31: flushed, in the input buffer too
@@ -62,7 +63,7 @@ TEST(DuoPhase, SerialLagsTwoSamplesOnBothSidesParallelOnePerSide)
 TEST(DuoPhase, DepthZeroHoldsTheAllPassCoefficient)
 {
     CKSFXModDuoPhaseVst effect(nullptr);
-    setGui(effect, CKSFXModDuoPhaseVst::kDepth, 0.0f);
+    SetGuiValue(effect, CKSFXModDuoPhaseVst::kDepth, 0.0f);
     settle(effect);
     const auto* ram = effect.ModuleRam();
     // The LFO smoothing rests within its dead band (about 2^−24 / (1 − c)) of 1.
@@ -84,11 +85,11 @@ TEST(MultiTapChorus, DepthZeroPutsAllTapsAtTheBaseDelay)
     {
         SCOPED_TRACE(c.time);
         CKSFXModMultiTapChorusVst effect(nullptr);
-        setGui(effect, CKSFXModMultiTapChorusVst::kDepth, 0.0f);
-        setGui(effect, CKSFXModMultiTapChorusVst::kTime, c.time);
-        setGui(effect, CKSFXModMultiTapChorusVst::kMix, 100.0f);
+        SetGuiValue(effect, CKSFXModMultiTapChorusVst::kDepth, 0.0f);
+        SetGuiValue(effect, CKSFXModMultiTapChorusVst::kTime, c.time);
+        SetGuiValue(effect, CKSFXModMultiTapChorusVst::kMix, 100.0f);
         settle(effect);
-        clear(effect);
+        Clear(effect);
         const Stereo out = process(effect, impulse(8192, 0.5f));
         EXPECT_EQ(out.left[0], 0.5f);
         for (std::size_t i = 1; i < out.left.size(); ++i)
@@ -109,14 +110,14 @@ TEST(MultiTapChorus, MixZeroPassesTheInputAndFullMixExceedsFullScale)
         input.right[i] = input.left[i];
     }
     CKSFXModMultiTapChorusVst dry(nullptr);
-    setGui(dry, CKSFXModMultiTapChorusVst::kMix, 0.0f);
+    SetGuiValue(dry, CKSFXModMultiTapChorusVst::kMix, 0.0f);
     settle(dry);
     const Stereo passed = process(dry, input);
     EXPECT_EQ(passed.left, input.left);
     EXPECT_EQ(passed.right, input.right);
 
     CKSFXModMultiTapChorusVst full(nullptr);
-    setGui(full, CKSFXModMultiTapChorusVst::kMix, 100.0f);
+    SetGuiValue(full, CKSFXModMultiTapChorusVst::kMix, 100.0f);
     settle(full);
     const Stereo loud = process(full, input);
     const float peak = std::fabs(*std::max_element(loud.left.begin(), loud.left.end(),
@@ -137,16 +138,16 @@ CKSFXModPitchShifterVst::SModuleRam& ramOf(CKSFXModPitchShifterVst& effect)
 TEST(PitchShifter, UnisonDelaysTheMonoSumByAThirdOfTheWindow)
 {
     CKSFXModPitchShifterVst effect(nullptr);
-    setGui(effect, CKSFXModPitchShifterVst::kPitch, 24.0f);
-    setGui(effect, CKSFXModPitchShifterVst::kDirect, 0.0f);
-    setGui(effect, CKSFXModPitchShifterVst::kEffect, 100.0f);
+    SetGuiValue(effect, CKSFXModPitchShifterVst::kPitch, 24.0f);
+    SetGuiValue(effect, CKSFXModPitchShifterVst::kDirect, 0.0f);
+    SetGuiValue(effect, CKSFXModPitchShifterVst::kEffect, 100.0f);
     auto& ram = ramOf(effect);
     EXPECT_EQ(ram.fPitchTarget * ram.fFineTarget, 0.0625f);
     ram.fPitchSmooth = ram.fPitchTarget;
     ram.fFineSmooth = ram.fFineTarget;
     ram.fDirectSmooth = ram.fDirectTarget;
     ram.fEffectSmooth = ram.fEffectTarget;
-    clear(effect);
+    Clear(effect);
     const Stereo out = process(effect, impulse(2048, 0.5f));
     for (std::size_t i = 0; i < out.left.size(); ++i)
     {
@@ -168,7 +169,7 @@ TEST(PitchShifter, ReadPointsMoveByOneMinusTheRatioPerSample)
     {
         SCOPED_TRACE(c.pitch);
         CKSFXModPitchShifterVst effect(nullptr);
-        setGui(effect, CKSFXModPitchShifterVst::kPitch, c.pitch);
+        SetGuiValue(effect, CKSFXModPitchShifterVst::kPitch, c.pitch);
         settle(effect);
         const std::int32_t before = ramOf(effect).iPhase;
         process(effect, Stereo(1));
@@ -188,15 +189,15 @@ TEST(PitchShifter, DirectAndEffectLevels)
         input.right[i] = 0.5f * input.left[i];
     }
     CKSFXModPitchShifterVst silent(nullptr);
-    setGui(silent, CKSFXModPitchShifterVst::kDirect, 0.0f);
-    setGui(silent, CKSFXModPitchShifterVst::kEffect, 0.0f);
+    SetGuiValue(silent, CKSFXModPitchShifterVst::kDirect, 0.0f);
+    SetGuiValue(silent, CKSFXModPitchShifterVst::kEffect, 0.0f);
     settle(silent);
     const Stereo none = process(silent, input);
     EXPECT_EQ(none.left, std::vector<float>(4096, 0.0f));
     EXPECT_EQ(none.right, std::vector<float>(4096, 0.0f));
 
     CKSFXModPitchShifterVst direct(nullptr);
-    setGui(direct, CKSFXModPitchShifterVst::kEffect, 0.0f);
+    SetGuiValue(direct, CKSFXModPitchShifterVst::kEffect, 0.0f);
     settle(direct);
     const Stereo passed = process(direct, input);
     // The smoothed level rests within 10^−5 of 1.
@@ -214,26 +215,26 @@ TEST(PitchShifter, PedalPitchGlidesBetweenBoundsInsideThePitchTable)
     EXPECT_FLOAT_EQ(ram.fPitchTarget, std::pow(2.0f, 7.0f / 12.0f) * 0.25f) << "PITCH 31 after the defaults";
 
     // Before the pedal's range is given, PEDAL PITCH spans the whole PITCH range.
-    setGui(effect, CKSFXModPitchShifterVst::kPedalPitch, 127.0f);
+    SetGuiValue(effect, CKSFXModPitchShifterVst::kPedalPitch, 127.0f);
     EXPECT_EQ(ram.fPitchTarget, 1.0f);
-    setGui(effect, CKSFXModPitchShifterVst::kPedalPitch, 0.0f);
+    SetGuiValue(effect, CKSFXModPitchShifterVst::kPedalPitch, 0.0f);
     EXPECT_EQ(ram.fPitchTarget, 0.0625f);
-    setGui(effect, CKSFXModPitchShifterVst::kPitch, 24.0f);
+    SetGuiValue(effect, CKSFXModPitchShifterVst::kPitch, 24.0f);
     EXPECT_EQ(ram.fPitchTarget, 0.25f);
 
     std::int32_t bounds[2] = { 12, 36 };
-    effect.vendorSpecific(8, 0, bounds, 0.0f);
-    setGui(effect, CKSFXModPitchShifterVst::kPedalPitch, 127.0f);
+    effect.vendorSpecific(ModuleCommands::kOpSetExpPedalMinMax, 0, bounds, 0.0f);
+    SetGuiValue(effect, CKSFXModPitchShifterVst::kPedalPitch, 127.0f);
     EXPECT_EQ(ram.fPitchTarget, 0.5f);
-    setGui(effect, CKSFXModPitchShifterVst::kPedalPitch, 0.0f);
+    SetGuiValue(effect, CKSFXModPitchShifterVst::kPedalPitch, 0.0f);
     EXPECT_EQ(ram.fPitchTarget, 0.125f);
 
     // Bounds from outside stay inside the 49-entry table.
     std::int32_t wild[2] = { -5, 127 };
-    effect.vendorSpecific(8, 0, wild, 0.0f);
-    setGui(effect, CKSFXModPitchShifterVst::kPedalPitch, 1000.0f);
+    effect.vendorSpecific(ModuleCommands::kOpSetExpPedalMinMax, 0, wild, 0.0f);
+    SetGuiValue(effect, CKSFXModPitchShifterVst::kPedalPitch, 1000.0f);
     EXPECT_EQ(ram.fPitchTarget, 1.0f);
-    setGui(effect, CKSFXModPitchShifterVst::kPedalPitch, -1000.0f);
+    SetGuiValue(effect, CKSFXModPitchShifterVst::kPedalPitch, -1000.0f);
     EXPECT_EQ(ram.fPitchTarget, 0.0625f);
 }
 
@@ -244,14 +245,14 @@ TEST(PitchShifter, FineEndsAndWindow)
     const std::pair<float, float> kFine[] = { { 0.0f, 0.24288288f }, { 50.0f, 0.25f }, { 100.0f, 0.25732544f } };
     for (const auto& [value, ratio] : kFine)
     {
-        setGui(effect, CKSFXModPitchShifterVst::kFine, value);
+        SetGuiValue(effect, CKSFXModPitchShifterVst::kFine, value);
         EXPECT_FLOAT_EQ(ram.fFineTarget, ratio) << value;
     }
-    setGui(effect, CKSFXModPitchShifterVst::kTracking, 75.0f);
+    SetGuiValue(effect, CKSFXModPitchShifterVst::kTracking, 75.0f);
     EXPECT_FLOAT_EQ(ram.fWindow, 0.15f);
     // The longest sweep, 3W at TRACKING 75, fits the ring.
     EXPECT_LT(3.0f * ram.fWindow * 0.3333f * 44100.0f, static_cast<float>(CKSFXModPitchShifterVst::kDelaySamples));
-    setGui(effect, CKSFXModPitchShifterVst::kTracking, 1.0e6f);
+    SetGuiValue(effect, CKSFXModPitchShifterVst::kTracking, 1.0e6f);
     EXPECT_FLOAT_EQ(ram.fWindow, 0.15f);
 }
 } // namespace

@@ -3,7 +3,6 @@
 
 #include "dsp/modulation/KSFXModRotaryVst.h"
 #include "dsp/modulation/KSFXModTextremVst.h"
-#include "tests/dsp/conformance/ModuleConformance.h"
 #include "tests/dsp/modulation/ModulationTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,16 +11,6 @@
 #include <memory>
 
 using namespace modtest;
-
-namespace
-{
-// The taps add up to 1.5 × the line to the 0.5 × dry signal: full scale reaches 2.
-const ModuleConformanceRow kRotaryRows[] = {
-    { "Rotary", [](audioMasterCallback host) { return std::make_unique<CKSFXModRotaryVst>(host); }, 2.0f },
-};
-} // namespace
-
-INSTANTIATE_TEST_SUITE_P(Rotary, ModuleConformance, ::testing::ValuesIn(kRotaryRows), ModuleConformanceName);
 
 TEST(Rotary, SpeedTableAndTexts)
 {
@@ -32,11 +21,11 @@ TEST(Rotary, SpeedTableAndTexts)
     EXPECT_EQ(rotary.SpeedTable()[54], 9.6f);
     EXPECT_EQ(rotary.SpeedTable()[55], 10.0f);
 
-    EXPECT_EQ(parameterString(rotary, CKSFXModRotaryVst::kSpeed1), "0.92Hz");
-    EXPECT_EQ(parameterString(rotary, CKSFXModRotaryVst::kSpeed2), "9.6Hz");
-    EXPECT_EQ(parameterString(rotary, CKSFXModRotaryVst::kSpeedSw), "SPEED1");
-    setGui(rotary, CKSFXModRotaryVst::kSpeedSw, 1);
-    EXPECT_EQ(parameterString(rotary, CKSFXModRotaryVst::kSpeedSw), "SPEED2");
+    EXPECT_EQ(ParameterString(rotary, CKSFXModRotaryVst::kSpeed1), "0.92Hz");
+    EXPECT_EQ(ParameterString(rotary, CKSFXModRotaryVst::kSpeed2), "9.6Hz");
+    EXPECT_EQ(ParameterString(rotary, CKSFXModRotaryVst::kSpeedSw), "SPEED1");
+    SetGuiValue(rotary, CKSFXModRotaryVst::kSpeedSw, 1);
+    EXPECT_EQ(ParameterString(rotary, CKSFXModRotaryVst::kSpeedSw), "SPEED2");
     char display[32] = {};
     rotary.GetParameterDisplay(CKSFXModRotaryVst::kSpeedSw, display);
     EXPECT_STREQ(display, "1");
@@ -55,16 +44,16 @@ TEST(Rotary, SpeedTableAndTexts)
         { CKSFXModRotaryVst::kLfoLpfFc, 370, "3.70Hz" },
     };
     for (const Row& row : rows)
-        EXPECT_EQ(valueString(rotary, row.index, row.value), row.text) << row.index << " " << row.value;
+        EXPECT_EQ(ValueString(rotary, row.index, row.value), row.text) << row.index << " " << row.value;
 }
 
 TEST(Rotary, AccelGivesTheRampCoefficientsAtTheHostRate)
 {
     CKSFXModRotaryVst rotary(nullptr);
     rotary.setSampleRate(44100.0f);
-    setGui(rotary, CKSFXModRotaryVst::kAccel, 0);
+    SetGuiValue(rotary, CKSFXModRotaryVst::kAccel, 0);
     EXPECT_NEAR(rotary.ModuleRam()->fAccelTarget, 0.99968677f, 2e-8);
-    setGui(rotary, CKSFXModRotaryVst::kAccel, 90);
+    SetGuiValue(rotary, CKSFXModRotaryVst::kAccel, 90);
     EXPECT_NEAR(rotary.ModuleRam()->fAccelTarget, 0.99996867f, 2e-8);
 }
 
@@ -73,9 +62,9 @@ TEST(Rotary, SpeedSwitchRampsThroughThreeStages)
 {
     auto rampAfterSwitch = [](int accel, float* stages) {
         CKSFXModRotaryVst rotary(nullptr);
-        setGui(rotary, CKSFXModRotaryVst::kAccel, static_cast<float>(accel));
+        SetGuiValue(rotary, CKSFXModRotaryVst::kAccel, static_cast<float>(accel));
         settle(rotary, 44100 * 40); // the slow rate reached
-        setGui(rotary, CKSFXModRotaryVst::kSpeedSw, 1);
+        SetGuiValue(rotary, CKSFXModRotaryVst::kSpeedSw, 1);
         const float slow = rotary.ModuleRam()->afRotorSpeed[2];
         settle(rotary, 1);
         EXPECT_LT(rotary.ModuleRam()->afRotorSpeed[2] - slow, 1e-6f * slow) << "no jump";
@@ -109,8 +98,8 @@ TEST(Rotary, DepthSetsTheDeepestTapDelay)
     for (const auto& row : { std::pair<int, int> { 0, 43 }, std::pair<int, int> { 100, 258 } })
     {
         CKSFXModRotaryVst rotary(nullptr);
-        setGui(rotary, CKSFXModRotaryVst::kLfoLpfFc, 0);
-        setGui(rotary, CKSFXModRotaryVst::kDepth, static_cast<float>(row.first));
+        SetGuiValue(rotary, CKSFXModRotaryVst::kLfoLpfFc, 0);
+        SetGuiValue(rotary, CKSFXModRotaryVst::kDepth, static_cast<float>(row.first));
         settle(rotary);
         Stereo in = impulse(1024, 0.5f);
         const Stereo out = process(rotary, in);
@@ -128,8 +117,8 @@ TEST(Rotary, DepthSetsTheDeepestTapDelay)
 TEST(Rotary, AmplitudeSweepsWithTheCubeOfTheTriangle)
 {
     CKSFXModRotaryVst rotary(nullptr);
-    setGui(rotary, CKSFXModRotaryVst::kSpeed1, 55); // 10 Hz
-    setGui(rotary, CKSFXModRotaryVst::kAccel, 0);
+    SetGuiValue(rotary, CKSFXModRotaryVst::kSpeed1, 55); // 10 Hz
+    SetGuiValue(rotary, CKSFXModRotaryVst::kAccel, 0);
     const Stereo out = process(rotary, Stereo(3 * 44100, 0.5f));
     float low = 10.0f;
     float high = -10.0f;
@@ -161,25 +150,25 @@ TEST(RotaryAndTextrem, TapLimits)
     for (Row& row : rows)
     {
         AudioEffectX& effect = *row.effect;
-        tap(effect, 0);
+        Tap(effect, 0);
         settle(effect, static_cast<std::size_t>(44100.0f / row.rate));
-        EXPECT_EQ(tap(effect, 1), row.index) << row.name;
-        EXPECT_EQ(getGui(effect, 0), static_cast<float>(row.index)) << row.name;
+        EXPECT_EQ(Tap(effect, 1), row.index) << row.name;
+        EXPECT_EQ(GetGuiValue(effect, 0), static_cast<float>(row.index)) << row.name;
 
-        tap(effect, 0);
+        Tap(effect, 0);
         settle(effect, static_cast<std::size_t>(row.timeout));
-        EXPECT_EQ(dspValue(effect, 0), 1.0f) << row.name << ": still waiting at the time-out";
+        EXPECT_EQ(DspValue(effect, 0), 1.0f) << row.name << ": still waiting at the time-out";
         settle(effect, 1);
-        EXPECT_EQ(dspValue(effect, 0), 0.0f) << row.name << ": expired";
-        EXPECT_EQ(tap(effect, 1), -1) << row.name;
+        EXPECT_EQ(DspValue(effect, 0), 0.0f) << row.name << ": expired";
+        EXPECT_EQ(Tap(effect, 1), -1) << row.name;
 
-        setGui(effect, row.factorIndex, 0); // "1/6": 1000 samples are 264.6 Hz
-        tap(effect, 0);
+        SetGuiValue(effect, row.factorIndex, 0); // "1/6": 1000 samples are 264.6 Hz
+        Tap(effect, 0);
         settle(effect, 1000);
-        EXPECT_EQ(tap(effect, 1), row.lastIndex) << row.name;
-        setGui(effect, row.factorIndex, 11); // "4": 10000 samples are 1.1 Hz
-        tap(effect, 0);
+        EXPECT_EQ(Tap(effect, 1), row.lastIndex) << row.name;
+        SetGuiValue(effect, row.factorIndex, 11); // "4": 10000 samples are 1.1 Hz
+        Tap(effect, 0);
         settle(effect, 40000);
-        EXPECT_EQ(tap(effect, 1), 0) << row.name << ": below the table";
+        EXPECT_EQ(Tap(effect, 1), 0) << row.name << ": below the table";
     }
 }

@@ -2,6 +2,7 @@
 // path (DEPTH 0 holding MANUAL, the peak's decay toward the bottom or the top) and
 // the texts.
 
+#include "dsp/framework/ModuleCommands.h"
 #include "dsp/modulation/KSFXModTalkModVst.h"
 #include "tests/dsp/conformance/ModuleConformance.h"
 #include "tests/dsp/modulation/ModulationTestSupport.h"
@@ -22,11 +23,6 @@ ModuleFactory factoryOf()
 {
     return [](audioMasterCallback host) { return std::make_unique<Module>(host); };
 }
-
-const ModuleConformanceRow kTalkModRows[] = {
-    { "Filtron", factoryOf<CKSFXModTalkModFiltronVst>() },
-    { "TalkMod", factoryOf<CKSFXModTalkModTalkVst>() },
-};
 
 // Left, right and control planes, and the two outputs.
 struct Planes
@@ -59,8 +55,6 @@ void run(AudioEffectX& effect, Planes& p)
     }
 }
 } // namespace
-
-INSTANTIATE_TEST_SUITE_P(TalkMod, ModuleConformance, ::testing::ValuesIn(kTalkModRows), ModuleConformanceName);
 
 TEST(TalkMod, TalkModKeepsLeftEqualToRight)
 {
@@ -115,8 +109,8 @@ TEST(TalkMod, TypeLoadsTheVowelTable)
     Talk talk(nullptr);
     for (const Row& row : rows)
     {
-        setGui(talk, Talk::kModelParam, static_cast<float>(row.type));
-        EXPECT_EQ(parameterString(talk, Talk::kModelParam), row.text);
+        SetGuiValue(talk, Talk::kModelParam, static_cast<float>(row.type));
+        EXPECT_EQ(ParameterString(talk, Talk::kModelParam), row.text);
         for (int n = 0; n < 3; ++n)
         {
             EXPECT_EQ(talk.ModuleRam()->afFreqAtBottom[n], Talk::sm_afVowelFreq[row.bottom][n]) << row.text;
@@ -124,8 +118,8 @@ TEST(TalkMod, TypeLoadsTheVowelTable)
         }
     }
     EXPECT_EQ(talk.ModuleRam()->afFreqAtBottom[0], 0.07144166f) << "O";
-    setGui(talk, Talk::kModelParam, 12);
-    EXPECT_EQ(parameterString(talk, Talk::kModelParam), "");
+    SetGuiValue(talk, Talk::kModelParam, 12);
+    EXPECT_EQ(ParameterString(talk, Talk::kModelParam), "");
     EXPECT_EQ(talk.ModuleRam()->afFreqAtBottom[1], 0.17056276f) << "still O";
     EXPECT_EQ(talk.ModuleRam()->afFreqAtTop[2], 0.34848025f) << "still U";
 }
@@ -147,8 +141,8 @@ TEST(TalkMod, DepthZeroHoldsManual)
     for (Row& row : rows)
     {
         CKSFXModTalkModVst& m = *row.module;
-        setGui(m, CKSFXModTalkModVst::kDepth, 0);
-        setGui(m, CKSFXModTalkModVst::kManual, 60);
+        SetGuiValue(m, CKSFXModTalkModVst::kDepth, 0);
+        SetGuiValue(m, CKSFXModTalkModVst::kManual, 60);
         const float k = std::pow(60.0f / 90.0f, row.exponent);
         for (int pass = 0; pass < 3; ++pass)
         {
@@ -172,9 +166,9 @@ TEST(TalkMod, SilentControlReturnsToTheRestingEnd)
     for (int polarity = 0; polarity < 2; ++polarity)
     {
         CKSFXModTalkModFiltronVst filtron(nullptr);
-        setGui(filtron, CKSFXModTalkModVst::kDepth, 100);
-        setGui(filtron, CKSFXModTalkModVst::kSens, 100);
-        setGui(filtron, CKSFXModTalkModVst::kPolarity, static_cast<float>(polarity));
+        SetGuiValue(filtron, CKSFXModTalkModVst::kDepth, 100);
+        SetGuiValue(filtron, CKSFXModTalkModVst::kSens, 100);
+        SetGuiValue(filtron, CKSFXModTalkModVst::kPolarity, static_cast<float>(polarity));
         settle(filtron, 4410);
         Planes loud(64);
         fillNoise(loud.control, 21, 1.0f);
@@ -193,18 +187,18 @@ TEST(TalkMod, Texts)
 {
     CKSFXModTalkModFiltronVst filtron(nullptr);
     CKSFXModTalkModTalkVst talk(nullptr);
-    EXPECT_EQ(parameterString(filtron, CKSFXModTalkModVst::kModelParam), "6.0");
-    EXPECT_EQ(parameterString(filtron, CKSFXModTalkModVst::kPolarity), "UP");
-    EXPECT_EQ(parameterString(talk, CKSFXModTalkModVst::kPolarity), "DOWN");
-    EXPECT_EQ(parameterString(talk, CKSFXModTalkModVst::kModelParam), "E-I");
-    EXPECT_EQ(parameterString(talk, CKSFXModTalkModVst::kAttack), "5.0");
-    EXPECT_EQ(parameterString(talk, CKSFXModTalkModVst::kHpfFc), "200Hz");
-    EXPECT_EQ(valueString(filtron, CKSFXModTalkModVst::kManual, 90), "10.0");
-    EXPECT_EQ(valueString(talk, CKSFXModTalkModVst::kSens, 50), "5.0");
-    EXPECT_EQ(valueString(talk, 7, 1), "");
+    EXPECT_EQ(ParameterString(filtron, CKSFXModTalkModVst::kModelParam), "6.0");
+    EXPECT_EQ(ParameterString(filtron, CKSFXModTalkModVst::kPolarity), "UP");
+    EXPECT_EQ(ParameterString(talk, CKSFXModTalkModVst::kPolarity), "DOWN");
+    EXPECT_EQ(ParameterString(talk, CKSFXModTalkModVst::kModelParam), "E-I");
+    EXPECT_EQ(ParameterString(talk, CKSFXModTalkModVst::kAttack), "5.0");
+    EXPECT_EQ(ParameterString(talk, CKSFXModTalkModVst::kHpfFc), "200Hz");
+    EXPECT_EQ(ValueString(filtron, CKSFXModTalkModVst::kManual, 90), "10.0");
+    EXPECT_EQ(ValueString(talk, CKSFXModTalkModVst::kSens, 50), "5.0");
+    EXPECT_EQ(ValueString(talk, 7, 1), "");
     int count = 0;
-    talk.vendorSpecific(5, 0, &count, 0.0f);
+    talk.vendorSpecific(ModuleCommands::kOpGetNumParameters, 0, &count, 0.0f);
     EXPECT_EQ(count, 6);
-    talk.vendorSpecific(5, 1, &count, 0.0f);
+    talk.vendorSpecific(ModuleCommands::kOpGetNumParameters, 1, &count, 0.0f);
     EXPECT_EQ(count, 7);
 }

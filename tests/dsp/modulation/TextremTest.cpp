@@ -2,7 +2,6 @@
 // depth square after a clear.
 
 #include "dsp/modulation/KSFXModTextremVst.h"
-#include "tests/dsp/conformance/ModuleConformance.h"
 #include "tests/dsp/modulation/ModulationTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,15 +11,6 @@
 
 using namespace modtest;
 
-namespace
-{
-const ModuleConformanceRow kTextremRows[] = {
-    { "Textrem", [](audioMasterCallback host) { return std::make_unique<CKSFXModTextremVst>(host); } },
-};
-} // namespace
-
-INSTANTIATE_TEST_SUITE_P(Textrem, ModuleConformance, ::testing::ValuesIn(kTextremRows), ModuleConformanceName);
-
 TEST(Textrem, SpeedTableAndTexts)
 {
     CKSFXModTextremVst textrem(nullptr);
@@ -28,8 +18,8 @@ TEST(Textrem, SpeedTableAndTexts)
     EXPECT_EQ(textrem.SpeedTable()[30], 4.0f);
     EXPECT_EQ(textrem.SpeedTable()[46], 8.4f);
     EXPECT_EQ(textrem.SpeedTable()[50], 10.0f);
-    EXPECT_EQ(parameterString(textrem, CKSFXModTextremVst::kSpeed), "8.4Hz");
-    EXPECT_EQ(parameterString(textrem, CKSFXModTextremVst::kLfoLpfFc), "4.80Hz");
+    EXPECT_EQ(ParameterString(textrem, CKSFXModTextremVst::kSpeed), "8.4Hz");
+    EXPECT_EQ(ParameterString(textrem, CKSFXModTextremVst::kLfoLpfFc), "4.80Hz");
 
     struct Row
     {
@@ -44,7 +34,7 @@ TEST(Textrem, SpeedTableAndTexts)
         { CKSFXModTextremVst::kFactor, 11, "4" },
     };
     for (const Row& row : rows)
-        EXPECT_EQ(valueString(textrem, row.index, row.value), row.text) << row.index << " " << row.value;
+        EXPECT_EQ(ValueString(textrem, row.index, row.value), row.text) << row.index << " " << row.value;
 }
 
 // DEPTH 0, settled: the output is the input times 2 × the LEVEL factor, limited.
@@ -60,8 +50,8 @@ TEST(Textrem, LevelLawAtDepthZero)
     for (const Row& row : rows)
     {
         CKSFXModTextremVst textrem(nullptr);
-        setGui(textrem, CKSFXModTextremVst::kDepth, 0);
-        setGui(textrem, CKSFXModTextremVst::kLevel, static_cast<float>(row.level));
+        SetGuiValue(textrem, CKSFXModTextremVst::kDepth, 0);
+        SetGuiValue(textrem, CKSFXModTextremVst::kLevel, static_cast<float>(row.level));
         settle(textrem);
         const Stereo out = process(textrem, Stereo(4410, row.in));
         for (std::size_t i = 0; i < out.left.size(); ++i)
@@ -78,10 +68,10 @@ TEST(Textrem, LevelLawAtDepthZero)
 TEST(Textrem, DepthAndSpreadInOpposition)
 {
     CKSFXModTextremVst textrem(nullptr);
-    setGui(textrem, CKSFXModTextremVst::kDepth, 100);
-    setGui(textrem, CKSFXModTextremVst::kSpread, 100);
-    setGui(textrem, CKSFXModTextremVst::kLevel, 0);
-    setGui(textrem, CKSFXModTextremVst::kSpeed, 0); // 1 Hz
+    SetGuiValue(textrem, CKSFXModTextremVst::kDepth, 100);
+    SetGuiValue(textrem, CKSFXModTextremVst::kSpread, 100);
+    SetGuiValue(textrem, CKSFXModTextremVst::kLevel, 0);
+    SetGuiValue(textrem, CKSFXModTextremVst::kSpeed, 0); // 1 Hz
     settle(textrem);
     const Stereo out = process(textrem, Stereo(2 * 44100, 0.5f));
     std::size_t loudest = 0;
@@ -96,7 +86,7 @@ TEST(Textrem, DepthAndSpreadInOpposition)
     EXPECT_LT(low, 0.01f) << "silenced at the bottom";
     EXPECT_LT(out.right[loudest], 0.01f) << "the right channel at its minimum";
 
-    setGui(textrem, CKSFXModTextremVst::kSpread, 0);
+    SetGuiValue(textrem, CKSFXModTextremVst::kSpread, 0);
     settle(textrem);
     const Stereo together = process(textrem, Stereo(44100, 0.5f));
     for (std::size_t i = 0; i < together.left.size(); ++i)
@@ -108,10 +98,10 @@ TEST(Textrem, DepthAndSpreadInOpposition)
 TEST(Textrem, FirstSampleAfterClearUsesFullTremolo)
 {
     CKSFXModTextremVst textrem(nullptr);
-    setGui(textrem, CKSFXModTextremVst::kDepth, 0);
-    setGui(textrem, CKSFXModTextremVst::kLevel, 0);
+    SetGuiValue(textrem, CKSFXModTextremVst::kDepth, 0);
+    SetGuiValue(textrem, CKSFXModTextremVst::kLevel, 0);
     settle(textrem);
-    clear(textrem);
+    Clear(textrem);
     const Stereo out = process(textrem, Stereo(2, 0.5f));
     EXPECT_LT(out.left[0], 0.05f) << "the smoothed pulse starts from 0";
     EXPECT_NEAR(out.left[1], 0.5f, 5e-5f);

@@ -13,33 +13,33 @@ TEST(AcousticLe, IdentityDescriptorsAndTexts)
     EXPECT_EQ(productString(module), "ACOUSTIC LE");
     EXPECT_EQ(module.getAeffect()->uniqueID, vstFourCharId("PACL"));
     EXPECT_EQ(module.GetVendorVersion(), 16777216);
-    EXPECT_EQ(numParameters(module, 0), 4);
-    EXPECT_EQ(numParameters(module, 1), 4);
-    EXPECT_EQ(numParameters(module, 3), -7);
+    EXPECT_EQ(NumParameters(module, 0), 4);
+    EXPECT_EQ(NumParameters(module, 1), 4);
+    EXPECT_EQ(NumParameters(module, 3, -7), -7);
     static const char* const kNames[] = { "BODY", "BASS", "TREBLE", "TYPE" };
     static const int kSteps[] = { 101, 91, 91, 4 };
     static const float kDefaults[] = { 67, 50, 50, 2 };
     for (int i = 0; i < 4; ++i)
     {
-        EXPECT_EQ(descriptorText(module, i, 1), kNames[i]);
-        EXPECT_EQ(descriptorField<std::int32_t>(module, i, 3), kSteps[i]);
-        EXPECT_EQ(descriptorField<float>(module, i, 7), kDefaults[i]);
-        EXPECT_EQ(descriptorField<std::uint8_t>(module, i, 8), i < 3 ? 1 : 0);
-        EXPECT_EQ(getFromGui(module, i), kDefaults[i]);
+        EXPECT_EQ(DescriptorText(module, i, 1), kNames[i]);
+        EXPECT_EQ(DescriptorInt(module, i, 3), kSteps[i]);
+        EXPECT_EQ(DescriptorValue(module, i, 7), kDefaults[i]);
+        EXPECT_EQ(DescriptorInt(module, i, 8), i < 3 ? 1 : 0);
+        EXPECT_EQ(GetGuiValue(module, i), kDefaults[i]);
     }
-    EXPECT_EQ(parameterString(module, 0), "6.7");
-    EXPECT_EQ(parameterString(module, 1), "6.0");
+    EXPECT_EQ(ParameterString(module, 0), "6.7");
+    EXPECT_EQ(ParameterString(module, 1), "6.0");
     static const char* const kTypes[] = { "M-S", "G-S", "T-L", "RESO", "RESO" };
     for (int type = 0; type <= 4; ++type)
     {
-        setFromGui(module, 3, static_cast<float>(type));
-        EXPECT_EQ(parameterString(module, 3), kTypes[type]);
+        SetGuiValue(module, 3, static_cast<float>(type));
+        EXPECT_EQ(ParameterString(module, 3), kTypes[type]);
     }
     char display[32] = {};
     module.GetParameterDisplay(3, display);
     EXPECT_STREQ(display, "5") << "the display is the number, read back as given";
-    EXPECT_EQ(valueString(module, 3, 1.0f), "2");
-    EXPECT_EQ(valueString(module, 4, 1.0f), "");
+    EXPECT_EQ(ValueString(module, 3, 1.0f), "2");
+    EXPECT_EQ(ValueString(module, 4, 1.0f), "");
 }
 
 TEST(AcousticLe, TargetsAndTypeVoicing)
@@ -47,24 +47,24 @@ TEST(AcousticLe, TargetsAndTypeVoicing)
     Acoustic module(silentHost);
     EXPECT_FLOAT_EQ(module.AcousticRam().fBodyTarget, 0.67f * 0.67f);
     EXPECT_EQ(module.AcousticRam().iTapDelay1, 193) << "the default voicing is T-L";
-    setFromGui(module, 1, 0.0f);
+    SetGuiValue(module, 1, 0.0f);
     EXPECT_EQ(module.AcousticRam().fBassTarget, 0.03125f);
-    setFromGui(module, 2, 0.0f);
+    SetGuiValue(module, 2, 0.0f);
     EXPECT_EQ(module.AcousticRam().fTrebleTarget, 0.0f);
 
-    setFromGui(module, 3, 9.0f);
-    EXPECT_EQ(getFromGui(module, 3), 9.0f);
+    SetGuiValue(module, 3, 9.0f);
+    EXPECT_EQ(GetGuiValue(module, 3), 9.0f);
     const Acoustic::SAcousticRam& ram = module.AcousticRam();
     EXPECT_EQ(ram.iTapDelay1, 591) << "beyond the last type acts as RESO";
     EXPECT_EQ(ram.iTapDelay2, 246);
     EXPECT_EQ(ram.fTapGain2, 0.40997314f);
     EXPECT_EQ(ram.aBodyEqCoef[3].b2, 0.5734735f) << "RESO's fourth EQ is given directly";
-    setFromGui(module, 3, -3.0f);
+    SetGuiValue(module, 3, -3.0f);
     EXPECT_EQ(ram.iTapDelay1, 138);
     EXPECT_EQ(ram.fTapLpfCoef2, -0.28002933f);
 
     module.setParameter(3, 1.0f);
-    EXPECT_EQ(getFromGui(module, 3), 3.0f);
+    EXPECT_EQ(GetGuiValue(module, 3), 3.0f);
     EXPECT_FLOAT_EQ(module.getParameter(3), 1.0f);
 }
 
@@ -73,10 +73,10 @@ namespace
 double bandLevel(float body, float bass, float treble, float type, double frequency)
 {
     Acoustic module(silentHost);
-    setFromGui(module, 0, body);
-    setFromGui(module, 1, bass);
-    setFromGui(module, 2, treble);
-    setFromGui(module, 3, type);
+    SetGuiValue(module, 0, body);
+    SetGuiValue(module, 1, bass);
+    SetGuiValue(module, 2, treble);
+    SetGuiValue(module, 3, type);
     std::vector<float> x = sine(frequency, 0.1, 44100);
     process(module, x);
     return amplitudeAt(x, frequency, 22050, 44100);
@@ -122,8 +122,8 @@ TEST(AcousticLe, InitializeAndClear)
     std::vector<float> quiet(4096, 0.0f);
     process(module, quiet);
     EXPECT_EQ(peak(quiet), 0.0) << "a fresh instance keeps silence silent";
-    setFromGui(module, 0, 90.0f);
-    setFromGui(module, 3, 3.0f);
+    SetGuiValue(module, 0, 90.0f);
+    SetGuiValue(module, 3, 3.0f);
     std::vector<float> x = noise(8192);
     process(module, x);
     const Acoustic::SAcousticRam before = module.AcousticRam();
@@ -149,7 +149,7 @@ TEST(AcousticLe, InitializeAndClear)
     EXPECT_EQ(ram.aBodyEqCoef[0].b0, before.aBodyEqCoef[0].b0);
     EXPECT_EQ(ram.pfDelay, module.DelayLine());
     EXPECT_EQ(peak(std::vector<float>(module.DelayLine(), module.DelayLine() + Acoustic::kDelayLength)), 0.0);
-    EXPECT_EQ(getFromGui(module, 3), 3.0f);
+    EXPECT_EQ(GetGuiValue(module, 3), 3.0f);
 
     std::vector<float> silence(4096, 0.0f);
     process(module, silence);

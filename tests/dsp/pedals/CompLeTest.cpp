@@ -13,21 +13,21 @@ TEST(CompLe, IdentityAndDescriptors)
     EXPECT_EQ(module.getAeffect()->uniqueID, vstFourCharId("PCML"));
     EXPECT_EQ(module.GetUniqueId(), 0);
     EXPECT_EQ(module.GetVendorVersion(), 16777216);
-    EXPECT_EQ(numParameters(module, 0), 2);
-    EXPECT_EQ(numParameters(module, 1), 2);
-    EXPECT_EQ(numParameters(module, 2), -7);
-    EXPECT_EQ(descriptorText(module, 0, 1), "SENS");
-    EXPECT_EQ(descriptorText(module, 1, 1), "LEVEL");
-    EXPECT_EQ(descriptorField<std::int32_t>(module, 0, 3), 91);
-    EXPECT_EQ(descriptorField<std::int32_t>(module, 1, 3), 101);
-    EXPECT_EQ(descriptorField<float>(module, 1, 6), 100.0f);
-    EXPECT_EQ(descriptorField<std::uint8_t>(module, 1, 8), 1);
-    EXPECT_EQ(getFromGui(module, 0), 19.0f);
-    EXPECT_EQ(getFromGui(module, 1), 54.0f);
-    EXPECT_EQ(parameterString(module, 0), "2.9");
-    EXPECT_EQ(parameterString(module, 1), "5.4");
-    EXPECT_EQ(valueString(module, 0, 90.9f), "10.0");
-    EXPECT_EQ(parameterString(module, 2), "");
+    EXPECT_EQ(NumParameters(module, 0), 2);
+    EXPECT_EQ(NumParameters(module, 1), 2);
+    EXPECT_EQ(NumParameters(module, 2, -7), -7);
+    EXPECT_EQ(DescriptorText(module, 0, 1), "SENS");
+    EXPECT_EQ(DescriptorText(module, 1, 1), "LEVEL");
+    EXPECT_EQ(DescriptorInt(module, 0, 3), 91);
+    EXPECT_EQ(DescriptorInt(module, 1, 3), 101);
+    EXPECT_EQ(DescriptorValue(module, 1, 6), 100.0f);
+    EXPECT_EQ(DescriptorInt(module, 1, 8), 1);
+    EXPECT_EQ(GetGuiValue(module, 0), 19.0f);
+    EXPECT_EQ(GetGuiValue(module, 1), 54.0f);
+    EXPECT_EQ(ParameterString(module, 0), "2.9");
+    EXPECT_EQ(ParameterString(module, 1), "5.4");
+    EXPECT_EQ(ValueString(module, 0, 90.9f), "10.0");
+    EXPECT_EQ(ParameterString(module, 2), "");
 }
 
 TEST(CompLe, TargetsAndQuantisation)
@@ -47,7 +47,7 @@ TEST(CompLe, TargetsAndQuantisation)
     {
         SCOPED_TRACE(c.value);
         CKSFXPdlCompLeVst module(silentHost);
-        setFromGui(module, c.index, c.value);
+        SetGuiValue(module, c.index, c.value);
         if (c.sensTarget >= 0)
         {
             EXPECT_FLOAT_EQ(module.CompRam().fSensTarget, c.sensTarget);
@@ -56,13 +56,13 @@ TEST(CompLe, TargetsAndQuantisation)
         {
             EXPECT_FLOAT_EQ(module.CompRam().fLevelTarget, c.levelTarget);
         }
-        EXPECT_EQ(getFromGui(module, c.index), c.value) << "the GUI value is recorded as given";
+        EXPECT_EQ(GetGuiValue(module, c.index), c.value) << "the GUI value is recorded as given";
     }
     CKSFXPdlCompLeVst module(silentHost);
-    setFromGui(module, 0, 95.0f);
+    SetGuiValue(module, 0, 95.0f);
     EXPECT_EQ(module.getParameter(0), 1.0f);
     module.setParameter(1, 0.5f);
-    EXPECT_EQ(getFromGui(module, 1), 50.0f);
+    EXPECT_EQ(GetGuiValue(module, 1), 50.0f);
 }
 
 // Periods end at a zero crossing from their 16th sample on and after 452 samples at the latest.
@@ -89,7 +89,7 @@ TEST(CompLe, LoudTonesAreEvenedOut)
 {
     auto levelFor = [](double amplitude, float& reduction) {
         CKSFXPdlCompLeVst module(silentHost);
-        setFromGui(module, 0, 30.0f);
+        SetGuiValue(module, 0, 30.0f);
         std::vector<float> x = sine(220.0, amplitude, 3 * 44100);
         process(module, x);
         reduction = module.CompRam().fGainReduction;
@@ -108,7 +108,7 @@ TEST(CompLe, LoudTonesAreEvenedOut)
 TEST(CompLe, LevelZeroSilences)
 {
     CKSFXPdlCompLeVst module(silentHost);
-    setFromGui(module, 1, 0.0f);
+    SetGuiValue(module, 1, 0.0f);
     std::vector<float> x = noise(4096);
     process(module, x);
     EXPECT_EQ(peak(x), 0.0);
@@ -117,8 +117,8 @@ TEST(CompLe, LevelZeroSilences)
 TEST(CompLe, InitializeDspRamResetsTheDetectorAndKeepsTheKnobs)
 {
     CKSFXPdlCompLeVst module(silentHost);
-    setFromGui(module, 0, 80.0f);
-    setFromGui(module, 1, 20.0f);
+    SetGuiValue(module, 0, 80.0f);
+    SetGuiValue(module, 1, 20.0f);
     std::vector<float> x = sine(220.0, 0.8, 44100);
     process(module, x);
     const CKSFXPdlCompLeVst::SCompRam before = module.CompRam();

@@ -1,3 +1,4 @@
+#include "dsp/framework/ModuleCommands.h"
 #include "dsp/pedals/KSFXPdlDriveModels.h"
 #include "tests/dsp/pedals/PedalTestSupport.h"
 
@@ -95,9 +96,9 @@ TEST_P(DriveModels, IdentityAndCounts)
     EXPECT_EQ(module->GetUniqueId(), 0x6568706C);
     EXPECT_EQ(module->getAeffect()->numInputs, 1);
     EXPECT_EQ(module->getAeffect()->numOutputs, 1);
-    EXPECT_EQ(numParameters(*module, 0), 3);
-    EXPECT_EQ(numParameters(*module, 1), 18);
-    EXPECT_EQ(numParameters(*module, 2), -7) << "unknown kinds leave the output untouched";
+    EXPECT_EQ(NumParameters(*module, 0), 3);
+    EXPECT_EQ(NumParameters(*module, 1), 18);
+    EXPECT_EQ(NumParameters(*module, 2, -7), -7) << "unknown kinds leave the output untouched";
 }
 
 TEST_P(DriveModels, DescriptorsFieldByField)
@@ -109,21 +110,21 @@ TEST_P(DriveModels, DescriptorsFieldByField)
     {
         SCOPED_TRACE(i);
         const DescriptorRow& expected = octaFuzz && i >= 4 && i <= 6 ? kNoneRow : kRows[i];
-        EXPECT_EQ(descriptorField<std::int32_t>(*module, i, 0), expected.kind);
-        EXPECT_EQ(descriptorText(*module, i, 1), expected.name);
-        EXPECT_EQ(descriptorText(*module, i, 2), expected.label);
-        EXPECT_EQ(descriptorField<std::int32_t>(*module, i, 3), expected.steps);
-        EXPECT_EQ(descriptorField<float>(*module, i, 4), 1.0f);
-        EXPECT_EQ(descriptorField<float>(*module, i, 5), expected.minimum);
-        EXPECT_EQ(descriptorField<float>(*module, i, 6), expected.maximum);
-        EXPECT_EQ(descriptorField<float>(*module, i, 7), row.defaults[i]);
-        EXPECT_EQ(descriptorField<std::uint8_t>(*module, i, 8), i < 3 ? 1 : 0);
-        EXPECT_EQ(descriptorField<std::uint8_t>(*module, i, 9), 0);
-        EXPECT_EQ(descriptorField<std::uint8_t>(*module, i, 10), 0);
-        EXPECT_EQ(getFromGui(*module, i), row.defaults[i]) << "a new instance holds its defaults";
+        EXPECT_EQ(DescriptorInt(*module, i, 0), expected.kind);
+        EXPECT_EQ(DescriptorText(*module, i, 1), expected.name);
+        EXPECT_EQ(DescriptorText(*module, i, 2), expected.label);
+        EXPECT_EQ(DescriptorInt(*module, i, 3), expected.steps);
+        EXPECT_EQ(DescriptorValue(*module, i, 4), 1.0f);
+        EXPECT_EQ(DescriptorValue(*module, i, 5), expected.minimum);
+        EXPECT_EQ(DescriptorValue(*module, i, 6), expected.maximum);
+        EXPECT_EQ(DescriptorValue(*module, i, 7), row.defaults[i]);
+        EXPECT_EQ(DescriptorInt(*module, i, 8), i < 3 ? 1 : 0);
+        EXPECT_EQ(DescriptorInt(*module, i, 9), 0);
+        EXPECT_EQ(DescriptorInt(*module, i, 10), 0);
+        EXPECT_EQ(GetGuiValue(*module, i), row.defaults[i]) << "a new instance holds its defaults";
     }
-    EXPECT_EQ(descriptorField<float>(*module, 0, 11), 0.0f) << "an unknown field leaves the output untouched";
-    EXPECT_EQ(getFromGui(*module, 18), -12345.0f);
+    EXPECT_EQ(DescriptorValue(*module, 0, 11), 0.0f) << "an unknown field leaves the output untouched";
+    EXPECT_EQ(GetGuiValue(*module, 18, -12345.0f), -12345.0f);
 }
 
 // The image words as tabled: zero everywhere except the doubling count, the trim, the
@@ -167,17 +168,17 @@ TEST_P(DriveModels, DriveCurveEndsAndQuantisation)
 {
     const DriveModelRow& row = GetParam();
     auto module = row.make();
-    setFromGui(*module, 0, 0.0f);
+    SetGuiValue(*module, 0, 0.0f);
     EXPECT_EQ(module->DriveRam().fDriveTarget, row.minimumDrive) << "DRIVE 0 still drives";
-    setFromGui(*module, 0, 90.0f);
+    SetGuiValue(*module, 0, 90.0f);
     EXPECT_EQ(module->DriveRam().fDriveTarget, 1.0f);
-    setFromGui(*module, 0, 95.0f);
+    SetGuiValue(*module, 0, 95.0f);
     EXPECT_EQ(module->DriveRam().fDriveTarget, 1.0f) << "above the maximum acts as the maximum";
-    EXPECT_EQ(getFromGui(*module, 0), 95.0f) << "but reads back as given";
+    EXPECT_EQ(GetGuiValue(*module, 0), 95.0f) << "but reads back as given";
     EXPECT_EQ(module->GetParameter(0), 1.0f);
 
-    setFromGui(*module, 0, 45.9f);
-    EXPECT_EQ(getFromGui(*module, 0), 45.0f) << "fractions are truncated";
+    SetGuiValue(*module, 0, 45.9f);
+    EXPECT_EQ(GetGuiValue(*module, 0), 45.0f) << "fractions are truncated";
     const float x = 45.0f / 90.0f;
     const float f = row.squaredCurve ? x * x : x;
     EXPECT_EQ(module->DriveRam().fDriveTarget, f * (1.0f - row.minimumDrive) + row.minimumDrive);
@@ -191,12 +192,12 @@ TEST_P(DriveModels, InstancesShareNoState)
     auto a = row.make();
     auto b = row.make();
     auto reference = row.make();
-    setFromGui(*a, 0, 0.0f);
-    setFromGui(*a, 3, 100.0f);
+    SetGuiValue(*a, 0, 0.0f);
+    SetGuiValue(*a, 3, 100.0f);
     std::vector<float> loud = noise(4096);
     process(*a, loud);
-    EXPECT_EQ(getFromGui(*b, 0), row.defaults[0]);
-    EXPECT_EQ(getFromGui(*b, 3), row.defaults[3]);
+    EXPECT_EQ(GetGuiValue(*b, 0), row.defaults[0]);
+    EXPECT_EQ(GetGuiValue(*b, 3), row.defaults[3]);
 
     std::vector<float> x = sine(440.0, 0.3, 4096);
     std::vector<float> y = x;
@@ -214,9 +215,9 @@ TEST_P(DriveModels, FullScaleSquareAtMaximumDriveStaysBounded)
     {
         auto module = row.make();
         for (int i = 0; i < Drive::kNumParams; ++i)
-            setFromGui(*module, i, descriptorField<float>(*module, i, end));
-        setFromGui(*module, 0, 90.0f);
-        setFromGui(*module, 1, 100.0f);
+            SetGuiValue(*module, i, DescriptorValue(*module, i, end));
+        SetGuiValue(*module, 0, 90.0f);
+        SetGuiValue(*module, 1, 100.0f);
         std::vector<float> square(8192);
         for (std::size_t i = 0; i < square.size(); ++i)
             square[i] = (i / 50) % 2 == 0 ? 1.0f : -1.0f;
@@ -230,22 +231,22 @@ TEST_P(DriveModels, InitializeDspRamRestoresVoicingAndKeepsKnobs)
 {
     const DriveModelRow& row = GetParam();
     auto module = row.make();
-    setFromGui(*module, 0, 77.0f);
-    setFromGui(*module, 1, 88.0f);
-    setFromGui(*module, 2, 11.0f);
-    setFromGui(*module, 3, 100.0f);
-    setFromGui(*module, 17, 0.0f);
+    SetGuiValue(*module, 0, 77.0f);
+    SetGuiValue(*module, 1, 88.0f);
+    SetGuiValue(*module, 2, 11.0f);
+    SetGuiValue(*module, 3, 100.0f);
+    SetGuiValue(*module, 17, 0.0f);
     const Drive::SDriveRam before = module->DriveRam();
     std::vector<float> x = sine(300.0, 0.5, 8192);
     process(*module, x);
 
-    module->vendorSpecific(9, 0, nullptr, 0.0f);
+    ModuleCommands::Initialize(*module);
     const Drive::SDriveRam& ram = module->DriveRam();
-    EXPECT_EQ(getFromGui(*module, 0), 77.0f);
-    EXPECT_EQ(getFromGui(*module, 1), 88.0f);
-    EXPECT_EQ(getFromGui(*module, 2), 11.0f);
-    EXPECT_EQ(getFromGui(*module, 3), row.defaults[3]);
-    EXPECT_EQ(getFromGui(*module, 17), row.defaults[17]);
+    EXPECT_EQ(GetGuiValue(*module, 0), 77.0f);
+    EXPECT_EQ(GetGuiValue(*module, 1), 88.0f);
+    EXPECT_EQ(GetGuiValue(*module, 2), 11.0f);
+    EXPECT_EQ(GetGuiValue(*module, 3), row.defaults[3]);
+    EXPECT_EQ(GetGuiValue(*module, 17), row.defaults[17]);
     EXPECT_EQ(ram.fDriveTarget, before.fDriveTarget);
     EXPECT_EQ(ram.fLevelTarget, before.fLevelTarget);
     EXPECT_EQ(ram.fToneMixTarget, before.fToneMixTarget);
@@ -256,9 +257,9 @@ TEST_P(DriveModels, InitializeDspRamRestoresVoicingAndKeepsKnobs)
 
     // The record matches a fresh instance given the same knobs.
     auto fresh = row.make();
-    setFromGui(*fresh, 0, 77.0f);
-    setFromGui(*fresh, 1, 88.0f);
-    setFromGui(*fresh, 2, 11.0f);
+    SetGuiValue(*fresh, 0, 77.0f);
+    SetGuiValue(*fresh, 1, 88.0f);
+    SetGuiValue(*fresh, 2, 11.0f);
     EXPECT_EQ(std::memcmp(&ram, &fresh->DriveRam(), sizeof ram), 0);
 }
 
@@ -275,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(Drive, DriveModels, ::testing::ValuesIn(kModels), model
 TEST(DriveEngine, SuperOdDefaultsAndTexts)
 {
     CKSFXPdlDriveSuperOdVst module(silentHost);
-    EXPECT_EQ(parameterString(module, 0), "1.8");
+    EXPECT_EQ(ParameterString(module, 0), "1.8");
     EXPECT_NEAR(module.DriveRam().fDriveTarget, 0.1554f, 1e-4f);
     EXPECT_EQ(module.DriveRam().fLevelTarget, 0.91f);
     EXPECT_NEAR(module.DriveRam().fToneMixTarget, 1.0f - (73.0f / 90.0f) * (73.0f / 90.0f), 1e-6f);
@@ -293,10 +294,10 @@ TEST(DriveEngine, SuperOdDefaultsAndTexts)
     for (const TextCase& c : kTexts)
     {
         SCOPED_TRACE(c.index);
-        EXPECT_EQ(valueString(module, c.index, c.value + (c.value < 0 ? -0.7f : 0.7f)), c.text) << "the value is truncated";
+        EXPECT_EQ(ValueString(module, c.index, c.value + (c.value < 0 ? -0.7f : 0.7f)), c.text) << "the value is truncated";
         if (c.index < 18)
-            setFromGui(module, c.index, c.value);
-        EXPECT_EQ(parameterString(module, c.index), c.text);
+            SetGuiValue(module, c.index, c.value);
+        EXPECT_EQ(ParameterString(module, c.index), c.text);
     }
     char display[32] = "x";
     module.GetParameterDisplay(17, display);
@@ -314,13 +315,13 @@ TEST(DriveEngine, NormalisedSetAndGet)
 {
     CKSFXPdlDriveTubeOdVst module(silentHost);
     module.setParameter(3, 1.0f);
-    EXPECT_EQ(getFromGui(module, 3), 4000.0f);
+    EXPECT_EQ(GetGuiValue(module, 3), 4000.0f);
     module.setParameter(3, 0.0f);
-    EXPECT_EQ(getFromGui(module, 3), 10.0f);
+    EXPECT_EQ(GetGuiValue(module, 3), 10.0f);
     module.setParameter(17, 0.5f);
-    EXPECT_EQ(getFromGui(module, 17), -200.0f);
+    EXPECT_EQ(GetGuiValue(module, 17), -200.0f);
     EXPECT_FLOAT_EQ(module.getParameter(17), 440.0f / 880.0f);
-    setFromGui(module, 0, 0.0f);
+    SetGuiValue(module, 0, 0.0f);
     EXPECT_EQ(module.DriveRam().fDriveTarget, 0.2f);
 }
 
@@ -369,8 +370,8 @@ TEST(DriveEngine, ToneFadesTheShelf)
 {
     auto trebleAt = [](float tone, double frequency) {
         CKSFXPdlDriveTubeOdVst module(silentHost);
-        setFromGui(module, 0, 0.0f);
-        setFromGui(module, 2, tone);
+        SetGuiValue(module, 0, 0.0f);
+        SetGuiValue(module, 2, tone);
         std::vector<float> x = sine(frequency, 0.002, 44100);
         process(module, x);
         return amplitudeAt(x, frequency, 22050, 44100);

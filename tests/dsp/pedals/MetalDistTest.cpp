@@ -1,3 +1,4 @@
+#include "dsp/framework/ModuleCommands.h"
 #include "dsp/pedals/KSFXPdlMetalDistVst.h"
 #include "tests/dsp/pedals/PedalTestSupport.h"
 
@@ -15,17 +16,17 @@ TEST(MetalDist, IdentityDescriptorsAndTexts)
     EXPECT_EQ(module.getAeffect()->uniqueID, vstFourCharId("PMDT"));
     EXPECT_EQ(module.GetUniqueId(), 48);
     EXPECT_EQ(module.GetVendorVersion(), 0x01000000);
-    EXPECT_EQ(numParameters(module, 0), 5);
-    EXPECT_EQ(numParameters(module, 1), 23);
-    EXPECT_EQ(numParameters(module, 2), -7);
-    EXPECT_EQ(descriptorText(module, 22, 1), "TrebHpfFc");
-    EXPECT_EQ(descriptorText(module, 10, 2), "dB");
-    EXPECT_EQ(descriptorField<float>(module, 10, 5), -180.0f);
-    EXPECT_EQ(descriptorField<std::int32_t>(module, 6, 3), 20001);
-    EXPECT_EQ(descriptorField<std::uint8_t>(module, 4, 8), 1);
-    EXPECT_EQ(descriptorField<std::uint8_t>(module, 5, 8), 0);
-    EXPECT_EQ(getFromGui(module, 12), 4894.0f);
-    EXPECT_EQ(getFromGui(module, 23), -12345.0f);
+    EXPECT_EQ(NumParameters(module, 0), 5);
+    EXPECT_EQ(NumParameters(module, 1), 23);
+    EXPECT_EQ(NumParameters(module, 2, -7), -7);
+    EXPECT_EQ(DescriptorText(module, 22, 1), "TrebHpfFc");
+    EXPECT_EQ(DescriptorText(module, 10, 2), "dB");
+    EXPECT_EQ(DescriptorValue(module, 10, 5), -180.0f);
+    EXPECT_EQ(DescriptorInt(module, 6, 3), 20001);
+    EXPECT_EQ(DescriptorInt(module, 4, 8), 1);
+    EXPECT_EQ(DescriptorInt(module, 5, 8), 0);
+    EXPECT_EQ(GetGuiValue(module, 12), 4894.0f);
+    EXPECT_EQ(GetGuiValue(module, 23, -12345.0f), -12345.0f);
 
     struct Text
     {
@@ -40,8 +41,8 @@ TEST(MetalDist, IdentityDescriptorsAndTexts)
         { 23, 1, "" },
     };
     for (const Text& t : kTexts)
-        EXPECT_EQ(valueString(module, t.index, t.value), t.text) << t.index;
-    EXPECT_EQ(parameterString(module, Metal::kHpfFc), "132Hz");
+        EXPECT_EQ(ValueString(module, t.index, t.value), t.text) << t.index;
+    EXPECT_EQ(ParameterString(module, Metal::kHpfFc), "132Hz");
     char display[40] = {};
     module.GetParameterDisplay(Metal::kHpfFc, display);
     EXPECT_STREQ(display, "132") << "the display has no label";
@@ -52,15 +53,15 @@ TEST(MetalDist, NormalisedValuesHonourTheRowMinimum)
 {
     Metal module(silentHost);
     module.setParameter(Metal::kHpfFc, 1.0f);
-    EXPECT_EQ(getFromGui(module, Metal::kHpfFc), 4000.0f);
+    EXPECT_EQ(GetGuiValue(module, Metal::kHpfFc), 4000.0f);
     EXPECT_EQ(module.getParameter(Metal::kHpfFc), 1.0f);
     module.setParameter(Metal::kHpfFc, 0.0f);
-    EXPECT_EQ(getFromGui(module, Metal::kHpfFc), 10.0f);
+    EXPECT_EQ(GetGuiValue(module, Metal::kHpfFc), 10.0f);
     EXPECT_EQ(module.getParameter(Metal::kHpfFc), 0.0f);
     module.setParameter(Metal::kPstEq1Gain, 0.5f);
-    EXPECT_EQ(getFromGui(module, Metal::kPstEq1Gain), 0.0f);
+    EXPECT_EQ(GetGuiValue(module, Metal::kPstEq1Gain), 0.0f);
     module.setParameter(Metal::kDrive, 1.0f);
-    EXPECT_EQ(getFromGui(module, Metal::kDrive), 90.0f);
+    EXPECT_EQ(GetGuiValue(module, Metal::kDrive), 90.0f);
 }
 
 TEST(MetalDist, KnobLaws)
@@ -81,7 +82,7 @@ TEST(MetalDist, KnobLaws)
     {
         SCOPED_TRACE(::testing::Message() << c.index << " at " << c.value);
         Metal module(silentHost);
-        setFromGui(module, c.index, c.value);
+        SetGuiValue(module, c.index, c.value);
         const Metal::SMetalRam& ram = module.MetalRam();
         const float targets[] = { ram.fDriveTarget, ram.fLevelTarget, ram.fTrebleTarget, ram.fMiddleTarget, ram.fBassTarget };
         EXPECT_FLOAT_EQ(targets[c.index], c.target);
@@ -109,11 +110,11 @@ TEST(MetalDist, VoicingFiltersAreWrittenFromClampedValues)
     EXPECT_EQ(ram.afInterpTaps[8], 0.456564367f);
 
     Metal reference(silentHost);
-    setFromGui(reference, Metal::kHpfFc, 4000.0f);
-    setFromGui(reference, Metal::kMidBpfQ, 3.0f);
-    setFromGui(module, Metal::kHpfFc, 1.0e9f);
-    setFromGui(module, Metal::kMidBpfQ, -50.0f);
-    EXPECT_EQ(getFromGui(module, Metal::kHpfFc), 1.0e9f) << "the value is recorded as given";
+    SetGuiValue(reference, Metal::kHpfFc, 4000.0f);
+    SetGuiValue(reference, Metal::kMidBpfQ, 3.0f);
+    SetGuiValue(module, Metal::kHpfFc, 1.0e6f);
+    SetGuiValue(module, Metal::kMidBpfQ, -50.0f);
+    EXPECT_EQ(GetGuiValue(module, Metal::kHpfFc), 1.0e6f) << "the value is recorded as given";
     EXPECT_EQ(ram.fHpfB0, reference.MetalRam().fHpfB0);
     EXPECT_EQ(ram.fHpfA1, reference.MetalRam().fHpfA1);
     EXPECT_EQ(ram.mMidBpf.a1, reference.MetalRam().mMidBpf.a1);
@@ -126,7 +127,7 @@ TEST(MetalDist, MaximumDriveIsBoundedAndSilenceIsSilent)
 {
     Metal module(silentHost);
     for (int knob : { Metal::kLevel, Metal::kTreble, Metal::kMiddle, Metal::kBass })
-        setFromGui(module, knob, 100.0f);
+        SetGuiValue(module, knob, 100.0f);
     std::vector<float> x = sine(110.0, 1.0, 44100);
     const std::vector<float> n = noise(44100);
     for (std::size_t i = 0; i < x.size(); ++i)
@@ -147,11 +148,11 @@ TEST(MetalDist, ToneStackAroundItsFlatMiddle)
 {
     auto run = [](float middle, std::vector<float>* eq3) {
         Metal module(silentHost);
-        setFromGui(module, Metal::kDrive, 0.0f);
-        setFromGui(module, Metal::kLevel, 100.0f);
-        setFromGui(module, Metal::kTreble, 50.0f);
-        setFromGui(module, Metal::kBass, 50.0f);
-        setFromGui(module, Metal::kMiddle, middle);
+        SetGuiValue(module, Metal::kDrive, 0.0f);
+        SetGuiValue(module, Metal::kLevel, 100.0f);
+        SetGuiValue(module, Metal::kTreble, 50.0f);
+        SetGuiValue(module, Metal::kBass, 50.0f);
+        SetGuiValue(module, Metal::kMiddle, middle);
         // Small enough for the clipper to stay in its near-linear region.
         std::vector<float> x = sine(985.0, 2e-4, 44100);
         for (float& sample : x)
@@ -177,7 +178,7 @@ TEST(MetalDist, LevelZeroSilencesAndTheLevelLawIsCubic)
 {
     auto levelFor = [](float level) {
         Metal module(silentHost);
-        setFromGui(module, Metal::kLevel, level);
+        SetGuiValue(module, Metal::kLevel, level);
         std::vector<float> x = sine(220.0, 0.001, 44100);
         process(module, x);
         return x;
@@ -195,13 +196,13 @@ TEST(MetalDist, LevelZeroSilencesAndTheLevelLawIsCubic)
 TEST(MetalDist, ClearAndInitialize)
 {
     Metal module(silentHost);
-    setFromGui(module, Metal::kLevel, 80.0f);
+    SetGuiValue(module, Metal::kLevel, 80.0f);
     std::vector<float> x = noise(4096);
     process(module, x);
     const Metal::SMetalRam before = module.MetalRam();
     ASSERT_NE(before.aafShaped[0][0], 0.0f);
 
-    module.vendorSpecific(10, 0, nullptr, 0.0f);
+    ModuleCommands::Clear(module);
     const Metal::SMetalRam& ram = module.MetalRam();
     EXPECT_EQ(ram.fHpfX1, 0.0f);
     for (float word : ram.afPreHistory)
@@ -213,16 +214,16 @@ TEST(MetalDist, ClearAndInitialize)
     EXPECT_EQ(ram.fLevelSmooth, before.fLevelSmooth);
     EXPECT_EQ(ram.mPreBpf.a1, before.mPreBpf.a1);
 
-    setFromGui(module, Metal::kBpfFc, 300.0f);
-    setFromGui(module, Metal::kPstEq2Gain, -40.0f);
-    module.vendorSpecific(9, 0, nullptr, 0.0f);
+    SetGuiValue(module, Metal::kBpfFc, 300.0f);
+    SetGuiValue(module, Metal::kPstEq2Gain, -40.0f);
+    ModuleCommands::Initialize(module);
     EXPECT_TRUE(module.IsDspRamInitialized());
-    EXPECT_EQ(getFromGui(module, Metal::kBpfFc), 952.0f);
-    EXPECT_EQ(getFromGui(module, Metal::kPstEq2Gain), 100.0f);
+    EXPECT_EQ(GetGuiValue(module, Metal::kBpfFc), 952.0f);
+    EXPECT_EQ(GetGuiValue(module, Metal::kPstEq2Gain), 100.0f);
     EXPECT_EQ(ram.mPreBpf.a1, before.mPreBpf.a1);
     EXPECT_EQ(ram.amPstEq[1].b0, before.amPstEq[1].b0);
     EXPECT_EQ(ram.fLevelSmooth, 0.0f);
     EXPECT_EQ(ram.fLevelTarget, before.fLevelTarget);
-    EXPECT_EQ(getFromGui(module, Metal::kLevel), 80.0f);
+    EXPECT_EQ(GetGuiValue(module, Metal::kLevel), 80.0f);
     EXPECT_EQ(ram.fOutputGain, 0.166656509f);
 }

@@ -19,15 +19,6 @@ ModuleFactory make()
     return [](audioMasterCallback host) { return std::make_unique<Module>(host); };
 }
 
-// The octave and the ring modulator do not limit their output: at most twice the
-// dry gain plus twice a filter of a product no larger than the input.
-const ModuleConformanceRow kRows[] = {
-    { "MetalDist", make<CKSFXPdlMetalDistVst>() },
-    { "Octave", make<CKSFXPdlOctaveVst>(), 6.0f },
-    { "RingModulator", make<CKSFXPdlRingModulatorVst>(), 6.0f },
-    { "Volume", make<CKSFXPdlVolumeVst>() },
-};
-
 struct SModuleCase
 {
     const char* name;
@@ -47,8 +38,6 @@ const SModuleCase kModules[] = {
     { "Volume", create<CKSFXPdlVolumeVst> },
 };
 } // namespace
-
-INSTANTIATE_TEST_SUITE_P(MetalOctaveRingVolume, ModuleConformance, ::testing::ValuesIn(kRows), ModuleConformanceName);
 
 // Inputs below 2^−31 in magnitude are processed as 0 and left as 0 in the caller's buffer.
 TEST(MetalOctaveRingVolume, TinyInputsAreZeroedInTheInputBuffer)

@@ -39,13 +39,13 @@ TEST(OctaFuzz, ControlsActAtOnce)
     std::vector<float> x = sine(200.0, 0.5, 8192);
     process(module, x);
     ASSERT_GT(peak(x), 0.01);
-    setFromGui(module, 1, 0.0f);
+    SetGuiValue(module, 1, 0.0f);
     std::vector<float> y = sine(200.0, 0.5, 8192);
     process(module, y);
     EXPECT_EQ(peak(y), 0.0);
 
     CKSFXPdlDriveOctaFuzzVst reference(silentHost);
-    setFromGui(module, 1, 65.0f);
+    SetGuiValue(module, 1, 65.0f);
     module.InitializeDspRam();
     std::vector<float> a = sine(200.0, 0.5, 2048);
     std::vector<float> b = a;
@@ -61,9 +61,9 @@ TEST(OctaFuzz, PlaceholderRowsChangeNothing)
     CKSFXPdlDriveOctaFuzzVst module(silentHost);
     CKSFXPdlDriveOctaFuzzVst reference(silentHost);
     for (int i = 4; i <= 6; ++i)
-        setFromGui(module, i, 7.0f);
+        SetGuiValue(module, i, 7.0f);
     for (int i = 4; i <= 6; ++i)
-        EXPECT_EQ(getFromGui(module, i), 7.0f);
+        EXPECT_EQ(GetGuiValue(module, i), 7.0f);
     EXPECT_EQ(std::memcmp(&module.DriveRam(), &reference.DriveRam(), sizeof(CKSFXPdlDriveVst::SDriveRam)), 0);
     std::vector<float> a = noise(4096);
     std::vector<float> b = a;

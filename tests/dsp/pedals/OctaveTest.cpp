@@ -1,3 +1,4 @@
+#include "dsp/framework/ModuleCommands.h"
 #include "dsp/pedals/KSFXPdlOctaveVst.h"
 #include "tests/dsp/pedals/PedalTestSupport.h"
 
@@ -14,20 +15,20 @@ TEST(Octave, IdentityDescriptorsAndTexts)
     EXPECT_EQ(productString(module), "OCTAVE");
     EXPECT_EQ(module.getAeffect()->uniqueID, vstFourCharId("POCT"));
     EXPECT_EQ(module.GetUniqueId(), 0);
-    EXPECT_EQ(numParameters(module, 0), 3);
-    EXPECT_EQ(numParameters(module, 1), 4);
-    EXPECT_EQ(descriptorText(module, 1, 1), "1 OCTAVE");
-    EXPECT_EQ(descriptorText(module, 2, 1), "2 OCTAVE");
-    EXPECT_EQ(descriptorField<std::int32_t>(module, 3, 0), 8);
-    EXPECT_EQ(descriptorField<std::int32_t>(module, 3, 3), 30001);
-    EXPECT_EQ(descriptorField<std::uint8_t>(module, 3, 8), 0);
-    EXPECT_EQ(descriptorText(module, 3, 2), "");
-    EXPECT_EQ(parameterString(module, Octave::kDirect), "5.0");
-    EXPECT_EQ(parameterString(module, Octave::kLpf), "1000.0");
-    EXPECT_EQ(valueString(module, Octave::kOctave2, 17.0f), "1.7");
-    EXPECT_EQ(parameterString(module, 4), "");
+    EXPECT_EQ(NumParameters(module, 0), 3);
+    EXPECT_EQ(NumParameters(module, 1), 4);
+    EXPECT_EQ(DescriptorText(module, 1, 1), "1 OCTAVE");
+    EXPECT_EQ(DescriptorText(module, 2, 1), "2 OCTAVE");
+    EXPECT_EQ(DescriptorInt(module, 3, 0), 8);
+    EXPECT_EQ(DescriptorInt(module, 3, 3), 30001);
+    EXPECT_EQ(DescriptorInt(module, 3, 8), 0);
+    EXPECT_EQ(DescriptorText(module, 3, 2), "");
+    EXPECT_EQ(ParameterString(module, Octave::kDirect), "5.0");
+    EXPECT_EQ(ParameterString(module, Octave::kLpf), "1000.0");
+    EXPECT_EQ(ValueString(module, Octave::kOctave2, 17.0f), "1.7");
+    EXPECT_EQ(ParameterString(module, 4), "");
     module.setParameter(Octave::kLpf, 1.0f);
-    EXPECT_EQ(getFromGui(module, Octave::kLpf), 30000.0f);
+    EXPECT_EQ(GetGuiValue(module, Octave::kLpf), 30000.0f);
 }
 
 // With both octaves at 0 the pedal is the dry path alone: 2 × 0.706268728 × (1 − (1 − n)²).
@@ -42,9 +43,9 @@ TEST(Octave, DirectGainWithTheOctavesOff)
     {
         SCOPED_TRACE(c.direct);
         Octave module(silentHost);
-        setFromGui(module, Octave::kDirect, c.direct);
-        setFromGui(module, Octave::kOctave1, 0.0f);
-        setFromGui(module, Octave::kOctave2, 0.0f);
+        SetGuiValue(module, Octave::kDirect, c.direct);
+        SetGuiValue(module, Octave::kOctave1, 0.0f);
+        SetGuiValue(module, Octave::kOctave2, 0.0f);
         const std::vector<float> dry = sine(110.0, 0.5, 44100);
         std::vector<float> x = dry;
         process(module, x);
@@ -81,8 +82,8 @@ TEST(Octave, SineMakesTheTwoSubOctaves)
     // Over two seconds every one of these frequencies has whole periods.
     Octave withOctaves(silentHost);
     Octave dryOnly(silentHost);
-    setFromGui(dryOnly, Octave::kOctave1, 0.0f);
-    setFromGui(dryOnly, Octave::kOctave2, 0.0f);
+    SetGuiValue(dryOnly, Octave::kOctave1, 0.0f);
+    SetGuiValue(dryOnly, Octave::kOctave2, 0.0f);
     std::vector<float> wet = sine(110.0, 0.5, 3 * 44100);
     std::vector<float> dry = wet;
     process(withOctaves, wet);
@@ -97,7 +98,7 @@ TEST(Octave, SineMakesTheTwoSubOctaves)
 TEST(Octave, LoudInputIsNotLimited)
 {
     Octave module(silentHost);
-    setFromGui(module, Octave::kDirect, 100.0f);
+    SetGuiValue(module, Octave::kDirect, 100.0f);
     std::vector<float> x = sine(110.0, 0.95, 44100);
     process(module, x);
     EXPECT_GT(peak(x, 22050), 1.2);
@@ -112,7 +113,7 @@ TEST(Octave, ClearKeepsTheDividerPhase)
     process(module, x);
     const Octave::SOctaveRam before = module.OctaveRam();
     ASSERT_TRUE(before.fSquare1 < 0.0f || before.fSquare2 < 0.0f) << "the dividers have moved";
-    module.vendorSpecific(10, 0, nullptr, 0.0f);
+    ModuleCommands::Clear(module);
     const Octave::SOctaveRam& ram = module.OctaveRam();
     EXPECT_EQ(ram.fSquare1, before.fSquare1);
     EXPECT_EQ(ram.fSquare2, before.fSquare2);
@@ -134,16 +135,16 @@ TEST(Octave, InitializeRestoresTheDividerAndTheSquareFilter)
 {
     Octave module(silentHost);
     const float defaultCoef = module.OctaveRam().fSquareLpfCoef;
-    setFromGui(module, Octave::kLpf, 200.0f);
-    setFromGui(module, Octave::kOctave1, 90.0f);
+    SetGuiValue(module, Octave::kLpf, 200.0f);
+    SetGuiValue(module, Octave::kOctave1, 90.0f);
     ASSERT_NE(module.OctaveRam().fSquareLpfCoef, defaultCoef);
     std::vector<float> x = sine(110.0, 0.5, 3000);
     process(module, x);
     const float octave1Target = module.OctaveRam().fOctave1Target;
-    module.vendorSpecific(9, 0, nullptr, 0.0f);
+    ModuleCommands::Initialize(module);
     const Octave::SOctaveRam& ram = module.OctaveRam();
     EXPECT_EQ(ram.fSquareLpfCoef, defaultCoef);
-    EXPECT_EQ(getFromGui(module, Octave::kLpf), 10000.0f);
+    EXPECT_EQ(GetGuiValue(module, Octave::kLpf), 10000.0f);
     EXPECT_EQ(ram.fFlipFlop, 1.0f);
     EXPECT_EQ(ram.fSquare1, 1.0f);
     EXPECT_EQ(ram.fSquare2, 1.0f);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/framework/ModuleCommands.h"
 #include "dsp/framework/KSFXVst.h"
 
 #include <cmath>
@@ -11,6 +12,8 @@
 // Small helpers for driving a mono pedal module the way the effect manager does.
 namespace pedaltest
 {
+using namespace ModuleCommands;
+
 inline VstIntPtr silentHost(AEffect*, VstInt32, VstInt32, VstIntPtr, void*, float)
 {
     return 0;
@@ -76,55 +79,6 @@ inline std::uint32_t bits(float value)
     std::uint32_t b;
     std::memcpy(&b, &value, sizeof b);
     return b;
-}
-
-// Parameter access through the command protocol, as the effect manager uses it.
-inline void setFromGui(CKSFXVst& module, int index, float value)
-{
-    module.vendorSpecific(0, index, &value, 0.0f);
-}
-
-inline float getFromGui(CKSFXVst& module, int index)
-{
-    float value = -12345.0f;
-    module.vendorSpecific(1, index, &value, 0.0f);
-    return value;
-}
-
-template <typename T>
-T descriptorField(CKSFXVst& module, int index, int field)
-{
-    T value {};
-    module.vendorSpecific(2, index, &value, static_cast<float>(field));
-    return value;
-}
-
-inline std::string descriptorText(CKSFXVst& module, int index, int field)
-{
-    char text[40] = {};
-    module.vendorSpecific(2, index, text, static_cast<float>(field));
-    return std::string(text, strnlen(text, field == 1 ? 32 : 8));
-}
-
-inline std::string parameterString(CKSFXVst& module, int index)
-{
-    char text[64] = "unchanged";
-    module.vendorSpecific(3, index, text, 0.0f);
-    return text;
-}
-
-inline std::string valueString(CKSFXVst& module, int index, float value)
-{
-    char text[64] = "unchanged";
-    module.vendorSpecific(12, index, text, value);
-    return text;
-}
-
-inline int numParameters(CKSFXVst& module, int kind)
-{
-    int count = -7;
-    module.vendorSpecific(5, kind, &count, 0.0f);
-    return count;
 }
 
 inline std::string effectName(CKSFXVst& module)

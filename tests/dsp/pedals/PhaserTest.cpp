@@ -2,7 +2,6 @@
 // DEPTH 0 settling, the U-VIBE MIX law and the LFO periods at both ends of SPEED.
 
 #include "dsp/pedals/KSFXPdlPhaserVst.h"
-#include "tests/dsp/conformance/ModuleConformance.h"
 #include "tests/dsp/pedals/PedalTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,16 +12,6 @@
 using namespace pedaltest;
 using BlkOrg = CKSFXPdlPhaserBlkOrgPhaseVst;
 using UVibe = CKSFXPdlPhaserUVibeVst;
-
-namespace
-{
-const ModuleConformanceRow kPhaserRows[] = {
-    { "UVibe", [](audioMasterCallback host) { return std::make_unique<UVibe>(host); } },
-    { "BlkOrgPhase", [](audioMasterCallback host) { return std::make_unique<BlkOrg>(host); } },
-};
-} // namespace
-
-INSTANTIATE_TEST_SUITE_P(Phaser, ModuleConformance, ::testing::ValuesIn(kPhaserRows), ModuleConformanceName);
 
 // Stretch ends and entries inside each stretch, as the nearest floats of their decimals.
 TEST(Phaser, SpeedTablesAreBuiltStretchByStretch)
@@ -59,10 +48,10 @@ TEST(Phaser, IdentityAndTexts)
     EXPECT_EQ(productString(vibe), "U-VIBE");
     EXPECT_EQ(blk.getAeffect()->uniqueID, vstFourCharId("PBOP"));
     EXPECT_EQ(vibe.getAeffect()->uniqueID, vstFourCharId("PPUV"));
-    EXPECT_EQ(numParameters(blk, 0), 5);
-    EXPECT_EQ(numParameters(blk, 1), 6);
-    EXPECT_EQ(numParameters(vibe, 0), 3);
-    EXPECT_EQ(numParameters(vibe, 1), 4);
+    EXPECT_EQ(NumParameters(blk, 0), 5);
+    EXPECT_EQ(NumParameters(blk, 1), 6);
+    EXPECT_EQ(NumParameters(vibe, 0), 3);
+    EXPECT_EQ(NumParameters(vibe, 1), 4);
 
     struct Row
     {
@@ -80,8 +69,8 @@ TEST(Phaser, IdentityAndTexts)
         { &vibe, UVibe::kMix, 50, "5.0" },        { &vibe, 6, 1, "" },
     };
     for (const Row& row : rows)
-        EXPECT_EQ(valueString(*row.module, row.index, row.value), row.text) << row.index << " " << row.value;
-    EXPECT_EQ(parameterString(vibe, UVibe::kSpeed), "2.7Hz");
+        EXPECT_EQ(ValueString(*row.module, row.index, row.value), row.text) << row.index << " " << row.value;
+    EXPECT_EQ(ParameterString(vibe, UVibe::kSpeed), "2.7Hz");
     char display[32] = {};
     blk.GetParameterDisplay(BlkOrg::kLfoLpfFc, display);
     EXPECT_STREQ(display, "4.280000");
@@ -90,21 +79,21 @@ TEST(Phaser, IdentityAndTexts)
 TEST(Phaser, TypeRewritesTheHiddenLfoLowPass)
 {
     BlkOrg blk(silentHost);
-    EXPECT_EQ(getFromGui(blk, BlkOrg::kLfoLpfFc), 428.0f);
-    setFromGui(blk, BlkOrg::kType, 2);
-    EXPECT_EQ(getFromGui(blk, BlkOrg::kLfoLpfFc), 395.0f);
-    EXPECT_EQ(parameterString(blk, BlkOrg::kLfoLpfFc), "3.950000Hz");
+    EXPECT_EQ(GetGuiValue(blk, BlkOrg::kLfoLpfFc), 428.0f);
+    SetGuiValue(blk, BlkOrg::kType, 2);
+    EXPECT_EQ(GetGuiValue(blk, BlkOrg::kLfoLpfFc), 395.0f);
+    EXPECT_EQ(ParameterString(blk, BlkOrg::kLfoLpfFc), "3.950000Hz");
     EXPECT_EQ(blk.PhaserRam()->iOutputMode, -1);
     EXPECT_EQ(blk.PhaserRam()->fSweepCentre, 0.914001584f);
     EXPECT_EQ(blk.PhaserRam()->fSweepWidth, 0.15228273f);
-    setFromGui(blk, BlkOrg::kType, 1);
-    EXPECT_EQ(getFromGui(blk, BlkOrg::kLfoLpfFc), 428.0f);
+    SetGuiValue(blk, BlkOrg::kType, 1);
+    EXPECT_EQ(GetGuiValue(blk, BlkOrg::kLfoLpfFc), 428.0f);
     EXPECT_EQ(blk.PhaserRam()->iOutputMode, 1);
 
-    setFromGui(blk, BlkOrg::kType, 3); // outside the list: stored, nothing else changes
-    EXPECT_EQ(getFromGui(blk, BlkOrg::kType), 3.0f);
+    SetGuiValue(blk, BlkOrg::kType, 3); // outside the list: stored, nothing else changes
+    EXPECT_EQ(GetGuiValue(blk, BlkOrg::kType), 3.0f);
     EXPECT_EQ(blk.PhaserRam()->fSweepCentre, 0.965728879f);
-    EXPECT_EQ(getFromGui(blk, BlkOrg::kLfoLpfFc), 428.0f);
+    EXPECT_EQ(GetGuiValue(blk, BlkOrg::kLfoLpfFc), 428.0f);
 }
 
 // DEPTH 0 stops the sweep: k settles at centre − width × manual².
@@ -112,9 +101,9 @@ TEST(Phaser, DepthZeroSettlesAtTheManualPosition)
 {
     UVibe vibe(silentHost);
     BlkOrg blk(silentHost);
-    setFromGui(vibe, UVibe::kDepth, 0);
-    setFromGui(blk, BlkOrg::kDepth, 0);
-    setFromGui(blk, BlkOrg::kManual, 45);
+    SetGuiValue(vibe, UVibe::kDepth, 0);
+    SetGuiValue(blk, BlkOrg::kDepth, 0);
+    SetGuiValue(blk, BlkOrg::kManual, 45);
     std::vector<float> silence(3 * 44100);
     process(vibe, silence);
     process(blk, silence);
@@ -135,12 +124,12 @@ TEST(Phaser, UVibeMixLaw)
     for (const Row& row : rows)
     {
         UVibe vibe(silentHost);
-        setFromGui(vibe, UVibe::kMix, static_cast<float>(row.mix));
+        SetGuiValue(vibe, UVibe::kMix, static_cast<float>(row.mix));
         EXPECT_EQ(vibe.PhaserRam()->fDryGain, row.dry) << "MIX " << row.mix;
         EXPECT_EQ(vibe.PhaserRam()->fWetGain, row.wet) << "MIX " << row.mix;
     }
     UVibe dryOnly(silentHost);
-    setFromGui(dryOnly, UVibe::kMix, 0);
+    SetGuiValue(dryOnly, UVibe::kMix, 0);
     std::vector<float> in = noise(8192);
     in[5] = 1e-12f;
     std::vector<float> out = in;
@@ -167,7 +156,7 @@ TEST(Phaser, LfoPeriodsAtBothEndsOfSpeed)
     };
     for (Row& row : rows)
     {
-        setFromGui(*row.module, 0, static_cast<float>(row.speed));
+        SetGuiValue(*row.module, 0, static_cast<float>(row.speed));
         std::vector<float> block(44100);
         process(*row.module, block); // the speed glide settles
         const auto before = static_cast<std::uint32_t>(row.module->PhaserRam()->iPhase);

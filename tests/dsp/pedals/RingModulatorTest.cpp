@@ -1,3 +1,4 @@
+#include "dsp/framework/ModuleCommands.h"
 #include "dsp/pedals/KSFXPdlRingModulatorVst.h"
 #include "tests/dsp/pedals/PedalTestSupport.h"
 
@@ -12,10 +13,10 @@ namespace
 // A pedal with the given knobs, after one second of silence so that every glide has settled.
 void settle(Ring& module, float direct, float effect, float filter, float manual)
 {
-    setFromGui(module, Ring::kDirect, direct);
-    setFromGui(module, Ring::kEffect, effect);
-    setFromGui(module, Ring::kFilter, filter);
-    setFromGui(module, Ring::kManual, manual);
+    SetGuiValue(module, Ring::kDirect, direct);
+    SetGuiValue(module, Ring::kEffect, effect);
+    SetGuiValue(module, Ring::kFilter, filter);
+    SetGuiValue(module, Ring::kManual, manual);
     std::vector<float> silence(44100, 0.0f);
     process(module, silence);
 }
@@ -36,17 +37,17 @@ TEST(RingModulator, IdentityDescriptorsAndTexts)
     EXPECT_EQ(productString(module), "RING MODULATOR");
     EXPECT_EQ(module.getAeffect()->uniqueID, vstFourCharId("PRGM"));
     EXPECT_EQ(module.GetUniqueId(), 0);
-    EXPECT_EQ(numParameters(module, 0), 4);
-    EXPECT_EQ(numParameters(module, 1), 4);
-    EXPECT_EQ(descriptorText(module, 3, 1), "MANUAL");
-    EXPECT_EQ(descriptorField<std::int32_t>(module, 2, 3), 91);
-    EXPECT_EQ(descriptorField<std::uint8_t>(module, 2, 8), 1);
-    EXPECT_EQ(parameterString(module, Ring::kFilter), "5.3");
-    EXPECT_EQ(parameterString(module, Ring::kManual), "5.5");
-    EXPECT_EQ(parameterString(module, Ring::kDirect), "5.0");
-    EXPECT_EQ(valueString(module, Ring::kFilter, 90.0f), "10.0");
-    EXPECT_EQ(valueString(module, Ring::kEffect, 0.0f), "0.0");
-    EXPECT_EQ(parameterString(module, 4), "");
+    EXPECT_EQ(NumParameters(module, 0), 4);
+    EXPECT_EQ(NumParameters(module, 1), 4);
+    EXPECT_EQ(DescriptorText(module, 3, 1), "MANUAL");
+    EXPECT_EQ(DescriptorInt(module, 2, 3), 91);
+    EXPECT_EQ(DescriptorInt(module, 2, 8), 1);
+    EXPECT_EQ(ParameterString(module, Ring::kFilter), "5.3");
+    EXPECT_EQ(ParameterString(module, Ring::kManual), "5.5");
+    EXPECT_EQ(ParameterString(module, Ring::kDirect), "5.0");
+    EXPECT_EQ(ValueString(module, Ring::kFilter, 90.0f), "10.0");
+    EXPECT_EQ(ValueString(module, Ring::kEffect, 0.0f), "0.0");
+    EXPECT_EQ(ParameterString(module, 4), "");
     EXPECT_FLOAT_EQ(module.RingRam().fFilterTarget, (43.0f / 90.0f) * (43.0f / 90.0f));
     EXPECT_FLOAT_EQ(module.RingRam().fManualTarget, 0.55f * 0.55f);
     EXPECT_FLOAT_EQ(module.RingRam().fEffectTarget, 0.706268728f);
@@ -97,7 +98,7 @@ TEST(RingModulator, ManualZeroDoesNotModulate)
 TEST(RingModulator, EffectZeroPassesTheDryPath)
 {
     Ring module(silentHost);
-    setFromGui(module, Ring::kEffect, 0.0f);
+    SetGuiValue(module, Ring::kEffect, 0.0f);
     std::vector<float> x = sine(441.0, 0.8, 3 * 44100);
     const std::vector<float> dry = x;
     process(module, x);
@@ -130,14 +131,14 @@ TEST(RingModulator, ClearRestartsTheCarrier)
     process(module, x);
     const Ring::SRingRam before = module.RingRam();
     ASSERT_NE(before.iPhase, 0);
-    module.vendorSpecific(10, 0, nullptr, 0.0f);
+    ModuleCommands::Clear(module);
     EXPECT_EQ(module.RingRam().iPhase, 0);
     EXPECT_EQ(module.RingRam().fBp, 0.0f);
     EXPECT_EQ(module.RingRam().fLp, 0.0f);
     EXPECT_EQ(module.RingRam().fManualSmooth, before.fManualSmooth);
     EXPECT_EQ(module.RingRam().fFrequencyWord, before.fFrequencyWord);
 
-    module.vendorSpecific(9, 0, nullptr, 0.0f);
+    ModuleCommands::Initialize(module);
     EXPECT_EQ(module.RingRam().fManualSmooth, 0.0f);
     EXPECT_EQ(module.RingRam().fFrequencyWord, 0.0f);
     EXPECT_EQ(module.RingRam().fFilterGain, 1.0f);

@@ -1,3 +1,4 @@
+#include "dsp/framework/ModuleCommands.h"
 #include "dsp/pedals/KSFXPdlVolumeVst.h"
 #include "tests/dsp/pedals/PedalTestSupport.h"
 
@@ -13,25 +14,25 @@ TEST(Volume, IdentityDescriptorAndTexts)
     EXPECT_EQ(module.getAeffect()->uniqueID, vstFourCharId("PVOL"));
     EXPECT_EQ(module.GetUniqueId(), 0);
     EXPECT_EQ(module.GetVendorVersion(), 0x01000000);
-    EXPECT_EQ(numParameters(module, 0), 1);
-    EXPECT_EQ(numParameters(module, 1), 1);
-    EXPECT_EQ(numParameters(module, 2), -7);
-    EXPECT_EQ(descriptorText(module, 0, 1), "VOLUME");
-    EXPECT_EQ(descriptorText(module, 0, 2), "");
-    EXPECT_EQ(descriptorField<std::int32_t>(module, 0, 3), 101);
-    EXPECT_EQ(descriptorField<float>(module, 0, 7), 100.0f);
-    EXPECT_EQ(descriptorField<std::uint8_t>(module, 0, 8), 1);
-    EXPECT_EQ(descriptorField<float>(module, 0, 11), 0.0f) << "unknown field leaves the output";
-    EXPECT_EQ(getFromGui(module, 0), 100.0f);
-    EXPECT_EQ(getFromGui(module, 1), -12345.0f);
-    EXPECT_EQ(parameterString(module, 0), "10.0");
-    EXPECT_EQ(valueString(module, 0, 37.9f), "3.7");
-    EXPECT_EQ(parameterString(module, 1), "");
+    EXPECT_EQ(NumParameters(module, 0), 1);
+    EXPECT_EQ(NumParameters(module, 1), 1);
+    EXPECT_EQ(NumParameters(module, 2, -7), -7);
+    EXPECT_EQ(DescriptorText(module, 0, 1), "VOLUME");
+    EXPECT_EQ(DescriptorText(module, 0, 2), "");
+    EXPECT_EQ(DescriptorInt(module, 0, 3), 101);
+    EXPECT_EQ(DescriptorValue(module, 0, 7), 100.0f);
+    EXPECT_EQ(DescriptorInt(module, 0, 8), 1);
+    EXPECT_EQ(DescriptorValue(module, 0, 11), 0.0f) << "unknown field leaves the output";
+    EXPECT_EQ(GetGuiValue(module, 0), 100.0f);
+    EXPECT_EQ(GetGuiValue(module, 1, -12345.0f), -12345.0f);
+    EXPECT_EQ(ParameterString(module, 0), "10.0");
+    EXPECT_EQ(ValueString(module, 0, 37.9f), "3.7");
+    EXPECT_EQ(ParameterString(module, 1), "");
     char name[40] = "unchanged";
     module.GetParameterName(1, name);
     EXPECT_STREQ(name, "");
     module.setParameter(0, 0.5f);
-    EXPECT_EQ(getFromGui(module, 0), 50.0f);
+    EXPECT_EQ(GetGuiValue(module, 0), 50.0f);
     EXPECT_EQ(module.getParameter(0), 0.5f);
 }
 
@@ -58,7 +59,7 @@ TEST(Volume, SquareLawAndSilence)
     {
         SCOPED_TRACE(c.volume);
         CKSFXPdlVolumeVst module(silentHost);
-        setFromGui(module, 0, c.volume);
+        SetGuiValue(module, 0, c.volume);
         EXPECT_FLOAT_EQ(module.VolumeRam().fVolumeTarget, c.gain);
         std::vector<float> x(44100, -0.5f);
         process(module, x);
@@ -66,15 +67,15 @@ TEST(Volume, SquareLawAndSilence)
     }
 
     CKSFXPdlVolumeVst module(silentHost);
-    setFromGui(module, 0, 0.0f);
+    SetGuiValue(module, 0, 0.0f);
     std::vector<float> x = noise(8192);
     process(module, x);
     EXPECT_EQ(peak(x), 0.0) << "VOLUME 0 on a fresh pedal";
 
-    setFromGui(module, 0, 100.0f);
+    SetGuiValue(module, 0, 100.0f);
     x = noise(8192);
     process(module, x);
-    setFromGui(module, 0, 0.0f);
+    SetGuiValue(module, 0, 0.0f);
     x = noise(8192);
     process(module, x);
     // The guarded glide comes to rest where a step moves it by less than half a unit of
@@ -85,13 +86,13 @@ TEST(Volume, SquareLawAndSilence)
 TEST(Volume, ClearKeepsTheGainAndInitializeGlidesUpAgain)
 {
     CKSFXPdlVolumeVst module(silentHost);
-    setFromGui(module, 0, 50.0f);
+    SetGuiValue(module, 0, 50.0f);
     std::vector<float> x(44100, 1.0f);
     process(module, x);
     const float settled = module.VolumeRam().fVolumeSmooth;
-    module.vendorSpecific(10, 0, nullptr, 0.0f);
+    ModuleCommands::Clear(module);
     EXPECT_EQ(module.VolumeRam().fVolumeSmooth, settled);
-    module.vendorSpecific(9, 0, nullptr, 0.0f);
+    ModuleCommands::Initialize(module);
     EXPECT_EQ(module.VolumeRam().fVolumeSmooth, 0.0f);
     EXPECT_EQ(module.VolumeRam().fVolumeTarget, 0.25f);
     EXPECT_TRUE(module.IsDspRamInitialized());

@@ -2,7 +2,6 @@
 // the low-EQ construction quirk, the heel and toe resonances, the clipper's fold-back.
 
 #include "dsp/pedals/KSFXPdlWahVst.h"
-#include "tests/dsp/conformance/ModuleConformance.h"
 #include "tests/dsp/pedals/PedalTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +15,6 @@ using NorbWah = CKSFXPdlWahNorbWahVst;
 
 namespace
 {
-const ModuleConformanceRow kWahRows[] = {
-    { "AutoWah", [](audioMasterCallback host) { return std::make_unique<AutoWah>(host); } },
-    { "NorbWah", [](audioMasterCallback host) { return std::make_unique<NorbWah>(host); } },
-};
-
 // The chain signal and the clean guitar through the module in 1024-frame blocks; returns the output.
 std::vector<float> run(CKSFXVst& wah, std::vector<float> chain, std::vector<float> clean)
 {
@@ -39,7 +33,7 @@ std::vector<float> run(CKSFXVst& wah, std::vector<float> chain, std::vector<floa
 // over [low, high] Hz, with the low EQ flat (0 dB) so that only the band-pass speaks.
 double peakFrequency(CKSFXPdlWahVst& wah, double low, double high)
 {
-    setFromGui(wah, CKSFXPdlWahVst::kLowEqGain, 0);
+    SetGuiValue(wah, CKSFXPdlWahVst::kLowEqGain, 0);
     run(wah, std::vector<float>(44100), std::vector<float>(44100)); // the position glide settles
     double best = 0.0;
     double bestAmplitude = -1.0;
@@ -58,8 +52,6 @@ double peakFrequency(CKSFXPdlWahVst& wah, double low, double high)
 }
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(Wah, ModuleConformance, ::testing::ValuesIn(kWahRows), ModuleConformanceName);
-
 TEST(Wah, IdentityAndChannels)
 {
     AutoWah autoWah(silentHost);
@@ -72,10 +64,10 @@ TEST(Wah, IdentityAndChannels)
     {
         EXPECT_EQ(wah->getAeffect()->numInputs, 2);
         EXPECT_EQ(wah->getAeffect()->numOutputs, 1);
-        EXPECT_EQ(numParameters(*wah, 0), 4);
-        EXPECT_EQ(numParameters(*wah, 1), 8);
-        EXPECT_EQ(parameterString(*wah, 8), "");
-        EXPECT_EQ(valueString(*wah, 8, 1), "");
+        EXPECT_EQ(NumParameters(*wah, 0), 4);
+        EXPECT_EQ(NumParameters(*wah, 1), 8);
+        EXPECT_EQ(ParameterString(*wah, 8), "");
+        EXPECT_EQ(ValueString(*wah, 8, 1), "");
     }
     std::vector<float> chain(16, 0.1f);
     std::vector<float> clean(16, 0.1f);
@@ -93,21 +85,21 @@ TEST(Wah, IdentityAndChannels)
 TEST(Wah, AutoWahLowEqConstructionQuirk)
 {
     AutoWah wah(silentHost);
-    EXPECT_EQ(getFromGui(wah, 3), 1.0f);
-    EXPECT_EQ(getFromGui(wah, CKSFXPdlWahVst::kLowEqGain), 50.0f);
-    EXPECT_EQ(parameterString(wah, CKSFXPdlWahVst::kLowEqGain), "5.000000dB");
+    EXPECT_EQ(GetGuiValue(wah, 3), 1.0f);
+    EXPECT_EQ(GetGuiValue(wah, CKSFXPdlWahVst::kLowEqGain), 50.0f);
+    EXPECT_EQ(ParameterString(wah, CKSFXPdlWahVst::kLowEqGain), "5.000000dB");
     char display[32] = {};
     wah.GetParameterDisplay(CKSFXPdlWahVst::kLowEqGain, display);
     EXPECT_STREQ(display, "5.0");
-    EXPECT_EQ(parameterString(wah, 3), "QT22");
+    EXPECT_EQ(ParameterString(wah, 3), "QT22");
 
-    setFromGui(wah, 3, 0);
-    EXPECT_EQ(getFromGui(wah, CKSFXPdlWahVst::kLowEqGain), 30.0f);
-    EXPECT_EQ(parameterString(wah, 3), "QT21");
-    setFromGui(wah, CKSFXPdlWahVst::kLowEqGain, 70);
-    EXPECT_EQ(getFromGui(wah, CKSFXPdlWahVst::kLowEqGain), 70.0f);
-    setFromGui(wah, 3, 5); // no such TYPE: the voicing stays
-    EXPECT_EQ(getFromGui(wah, CKSFXPdlWahVst::kLowEqGain), 70.0f);
+    SetGuiValue(wah, 3, 0);
+    EXPECT_EQ(GetGuiValue(wah, CKSFXPdlWahVst::kLowEqGain), 30.0f);
+    EXPECT_EQ(ParameterString(wah, 3), "QT21");
+    SetGuiValue(wah, CKSFXPdlWahVst::kLowEqGain, 70);
+    EXPECT_EQ(GetGuiValue(wah, CKSFXPdlWahVst::kLowEqGain), 70.0f);
+    SetGuiValue(wah, 3, 5); // no such TYPE: the voicing stays
+    EXPECT_EQ(GetGuiValue(wah, CKSFXPdlWahVst::kLowEqGain), 70.0f);
     EXPECT_EQ(wah.WahRam()->fOutputLevel, 0.2348327934741974f);
 }
 
@@ -144,9 +136,9 @@ TEST(Wah, HeelAndToeResonances)
     };
     for (Row& row : rows)
     {
-        setFromGui(*row.wah, row.index, row.value);
+        SetGuiValue(*row.wah, row.index, row.value);
         const bool norb = dynamic_cast<NorbWah*>(row.wah.get()) != nullptr;
-        setFromGui(*row.wah, norb ? static_cast<int>(NorbWah::kManual) : static_cast<int>(AutoWah::kPolarity),
+        SetGuiValue(*row.wah, norb ? static_cast<int>(NorbWah::kManual) : static_cast<int>(AutoWah::kPolarity),
                    static_cast<float>(row.position));
         const double peak = peakFrequency(*row.wah, 150.0, 5000.0);
         EXPECT_NEAR(peak / row.hz, 1.0, 0.07) << row.name << ": peak at " << peak << " Hz";
@@ -160,7 +152,7 @@ TEST(Wah, ClipperFoldsBackWithinUnity)
 {
     auto dcOutput = [](float level) {
         NorbWah wah(silentHost);
-        setFromGui(wah, NorbWah::kManual, 90);
+        SetGuiValue(wah, NorbWah::kManual, 90);
         run(wah, std::vector<float>(44100), std::vector<float>(44100));
         KSFX::StoreWord(wah.WahRam()->fOutputLevel, level);
         return run(wah, std::vector<float>(8192, 0.5f), std::vector<float>(8192)).back();

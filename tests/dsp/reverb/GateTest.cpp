@@ -1,3 +1,4 @@
+#include "dsp/framework/ModuleCommands.h"
 #include "dsp/reverb/RvbGateVst.h"
 #include "tests/dsp/reverb/ReverbTestSupport.h"
 
@@ -25,25 +26,25 @@ TEST(GatedReverb, DefaultsAndTexts)
     EXPECT_EQ(effectName(gate), "GATE");
     EXPECT_EQ(gate.getAeffect()->uniqueID, 0x52474154);
     EXPECT_EQ(gate.GetUniqueId(), 0);
-    EXPECT_EQ(numParameters(gate, 0), 6);
-    EXPECT_EQ(numParameters(gate, 1), 7);
+    EXPECT_EQ(NumParameters(gate, 0), 6);
+    EXPECT_EQ(NumParameters(gate, 1), 7);
     const float defaults[] = { 13, 31, 26, 0, 0, 28, 100 };
     for (int i = 0; i < G::kNumParams; ++i)
-        EXPECT_EQ(getGui(gate, i), defaults[i]) << i;
+        EXPECT_EQ(GetGuiValue(gate, i), defaults[i]) << i;
     const SGateRam& ram = gate.GateRam();
     EXPECT_FLOAT_EQ(ram.fDryGain, 0.9216f);
     EXPECT_FLOAT_EQ(ram.fWetGain, 0.4816f);
     EXPECT_EQ(ram.fInputTarget, 1.0f);
     EXPECT_EQ(std::vector<int>(ram.aiAllPassLength, ram.aiAllPassLength + 4), (std::vector<int> { 497, 1230, 745, 993 }));
 
-    EXPECT_EQ(text(gate, G::kTime), "65ms");
-    EXPECT_EQ(text(gate, G::kShape), "1");
-    EXPECT_EQ(text(gate, G::kMix), "2.8");
-    EXPECT_EQ(text(gate, G::kPreDelay), "0ms");
-    EXPECT_EQ(valueText(gate, G::kTime, 100.0f), "500ms");
-    EXPECT_EQ(valueText(gate, G::kShape, 1.0f), "2");
-    EXPECT_EQ(valueText(gate, G::kInput, 100.0f), "10.0");
-    EXPECT_EQ(valueText(gate, 7, 1.0f), "");
+    EXPECT_EQ(ParameterString(gate, G::kTime), "65ms");
+    EXPECT_EQ(ParameterString(gate, G::kShape), "1");
+    EXPECT_EQ(ParameterString(gate, G::kMix), "2.8");
+    EXPECT_EQ(ParameterString(gate, G::kPreDelay), "0ms");
+    EXPECT_EQ(ValueString(gate, G::kTime, 100.0f), "500ms");
+    EXPECT_EQ(ValueString(gate, G::kShape, 1.0f), "2");
+    EXPECT_EQ(ValueString(gate, G::kInput, 100.0f), "10.0");
+    EXPECT_EQ(ValueString(gate, 7, 1.0f), "");
     EXPECT_EQ(name(gate, G::kShape), "SHAPE");
     EXPECT_EQ(name(gate, 7), "");
 }
@@ -53,15 +54,15 @@ TEST(GatedReverb, TapPositionsFollowTheTime)
     CKSFXRvbGateVst gate(nullptr);
     const SGateRam& ram = gate.GateRam();
     EXPECT_EQ(tapPositions(ram), (std::array<int, 8> { 904, 1433, 1808, 2099, 2337, 2538, 2712, 2866 }));
-    setGui(gate, G::kTime, 100.0f);
+    SetGuiValue(gate, G::kTime, 100.0f);
     EXPECT_EQ(ram.aiTapPosition[7], 22050);
     EXPECT_EQ(ram.aiTapPosition[1], 11025);
     // A damaged value stays within the row: the taps stay within the line.
-    setGui(gate, G::kTime, 1.0e9f);
-    EXPECT_EQ(getGui(gate, G::kTime), 100.0f);
+    SetGuiValue(gate, G::kTime, 1.0e9f);
+    EXPECT_EQ(GetGuiValue(gate, G::kTime), 100.0f);
     EXPECT_EQ(ram.aiTapPosition[7], 22050);
 
-    setGui(gate, G::kPreDelay, 100.0f);
+    SetGuiValue(gate, G::kPreDelay, 100.0f);
     EXPECT_EQ(ram.iPreDelayLength, 4410);
 }
 
@@ -71,12 +72,12 @@ TEST(GatedReverb, ShapeGainRuns)
     const SGateRam& ram = gate.GateRam();
     for (float gain : ram.afTapGain)
         EXPECT_FLOAT_EQ(gain, 0.12589253f); // flat, −18 dB
-    setGui(gate, G::kShape, 1.0f);
+    SetGuiValue(gate, G::kShape, 1.0f);
     EXPECT_NEAR(20.0f * std::log10(ram.afTapGain[0]), -38.0f, 1e-4f);
     EXPECT_NEAR(20.0f * std::log10(ram.afTapGain[7]), -10.0f, 1e-4f);
     for (int k = 1; k < 8; ++k)
         EXPECT_NEAR(20.0f * std::log10(ram.afTapGain[k] / ram.afTapGain[k - 1]), 4.0f, 1e-4f) << k;
-    setGui(gate, G::kShape, 0.0f);
+    SetGuiValue(gate, G::kShape, 0.0f);
     EXPECT_FLOAT_EQ(ram.afTapGain[7], 0.12589253f);
 }
 
@@ -89,9 +90,9 @@ TEST(GatedReverb, ImpulseArrivesAtTheFirstTapAfterThePreDelay)
     for (const auto& [ms, first] : cases)
     {
         CKSFXRvbGateVst gate(nullptr);
-        setGui(gate, G::kPreDelay, ms);
+        SetGuiValue(gate, G::kPreDelay, ms);
         settle(gate);
-        gate.vendorSpecific(10, 0, nullptr, 0.0f);
+        ModuleCommands::Clear(gate);
         Stereo impulse(4096);
         impulse.inL[0] = 0.5f;
         impulse.run(gate);
@@ -104,19 +105,19 @@ TEST(GatedReverb, ImpulseArrivesAtTheFirstTapAfterThePreDelay)
 TEST(GatedReverb, MixZeroPassesTheLimitedDryInputAndClearDspRamSilencesTheTail)
 {
     CKSFXRvbGateVst gate(nullptr);
-    setGui(gate, G::kMix, 100.0f);
+    SetGuiValue(gate, G::kMix, 100.0f);
     Stereo build(8192);
     build.inL = noise(8192, 31);
     build.run(gate);
     Stereo tail(1024);
     tail.run(gate);
     ASSERT_NE(firstNonZero(tail), -1);
-    gate.vendorSpecific(10, 0, nullptr, 0.0f);
+    ModuleCommands::Clear(gate);
     Stereo silence(8192);
     silence.run(gate);
     EXPECT_EQ(firstNonZero(silence), -1);
 
-    setGui(gate, G::kMix, 0.0f);
+    SetGuiValue(gate, G::kMix, 0.0f);
     EXPECT_EQ(gate.GateRam().fDryGain, 1.0f);
     EXPECT_EQ(gate.GateRam().fWetGain, 0.0f);
     Stereo loud(4096);
@@ -133,26 +134,26 @@ TEST(GatedReverb, MixZeroPassesTheLimitedDryInputAndClearDspRamSilencesTheTail)
 TEST(GatedReverb, InitializeDspRamRestoresInputAndKeepsTheSettings)
 {
     CKSFXRvbGateVst gate(nullptr);
-    setGui(gate, G::kInput, 10.0f);
-    setGui(gate, G::kMix, 70.0f);
-    setGui(gate, G::kLoDamp, 90.0f);
-    setGui(gate, G::kHiDamp, 5.0f);
-    setGui(gate, G::kShape, 1.0f);
-    setGui(gate, G::kTime, 40.0f);
+    SetGuiValue(gate, G::kInput, 10.0f);
+    SetGuiValue(gate, G::kMix, 70.0f);
+    SetGuiValue(gate, G::kLoDamp, 90.0f);
+    SetGuiValue(gate, G::kHiDamp, 5.0f);
+    SetGuiValue(gate, G::kShape, 1.0f);
+    SetGuiValue(gate, G::kTime, 40.0f);
     Stereo build(4096);
     build.inL = noise(4096, 34);
     build.run(gate);
     const SGateRam before = gate.GateRam();
 
-    gate.vendorSpecific(9, 0, nullptr, 0.0f);
+    ModuleCommands::Initialize(gate);
     const SGateRam& ram = gate.GateRam();
     EXPECT_TRUE(gate.IsDspRamInitialized());
-    EXPECT_EQ(getGui(gate, G::kInput), 100.0f);
+    EXPECT_EQ(GetGuiValue(gate, G::kInput), 100.0f);
     EXPECT_EQ(ram.fInputTarget, 1.0f);
     EXPECT_EQ(ram.fInputSmooth, 0.0f);
     EXPECT_EQ(ram.fLoDampSmooth, 0.0f);
     EXPECT_EQ(ram.uWriteCounter, 0u);
-    EXPECT_EQ(getGui(gate, G::kMix), 70.0f);
+    EXPECT_EQ(GetGuiValue(gate, G::kMix), 70.0f);
     EXPECT_EQ(ram.fWetGain, before.fWetGain);
     EXPECT_EQ(ram.fLoDampTarget, before.fLoDampTarget);
     EXPECT_EQ(ram.fHiDampTarget, before.fHiDampTarget);

@@ -1,3 +1,4 @@
+#include "dsp/framework/ModuleCommands.h"
 #include "dsp/reverb/RvbOverbVst.h"
 #include "tests/dsp/reverb/ReverbTestSupport.h"
 
@@ -47,10 +48,10 @@ TEST(HighDensityReverb, ModelsNamesIdsAndDefaults)
         EXPECT_EQ(effectName(*model), row.name);
         EXPECT_EQ(model->getAeffect()->uniqueID, row.id);
         EXPECT_EQ(model->GetUniqueId(), 0);
-        EXPECT_EQ(numParameters(*model, 0), 6);
-        EXPECT_EQ(numParameters(*model, 1), 22);
+        EXPECT_EQ(NumParameters(*model, 0), 6);
+        EXPECT_EQ(NumParameters(*model, 1), 22);
         for (int i = 0; i < P::kNumParams; ++i)
-            EXPECT_EQ(getGui(*model, i), static_cast<float>(row.defaults[static_cast<std::size_t>(i)])) << "parameter " << i;
+            EXPECT_EQ(GetGuiValue(*model, i), static_cast<float>(row.defaults[static_cast<std::size_t>(i)])) << "parameter " << i;
         // Diffuser lengths follow the rate they are given.
         const SOverbRam& ram = model->OverbRam();
         EXPECT_EQ(std::vector<int>(ram.aiDiffuserLength, ram.aiDiffuserLength + 4), (std::vector<int> { 410, 561, 158, 210 }));
@@ -74,7 +75,7 @@ TEST(HighDensityReverb, MixLawHasTwoBranches)
     };
     for (const Case& c : cases)
     {
-        setGui(room, P::kMix, c.mix);
+        SetGuiValue(room, P::kMix, c.mix);
         EXPECT_FLOAT_EQ(ram.fDryTarget, c.dry) << "MIX " << c.mix;
         EXPECT_FLOAT_EQ(ram.fWetTarget, c.wet) << "MIX " << c.mix;
     }
@@ -84,45 +85,45 @@ TEST(HighDensityReverb, LengthsPreDelayAndLimits)
 {
     CKSFXRvbOverbHallVst hall(nullptr);
     const SOverbRam& ram = hall.OverbRam();
-    setGui(hall, P::kPreDelay, 1360.0f);
+    SetGuiValue(hall, P::kPreDelay, 1360.0f);
     EXPECT_EQ(ram.iPreDelayLength, 59976);
-    setGui(hall, P::kPreDelay, 5000.0f); // beyond the row
-    EXPECT_EQ(getGui(hall, P::kPreDelay), 1360.0f);
-    setGui(hall, P::kPreDelay, 23.0f);
+    SetGuiValue(hall, P::kPreDelay, 5000.0f); // beyond the row
+    EXPECT_EQ(GetGuiValue(hall, P::kPreDelay), 1360.0f);
+    SetGuiValue(hall, P::kPreDelay, 23.0f);
     EXPECT_EQ(ram.iPreDelayLength, 1014);
 
     // SIZE 100: the modulated centres about 996 and 1,345 samples; SIZE 5: the shortest tap is 8.
     EXPECT_NEAR(ram.afModulatedCentre[0], 995.91f, 0.01f);
     EXPECT_NEAR(ram.afModulatedCentre[1], 1345.03f, 0.01f);
     EXPECT_EQ(ram.aiDelay1Length[0], 6614);
-    setGui(hall, P::kSize, 5.0f);
+    SetGuiValue(hall, P::kSize, 5.0f);
     EXPECT_EQ(*std::min_element(ram.aiRightTap, ram.aiRightTap + SOverbRam::kNumTaps), 8);
-    setGui(hall, P::kSize, 0.0f);
-    EXPECT_EQ(getGui(hall, P::kSize), 5.0f);
+    SetGuiValue(hall, P::kSize, 0.0f);
+    EXPECT_EQ(GetGuiValue(hall, P::kSize), 5.0f);
 
     // The shelf keeps the low-frequency loop gain at 0.99 at most.
-    setGui(hall, P::kTime, 100.0f);
+    SetGuiValue(hall, P::kTime, 100.0f);
     EXPECT_FLOAT_EQ(ram.fDecayGain, 0.99f);
-    setGui(hall, P::kLoGain, 60.0f);
+    SetGuiValue(hall, P::kLoGain, 60.0f);
     EXPECT_NEAR(shelfLowGain(ram), 0.99f, 1e-6f);
     EXPECT_NEAR(ram.afBass[0], 0.99f, 1e-6f); // G limited to 1: b0 = g (1 + t) / (1 + t)
-    setGui(hall, P::kLoGain, -120.0f);
+    SetGuiValue(hall, P::kLoGain, -120.0f);
     EXPECT_NEAR(shelfLowGain(ram), 0.99f * 0.25118864f, 1e-5f);
-    setGui(hall, P::kTime, 0.0f);
+    SetGuiValue(hall, P::kTime, 0.0f);
     EXPECT_FLOAT_EQ(ram.fDecayGain, 0.01f);
     EXPECT_FLOAT_EQ(ram.fDecayDiffusion2, 0.25f);
 
     // A band that is off passes its input unchanged; gains stay within ±18 dB.
-    setGui(hall, P::kBand1, 0.0f);
+    SetGuiValue(hall, P::kBand1, 0.0f);
     EXPECT_EQ(std::vector<float>(ram.afBand1, ram.afBand1 + 5), (std::vector<float> { 1, 0, 0, 0, 0 }));
-    setGui(hall, P::kBand2, 1.0f);
+    SetGuiValue(hall, P::kBand2, 1.0f);
     EXPECT_NE(ram.afBand2[3], 0.0f);
-    setGui(hall, P::kBand2Gain, 1000.0f);
-    EXPECT_EQ(text(hall, P::kBand2Gain), "18.0dB");
+    SetGuiValue(hall, P::kBand2Gain, 1000.0f);
+    EXPECT_EQ(ParameterString(hall, P::kBand2Gain), "18.0dB");
 
-    setGui(hall, P::kRate, 230.0f);
+    SetGuiValue(hall, P::kRate, 230.0f);
     EXPECT_EQ(ram.iLfoIncrement, static_cast<int>((2.0f * 20.0f / 44100.0f) * 2147483648.0f));
-    setGui(hall, P::kDepth, 100.0f);
+    SetGuiValue(hall, P::kDepth, 100.0f);
     EXPECT_FLOAT_EQ(ram.fLfoDepth, 18.375f);
 }
 
@@ -146,8 +147,8 @@ TEST(HighDensityReverb, TextsFromTheFrequencyAndRateLaws)
         { 22, 5, "" },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(valueText(room, c.index, c.value), c.expected) << "parameter " << c.index << " at " << c.value;
-    EXPECT_EQ(text(room, P::kBassCrossover), "3800Hz"); // default 106
+        EXPECT_EQ(ValueString(room, c.index, c.value), c.expected) << "parameter " << c.index << " at " << c.value;
+    EXPECT_EQ(ParameterString(room, P::kBassCrossover), "3800Hz"); // default 106
     EXPECT_EQ(name(room, P::kBassCrossover), "BASS CROSSOVER");
     EXPECT_EQ(name(room, 22), "");
 }
@@ -155,8 +156,8 @@ TEST(HighDensityReverb, TextsFromTheFrequencyAndRateLaws)
 TEST(HighDensityReverb, ClearDspRamSilencesTheTailAndMixZeroLeavesTheDryInput)
 {
     CKSFXRvbOverbChamberVst chamber(nullptr);
-    setGui(chamber, P::kMix, 100.0f);
-    setGui(chamber, P::kTime, 100.0f);
+    SetGuiValue(chamber, P::kMix, 100.0f);
+    SetGuiValue(chamber, P::kTime, 100.0f);
     Stereo build(44100);
     build.inL = noise(44100, 21);
     build.inR = noise(44100, 22);
@@ -164,13 +165,13 @@ TEST(HighDensityReverb, ClearDspRamSilencesTheTailAndMixZeroLeavesTheDryInput)
     Stereo tail(8192);
     tail.run(chamber);
     ASSERT_NE(firstNonZero(tail, 8000), -1);
-    chamber.vendorSpecific(10, 0, nullptr, 0.0f);
+    ModuleCommands::Clear(chamber);
     Stereo silence(8192);
     silence.run(chamber);
     EXPECT_EQ(firstNonZero(silence), -1);
 
     // The dry level glides to 1 and settles within the guard's resolution of it.
-    setGui(chamber, P::kMix, 0.0f);
+    SetGuiValue(chamber, P::kMix, 0.0f);
     settle(chamber, 20000);
     Stereo loud(4096);
     loud.inL = noise(4096, 23, 1.5f);

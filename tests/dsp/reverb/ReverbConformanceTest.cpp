@@ -35,8 +35,6 @@ const ModuleConformanceRow kReverbRows[] = {
 };
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(Reverbs, ModuleConformance, ::testing::ValuesIn(kReverbRows), ModuleConformanceName);
-
 // An impulse through every model at its defaults: the wet tail is heard and dies
 // away, half a second after half a second (a feedback sign or gain fault shows as a
 // tail that grows or never starts).

@@ -1,3 +1,4 @@
+#include "dsp/framework/ModuleCommands.h"
 #include "dsp/reverb/RvbReverbModels.h"
 #include "tests/dsp/reverb/ReverbTestSupport.h"
 
@@ -88,11 +89,11 @@ TEST(ReverbModels, NamesIdsDefaultsImagesAndLineLengths)
         EXPECT_EQ(model->getVendorVersion(), 0x01000000);
         EXPECT_EQ(model->getAeffect()->numInputs, 2);
         EXPECT_EQ(model->getAeffect()->numOutputs, 2);
-        EXPECT_EQ(numParameters(*model, 0), 5);
-        EXPECT_EQ(numParameters(*model, 1), 6);
+        EXPECT_EQ(NumParameters(*model, 0), 5);
+        EXPECT_EQ(NumParameters(*model, 1), 6);
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(getGui(*model, i), static_cast<float>(row.defaults[static_cast<std::size_t>(i)])) << "parameter " << i;
-        EXPECT_EQ(getGui(*model, CKSFXRvbReverbVst::kInput), 100.0f);
+            EXPECT_EQ(GetGuiValue(*model, i), static_cast<float>(row.defaults[static_cast<std::size_t>(i)])) << "parameter " << i;
+        EXPECT_EQ(GetGuiValue(*model, CKSFXRvbReverbVst::kInput), 100.0f);
 
         const SReverbRam& ram = model->ReverbRam();
         EXPECT_EQ(ram.fInputFrequency, row.f);
@@ -108,13 +109,13 @@ TEST(ReverbModels, NamesIdsDefaultsImagesAndLineLengths)
         EXPECT_EQ(lineLengths(ram), row.lengths);
 
         // The TIME law's ends and the low corner.
-        setGui(*model, CKSFXRvbReverbVst::kTime, 0.0f);
+        SetGuiValue(*model, CKSFXRvbReverbVst::kTime, 0.0f);
         EXPECT_FLOAT_EQ(ram.fDecayTarget, row.gmin);
-        setGui(*model, CKSFXRvbReverbVst::kTime, 90.0f);
+        SetGuiValue(*model, CKSFXRvbReverbVst::kTime, 90.0f);
         EXPECT_FLOAT_EQ(ram.fDecayTarget, row.gmax);
-        setGui(*model, CKSFXRvbReverbVst::kLoDamp, 0.0f);
+        SetGuiValue(*model, CKSFXRvbReverbVst::kLoDamp, 0.0f);
         EXPECT_FLOAT_EQ(ram.fLowCutTarget, row.lowCutAtLoDamp0);
-        setGui(*model, CKSFXRvbReverbVst::kLoDamp, 100.0f);
+        SetGuiValue(*model, CKSFXRvbReverbVst::kLoDamp, 100.0f);
         EXPECT_FLOAT_EQ(ram.fLowCutTarget, kPole1000Hz);
     }
 }
@@ -141,14 +142,14 @@ TEST(ReverbEngine, ParameterLawsWriteTheirTargets)
     };
     for (const Case& c : cases)
     {
-        setGui(hall, c.index, c.value);
+        SetGuiValue(hall, c.index, c.value);
         EXPECT_FLOAT_EQ(*c.field, c.expected) << "parameter " << c.index << " at " << c.value;
     }
 
     const std::pair<float, int> preDelays[] = { { 0.0f, 0 }, { 23.0f, 1014 }, { 100.0f, 4410 } };
     for (const auto& [ms, frames] : preDelays)
     {
-        setGui(hall, CKSFXRvbReverbVst::kPreDelay, ms);
+        SetGuiValue(hall, CKSFXRvbReverbVst::kPreDelay, ms);
         EXPECT_EQ(ram.iPreDelayLength, frames) << ms << " ms";
     }
 }
@@ -156,27 +157,27 @@ TEST(ReverbEngine, ParameterLawsWriteTheirTargets)
 TEST(ReverbEngine, ValuesFromOutsideAreClampedToTheirRows)
 {
     CKSFXRvbReverbRoom1Vst room(nullptr);
-    setGui(room, CKSFXRvbReverbVst::kPreDelay, 1.0e9f);
-    EXPECT_EQ(getGui(room, CKSFXRvbReverbVst::kPreDelay), 100.0f);
+    SetGuiValue(room, CKSFXRvbReverbVst::kPreDelay, 1.0e9f);
+    EXPECT_EQ(GetGuiValue(room, CKSFXRvbReverbVst::kPreDelay), 100.0f);
     EXPECT_EQ(room.ReverbRam().iPreDelayLength, 4410);
-    setGui(room, CKSFXRvbReverbVst::kPreDelay, std::nanf(""));
+    SetGuiValue(room, CKSFXRvbReverbVst::kPreDelay, std::nanf(""));
     EXPECT_EQ(room.ReverbRam().iPreDelayLength, 0);
-    setGui(room, CKSFXRvbReverbVst::kTime, -7.0f);
-    EXPECT_EQ(getGui(room, CKSFXRvbReverbVst::kTime), 0.0f);
+    SetGuiValue(room, CKSFXRvbReverbVst::kTime, -7.0f);
+    EXPECT_EQ(GetGuiValue(room, CKSFXRvbReverbVst::kTime), 0.0f);
     room.setParameter(CKSFXRvbReverbVst::kTime, 2.0f);
-    EXPECT_EQ(getGui(room, CKSFXRvbReverbVst::kTime), 90.0f);
+    EXPECT_EQ(GetGuiValue(room, CKSFXRvbReverbVst::kTime), 90.0f);
     EXPECT_FLOAT_EQ(room.getParameter(CKSFXRvbReverbVst::kTime), 1.0f);
     // Indexes outside the table change and report nothing.
-    setGui(room, 6, 50.0f);
-    EXPECT_EQ(getGui(room, 6), -12345.0f);
+    SetGuiValue(room, 6, 50.0f);
+    EXPECT_EQ(GetGuiValue(room, 6, -12345.0f), -12345.0f);
     EXPECT_EQ(room.getParameter(6), 0.0f);
 }
 
 TEST(ReverbEngine, TextsNamesAndLabels)
 {
     CKSFXRvbReverbHall1Vst hall(nullptr);
-    EXPECT_EQ(text(hall, CKSFXRvbReverbVst::kTime), "6.9");
-    EXPECT_EQ(text(hall, CKSFXRvbReverbVst::kPreDelay), "0ms");
+    EXPECT_EQ(ParameterString(hall, CKSFXRvbReverbVst::kTime), "6.9");
+    EXPECT_EQ(ParameterString(hall, CKSFXRvbReverbVst::kPreDelay), "0ms");
     struct Case
     {
         int index;
@@ -189,10 +190,10 @@ TEST(ReverbEngine, TextsNamesAndLabels)
         { CKSFXRvbReverbVst::kPreDelay, 42.0f, "42ms" }, { 6, 10.0f, "" }, { -1, 10.0f, "" },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(valueText(hall, c.index, c.value), c.expected) << "parameter " << c.index << " at " << c.value;
+        EXPECT_EQ(ValueString(hall, c.index, c.value), c.expected) << "parameter " << c.index << " at " << c.value;
 
     char display[32] = {};
-    setGui(hall, CKSFXRvbReverbVst::kPreDelay, 42.0f);
+    SetGuiValue(hall, CKSFXRvbReverbVst::kPreDelay, 42.0f);
     hall.getParameterDisplay(CKSFXRvbReverbVst::kPreDelay, display);
     EXPECT_STREQ(display, "42");
 
@@ -221,9 +222,9 @@ TEST(ReverbEngine, ImpulseReachesTheOutputsAtTheStaggeredOffsetPlusThePreDelay)
         {
             SCOPED_TRACE(std::string(row.name) + " at " + std::to_string(ms) + " ms");
             auto model = row.factory();
-            setGui(*model, CKSFXRvbReverbVst::kPreDelay, ms);
+            SetGuiValue(*model, CKSFXRvbReverbVst::kPreDelay, ms);
             settle(*model);
-            model->vendorSpecific(10, 0, nullptr, 0.0f);
+            ModuleCommands::Clear(*model);
             Stereo impulse(6000);
             impulse.inL[0] = 0.5f;
             impulse.run(*model);
@@ -248,11 +249,11 @@ TEST(ReverbEngine, MixZeroPassesTheLimitedDryInput)
             Stereo build(8192);
             build.inL = noise(8192, 1);
             build.run(plate);
-            setGui(plate, CKSFXRvbReverbVst::kMix, 0.0f);
-            plate.vendorSpecific(9, 0, nullptr, 0.0f);
+            SetGuiValue(plate, CKSFXRvbReverbVst::kMix, 0.0f);
+            ModuleCommands::Initialize(plate);
         }
         else
-            setGui(plate, CKSFXRvbReverbVst::kMix, 0.0f);
+            SetGuiValue(plate, CKSFXRvbReverbVst::kMix, 0.0f);
 
         Stereo loud(8192);
         loud.inL = noise(8192, 5, 1.5f);
@@ -273,8 +274,8 @@ TEST(ReverbEngine, MixZeroPassesTheLimitedDryInput)
 TEST(ReverbEngine, ClearDspRamStopsTheTailAtOnce)
 {
     CKSFXRvbReverbHall2Vst hall(nullptr);
-    setGui(hall, CKSFXRvbReverbVst::kTime, 90.0f);
-    setGui(hall, CKSFXRvbReverbVst::kMix, 100.0f);
+    SetGuiValue(hall, CKSFXRvbReverbVst::kTime, 90.0f);
+    SetGuiValue(hall, CKSFXRvbReverbVst::kMix, 100.0f);
     Stereo build(44100);
     build.inL = noise(44100, 7);
     build.inR = noise(44100, 8);
@@ -283,7 +284,7 @@ TEST(ReverbEngine, ClearDspRamStopsTheTailAtOnce)
     tail.run(hall);
     ASSERT_NE(firstNonZero(tail, 4000), -1) << "a tail rings on";
 
-    hall.vendorSpecific(10, 0, nullptr, 0.0f);
+    ModuleCommands::Clear(hall);
     Stereo silence(44100);
     silence.run(hall);
     EXPECT_EQ(firstNonZero(silence), -1);
@@ -291,7 +292,7 @@ TEST(ReverbEngine, ClearDspRamStopsTheTailAtOnce)
         ASSERT_EQ(word, 0.0f);
 
     // New input is heard dry until it has passed the network (23 ms pre-delay + 5 frames).
-    hall.vendorSpecific(10, 0, nullptr, 0.0f);
+    ModuleCommands::Clear(hall);
     Stereo dry(2048, 0.25f, -0.125f);
     dry.run(hall);
     for (std::size_t i = 0; i < 1014 + 5; ++i)
@@ -305,22 +306,22 @@ TEST(ReverbEngine, ClearDspRamStopsTheTailAtOnce)
 TEST(ReverbEngine, InitializeDspRamRestoresInputAndFadesTheWetSignalIn)
 {
     CKSFXRvbReverbChamber1Vst chamber(nullptr);
-    setGui(chamber, CKSFXRvbReverbVst::kInput, 0.0f);
-    setGui(chamber, CKSFXRvbReverbVst::kTime, 80.0f);
-    setGui(chamber, CKSFXRvbReverbVst::kMix, 70.0f);
+    SetGuiValue(chamber, CKSFXRvbReverbVst::kInput, 0.0f);
+    SetGuiValue(chamber, CKSFXRvbReverbVst::kTime, 80.0f);
+    SetGuiValue(chamber, CKSFXRvbReverbVst::kMix, 70.0f);
     Stereo build(8192);
     build.inL = noise(8192, 9);
     build.run(chamber);
     const float decay = chamber.ReverbRam().fDecayTarget;
     const float highCut = chamber.ReverbRam().fHighCutTarget;
 
-    chamber.vendorSpecific(9, 0, nullptr, 0.0f);
+    ModuleCommands::Initialize(chamber);
     const SReverbRam& ram = chamber.ReverbRam();
     EXPECT_TRUE(chamber.IsDspRamInitialized());
-    EXPECT_EQ(getGui(chamber, CKSFXRvbReverbVst::kInput), 100.0f);
+    EXPECT_EQ(GetGuiValue(chamber, CKSFXRvbReverbVst::kInput), 100.0f);
     EXPECT_EQ(ram.fInputTarget, 1.0f);
-    EXPECT_EQ(getGui(chamber, CKSFXRvbReverbVst::kTime), 80.0f);
-    EXPECT_EQ(getGui(chamber, CKSFXRvbReverbVst::kMix), 70.0f);
+    EXPECT_EQ(GetGuiValue(chamber, CKSFXRvbReverbVst::kTime), 80.0f);
+    EXPECT_EQ(GetGuiValue(chamber, CKSFXRvbReverbVst::kMix), 70.0f);
     EXPECT_EQ(ram.fDecayTarget, decay);
     EXPECT_EQ(ram.fHighCutTarget, highCut);
     EXPECT_FLOAT_EQ(ram.fMixTarget, 0.49f);

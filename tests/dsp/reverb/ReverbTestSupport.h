@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/framework/ModuleCommands.h"
 #include "dsp/framework/KSFXVst.h"
 
 #include <algorithm>
@@ -10,32 +11,7 @@
 // for parameters and texts, processReplacing for audio.
 namespace reverbtest
 {
-inline void setGui(CKSFXVst& module, int index, float value)
-{
-    module.vendorSpecific(0, index, &value, 0.0f);
-}
-
-inline float getGui(CKSFXVst& module, int index)
-{
-    float value = -12345.0f;
-    module.vendorSpecific(1, index, &value, 0.0f);
-    return value;
-}
-
-// GetParameterString (opcode 3), or GetParameterValueString (opcode 12) of value.
-inline std::string text(CKSFXVst& module, int index)
-{
-    char buffer[64] = "unwritten";
-    module.vendorSpecific(3, index, buffer, 0.0f);
-    return buffer;
-}
-
-inline std::string valueText(CKSFXVst& module, int index, float value)
-{
-    char buffer[64] = "unwritten";
-    module.vendorSpecific(12, index, buffer, value);
-    return buffer;
-}
+using namespace ModuleCommands;
 
 inline std::string name(CKSFXVst& module, int index)
 {
@@ -49,13 +25,6 @@ inline std::string effectName(CKSFXVst& module)
     char buffer[64] = "unwritten";
     module.getEffectName(buffer);
     return buffer;
-}
-
-inline int numParameters(CKSFXVst& module, int kind)
-{
-    int count = -1;
-    module.vendorSpecific(5, kind, &count, 0.0f);
-    return count;
 }
 
 // Two planes processed in blocks of at most 1024 frames into separate outputs.

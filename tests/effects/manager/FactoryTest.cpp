@@ -68,7 +68,7 @@ std::vector<Expected> expectedRows()
                           { "CHAMBER 2", "RCH2" }, { "ROOM 1", "RRM1" }, { "ROOM 2", "RRM2" }, { "HALL 1", "RHL1" },
                           { "HALL 2", "RHL2" }, { "HD-ROOM", "RORM" }, { "HD-CHAMBER", "ROCM" },
                           { "HD-HALL", "ROHL" } });
-    // The mixers and the metronome have no specified effect name: null skips the name check.
+    // The mixers and the metronome report no effect name of their own: null skips the name check.
     rows.push_back({ F::kTypeMixer, 0, nullptr, "MIX3" });
     rows.push_back({ F::kTypeMixer, 1, nullptr, "MIX5" });
     rows.push_back({ F::kTypeCountingStart, 0, nullptr, "QPCS" });

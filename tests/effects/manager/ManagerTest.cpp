@@ -1,3 +1,4 @@
+#include "dsp/framework/ModuleCommands.h"
 #include "effects/items/TUFXData.h"
 #include "effects/items/TUQXRData.h"
 #include "effects/manager/TUSongPlayerControl.h"
@@ -247,7 +248,7 @@ float metronomePeak(CTUEffectManager& manager)
 {
     AudioEffectX* metronome = manager.GetVstInstance(CTUEffectManager::kGroupMetronome, -1, -1);
     float on = 1.0f;
-    metronome->vendorSpecific(0, 4, &on, -1.0f);
+    metronome->vendorSpecific(ModuleCommands::kOpSetParameterFromGui, 4, &on, -1.0f);
     float plane[256] {};
     float* out[1] = { plane };
     float peak = 0.0f;

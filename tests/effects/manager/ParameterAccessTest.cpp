@@ -1,3 +1,4 @@
+#include "dsp/framework/ModuleCommands.h"
 #include "ManagerFixture.h"
 #include "PreferencesScope.h"
 
@@ -172,7 +173,7 @@ TEST_F(ParameterAccess, DescriptorGettersReadTheInstanceAndFallBackBeyondItsPara
     EXPECT_LE(manager->GetNumUserParams(0, kTUSlotDelay, -1), count);
 
     char name[32] {};
-    delay->vendorSpecific(2, 0, name, 1.0f);
+    delay->vendorSpecific(ModuleCommands::kOpGetParameterDescription, 0, name, 1.0f);
     EXPECT_EQ(manager->GetParameterName(0, 0, kTUSlotDelay), juce::String(name));
     EXPECT_FALSE(manager->GetParameterName(0, 0, kTUSlotDelay).isEmpty());
     EXPECT_EQ(manager->GetParameterLabel(0, 0, kTUSlotDelay), "ms");
@@ -206,7 +207,7 @@ TEST_F(ParameterAccess, RangeGettersCheckTheCurrentModelAndReadTheModelGiven)
         for (int param = 0; param < current; ++param)
         {
             float max = 0.0f;
-            manager->GetVstInstance(0, kTUSlotReverb, model)->vendorSpecific(2, param, &max, 6.0f);
+            manager->GetVstInstance(0, kTUSlotReverb, model)->vendorSpecific(ModuleCommands::kOpGetParameterDescription, param, &max, 6.0f);
             EXPECT_EQ(manager->GetMaxValue(0, param, kTUSlotReverb, model), static_cast<double>(max))
                 << "model " << model << " param " << param << " of " << own;
         }

@@ -2,6 +2,7 @@
 // while the message thread changes models, order, connections and
 // parameters. Built with ThreadSanitizer over the manager and the modules:
 // any report fails the test, and no output sample may be NaN.
+#include "dsp/framework/ModuleCommands.h"
 #include "effects/TUEffectAttributes.h"
 #include "effects/manager/TUEffectManager.h"
 #include "foundation/GRVResource.h"
@@ -64,7 +65,7 @@ bool hasNaN(float* const* planes, int count)
 float descriptorField(AudioEffectX* module, int index, int field)
 {
     float value = 0.0f;
-    module->vendorSpecific(2, index, &value, static_cast<float>(field));
+    module->vendorSpecific(ModuleCommands::kOpGetParameterDescription, index, &value, static_cast<float>(field));
     return value;
 }
 } // namespace
@@ -151,7 +152,7 @@ TEST(EffectManagerThreads, StagesRunWhileTheMessageThreadEditsTheChain)
                     const float low = descriptorField(module, index, 5);
                     const float high = descriptorField(module, index, 6);
                     float value = low + (high - low) * static_cast<float>(pick(100)) / 100.0f;
-                    module->vendorSpecific(0, index, &value, -1.0f);
+                    module->vendorSpecific(ModuleCommands::kOpSetParameterFromGui, index, &value, -1.0f);
                 }
             }
             break;
