@@ -71,15 +71,9 @@ void writeSong(const std::wstring& path, unsigned short bits)
     writer.CloseFile();
 }
 
-template <typename Reader>
-void readSong(benchmark::State& state, const std::wstring& path)
+// Reads the whole source again and again in blocks.
+void readWhole(benchmark::State& state, CAudioPlayerInput& reader)
 {
-    Reader reader;
-    if (reader.OpenFile(path.c_str()) != 0)
-    {
-        state.SkipWithError("the song did not open");
-        return;
-    }
     Planes planes;
     for (auto _ : state)
     {
@@ -89,6 +83,16 @@ void readSong(benchmark::State& state, const std::wstring& path)
         }
     }
     tumbra::bench::reportRealTimeFactor(state, static_cast<double>(reader.GetNumSamples()));
+}
+
+template <typename Reader>
+void readSong(benchmark::State& state, const std::wstring& path)
+{
+    Reader reader;
+    if (reader.OpenFile(path.c_str()) != 0)
+        state.SkipWithError("the song did not open");
+    else
+        readWhole(state, reader);
 }
 } // namespace
 
@@ -135,18 +139,8 @@ static void BM_CdImageRead(benchmark::State& state)
     setenv("TUMBRA_CD_IMAGES", (folder + "/disc.cue").c_str(), 1);
     CAudioCDRead reader(false);
     if (reader.OpenFile(wide(folder + "/disc.cue").c_str()) != 0)
-    {
         state.SkipWithError("the disc image did not open");
-        return;
-    }
-    Planes planes;
-    for (auto _ : state)
-    {
-        reader.SetCurSamplePosition(0);
-        while (reader.ReadAudioData(planes.get(), kBlock, 0) > 0)
-        {
-        }
-    }
-    tumbra::bench::reportRealTimeFactor(state, static_cast<double>(reader.GetNumSamples()));
+    else
+        readWhole(state, reader);
 }
 BENCHMARK(BM_CdImageRead)->Unit(benchmark::kMillisecond);

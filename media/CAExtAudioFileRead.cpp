@@ -22,7 +22,6 @@ const char* const CAExtAudioFileRead::m_sNoID = "";
 
 namespace
 {
-constexpr unsigned kTagTextCapacity = 1024;
 constexpr unsigned kID3v1TextSize = 32;
 } // namespace
 
@@ -200,51 +199,7 @@ void CAExtAudioFileRead::SetupMetaData()
 
 void CAExtAudioFileRead::FillEmptyTextWithID3v2(CID3v2Read& reader)
 {
-    using Question = unsigned (CID3v2Read::*)(wchar_t*, unsigned);
-    struct Field
-    {
-        MetadataTag::MetadataText key;
-        Question read;
-    };
-    static const Field kWhenEmpty[] = {
-        { MetadataTag::Album, &CID3v2Read::ReadAlbum },
-        { MetadataTag::Title, &CID3v2Read::ReadTitle },
-        { MetadataTag::AlbumArtist, &CID3v2Read::ReadAlbumArtist },
-        { MetadataTag::Genre, &CID3v2Read::ReadGenre },
-        { MetadataTag::Compilation, &CID3v2Read::ReadCompilation },
-        { MetadataTag::Artist, &CID3v2Read::ReadArtist },
-        { MetadataTag::EncodingDevice, &CID3v2Read::ReadEncodingDevice },
-        { MetadataTag::TrackNumber, &CID3v2Read::ReadTrackNumber },
-        { MetadataTag::Composer, &CID3v2Read::ReadComposer },
-        { MetadataTag::SortComposer, &CID3v2Read::ReadSortComposer },
-    };
-    static const Field kAlways[] = {
-        { MetadataTag::RecDate, &CID3v2Read::ReadRecDateFormatted },
-        { MetadataTag::RecTime, &CID3v2Read::ReadRecTimeFormatted },
-        { MetadataTag::DiscNumber, &CID3v2Read::ReadDiscNumber },
-        { MetadataTag::SortAlbum, &CID3v2Read::ReadSortAlbum },
-        { MetadataTag::SortTitle, &CID3v2Read::ReadSortTitle },
-        { MetadataTag::SortAlbumArtist, &CID3v2Read::ReadSortAlbumArtist },
-        { MetadataTag::SortArtist, &CID3v2Read::ReadSortArtist },
-        { MetadataTag::TrackReplayGain, &CID3v2Read::ReadTrackReplayGain },
-        { MetadataTag::PeakTrackAmplitude, &CID3v2Read::ReadPeakTrackAmplitude },
-        { MetadataTag::AlbumReplayGain, &CID3v2Read::ReadAlbumReplayGain },
-        { MetadataTag::PeakAlbumAmplitude, &CID3v2Read::ReadPeakAlbumAmplitude },
-    };
-    wchar_t text[kTagTextCapacity];
-    for (const auto& field : kWhenEmpty)
-        if (m_MetadataTag.GetMetadataTextW(field.key).empty() && (reader.*field.read)(text, kTagTextCapacity) > 0)
-            m_MetadataTag.SetMetadataTextW(field.key, text, true);
-    for (const auto& field : kAlways)
-        if ((reader.*field.read)(text, kTagTextCapacity) > 0)
-            m_MetadataTag.SetMetadataTextW(field.key, text, true);
-    if (auto* reader23 = dynamic_cast<CID3v2_3Read*>(&reader))
-    {
-        if (reader23->ReadISRC(text, kTagTextCapacity) > 0)
-            m_MetadataTag.SetMetadataTextW(MetadataTag::ISRC, text, true);
-        if (reader23->ReadPublisher(text, kTagTextCapacity) > 0)
-            m_MetadataTag.SetMetadataTextW(MetadataTag::Publisher, text, true);
-    }
+    m_MetadataTag.FillEmptyTextsFromID3v2(reader, true);
 }
 
 bool CAExtAudioFileRead::FillEmptyTextWithID3v1()

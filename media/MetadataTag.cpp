@@ -115,6 +115,57 @@ void MetadataTag::ImportID3v2TextFrames(CID3v2Read& reader)
                 SetMetadataTextW(frame.key, buffer, true);
 }
 
+void MetadataTag::FillEmptyTextsFromID3v2(CID3v2Read& reader, bool withCompilationAndComposers)
+{
+    using Question = unsigned (CID3v2Read::*)(wchar_t*, unsigned);
+    struct Field
+    {
+        MetadataText key;
+        Question read;
+        bool composerOrCompilation;
+    };
+    static const Field kWhenEmpty[] = {
+        { Album, &CID3v2Read::ReadAlbum, false },
+        { Title, &CID3v2Read::ReadTitle, false },
+        { AlbumArtist, &CID3v2Read::ReadAlbumArtist, false },
+        { Genre, &CID3v2Read::ReadGenre, false },
+        { Compilation, &CID3v2Read::ReadCompilation, true },
+        { Artist, &CID3v2Read::ReadArtist, false },
+        { EncodingDevice, &CID3v2Read::ReadEncodingDevice, false },
+        { TrackNumber, &CID3v2Read::ReadTrackNumber, false },
+        { Composer, &CID3v2Read::ReadComposer, true },
+        { SortComposer, &CID3v2Read::ReadSortComposer, true },
+    };
+    static const Field kAlways[] = {
+        { RecDate, &CID3v2Read::ReadRecDateFormatted, false },
+        { RecTime, &CID3v2Read::ReadRecTimeFormatted, false },
+        { DiscNumber, &CID3v2Read::ReadDiscNumber, false },
+        { SortAlbum, &CID3v2Read::ReadSortAlbum, false },
+        { SortTitle, &CID3v2Read::ReadSortTitle, false },
+        { SortAlbumArtist, &CID3v2Read::ReadSortAlbumArtist, false },
+        { SortArtist, &CID3v2Read::ReadSortArtist, false },
+        { TrackReplayGain, &CID3v2Read::ReadTrackReplayGain, false },
+        { PeakTrackAmplitude, &CID3v2Read::ReadPeakTrackAmplitude, false },
+        { AlbumReplayGain, &CID3v2Read::ReadAlbumReplayGain, false },
+        { PeakAlbumAmplitude, &CID3v2Read::ReadPeakAlbumAmplitude, false },
+    };
+    wchar_t text[kImportCapacity];
+    for (const auto& field : kWhenEmpty)
+        if ((withCompilationAndComposers || !field.composerOrCompilation) && GetMetadataTextW(field.key).empty()
+            && (reader.*field.read)(text, kImportCapacity) > 0)
+            SetMetadataTextW(field.key, text, true);
+    for (const auto& field : kAlways)
+        if ((reader.*field.read)(text, kImportCapacity) > 0)
+            SetMetadataTextW(field.key, text, true);
+    if (auto* reader23 = dynamic_cast<CID3v2_3Read*>(&reader))
+    {
+        if (reader23->ReadISRC(text, kImportCapacity) > 0)
+            SetMetadataTextW(ISRC, text, true);
+        if (reader23->ReadPublisher(text, kImportCapacity) > 0)
+            SetMetadataTextW(Publisher, text, true);
+    }
+}
+
 void MetadataTag::ImportID3v2URLLinkFrames(CID3v2Read& reader)
 {
     auto* reader23 = dynamic_cast<CID3v2_3Read*>(&reader);

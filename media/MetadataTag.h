@@ -66,6 +66,11 @@ public:
 
     void ImportID3v2TextFrames(CID3v2Read& reader);
     void ImportID3v2URLLinkFrames(CID3v2Read& reader);
+    // What a song file's own header did not say, from its ID3v2 tag: the
+    // main texts only where still empty, dates, disc, sort names and gains
+    // always, and ISRC and publisher from a 2.3 tag. The compressed reader
+    // also takes compilation and composers.
+    void FillEmptyTextsFromID3v2(CID3v2Read& reader, bool withCompilationAndComposers);
     void ExportID3v2TextFrames(CID3v2_3Create& builder) const;
     void ExportID3v2URLLinkFrames(CID3v2_3Create& builder) const;
 

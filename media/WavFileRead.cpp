@@ -11,7 +11,7 @@
 namespace
 {
 constexpr unsigned kTextCapacity = 1024;
-constexpr unsigned kBufferFramesPerChannelByte = 3072; // bytes per channel: whole frames at 2, 3 and 4 bytes
+constexpr unsigned kBufferBytesPerChannel = 3072; // whole frames at 2, 3 and 4 bytes a sample
 
 // The standard sub-format GUID of an extensible "fmt " after its first
 // field (1 PCM, 3 IEEE float).
@@ -107,7 +107,7 @@ int CWavFileRead::OpenPostProc()
         SetupPlayerMarkers();
     }
     Seek(dataStart, 0);
-    m_Window.AllocateBuffer(kBufferFramesPerChannelByte * m_usChannels);
+    m_Window.AllocateBuffer(kBufferBytesPerChannel * m_usChannels);
     return 0;
 }
 
@@ -225,48 +225,7 @@ void CWavFileRead::ReadID3v2Metadata()
 
 void CWavFileRead::FillEmptyTextWithID3v2(CID3v2Read& reader)
 {
-    using Question = unsigned (CID3v2Read::*)(wchar_t*, unsigned);
-    struct Field
-    {
-        MetadataTag::MetadataText key;
-        Question read;
-    };
-    static const Field kWhenEmpty[] = {
-        { MetadataTag::Album, &CID3v2Read::ReadAlbum },
-        { MetadataTag::Title, &CID3v2Read::ReadTitle },
-        { MetadataTag::AlbumArtist, &CID3v2Read::ReadAlbumArtist },
-        { MetadataTag::Genre, &CID3v2Read::ReadGenre },
-        { MetadataTag::Artist, &CID3v2Read::ReadArtist },
-        { MetadataTag::EncodingDevice, &CID3v2Read::ReadEncodingDevice },
-        { MetadataTag::TrackNumber, &CID3v2Read::ReadTrackNumber },
-    };
-    static const Field kWhenPresent[] = {
-        { MetadataTag::RecDate, &CID3v2Read::ReadRecDateFormatted },
-        { MetadataTag::RecTime, &CID3v2Read::ReadRecTimeFormatted },
-        { MetadataTag::DiscNumber, &CID3v2Read::ReadDiscNumber },
-        { MetadataTag::SortAlbum, &CID3v2Read::ReadSortAlbum },
-        { MetadataTag::SortTitle, &CID3v2Read::ReadSortTitle },
-        { MetadataTag::SortAlbumArtist, &CID3v2Read::ReadSortAlbumArtist },
-        { MetadataTag::SortArtist, &CID3v2Read::ReadSortArtist },
-        { MetadataTag::TrackReplayGain, &CID3v2Read::ReadTrackReplayGain },
-        { MetadataTag::PeakTrackAmplitude, &CID3v2Read::ReadPeakTrackAmplitude },
-        { MetadataTag::AlbumReplayGain, &CID3v2Read::ReadAlbumReplayGain },
-        { MetadataTag::PeakAlbumAmplitude, &CID3v2Read::ReadPeakAlbumAmplitude },
-    };
-    wchar_t text[kTextCapacity];
-    for (const auto& field : kWhenEmpty)
-        if (m_MetadataTag.GetMetadataTextW(field.key).empty() && (reader.*field.read)(text, kTextCapacity) > 0)
-            m_MetadataTag.SetMetadataTextW(field.key, text, true);
-    for (const auto& field : kWhenPresent)
-        if ((reader.*field.read)(text, kTextCapacity) > 0)
-            m_MetadataTag.SetMetadataTextW(field.key, text, true);
-    if (auto* reader23 = dynamic_cast<CID3v2_3Read*>(&reader))
-    {
-        if (reader23->ReadISRC(text, kTextCapacity) > 0)
-            m_MetadataTag.SetMetadataTextW(MetadataTag::ISRC, text, true);
-        if (reader23->ReadPublisher(text, kTextCapacity) > 0)
-            m_MetadataTag.SetMetadataTextW(MetadataTag::Publisher, text, true);
-    }
+    m_MetadataTag.FillEmptyTextsFromID3v2(reader, false);
 }
 
 bool CWavFileRead::ReadCuePointData(CuePointData& record, int index)

@@ -201,6 +201,9 @@ struct AudioCDReader::Handle
     track_t firstTrack = 0;
     int numTracks = 0;
     bool image = false;
+    // Paranoia reads on from where it stands; a seek restarts its
+    // verification, so only a jump seeks.
+    long long nextLsn = -1;
 
     ~Handle()
     {
@@ -320,8 +323,10 @@ bool AudioCDReader::readSector(int lsn, unsigned char* bytes)
 {
     if (m_pHandle->paranoia != nullptr)
     {
-        cdio_paranoia_seek(m_pHandle->paranoia, lsn, SEEK_SET);
+        if (lsn != m_pHandle->nextLsn)
+            cdio_paranoia_seek(m_pHandle->paranoia, lsn, SEEK_SET);
         const int16_t* samples = cdio_paranoia_read(m_pHandle->paranoia, nullptr);
+        m_pHandle->nextLsn = samples != nullptr ? lsn + 1 : -1;
         if (samples == nullptr)
             return false;
         std::memcpy(bytes, samples, kBytesPerSector);

@@ -2,6 +2,8 @@
 #include "media/AiffFileWrite.h"
 #include "media/CdTextInfoRead.h"
 #include "tests/media/PcmFileBytes.h"
+#include "tests/media/TestPlanes.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +15,6 @@ using namespace tumbra::test;
 
 namespace
 {
-struct StereoPlanes
-{
-    explicit StereoPlanes(unsigned frames) : left(frames, 0x5A5A5A5A), right(frames, 0x5A5A5A5A) {}
-    int** get()
-    {
-        pointers[0] = left.data();
-        pointers[1] = right.data();
-        return pointers;
-    }
-    std::vector<int> left, right;
-    int* pointers[2] = {};
-};
-
 Bytes aiff(unsigned channels, unsigned bits, unsigned frames, const Bytes& samples, unsigned offset = 0,
            const Bytes& rate = kRate44100)
 {
@@ -103,10 +92,12 @@ TEST(AiffFileRead, DecodesBothByteOrders)
     for (CAiffFileRead* reader : { static_cast<CAiffFileRead*>(&aiffReader), static_cast<CAiffFileRead*>(&aifcReader) })
     {
         EXPECT_EQ(reader->GetSampleRate(), 44100u);
-        StereoPlanes planes(8);
+        TestPlanes planes(8);
+        AllocationCounter allocations;
         ASSERT_EQ(reader->ReadAudioData(planes.get(), 8, 0), 8u);
-        EXPECT_EQ(planes.left[7], 7 << 16);
-        EXPECT_EQ(planes.right[7], -(7 << 16));
+        EXPECT_EQ(allocations.count(), 0);
+        EXPECT_EQ(planes.left()[7], 7 << 16);
+        EXPECT_EQ(planes.right()[7], -(7 << 16));
     }
 }
 
@@ -118,17 +109,17 @@ TEST(AiffFileRead, SkipsTheSsndOffsetAndTrustsCommsFrameCount)
     CAiffFileRead reader;
     ASSERT_EQ(reader.OpenFile(path.c_str()), 0);
     EXPECT_EQ(reader.GetNumSamples(), 6);
-    StereoPlanes planes(10);
+    TestPlanes planes(10);
     EXPECT_EQ(reader.ReadAudioData(planes.get(), 10, 0), 6u);
-    EXPECT_EQ(planes.left[0], 0);
-    EXPECT_EQ(planes.left[5], 5 << 16);
-    EXPECT_EQ(planes.left[6], 0) << "past COMM's count is silence";
+    EXPECT_EQ(planes.left()[0], 0);
+    EXPECT_EQ(planes.left()[5], 5 << 16);
+    EXPECT_EQ(planes.left()[6], 0) << "past COMM's count is silence";
 
     reader.ExtractData(2, 4);
     EXPECT_EQ(reader.GetNumSamples(), 2);
     EXPECT_EQ(reader.GetAbsStartSample(), 2);
     EXPECT_EQ(reader.ReadAudioData(planes.get(), 10, 0), 2u);
-    EXPECT_EQ(planes.left[0], 2 << 16);
+    EXPECT_EQ(planes.left()[0], 2 << 16);
 }
 
 TEST(AiffFileWrite, WritesA54ByteHeaderAndATagThatReadBack)

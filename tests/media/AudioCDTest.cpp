@@ -2,6 +2,8 @@
 #include "media/CdTextInfoRead.h"
 #include "tests/media/CdImages.h"
 #include "tests/media/TagBytes.h"
+#include "tests/media/TestPlanes.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/ScopedEnvironment.h"
 
 #include <gmock/gmock.h>
@@ -75,19 +77,6 @@ CdImages* AudioCD::images = nullptr;
 
 constexpr long long kSector = 588;
 
-struct StereoPlanes
-{
-    explicit StereoPlanes(unsigned frames) : left(frames, 0x5A5A5A5A), right(frames, 0x5A5A5A5A) {}
-    int** get()
-    {
-        pointers[0] = left.data();
-        pointers[1] = right.data();
-        return pointers;
-    }
-    std::vector<int> left, right;
-    int* pointers[2] = {};
-};
-
 int expected(long long discFrame, int channel) { return static_cast<int>(static_cast<unsigned>(cdSample(discFrame, channel)) << 16); }
 } // namespace
 
@@ -121,24 +110,28 @@ TEST_F(AudioCD, ReadsOneSectorAtATime)
 {
     CAudioCDRead reader(false);
     ASSERT_EQ(reader.OpenFile(images->path("album.cue").c_str()), 0);
-    StereoPlanes planes(8192);
-    ASSERT_EQ(reader.ReadAudioData(planes.get(), 8192, 0), 8192u);
+    TestPlanes planes(8192);
+    {
+        AllocationCounter allocations;
+        ASSERT_EQ(reader.ReadAudioData(planes.get(), 8192, 0), 8192u);
+        EXPECT_EQ(allocations.count(), 0) << "the sector buffer lives in the reader";
+    }
     EXPECT_EQ(reader.GetSectorReadCount(), 14u); // 13 whole sectors and 548 frames of the fourteenth
-    EXPECT_EQ(planes.left[0], expected(0, 0));
-    EXPECT_EQ(planes.right[8191], expected(8191, 1));
+    EXPECT_EQ(planes.left()[0], expected(0, 0));
+    EXPECT_EQ(planes.right()[8191], expected(8191, 1));
     ASSERT_EQ(reader.ReadAudioData(planes.get(), 40, 0), 40u);
     EXPECT_EQ(reader.GetSectorReadCount(), 14u) << "the rest of the sector was in hand";
-    EXPECT_EQ(planes.left[39], expected(8231, 0));
+    EXPECT_EQ(planes.left()[39], expected(8231, 0));
 
     EXPECT_EQ(reader.SetCurSamplePosition(-5), 0);
     EXPECT_EQ(reader.SetCurSamplePosition(1000), 1000);
     ASSERT_EQ(reader.ReadAudioData(planes.get(), 1, 0), 1u);
-    EXPECT_EQ(planes.left[0], expected(1000, 0));
+    EXPECT_EQ(planes.left()[0], expected(1000, 0));
 
     const long long end = reader.GetNumSamples();
     EXPECT_EQ(reader.SetCurSamplePosition(end + 10), end);
     EXPECT_EQ(reader.ReadAudioData(planes.get(), 10, 0), 0u);
-    EXPECT_EQ(planes.left[0] | planes.right[9], 0);
+    EXPECT_EQ(planes.left()[0] | planes.right()[9], 0);
 
     // A read across the end gives the frames up to it, then silence.
     reader.SetCurSamplePosition(end - 3);
@@ -170,9 +163,9 @@ TEST_F(AudioCD, TheImportReaderSelectsOneAudioTrackAtATime)
     ASSERT_TRUE(reader.SelectTrack(0));
     EXPECT_EQ(reader.GetStartOffsetSamples(), 10 * kSector);
     EXPECT_EQ(reader.GetNumSamples(), 15 * kSector);
-    StereoPlanes planes(1);
+    TestPlanes planes(1);
     ASSERT_EQ(reader.ReadAudioData(planes.get(), 1, 0), 1u);
-    EXPECT_EQ(planes.left[0], expected(10 * kSector, 0));
+    EXPECT_EQ(planes.left()[0], expected(10 * kSector, 0));
 
     for (int n : { 2, -1 })
         EXPECT_FALSE(reader.SelectTrack(n)) << n;

@@ -1,6 +1,8 @@
 #include "media/WavFileRead.h"
 #include "media/WavFileWrite.h"
 #include "tests/media/PcmFileBytes.h"
+#include "tests/media/TestPlanes.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,19 +15,6 @@ using ::testing::ElementsAre;
 
 namespace
 {
-struct Planes
-{
-    explicit Planes(unsigned frames, unsigned channels = 2)
-        : data(channels, std::vector<int>(frames, 0x5A5A5A5A)), pointers(channels)
-    {
-        for (unsigned c = 0; c < channels; ++c)
-            pointers[c] = data[c].data();
-    }
-    int** get() { return pointers.data(); }
-    std::vector<std::vector<int>> data;
-    std::vector<int*> pointers;
-};
-
 Bytes plainWav(int frames, std::initializer_list<Bytes> extra = {})
 {
     Bytes file = riffFile({ fmtChunk({}), riffChunk("data", pcm16Frames(frames)) });
@@ -97,7 +86,7 @@ TEST(WavFileRead, ThirtyTwoBitsDecodeByTheirTag)
                                     riffFile({ fmtChunk({ tag, 2, 44100, 32 }), riffChunk("data", sample) }));
         CWavFileRead reader;
         ASSERT_EQ(reader.OpenFile(path.c_str()), 0);
-        Planes planes(1);
+        TestPlanes planes(1);
         ASSERT_EQ(reader.ReadAudioData(planes.get(), 1, 0), 1u);
         int bits = 0;
         std::memcpy(&bits, &value, 4);
@@ -146,7 +135,7 @@ TEST(WavFileRead, CuePointsInsideTheExtractedPartBecomeMarkers)
     EXPECT_THAT(reader.GetMarkers(), ElementsAre(0u));
     EXPECT_EQ(reader.GetAbsStartSample(), 44100);
     EXPECT_EQ(reader.GetNumSamples(), 50000 - 44100);
-    Planes planes(1);
+    TestPlanes planes(1);
     reader.ReadAudioData(planes.get(), 1, 0);
     EXPECT_EQ(planes.data[0][0], 44100 << 16);
 }
@@ -158,8 +147,12 @@ TEST(WavFileRead, AShortReadDeliversWhatIsLeftAndSilence)
     ASSERT_EQ(reader.OpenFile(writeTemp(folder, "short.wav", plainWav(1000)).c_str()), 0);
     EXPECT_EQ(reader.SetCurSamplePosition(400), 400);
 
-    Planes planes(1256);
-    EXPECT_EQ(reader.ReadAudioData(planes.get(), 1000, 256), 600u);
+    TestPlanes planes(1256);
+    {
+        AllocationCounter allocations;
+        EXPECT_EQ(reader.ReadAudioData(planes.get(), 1000, 256), 600u);
+        EXPECT_EQ(allocations.count(), 0) << "reading allocates nothing";
+    }
     EXPECT_EQ(planes.data[0][255], 0x5A5A5A5A);
     EXPECT_EQ(planes.data[0][256], 400 << 16);
     EXPECT_EQ(planes.data[1][855], -(999 << 16));
@@ -180,7 +173,7 @@ TEST(WavFileRead, ATruncatedDataChunkFlagsAReadError)
     std::copy(claimed.begin(), claimed.end(), file.begin() + 40);
     CWavFileRead reader;
     ASSERT_EQ(reader.OpenFile(writeTemp(folder, "cut.wav", file).c_str()), 0);
-    Planes planes(1000);
+    TestPlanes planes(1000);
     EXPECT_EQ(reader.ReadAudioData(planes.get(), 1000, 0), 100u);
     EXPECT_TRUE(reader.AudioDataReadErrorOccured());
     EXPECT_EQ(planes.data[0][100], 0);
@@ -225,7 +218,7 @@ std::wstring writeWav(const TempFolder& folder, const char* name, unsigned frame
     const auto path = std::wstring((folder.path() + "/" + name).toWideCharPointer());
     CWavFileWrite writer;
     EXPECT_EQ(writer.OpenFile(path.c_str(), 44100, 16, 2, 0), 0);
-    Planes planes(frames);
+    TestPlanes planes(frames);
     for (unsigned i = 0; i < frames; ++i)
     {
         planes.data[0][i] = static_cast<int>(i << 16);
@@ -297,7 +290,7 @@ TEST(WavFileWrite, MarkersBecomeCuePointsThatReadBack)
     CWavFileRead reader;
     ASSERT_EQ(reader.OpenFile(path.c_str()), 0);
     EXPECT_THAT(reader.GetMarkers(), ElementsAre(0u, 44100u));
-    Planes planes(50000);
+    TestPlanes planes(50000);
     EXPECT_EQ(reader.ReadAudioData(planes.get(), 50000, 0), 50000u);
     EXPECT_EQ(planes.data[0][12345], 12345 << 16);
     EXPECT_EQ(planes.data[1][49999], -(49999 << 16));

@@ -408,6 +408,10 @@ TEST_F(CommandManagerTest, InvokeFromAnotherThreadRunsTheCommandOnTheMessageThre
         commands->invokeCommand(200); // no command has it
     }).join();
     EXPECT_TRUE(actions.log.isEmpty());
+    // Wait for the posted command however busy the machine is, then a little
+    // longer for anything the unknown id might have posted.
+    for (int waited = 0; actions.log.isEmpty() && waited < 5000; waited += 10)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
     juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
     EXPECT_EQ(actions.log, juce::StringArray({ "ActionControls::stop" }));
 

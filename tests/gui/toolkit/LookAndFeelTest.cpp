@@ -1,0 +1,275 @@
+#include "gui/toolkit/TUComboBox.h"
+#include "gui/toolkit/TUKnob.h"
+#include "platform/FontAliases.h"
+#include "tests/gui/toolkit/ToolkitFixture.h"
+
+using toolkittest::ToolkitTest;
+
+namespace
+{
+class LookAndFeelTest : public ToolkitTest
+{
+protected:
+    juce::Image button(bool over, bool down)
+    {
+        juce::TextButton b;
+        b.setSize(40, 20);
+        return render(40, 20, [&](juce::Graphics& g) { look->drawButtonBackground(g, b, {}, over, down); });
+    }
+};
+} // namespace
+
+TEST_F(LookAndFeelTest, APressedButtonLosesItsHighlightRowAndDarkensAHoveredOneLooksNormal)
+{
+    const auto normal = button(false, false);
+    EXPECT_EQ(argb(normal, 2, 1), 0xFF606060u);
+    EXPECT_EQ(argb(normal, 10, 10), 0xFF3C3C3Cu);
+    EXPECT_EQ(argb(normal, 0, 0), 0xFF292929u);
+    EXPECT_EQ(argb(normal, 1, 5), 0xFF2D2D2Du);
+    EXPECT_TRUE(samePixels(normal, button(true, false)));
+
+    const auto pressed = button(false, true);
+    EXPECT_NE(argb(pressed, 2, 1), argb(normal, 2, 1));
+    EXPECT_EQ(argb(pressed, 2, 1), argb(pressed, 10, 1)) << "no highlight row";
+    const auto face = pressed.getPixelAt(10, 10);
+    EXPECT_NEAR(face.getRed(), 0x3C * 0.7, 1.5);
+}
+
+TEST_F(LookAndFeelTest, AProgressBarShowsItsOwnPercentageWhateverTextIsGiven)
+{
+    double progress = 0.5;
+    juce::ProgressBar bar(progress);
+    const auto draw = [&](const juce::String& text) {
+        return render(200, 20, [&](juce::Graphics& g) { look->drawProgressBar(g, bar, 200, 20, 0.5, text); });
+    };
+    const auto image = draw("hello");
+    // (200 - 6) / 2 = 97 pixels of bar from x = 3, on the row above the text.
+    EXPECT_EQ(argb(image, 3, 3), Tumbra::SelectedColour.getARGB());
+    EXPECT_EQ(argb(image, 99, 3), Tumbra::SelectedColour.getARGB());
+    EXPECT_EQ(argb(image, 100, 3), 0xFF000000u);
+    EXPECT_EQ(argb(image, 2, 3), 0xFF000000u);
+    EXPECT_TRUE(samePixels(image, draw({})));
+
+    // The text is "50%": as wide as that text alone, drawn in white.
+    int minX = 200, maxX = -1;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (image.getPixelAt(x, y).getBrightness() > 0.9f && image.getPixelAt(x, y).getSaturation() < 0.1f)
+            {
+                minX = juce::jmin(minX, x);
+                maxX = juce::jmax(maxX, x);
+            }
+    ASSERT_GE(maxX, minX);
+    const juce::Font font(platform::fontFamilyAlias("Helvetica"), 14.0f, juce::Font::bold);
+    EXPECT_NEAR(maxX - minX + 1, font.getStringWidthFloat("50%"), 3.0);
+}
+
+TEST_F(LookAndFeelTest, TheAlertIconFollowsTheType)
+{
+    const auto info = CGRVResource::sm_pInstance->LoadImage("DialogIconInfo", "png");
+    const auto warning = CGRVResource::sm_pInstance->LoadImage("DialogIconWarning", "png");
+    ASSERT_TRUE(info.isValid() && warning.isValid());
+    // A pixel where the two icons differ.
+    juce::Point<int> probe { -1, -1 };
+    for (int y = 0; y < info.getHeight() && probe.x < 0; ++y)
+        for (int x = 0; x < info.getWidth() && probe.x < 0; ++x)
+            if (info.getPixelAt(x, y) != warning.getPixelAt(x, y) && info.getPixelAt(x, y).getAlpha() == 255
+                && warning.getPixelAt(x, y).getAlpha() == 255)
+                probe = { x, y };
+    ASSERT_GE(probe.x, 0);
+
+    struct Case
+    {
+        juce::MessageBoxIconType type;
+        const juce::Image* icon;
+    };
+    for (const auto& c : { Case { juce::MessageBoxIconType::WarningIcon, &warning },
+                           Case { juce::MessageBoxIconType::QuestionIcon, &info },
+                           Case { juce::MessageBoxIconType::InfoIcon, &info },
+                           Case { juce::MessageBoxIconType::NoIcon, nullptr } })
+    {
+        juce::AlertWindow alert("Title", "Message", c.type);
+        alert.setSize(300, 150);
+        juce::AttributedString text;
+        text.append("Message", juce::Font(14.0f), juce::Colours::white);
+        juce::TextLayout layout;
+        layout.createLayout(text, 200.0f);
+        const auto image = render(300, 150, [&](juce::Graphics& g) {
+            look->drawAlertBox(g, alert, { 20, 40, 260, 60 }, layout);
+        });
+        const auto expected = c.icon != nullptr ? c.icon->getPixelAt(probe.x, probe.y) : Tumbra::BackgroundColour;
+        EXPECT_EQ(image.getPixelAt(probe.x + 10, probe.y + 10), expected) << (int) c.type;
+        EXPECT_EQ(argb(image, 0, 0), 0xFF1E1E1Eu);
+        EXPECT_EQ(argb(image, 2, 2), 0xFF464646u);
+    }
+}
+
+TEST_F(LookAndFeelTest, TheLevelMeterLightsSevenBlocksByLevel)
+{
+    // 76 wide: blocks of 10 px from x = 3; centres at 8, 18, ... 68.
+    const auto colours = [&](float level) {
+        const auto image = render(76, 20, [&](juce::Graphics& g) { look->drawLevelMeter(g, 76, 20, level); });
+        juce::Array<juce::Colour> blocks;
+        for (int i = 0; i < 7; ++i)
+            blocks.add(image.getPixelAt(8 + 10 * i, 10));
+        return blocks;
+    };
+    const auto blue = juce::Colours::lightblue;
+    const auto grey = juce::Colours::grey;
+    const auto full = colours(1.0f);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(full[i], blue) << i;
+    EXPECT_GT(full[6].getRed(), 200);
+    EXPECT_LT(full[6].getGreen(), 10);
+
+    const auto low = colours(0.1f);
+    EXPECT_EQ(low[0], blue);
+    for (int i = 1; i < 7; ++i)
+        EXPECT_EQ(low[i], grey) << i;
+}
+
+TEST_F(LookAndFeelTest, ARotarySliderNeedsMoreThanTenPixelsOfRadius)
+{
+    juce::Slider slider;
+    const float start = 1.2f * juce::MathConstants<float>::pi;
+    const float end = 2.8f * juce::MathConstants<float>::pi;
+    for (int size : { 24, 26 })
+    {
+        slider.setSize(size, size);
+        const auto image = render(size, size, [&](juce::Graphics& g) {
+            look->drawRotarySlider(g, 0, 0, size, size, 0.5f, start, end, slider);
+        });
+        EXPECT_EQ(isBlank(image), size == 24) << size;
+    }
+}
+
+TEST_F(LookAndFeelTest, ScrollBarThumbIndentGrowsAtSixteenPixelsAndAnEmptyThumbIsNotDrawn)
+{
+    juce::ScrollBar bar(true);
+    const auto thumb = look->findColour(juce::ScrollBar::thumbColourId).getARGB();
+    for (int width : { 15, 16 })
+    {
+        const int indent = width == 15 ? 3 : 4;
+        const auto image = render(width, 100, [&](juce::Graphics& g) {
+            look->drawScrollbar(g, bar, 0, 0, width, 100, true, 20, 40, false, false);
+        });
+        EXPECT_EQ(argb(image, indent, 40), thumb) << width;
+        EXPECT_EQ(image.getPixelAt(indent - 1, 40).getAlpha(), 0) << width;
+        EXPECT_EQ(argb(image, width - indent - 1, 40), thumb) << width;
+        EXPECT_EQ(image.getPixelAt(width - indent, 40).getAlpha(), 0) << width;
+        // The thumb reaches 4 px beyond its range on both ends, less the indent.
+        EXPECT_EQ(argb(image, indent, 20 + indent - 4), thumb) << width;
+        EXPECT_EQ(image.getPixelAt(indent, 20 + indent - 5).getAlpha(), 0) << width;
+    }
+    EXPECT_TRUE(isBlank(render(16, 100, [&](juce::Graphics& g) {
+        look->drawScrollbar(g, bar, 0, 0, 16, 100, true, 20, 0, false, false);
+    })));
+}
+
+TEST_F(LookAndFeelTest, TextEditorOutlines)
+{
+    juce::TextEditor editor;
+    editor.setBounds(10, 10, 100, 24);
+    toolkittest::OnDesktop desktop(editor);
+    const auto outline = [&] {
+        return render(100, 24, [&](juce::Graphics& g) { look->drawTextEditorOutline(g, 100, 24, editor); });
+    };
+    const auto isBevel = [&](const juce::Image& image) {
+        return argb(image, 0, 0) == 0xFF626262u && argb(image, 1, 1) == 0xFFC4C4C4u
+               && argb(image, 50, 2) == 0xFFF6F6F6u && argb(image, 0, 10) == 0xFFB4B4B4u
+               && argb(image, 98, 10) == 0xFFF5F5F5u && image.getPixelAt(50, 10).getAlpha() == 0
+               && argb(image, 0, 22) == 0xFFB3B3B3u && argb(image, 50, 23) == 0xFFD9D9D9u;
+    };
+
+    EXPECT_TRUE(isBevel(outline())) << "unfocused";
+
+    editor.grabKeyboardFocus();
+    pump(100);
+    ASSERT_TRUE(editor.hasKeyboardFocus(true));
+    const auto ring = outline();
+    EXPECT_FALSE(isBevel(ring));
+    EXPECT_GT(ring.getPixelAt(1, 12).getRed(), 200) << "the orange focus ring";
+    EXPECT_GT(ring.getPixelAt(1, 12).getGreen(), 120);
+
+    editor.setReadOnly(true);
+    EXPECT_TRUE(isBevel(outline())) << "focused but read-only";
+
+    editor.setEnabled(false);
+    EXPECT_TRUE(isBlank(outline())) << "disabled";
+}
+
+TEST_F(LookAndFeelTest, AHeaderColumnBelowTwentyPixelsKeepsItsFullWidthForTheText)
+{
+    // A sorted column's arrow sits against the text edge: one pixel further
+    // left from 20 px on.
+    juce::TableHeaderComponent header;
+    const auto arrowRight = [&](int width) {
+        const auto image = render(width, 20, [&](juce::Graphics& g) {
+            look->drawTableHeaderColumn(g, header, {}, 1, width, 20, false, false,
+                                        juce::TableHeaderComponent::sortedForwards);
+        });
+        int right = -1;
+        for (int x = 0; x < width; ++x)
+            if (image.getPixelAt(x, 12).getAlpha() > 0x80)
+                right = x;
+        return right;
+    };
+    EXPECT_EQ(arrowRight(19) - arrowRight(18), 1);
+    EXPECT_EQ(arrowRight(20), arrowRight(19));
+    EXPECT_EQ(arrowRight(21) - arrowRight(20), 1);
+}
+
+TEST_F(LookAndFeelTest, ComboBoxFontIsTheBoxOwnOrAtMostEighteen)
+{
+    juce::ComboBox plain;
+    plain.setSize(100, 30);
+    EXPECT_FLOAT_EQ(look->getComboBoxFont(plain).getHeight(), 18.0f);
+    plain.setSize(100, 20);
+    EXPECT_FLOAT_EQ(look->getComboBoxFont(plain).getHeight(), 17.0f);
+
+    CTUComboBox own("box");
+    own.setSize(100, 30);
+    EXPECT_FLOAT_EQ(look->getComboBoxFont(own).getHeight(), juce::Font().getHeight()) << "never assigned";
+    own.m_font = juce::Font(11.0f, juce::Font::bold);
+    EXPECT_EQ(look->getComboBoxFont(own), own.m_font);
+
+    own.setEnabled(false);
+    EXPECT_FALSE(own.IsTooltipVisible());
+    own.setEnabled(true);
+    EXPECT_TRUE(own.IsTooltipVisible());
+}
+
+TEST_F(LookAndFeelTest, SliderEdgeCases)
+{
+    juce::Slider narrow;
+    narrow.setSize(10, 40);
+    EXPECT_EQ(look->getSliderThumbRadius(narrow), 5);
+    narrow.setSize(30, 40);
+    EXPECT_EQ(look->getSliderThumbRadius(narrow), 7);
+
+    // A bar at its own left edge has zero width: only the background.
+    juce::Slider bar(juce::Slider::LinearBar, juce::Slider::NoTextBox);
+    bar.setSize(100, 20);
+    const auto empty = render(100, 20, [&](juce::Graphics& g) {
+        look->drawLinearSlider(g, 0, 0, 100, 20, 0.0f, 0.0f, 0.0f, juce::Slider::LinearBar, bar);
+    });
+    EXPECT_EQ(argb(empty, 1, 10), 0xFF505050u);
+
+    // A centre-origin knob in the middle: the centre mark, no value segment.
+    CTUKnob knob("k", {}, 0);
+    knob.setSize(60, 60);
+    knob.setCentreOrigin(true);
+    const float start = 1.2f * juce::MathConstants<float>::pi;
+    const float end = 2.8f * juce::MathConstants<float>::pi;
+    const auto middle = render(60, 60, [&](juce::Graphics& g) {
+        look->drawRotarySlider(g, 0, 0, 60, 60, 0.5f, start, end, knob);
+    });
+    EXPECT_EQ(argb(middle, 30, 4), 0xFFFFFFFFu) << "the centre mark";
+    for (int x = 0; x < 60; ++x)
+        for (int y = 8; y < 60; ++y)
+            ASSERT_NE(argb(middle, x, y), 0xFFFFFFFFu) << x << "," << y;
+    const auto turned = render(60, 60, [&](juce::Graphics& g) {
+        look->drawRotarySlider(g, 0, 0, 60, 60, 0.75f, start, end, knob);
+    });
+    EXPECT_EQ(argb(turned, 45, 12), 0xFFFFFFFFu) << "the segment from the middle to the right";
+}
