@@ -216,7 +216,9 @@ void ItemInfoContent::resized()
     if (m_pKindPage != nullptr)
         m_pKindPage->setBounds(getLocalBounds());
     m_pFreeformPage->setBounds(getLocalBounds());
-    m_pFreeformButton->setBounds(97, getHeight() - m_pFreeformButton->getHeight() - 37, 100, 25);
+    // In the row of the main and Cancel buttons, 37 above the bottom edge,
+    // however often the container is laid out.
+    m_pFreeformButton->setBounds(97, getHeight() - 37, 100, 25);
 }
 
 // ---------------------------------------------------------------------------

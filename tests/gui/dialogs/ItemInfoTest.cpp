@@ -191,6 +191,10 @@ TEST_F(ItemInfoTest, TheFrameTakesTheKindPagesSizeAndButtonsByAction)
         EXPECT_TRUE(dialog->getMainButton().isRegisteredForShortcut(juce::KeyPress(juce::KeyPress::returnKey)));
         EXPECT_EQ(dialog->getMainButton().getBounds(),
                   juce::Rectangle<int>(dialog->getWidth() - 228, dialog->getHeight() - 37, 100, 25));
+        // The Free Form button stays in that row when the pages are laid out again.
+        dialog->getContent().resized();
+        EXPECT_EQ(dialog->getContent().getFreeformButton()->getBounds(),
+                  juce::Rectangle<int>(97, dialog->getHeight() - 37, 100, 25));
         EXPECT_EQ(GuiManager::sm_pInstance->isItemInfoShown(), true);
     }
     EXPECT_FALSE(GuiManager::sm_pInstance->isItemInfoShown());
