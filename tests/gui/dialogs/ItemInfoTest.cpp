@@ -471,6 +471,21 @@ TEST_F(ItemInfoTest, ASongUploadSendsAnOnlineCopySignedByTheUser)
     EXPECT_TRUE(player.song->GetXml()->hasAttribute("DateModified"));
 }
 
+TEST_F(ItemInfoTest, TheFreeFormPageWritesTheBorrowedDescriptionIntoTheSavedProgram)
+{
+    juce::StringPairArray songInfo;
+    songInfo.set("Description", "from the song");
+    player.song = addItem(130, "Music", songInfo);
+    ASSERT_TRUE(effects->SetGuitarProgram(addItem(131, "Effect_300"), true));
+    auto* working = effects->GetWorkingGuitarItem();
+    auto dialog = open(working, 1);
+    EXPECT_EQ(dialog->getContent().getFreeformPage()->getDescription().getText(), "from the song");
+    press(dialog->getMainButton());
+    EXPECT_EQ(attr(working, "Description"), "from the song");
+    EXPECT_NE(effects->GetWorkingGuitarItem(), working); // saved as a new current program
+    EXPECT_EQ(attr(effects->GetWorkingGuitarItem(), "Description"), "from the song");
+}
+
 // Cancel changes nothing and hands control back to the opener.
 class Opener : public juce::Component, public Tumbra::ItemInfoOpener
 {
