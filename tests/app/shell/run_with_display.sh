@@ -30,22 +30,14 @@ export DISPLAY=":$(head -n1 "$numberFile")"
 
 export HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" \
        XDG_CACHE_HOME="$home/.cache" XDG_MUSIC_DIR="$home/Music"
-# Starts the window manager and waits until it has taken the screen: a window
-# mapped before it does may never get its frame or focus, and until it runs
-# the atoms the toolkit looks up (WM_PROTOCOLS) may not exist yet (a loaded
-# machine takes a while).
-start_wm() {
-  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
-  openbox --sm-disable >/dev/null 2>&1 &
-  wm=$!
-  for _ in $(seq 1 600); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
-    kill -0 "$wm" 2>/dev/null || return 1
-    sleep 0.05
-  done
-  return 1
-}
-start_wm
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+# Wait until the window manager has taken the screen: a window mapped before
+# it does may never get its frame or focus (a loaded machine takes a while).
+for _ in $(seq 1 200); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  sleep 0.05
+done
 
 # A run that the X library or a signal ended (a protocol error the display
 # raised while the machine was loaded, not a failed check) is run once more;
@@ -56,7 +48,6 @@ status=$?
 cat "$log" >&2
 if [ "$status" -gt 128 ] || { [ "$status" -ne 0 ] && grep -q "^X Error of failed request" "$log"; }; then
   echo "-- the run ended with status $status without a verdict; running it once more --"
-  kill -0 "$wm" 2>/dev/null || start_wm
   "$@"
   status=$?
 fi
