@@ -5,6 +5,7 @@
 #include "effects/TUEffectAttributes.h"
 #include "effects/manager/TUEffectManager.h"
 #include "foundation/GRVResource.h"
+#include "gui/effects/BundleAssets.h"
 #include "gui/effects/ListenerRegistration.h"
 #include "gui/toolkit/TUTextButton.h"
 
@@ -20,11 +21,6 @@ bool hasAmpAreaButtons(int kind)
     return kind >= 2 && kind <= 4;
 }
 
-juce::Image loadImage(const char* name)
-{
-    auto* resource = CGRVResource::sm_pInstance;
-    return resource != nullptr ? resource->LoadImage(name, "png") : juce::Image();
-}
 } // namespace
 
 std::vector<int> Catalog::getModuleByCatalogKind(int kind)
@@ -180,7 +176,7 @@ void CTUCatalogBasePane::init()
     for (size_t i = 0; i < m_apAmpAreaButtons.size(); ++i)
     {
         auto button = std::make_unique<CTUTextButton>(juce::String(), juce::String());
-        button->SetImage(loadImage(kButtonImages[i]), 2);
+        button->SetImage(Tumbra::loadBundleImage(kButtonImages[i]), 2);
         addAndMakeVisible(*button);
         button->setTriggeredOnMouseDown(true);
         button->setVisible(hasAmpAreaButtons(m_iKind));
@@ -188,7 +184,7 @@ void CTUCatalogBasePane::init()
         m_apAmpAreaButtons[i] = std::move(button);
     }
     setWantsKeyboardFocus(true);
-    m_catalogImage = loadImage(getCatalogTypeAttrs().m_sImageName);
+    m_catalogImage = Tumbra::loadBundleImage(getCatalogTypeAttrs().m_sImageName);
 
     m_aCells.resize((size_t) m_iNumRows);
     for (int r = 0; r < m_iNumRows; ++r)

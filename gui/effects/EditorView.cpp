@@ -4,6 +4,7 @@
 #include "app/shell/services/GuiManager.h"
 #include "effects/manager/TUEffectManager.h"
 #include "foundation/GRVResource.h"
+#include "gui/effects/BundleAssets.h"
 #include "gui/effects/ListenerRegistration.h"
 #include "gui/effects/CatalogPanes.h"
 #include "gui/effects/EffectBodyPane.h"
@@ -11,12 +12,6 @@
 
 namespace
 {
-juce::Image loadImage(const char* name)
-{
-    auto* resource = CGRVResource::sm_pInstance;
-    return resource != nullptr ? resource->LoadImage(name, "png") : juce::Image();
-}
-
 Tumbra::EditorView::PageFactory& qxrPageFactory()
 {
     static Tumbra::EditorView::PageFactory factory;
@@ -39,7 +34,7 @@ void initializeView(juce::Component* component)
 class EmptyToolbar : public juce::Component
 {
 public:
-    EmptyToolbar() : m_background(loadImage("BackgroundToolbar")) { setSize(770, Tumbra::EffectView::kToolbarHeight); }
+    EmptyToolbar() : m_background(Tumbra::loadBundleImage("BackgroundToolbar")) { setSize(770, Tumbra::EffectView::kToolbarHeight); }
     void paint(juce::Graphics& g) override { Tumbra::tileHorizontally(g, m_background, getWidth()); }
 
 private:
@@ -75,7 +70,7 @@ EffectManagerListenerProxy::~EffectManagerListenerProxy()
 
 void SeparatorView::initialize()
 {
-    m_background = loadImage("BackgroundEffectSeparator");
+    m_background = Tumbra::loadBundleImage("BackgroundEffectSeparator");
     setSize(770, kHeight);
 }
 

@@ -1,9 +1,13 @@
 // Writes pictures of the effect page into the folder given as the first
-// argument: the page with each chain slot selected, and each of the eight
-// model catalogs in the page. Run on a display with a window manager.
+// argument: the page with each chain slot selected, each of the eight model
+// catalogs in the page, the pedal settings pane and the four calibration
+// steps. Run on a display with a window manager.
 #include "app/shell/services/GuiManager.h"
 #include "gui/effects/EditorView.h"
+#include "gui/effects/PedalCalibrationPane.h"
+#include "gui/effects/PedalSettingsPane.h"
 #include "gui/effects/RoutingView.h"
+#include "tests/effects/manager/PreferencesScope.h"
 #include "tests/gui/effects/ChainEnvironment.h"
 #include "tests/gui/effects/PictureSupport.h"
 
@@ -72,6 +76,36 @@ int run(const juce::File& folder)
             gui->setCatalogShown(kind, false);
         }
         window.removeFromDesktop();
+    }
+    {
+        const PreferencesScope preferences;
+        auto write = [&](juce::Component& view, const juce::String& name) {
+            pump(40);
+            if (!save(view.createComponentSnapshot(view.getLocalBounds(), true, 1.0f), folder.getChildFile(name)))
+            {
+                std::cerr << "could not write " << name << "\n";
+                ++failures;
+            }
+        };
+        manager->SetFootSWAssignment(1);
+        CTUPedalSettingsPane pedal;
+        pedal.Refresh();
+        write(pedal, "pedal-settings.png");
+
+        CTUPedalCalibrationPane calibration;
+        calibration.initialize("00000000000000000000000000000000");
+        const unsigned readings[] = { 0, 230, 25, 0 };
+        for (int step = 0; step < 4; ++step)
+        {
+            if (step > 0)
+            {
+                calibration.buttonClicked(calibration.getNextButton());
+                calibration.CheckUpdates();
+            }
+            if (readings[step] != 0)
+                calibration.OnTUAudioDeviceExPedalChanged(nullptr, 0, readings[step]);
+            write(calibration, "calibration-step" + juce::String(step + 1) + ".png");
+        }
     }
     return failures == 0 ? 0 : 1;
 }

@@ -3,12 +3,18 @@
 // would feed them).
 #include "engine/TUAudioDeviceManager.h"
 #include "foundation/GRVResource.h"
+#include "effects/TUEffectAttributes.h"
 #include "gui/effects/PedalCalibrationPane.h"
+#include "gui/effects/PedalSettingsPane.h"
+#include "gui/toolkit/TUKnob.h"
 #include "gui/toolkit/TULabel.h"
 #include "gui/toolkit/TUTextButton.h"
+#include "tests/effects/manager/PreferencesScope.h"
 #include "tests/gui/effects/ChainFixture.h"
 
 #include <thread>
+
+using chaintest::pump;
 
 namespace
 {
@@ -148,4 +154,116 @@ TEST(ExpPedalMeterTest, LitSegmentsFollowTheValue)
         meter.SetValue(value);
         EXPECT_EQ(meter.getNumLitSegments(), lit) << value;
     }
+}
+
+namespace
+{
+class PedalSettingsTest : public chaintest::ChainTest
+{
+protected:
+    void SetUp() override
+    {
+        ChainTest::SetUp();
+        preferences = std::make_unique<PreferencesScope>();
+        pane = std::make_unique<CTUPedalSettingsPane>();
+    }
+    void TearDown() override
+    {
+        pane.reset();
+        pump(20);
+        preferences.reset();
+        ChainTest::TearDown();
+    }
+    bool opens(const char* clickArea)
+    {
+        juce::PopupMenu menu;
+        return pane->buildMenu(pane->findControl(clickArea), menu);
+    }
+
+    std::unique_ptr<PreferencesScope> preferences;
+    std::unique_ptr<CTUPedalSettingsPane> pane;
+};
+} // namespace
+
+TEST_F(PedalSettingsTest, WithoutAPedalTargetTheRangeIsZeroToHundredAndOff)
+{
+    manager->SetExpPedalTarget(-1, -1, -1, false);
+    pane->Refresh();
+    EXPECT_EQ(pane->getExpPedalTargetText()->getText(), "OFF");
+    for (auto* knob : { pane->getMinKnob(), pane->getMaxKnob() })
+    {
+        EXPECT_EQ(knob->getMinimum(), 0.0);
+        EXPECT_EQ(knob->getMaximum(), 100.0);
+        EXPECT_FALSE(knob->isEnabled());
+    }
+    EXPECT_FALSE(pane->getPedalKnob()->isEnabled());
+    EXPECT_FALSE(pane->getMeter()->isEnabled());
+    // The target menu still opens, so a target can be chosen.
+    EXPECT_TRUE(opens("MenuExpPedalTarget"));
+
+    // Choosing the first assignable parameter makes it the target.
+    pane->UpdateExpPedalTargets();
+    int module = -1;
+    int parameter = -1;
+    pane->ConvertExpPedalTargetToModuleParam(1, module, parameter);
+    ASSERT_GE(module, 1);
+    pane->menuChosen(pane->findControl("MenuExpPedalTarget"), 100 * module + parameter);
+    EXPECT_EQ(program().m_iPedalTargetSlot, module);
+    EXPECT_EQ(program().m_iPedalTargetParam, parameter);
+    pane->Refresh();
+    EXPECT_TRUE(pane->getMinKnob()->isEnabled());
+    EXPECT_EQ(pane->getExpPedalTargetText()->getText(), manager->GetParameterName(0, parameter, module));
+}
+
+TEST_F(PedalSettingsTest, ProgramModeKeepsTheSwitchMenusShutAndLightsTheLed)
+{
+    manager->SetFootSWAssignment(0);
+    pane->Refresh();
+    for (const char* area : { "MenuFootSW1Target", "MenuFootSW2Target", "MenuFootSW1Factor", "MenuFootSW2Factor" })
+        EXPECT_FALSE(opens(area)) << area;
+    pane->OnTUEffectFootSWProgramChanged(manager, 1);
+    for (int tick = 0; tick < CTUPedalSettingsPane::kLedTicks - 1; ++tick)
+    {
+        pane->guiIdle100();
+        EXPECT_EQ(pane->getLed(1)->GetState(), 1) << tick;
+    }
+    pane->guiIdle100();
+    EXPECT_EQ(pane->getLed(1)->GetState(), 0);
+    EXPECT_EQ(pane->getLed(0)->GetState(), 0);
+
+    manager->SetFootSWAssignment(1);
+    pane->Refresh();
+    EXPECT_TRUE(opens("MenuFootSW1Target"));
+}
+
+TEST_F(PedalSettingsTest, HoldDelayTargetNeedsTheHoldDelayModel)
+{
+    manager->SetFootSWAssignment(1);
+    manager->SetFootSWTarget(0, 15);
+    struct Case
+    {
+        int delayModel;
+        bool usable;
+    };
+    for (const Case c : { Case { 0, false }, Case { 9, true }, Case { 3, false } })
+    {
+        SCOPED_TRACE(c.delayModel);
+        manager->SetSelectedModel(c.delayModel, kTUSlotDelay, true, false, false, true, false);
+        pane->Refresh();
+        EXPECT_EQ(pane->getFootSWButton(0)->isEnabled(), c.usable);
+        EXPECT_EQ(pane->getLed(0)->isEnabled(), c.usable);
+    }
+}
+
+TEST_F(PedalSettingsTest, TargetNamesCarryTheCurrentModels)
+{
+    const CTUEffectAttributes attributes(*manager);
+    const auto upper = [&](int slot) { return attributes.GetModelFullName(slot, model(slot)).toUpperCase(); };
+    EXPECT_EQ(pane->GetFootSWTargetName(15, true), "HOLD DLY");
+    EXPECT_EQ(pane->GetFootSWTargetName(0, false), "OFF");
+    EXPECT_EQ(pane->GetFootSWTargetName(2, false), "PEDAL FX 1  (" + upper(1) + ")");
+    EXPECT_EQ(pane->GetFootSWTargetName(5, false), "AMP & CABINET  (" + upper(3) + " & " + upper(4) + ")");
+    EXPECT_EQ(pane->GetFootSWTargetName(9, false), "DELAY  (" + upper(7) + ")");
+    EXPECT_EQ(pane->GetFootSWTargetName(12, false), "DELAY TAP (TIME)");
+    EXPECT_EQ(pane->GetFootSWTargetName(16, false), "");
 }
