@@ -60,7 +60,11 @@ CTUFXEffectBodyPane::~CTUFXEffectBodyPane()
 
 juce::String CTUFXEffectBodyPane::filterName(const juce::String& name)
 {
-    return name.removeCharacters(m_charsToRemove);
+    // A name that could not start an XML name ("1 OCTAVE") gets "_" in
+    // front, so the positions file stays a well-formed document.
+    const auto filtered = name.removeCharacters(m_charsToRemove);
+    const auto first = filtered[0];
+    return filtered.isEmpty() || juce::CharacterFunctions::isLetter(first) || first == '_' ? filtered : "_" + filtered;
 }
 
 juce::File CTUFXEffectBodyPane::userPositionsFile()
@@ -139,8 +143,14 @@ std::unique_ptr<juce::XmlElement> CTUFXEffectBodyPane::loadPositions() const
     if (user.existsAsFile())
         if (auto document = CGRVXmlFile::Read(user))
             return document;
+    // Read straight from its file: the resource store's shared buffer may be
+    // held by another reader at start-up.
     if (auto* resource = CGRVResource::sm_pInstance)
-        return std::unique_ptr<juce::XmlElement>(resource->LoadXml("EffectControlPositions", "xml"));
+    {
+        const auto path = resource->GetFullPath("EffectControlPositions", "xml");
+        if (path.isNotEmpty())
+            return CGRVXmlFile::Read(juce::File(path));
+    }
     return nullptr;
 }
 
@@ -171,7 +181,9 @@ juce::Point<int> CTUFXEffectBodyPane::getParameterPosition(const juce::XmlElemen
 {
     if (positions == nullptr || m_pAttributes == nullptr)
         return {};
-    if (const auto* element = modelElement(positions, selection))
+    // Without a running instance the module reports no parameter name, and
+    // no attribute can be found for it.
+    if (const auto* element = modelElement(positions, selection); element != nullptr && name.isNotEmpty())
         return positionOf(*element, filterName(name));
     return m_pAttributes->GetParamControlPosition(c, selection.slot, selection.model);
 }

@@ -62,7 +62,8 @@ public:
     CTUTextButton* getSwitch(int parameter) const { return m_apSwitches[(size_t) parameter].get(); }
     CTUTextButton* getPowerSwitch(int index) const { return m_apPowerSwitches[(size_t) index].get(); }
 
-    // A model or parameter name as an XML name.
+    // A model or parameter name as an XML name: without space, apostrophe
+    // and slash, with "_" in front when it could not start one.
     static juce::String filterName(const juce::String& name);
     // The user's copy of the control positions.
     static juce::File userPositionsFile();
@@ -89,6 +90,9 @@ public:
     void OnTUEffectParamEditStarted(CTUEffectManager*) override { postRebuild(); }
     void OnTUEffectParamEditStopped(CTUEffectManager*) override { postRebuild(); }
     void OnTUEffectGuitarProgramChanged(CTUEffectManager*) override { postRebuild(); }
+    // The modules' parameter names and ranges are readable once processing
+    // has made their instances.
+    void effectProcessStarted(CTUEffectManager*) override { postRebuild(); }
     void knobModeChanged() override { postCommandMessage(kCommandUpdate); }
 
 private:

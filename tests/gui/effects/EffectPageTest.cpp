@@ -1,6 +1,8 @@
 // The editor view, the effect edit view with its eight catalogs and the
 // parameter panel, over the real effect manager and the generated artwork.
 #include "effects/TUEffectAttributes.h"
+#include "foundation/GRVResource.h"
+#include "foundation/GRVXmlFile.h"
 #include "gui/effects/CatalogPanes.h"
 #include "gui/effects/EditorView.h"
 #include "gui/effects/EffectBodyPane.h"
@@ -321,6 +323,7 @@ TEST_F(EffectPageTest, NamesLoseSpaceApostropheAndSlash)
     EXPECT_EQ(CTUFXEffectBodyPane::filterName("Tom's A/B Box"), "TomsABBox");
     EXPECT_EQ(CTUFXEffectBodyPane::filterName("Plain"), "Plain");
     EXPECT_EQ(CTUFXEffectBodyPane::filterName(" '/"), "");
+    EXPECT_EQ(CTUFXEffectBodyPane::filterName("1 OCTAVE"), "_1OCTAVE");
 }
 
 TEST_F(EffectPageTest, UserCopyReplacesTheBundleWhole)
@@ -431,5 +434,25 @@ TEST_F(EffectPageTest, PanelFollowsTheSelectedModule)
                      + (pane.getSwitch(c)->isVisible() ? 1 : 0);
         EXPECT_EQ(shown, std::min(attributes.GetNumVstParams(slot, m), CTUFXEffectBodyPane::kNumControls));
         EXPECT_GT(pane.getWidth(), 0);
+    }
+}
+
+TEST_F(EffectPageTest, BundlePositionsAreAWellFormedDocumentNamingEveryControl)
+{
+    const auto path = CGRVResource::sm_pInstance->GetFullPath("EffectControlPositions", "xml");
+    const auto document = CGRVXmlFile::Read(juce::File(path));
+    ASSERT_NE(document, nullptr) << CGRVXmlFile::Load(juce::File(path)).error;
+    CTUEffectAttributes attributes(*manager);
+    for (int slot = 0; slot < kTUNumChainSlots; ++slot)
+    {
+        select(slot);
+        const int m = model(slot);
+        const auto* element =
+            document->getChildByName(CTUFXEffectBodyPane::filterName(attributes.GetModelAbbrName(slot, m)));
+        ASSERT_NE(element, nullptr) << slot;
+        for (int c = 0; c < attributes.GetNumVstParams(slot, m); ++c)
+            EXPECT_TRUE(element->hasAttribute(
+                CTUFXEffectBodyPane::filterName(manager->GetParameterName(0, c, slot)) + "_X"))
+                << slot << " " << c;
     }
 }
