@@ -4,6 +4,7 @@
 #include "app/shell/services/GuiManager.h"
 #include "effects/manager/TUEffectManager.h"
 #include "engine/TUAudioDeviceManager.h"
+#include "foundation/GRVImageDecoder.h"
 #include "foundation/GRVResource.h"
 #include "gui/effects/ListenerRegistration.h"
 #include "gui/toolkit/Palette.h"
@@ -29,7 +30,8 @@ void dressButton(CTUTextButton& button)
 
 CTUExpPedalMeter::CTUExpPedalMeter() : juce::Component("ExpPedalMeter")
 {
-    m_led = juce::ImageCache::getFromMemory(BinaryData::expPedalMeterLed_png, BinaryData::expPedalMeterLed_pngSize);
+    m_led = CGRVImageDecoder::Decode(BinaryData::expPedalMeterLed_png,
+                                     static_cast<std::size_t>(BinaryData::expPedalMeterLed_pngSize));
     if (auto* resource = CGRVResource::sm_pInstance)
         m_background = resource->LoadImage("ExpPedalMeterBack", "png");
     setSize(kWidth, kHeight);
