@@ -9,6 +9,7 @@
 #include "gui/effects/CatalogPanes.h"
 #include "gui/effects/EffectBodyPane.h"
 #include "gui/effects/RoutingView.h"
+#include "gui/effects/ToolbarView.h"
 
 namespace
 {
@@ -30,16 +31,6 @@ void initializeView(juce::Component* component)
         view->initialize();
 }
 
-// The toolbar's place while no toolbar is registered.
-class EmptyToolbar : public juce::Component
-{
-public:
-    EmptyToolbar() : m_background(Tumbra::loadBundleImage("BackgroundToolbar")) { setSize(770, Tumbra::EffectView::kToolbarHeight); }
-    void paint(juce::Graphics& g) override { Tumbra::tileHorizontally(g, m_background, getWidth()); }
-
-private:
-    juce::Image m_background;
-};
 } // namespace
 
 namespace Tumbra
@@ -309,7 +300,7 @@ void EffectView::initialize()
     if (auto& factory = toolbarFactory())
         m_apChildren[0] = factory();
     if (m_apChildren[0] == nullptr)
-        m_apChildren[0] = std::make_unique<EmptyToolbar>();
+        m_apChildren[0] = std::make_unique<EffectToolbarView>();
     m_apChildren[1] = std::make_unique<EffectEditView>();
     m_apChildren[2] = std::make_unique<SeparatorView>();
     m_apChildren[3] = std::make_unique<RoutingView>();

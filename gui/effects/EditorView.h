@@ -155,8 +155,8 @@ public:
     static constexpr int kHeight = 440;
     static constexpr int kToolbarHeight = 25;
 
-    // Makes the toolbar that heads the page; without one the page keeps an
-    // empty strip of the toolbar's height.
+    // Makes the toolbar that heads the page; without one it is the effect
+    // toolbar.
     using ToolbarFactory = std::function<std::unique_ptr<juce::Component>()>;
     static void setToolbarFactory(ToolbarFactory factory);
 
