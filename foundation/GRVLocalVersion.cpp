@@ -1,11 +1,18 @@
 #include "foundation/GRVLocalVersion.h"
 
 #include "foundation/GRVPath.h"
+#include "foundation/GRVXmlFile.h"
+
+namespace
+{
+// A property list names a handful of values.
+constexpr std::size_t kMaxPlistBytes = 1024 * 1024;
+} // namespace
 
 CInfoPlistParser::CInfoPlistParser(const juce::String& filePath)
 {
     if (juce::File::isAbsolutePath(filePath))
-        m_pRoot = juce::parseXML(juce::File(filePath));
+        m_pRoot = CGRVXmlFile::ReadPropertyList(juce::File(filePath), kMaxPlistBytes);
 }
 
 CInfoPlistParser::~CInfoPlistParser() = default;

@@ -1,5 +1,6 @@
 #include "foundation/GRVNumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -9,12 +10,17 @@ namespace
 {
 // Digits after the point in the written mantissa.
 constexpr int kMantissaDigits = 15;
+// The largest value whose text of that many digits still names a double:
+// above it the rounding goes past the largest double, and the text would
+// read back as no value at all.
+constexpr double kLargestWritten = 1.797693134862315e308;
 } // namespace
 
 juce::String CGRVNumberText::FormatReal(double value)
 {
     if (!std::isfinite(value))
         return "0.0";
+    value = std::clamp(value, -kLargestWritten, kLargestWritten);
 
     char buffer[64];
     const auto written = std::to_chars(buffer, buffer + sizeof(buffer), value,
@@ -81,7 +87,11 @@ std::optional<double> CGRVNumberText::ReadReal(const juce::String& text)
     return negative ? -value : value;
 }
 
-int CGRVNumberText::ReadInteger(const juce::String& text)
+namespace
+{
+// The leading decimal integer, saturated to the type's range.
+template <typename Integer>
+Integer readSaturated(const juce::String& text)
 {
     auto p = text.getCharPointer();
     p.incrementToEndOfWhitespace();
@@ -90,19 +100,31 @@ int CGRVNumberText::ReadInteger(const juce::String& text)
     if (negative)
         ++p;
 
-    // Accumulate as a negative number, whose range is the larger one.
-    constexpr int kMin = std::numeric_limits<int>::min();
-    long long magnitude = 0;
+    // Accumulated in the unsigned type, which holds the magnitude of the
+    // lowest value and never overflows before the limit is seen.
+    using Magnitude = std::make_unsigned_t<Integer>;
+    const Magnitude limit = negative ? static_cast<Magnitude>(std::numeric_limits<Integer>::max()) + 1u
+                                     : static_cast<Magnitude>(std::numeric_limits<Integer>::max());
+    Magnitude magnitude = 0;
     for (; *p >= '0' && *p <= '9'; ++p)
     {
-        magnitude = magnitude * 10 + static_cast<long long>(*p - '0');
-        if (magnitude > -static_cast<long long>(kMin))
-            magnitude = -static_cast<long long>(kMin);
+        const auto digit = static_cast<Magnitude>(*p - '0');
+        magnitude = magnitude > (limit - digit) / 10u ? limit : magnitude * 10u + digit;
     }
-    const long long result = negative ? -magnitude : magnitude;
-    if (result > std::numeric_limits<int>::max())
-        return std::numeric_limits<int>::max();
-    return static_cast<int>(result);
+    if (!negative)
+        return static_cast<Integer>(magnitude);
+    return magnitude == limit ? std::numeric_limits<Integer>::min() : -static_cast<Integer>(magnitude);
+}
+} // namespace
+
+int CGRVNumberText::ReadInteger(const juce::String& text)
+{
+    return readSaturated<int>(text);
+}
+
+juce::int64 CGRVNumberText::ReadLargeInteger(const juce::String& text)
+{
+    return readSaturated<juce::int64>(text);
 }
 
 bool CGRVNumberText::ReadBool(const juce::String& text)

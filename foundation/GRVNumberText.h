@@ -20,7 +20,8 @@ class CGRVNumberText
 {
 public:
     // Non-finite values have no text a reader could use; they are written
-    // as "0.0".
+    // as "0.0". The few largest doubles are written as 1.797693134862315e308,
+    // the largest text of sixteen digits that still reads back.
     static juce::String FormatReal(double value);
     static juce::String FormatInteger(int value);
     static juce::String FormatBool(bool value);
@@ -36,6 +37,8 @@ public:
     // anything after them is ignored ("1.5" and "1.0e1" give 1). Text that
     // does not start that way gives 0; values beyond an int saturate.
     static int ReadInteger(const juce::String& text);
+    // The same for 64-bit values (file and download lengths).
+    static juce::int64 ReadLargeInteger(const juce::String& text);
 
     // True when the first character that is not white space is '1', 't',
     // 'T', 'y' or 'Y'.

@@ -1,5 +1,8 @@
 #include "foundation/GRVResource.h"
 
+#include "foundation/GRVImageDecoder.h"
+#include "foundation/GRVXmlFile.h"
+
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -99,17 +102,7 @@ juce::XmlElement* CGRVResource::LoadXml(const juce::String& name, const juce::St
     if (size < 1)
         return nullptr;
 
-    const char* text = m_pBuffer.get();
-    int length = size;
-    if (length >= 3 && juce::CharPointer_UTF8::isByteOrderMark(text))
-    {
-        text += 3;
-        length -= 3;
-    }
-    if (!juce::CharPointer_UTF8::isValidString(text, length))
-        return nullptr;
-
-    return juce::parseXML(juce::String::fromUTF8(text, length)).release();
+    return CGRVXmlFile::ParseBytes(m_pBuffer.get(), static_cast<std::size_t>(size), kMaxXmlBytes).release();
 }
 
 juce::Image CGRVResource::LoadImage(const juce::String& name, const juce::String& type)
@@ -117,7 +110,7 @@ juce::Image CGRVResource::LoadImage(const juce::String& name, const juce::String
     const int size = ReadIntoSharedBuffer(name, type);
     if (size < 1)
         return {};
-    return juce::ImageFileFormat::loadFrom(m_pBuffer.get(), static_cast<std::size_t>(size));
+    return CGRVImageDecoder::Decode(m_pBuffer.get(), static_cast<std::size_t>(size));
 }
 
 juce::Image CGRVResource::LoadImageGRV(const juce::String& name, const juce::String& type)

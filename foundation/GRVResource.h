@@ -28,6 +28,9 @@ public:
     // Longest file-system path, in UTF-8 bytes, under which a resource is
     // still found.
     static constexpr int kMaxPathBytes = 1024;
+    // Largest XML document LoadXml reads; the localized table is the largest
+    // the bundles hold, far below it.
+    static constexpr std::size_t kMaxXmlBytes = 16 * 1024 * 1024;
 
     // The "Text" attribute of the key's entry in the localized string table,
     // leading white space removed (trailing white space is kept). Empty when
@@ -41,13 +44,14 @@ public:
     int Load(const juce::String& name, const juce::String& type, void* buffer, int capacity,
              int* size = nullptr) const;
 
-    // The resource parsed as a UTF-8 XML document: its root element, which the
-    // caller owns and deletes; null when the resource is missing, empty or
-    // does not parse.
+    // The resource parsed as an XML document (UTF-8 unless it says otherwise),
+    // through the hardened reader: its root element, which the caller owns
+    // and deletes; null when the resource is missing, empty or refused.
     [[nodiscard]] juce::XmlElement* LoadXml(const juce::String& name, const juce::String& type);
 
-    // The resource decoded as an image (PNG, JPEG or GIF, by content); the
-    // null image when it is missing, empty or cannot be decoded.
+    // The resource decoded as an image (PNG or JPEG, by content; see
+    // CGRVImageDecoder); the null image when it is missing, empty, damaged or
+    // of another format.
     juce::Image LoadImage(const juce::String& name, const juce::String& type);
     juce::Image LoadImageGRV(const juce::String& name, const juce::String& type);
 

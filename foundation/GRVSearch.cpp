@@ -1,5 +1,7 @@
 #include "foundation/GRVSearch.h"
 
+#include "foundation/GRVXmlFile.h"
+
 CGRVSearchXmlTree::CGRVSearchXmlTree(int kind)
     : juce::Thread("CGRVSearchXmlTree")
     , m_iKind(kind)
@@ -79,6 +81,8 @@ std::unique_ptr<juce::XmlElement> CGRVSearchDB::Fetch(const juce::URL& url)
             if (read <= 0)
                 break;
             body.write(buffer, static_cast<std::size_t>(read));
+            if (body.getDataSize() > kMaxAnswerBytes)
+                break;
         }
     }
     const bool complete = stream.getStatusCode() == 200 && !stream.isError() && !threadShouldExit();
@@ -88,7 +92,7 @@ std::unique_ptr<juce::XmlElement> CGRVSearchDB::Fetch(const juce::URL& url)
     }
     if (!complete)
         return {};
-    return juce::parseXML(body.toUTF8());
+    return CGRVXmlFile::ParseBytes(body.getData(), body.getDataSize(), kMaxAnswerBytes);
 }
 
 void CGRVSearchDB::run()

@@ -82,6 +82,9 @@ public:
     static constexpr int kConnectTimeoutMs = 10000;
     // How long Search and the destructor wait for a running search to stop.
     static constexpr int kStopTimeoutMs = 1000;
+    // Answers longer than this are refused unread: a result list is a few
+    // kilobytes.
+    static constexpr std::size_t kMaxAnswerBytes = 4 * 1024 * 1024;
 
 private:
     void StopSearch();

@@ -1,5 +1,250 @@
 #include "foundation/GRVXmlFile.h"
 
+#include <expat.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace
+{
+constexpr const char* kTemporaryInfix = ".tmp-";
+
+// The element being read and the children it has so far. Children are
+// collected here and attached when the element ends: the framework's append
+// walks the whole child list, which on a wide document costs quadratic time.
+struct OpenElement
+{
+    juce::XmlElement* element;
+    std::vector<juce::XmlElement*> children;
+};
+
+class TreeBuilder
+{
+public:
+    TreeBuilder(XML_Parser parser, bool namedDocumentTypeAllowed)
+        : m_parser(parser), m_bNamedDocumentTypeAllowed(namedDocumentTypeAllowed)
+    {
+        m_open.push_back({ nullptr, {} }); // the document, whose one child is the root
+    }
+
+    ~TreeBuilder()
+    {
+        for (auto& open : m_open)
+            for (auto* child : open.children)
+                delete child;
+    }
+
+    TreeBuilder(const TreeBuilder&) = delete;
+    TreeBuilder& operator=(const TreeBuilder&) = delete;
+
+    std::unique_ptr<juce::XmlElement> takeRoot()
+    {
+        auto& document = m_open.front().children;
+        if (m_open.size() != 1 || document.size() != 1)
+            return nullptr;
+        std::unique_ptr<juce::XmlElement> root(document.front());
+        document.clear();
+        return root;
+    }
+
+    const juce::String& refusal() const noexcept { return m_refusal; }
+
+    static void XMLCALL startElement(void* data, const XML_Char* name, const XML_Char** attributes)
+    {
+        static_cast<TreeBuilder*>(data)->start(name, attributes);
+    }
+
+    static void XMLCALL endElement(void* data, const XML_Char*) { static_cast<TreeBuilder*>(data)->end(); }
+
+    static void XMLCALL characters(void* data, const XML_Char* text, int length)
+    {
+        static_cast<TreeBuilder*>(data)->m_text.append(text, static_cast<std::size_t>(length));
+    }
+
+    // Comments and processing instructions end a run of text, as they do in
+    // the framework's own parser.
+    static void XMLCALL comment(void* data, const XML_Char*) { static_cast<TreeBuilder*>(data)->flushText(); }
+
+    static void XMLCALL instruction(void* data, const XML_Char*, const XML_Char*)
+    {
+        static_cast<TreeBuilder*>(data)->flushText();
+    }
+
+    static void XMLCALL startDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*,
+                                     int hasInternalSubset)
+    {
+        auto* builder = static_cast<TreeBuilder*>(data);
+        if (!builder->m_bNamedDocumentTypeAllowed || hasInternalSubset != 0)
+            builder->refuse("a document type is not accepted");
+    }
+
+    static void XMLCALL entityDeclaration(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                                          const XML_Char*, const XML_Char*, const XML_Char*)
+    {
+        static_cast<TreeBuilder*>(data)->refuse("an entity declaration is not accepted");
+    }
+
+private:
+    void refuse(const char* reason)
+    {
+        if (m_refusal.isEmpty())
+            m_refusal = reason;
+        XML_StopParser(m_parser, XML_FALSE);
+    }
+
+    void start(const XML_Char* name, const XML_Char** attributes)
+    {
+        if (m_refusal.isNotEmpty())
+            return;
+        flushText();
+        if (static_cast<int>(m_open.size()) > CGRVXmlFile::kMaxDepth)
+            return refuse("elements are nested too deeply");
+
+        const auto tag = juce::String::fromUTF8(name);
+        if (!juce::XmlElement::isValidXmlName(tag))
+            return refuse("an element name cannot be written back");
+        auto* element = new juce::XmlElement(tag);
+        m_open.back().children.push_back(element);
+        m_open.push_back({ element, {} });
+
+        int count = 0;
+        for (auto** pair = attributes; pair[0] != nullptr; pair += 2)
+        {
+            if (++count > CGRVXmlFile::kMaxAttributes)
+                return refuse("an element has too many attributes");
+            const auto attribute = juce::String::fromUTF8(pair[0]);
+            if (!juce::XmlElement::isValidXmlName(attribute))
+                return refuse("an attribute name cannot be written back");
+            // The parser has already refused repeated names, so the
+            // framework's search for one finds nothing to replace.
+            element->setAttribute(attribute, juce::String::fromUTF8(pair[1]));
+        }
+    }
+
+    void end()
+    {
+        if (m_refusal.isNotEmpty() || m_open.size() < 2)
+            return;
+        flushText();
+        auto open = std::move(m_open.back());
+        m_open.pop_back();
+        for (auto child = open.children.rbegin(); child != open.children.rend(); ++child)
+            open.element->prependChildElement(*child);
+    }
+
+    void flushText()
+    {
+        if (m_text.empty())
+            return;
+        const bool onlyWhiteSpace = m_text.find_first_not_of(" \t\r\n") == std::string::npos;
+        if (!onlyWhiteSpace && m_open.size() > 1)
+            m_open.back().children.push_back(
+                juce::XmlElement::createTextElement(juce::String::fromUTF8(m_text.data(), static_cast<int>(m_text.size()))));
+        m_text.clear();
+    }
+
+    XML_Parser m_parser;
+    const bool m_bNamedDocumentTypeAllowed;
+    std::vector<OpenElement> m_open;
+    std::string m_text;
+    juce::String m_refusal;
+};
+
+// Windows-1252, which older files of the family declare: Latin-1 but for
+// the printable characters in 0x80-0x9F. Its five unassigned bytes are
+// malformed.
+int XMLCALL unknownEncoding(void*, const XML_Char* name, XML_Encoding* info)
+{
+    if (!juce::String::fromUTF8(name).equalsIgnoreCase("windows-1252"))
+        return XML_STATUS_ERROR;
+    static constexpr int high[32] = { 0x20AC, -1,     0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, -1,     0x017D, -1,
+                                      -1,     0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, -1,     0x017E, 0x0178 };
+    for (int i = 0; i < 256; ++i)
+        info->map[i] = i >= 0x80 && i < 0xA0 ? high[i - 0x80] : i;
+    info->data = nullptr;
+    info->convert = nullptr;
+    info->release = nullptr;
+    return XML_STATUS_OK;
+}
+
+std::unique_ptr<juce::XmlElement> parseWithExpat(const void* data, std::size_t size, const char* encoding,
+                                                 std::size_t maxBytes, juce::String* error,
+                                                 bool namedDocumentTypeAllowed = false)
+{
+    const auto fail = [error](const juce::String& reason) -> std::unique_ptr<juce::XmlElement> {
+        if (error != nullptr)
+            *error = reason;
+        return nullptr;
+    };
+    if (size > maxBytes || size > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return fail("the document is larger than " + juce::String(static_cast<juce::int64>(maxBytes)) + " bytes");
+    if (size == 0)
+        return fail("the document is empty");
+
+    const std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype(&XML_ParserFree)> parser(
+        XML_ParserCreate(encoding), &XML_ParserFree);
+    if (parser == nullptr)
+        return fail("out of memory");
+
+    TreeBuilder builder(parser.get(), namedDocumentTypeAllowed);
+    XML_SetUserData(parser.get(), &builder);
+    XML_SetElementHandler(parser.get(), &TreeBuilder::startElement, &TreeBuilder::endElement);
+    XML_SetCharacterDataHandler(parser.get(), &TreeBuilder::characters);
+    XML_SetCommentHandler(parser.get(), &TreeBuilder::comment);
+    XML_SetProcessingInstructionHandler(parser.get(), &TreeBuilder::instruction);
+    XML_SetStartDoctypeDeclHandler(parser.get(), &TreeBuilder::startDoctype);
+    XML_SetEntityDeclHandler(parser.get(), &TreeBuilder::entityDeclaration);
+    XML_SetUnknownEncodingHandler(parser.get(), &unknownEncoding, nullptr);
+    XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+
+    const auto status = XML_Parse(parser.get(), static_cast<const char*>(data), static_cast<int>(size), XML_TRUE);
+    if (builder.refusal().isNotEmpty())
+        return fail(builder.refusal());
+    if (status != XML_STATUS_OK)
+        return fail("line " + juce::String(static_cast<juce::int64>(XML_GetCurrentLineNumber(parser.get())))
+                    + ", column " + juce::String(static_cast<juce::int64>(XML_GetCurrentColumnNumber(parser.get())))
+                    + ": " + XML_ErrorString(XML_GetErrorCode(parser.get())));
+    auto root = builder.takeRoot();
+    return root != nullptr ? std::move(root) : fail("the document has no root element");
+}
+
+juce::String errnoText()
+{
+    return juce::String::fromUTF8(std::strerror(errno));
+}
+
+bool writeAll(int descriptor, const char* data, std::size_t size)
+{
+    while (size > 0)
+    {
+        const auto written = ::write(descriptor, data, size);
+        if (written < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (written == 0)
+            return false;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+} // namespace
+
 juce::MemoryBlock CGRVXmlFile::WithCrLfLineEnds(const void* data, std::size_t size)
 {
     juce::MemoryOutputStream out(size + 64);
@@ -40,22 +285,153 @@ bool CGRVXmlFile::Write(const juce::XmlElement& root, const juce::File& file)
     if (file == juce::File())
         return false;
     const auto bytes = Serialise(root);
-    return file.replaceWithData(bytes.getData(), bytes.getSize());
+    return WriteBytes(bytes.getData(), bytes.getSize(), file);
 }
 
-std::unique_ptr<juce::XmlElement> CGRVXmlFile::Parse(const juce::String& text)
+bool CGRVXmlFile::WriteBytes(const void* data, std::size_t size, const juce::File& file)
 {
-    if (text.containsIgnoreCase("<!DOCTYPE") || text.containsIgnoreCase("<!ENTITY"))
-        return nullptr;
-    // Built over the text alone, the document has no input source to load
-    // anything else from.
-    juce::XmlDocument document(text);
-    return document.getDocumentElement();
+    if (file == juce::File())
+        return false;
+    auto pattern = (file.getFullPathName() + kTemporaryInfix + "XXXXXX").toStdString();
+    const int descriptor = ::mkstemp(pattern.data());
+    if (descriptor < 0)
+        return false;
+
+    // A file that is replaced keeps its permissions; a new one is readable by
+    // every program of the family.
+    struct stat existing {};
+    const auto mode = ::stat(file.getFullPathName().toRawUTF8(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
+
+    bool ok = ::fchmod(descriptor, mode) == 0;
+    ok = ok && writeAll(descriptor, static_cast<const char*>(data), size);
+    ok = ok && ::fsync(descriptor) == 0;
+    ok = (::close(descriptor) == 0) && ok;
+    ok = ok && std::rename(pattern.c_str(), file.getFullPathName().toRawUTF8()) == 0;
+    if (!ok)
+    {
+        ::unlink(pattern.c_str());
+        return false;
+    }
+
+    // The rename itself reaches the disk with the folder; should that fail
+    // the new file is in place all the same.
+    const int folder = ::open(file.getParentDirectory().getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0)
+    {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
 }
 
-std::unique_ptr<juce::XmlElement> CGRVXmlFile::Read(const juce::File& file)
+void CGRVXmlFile::RemoveStaleTemporaries(const juce::File& file)
 {
-    if (!file.existsAsFile())
-        return nullptr;
-    return Parse(file.loadFileAsString());
+    const auto prefix = file.getFileName() + kTemporaryInfix;
+    for (const auto& entry :
+         juce::RangedDirectoryIterator(file.getParentDirectory(), false, prefix + "*", juce::File::findFiles))
+    {
+        const auto name = entry.getFile().getFileName();
+        if (name.startsWith(prefix) && name.length() == prefix.length() + 6)
+            entry.getFile().deleteFile();
+    }
+}
+
+std::unique_ptr<juce::XmlElement> CGRVXmlFile::Parse(const juce::String& text, std::size_t maxBytes,
+                                                     juce::String* error)
+{
+    return parseWithExpat(text.toRawUTF8(), text.getNumBytesAsUTF8(), "UTF-8", maxBytes, error);
+}
+
+std::unique_ptr<juce::XmlElement> CGRVXmlFile::ParseBytes(const void* data, std::size_t size, std::size_t maxBytes,
+                                                          juce::String* error)
+{
+    return parseWithExpat(data, size, nullptr, maxBytes, error);
+}
+
+CGRVXmlFile::ReadResult CGRVXmlFile::Load(const juce::File& file, std::size_t maxBytes)
+{
+    return LoadFile(file, maxBytes, false);
+}
+
+std::unique_ptr<juce::XmlElement> CGRVXmlFile::ReadPropertyList(const juce::File& file, std::size_t maxBytes)
+{
+    return LoadFile(file, maxBytes, true).root;
+}
+
+CGRVXmlFile::ReadResult CGRVXmlFile::LoadFile(const juce::File& file, std::size_t maxBytes,
+                                              bool namedDocumentTypeAllowed)
+{
+    ReadResult result;
+    const auto path = file.getFullPathName();
+    struct stat status {};
+    if (path.isEmpty() || ::lstat(path.toRawUTF8(), &status) != 0)
+    {
+        result.status = errno == ENOENT || errno == ENOTDIR || path.isEmpty() ? ReadStatus::missing
+                                                                               : ReadStatus::unreadable;
+        result.error = path.isEmpty() ? juce::String("no file") : errnoText();
+        return result;
+    }
+    result.status = ReadStatus::unreadable;
+
+    // Opened without blocking, so that a FIFO under the name cannot hold the
+    // program; whatever it turns out to be must be a regular file.
+    const int descriptor = ::open(path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0)
+    {
+        result.error = errnoText();
+        return result;
+    }
+    std::vector<char> bytes;
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+        result.error = "not a regular file";
+    else if (static_cast<std::uint64_t>(status.st_size) > maxBytes)
+        result.error = "the file is larger than " + juce::String(static_cast<juce::int64>(maxBytes)) + " bytes";
+    else
+    {
+        bytes.resize(static_cast<std::size_t>(status.st_size));
+        std::size_t done = 0;
+        while (done < bytes.size())
+        {
+            const auto got = ::read(descriptor, bytes.data() + done, bytes.size() - done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            done += static_cast<std::size_t>(got);
+        }
+        if (done != bytes.size())
+            result.error = "the file changed while it was read";
+    }
+    ::close(descriptor);
+    if (result.error.isNotEmpty())
+        return result;
+
+    result.root = parseWithExpat(bytes.data(), bytes.size(), nullptr, maxBytes, &result.error,
+                                 namedDocumentTypeAllowed);
+    if (result.root != nullptr)
+        result.status = ReadStatus::parsed;
+    return result;
+}
+
+std::unique_ptr<juce::XmlElement> CGRVXmlFile::Read(const juce::File& file, std::size_t maxBytes)
+{
+    return Load(file, maxBytes).root;
+}
+
+juce::File CGRVXmlFile::MoveAside(const juce::File& file)
+{
+    // Only a file is moved: a folder or device under the name is no damaged
+    // document, and saves fail on it anyway.
+    struct stat status {};
+    if (::lstat(file.getFullPathName().toRawUTF8(), &status) != 0 || !S_ISREG(status.st_mode))
+        return {};
+    auto target = file.getSiblingFile(file.getFileName() + kUnreadableSuffix);
+    for (int n = 2; target.exists() || target.isSymbolicLink(); ++n)
+    {
+        if (n > 1000)
+            return {};
+        target = file.getSiblingFile(file.getFileName() + kUnreadableSuffix + "." + juce::String(n));
+    }
+    return std::rename(file.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0 ? target
+                                                                                                       : juce::File();
 }

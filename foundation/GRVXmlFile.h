@@ -2,31 +2,106 @@
 
 #include <juce_core/juce_core.h>
 
-// How the programs write their XML files: the framework's writer with the
-// declaration "UTF-8", no document type, a line width of 60, no byte-order
-// mark, and CR LF as the only line end (other programs of the family read
-// these files and expect nothing else).
+#include <cstddef>
+#include <memory>
+
+// The one way the programs read and write XML.
+//
+// Reading: every document that comes from a file or the network goes through
+// Parse, ParseBytes, Read or Load. The text is parsed by expat into the
+// framework's elements, so callers keep their tree code; the framework's own
+// parser is never given outside text (it loops, overflows its stack and reads
+// past its buffer on a few bytes of bad input). Refused, with the reason in
+// error: a document type or entity declaration (no file the programs write
+// carries one, and they are the way to amplification and to reading other
+// files), bytes that are not valid in the document's encoding, elements
+// nested deeper than kMaxDepth, more than kMaxAttributes attributes on one
+// element, names the framework cannot write back, and documents larger than
+// the caller's maxBytes. Processing instructions and comments are dropped;
+// text that is only white space is dropped, as the framework's parser does.
+//
+// Writing: the framework's writer with the declaration "UTF-8", no document
+// type, a line width of 60, no byte-order mark, and CR LF as the only line
+// end (other programs of the family read these files and expect nothing
+// else), saved through a temporary file beside the target that is renamed
+// over it only once every byte is on the disk.
 class CGRVXmlFile
 {
 public:
+    static constexpr int kMaxDepth = 256;
+    static constexpr int kMaxAttributes = 4096;
+    // For callers with no tighter bound of their own.
+    static constexpr std::size_t kDefaultMaxBytes = 16 * 1024 * 1024;
+    // The suffix of a file moved aside because it did not parse.
+    static constexpr const char* kUnreadableSuffix = ".unreadable";
+
     // The document's bytes for the tree.
     static juce::MemoryBlock Serialise(const juce::XmlElement& root);
 
-    // Writes the document through a temporary file that is then renamed over
-    // the target, so a crash or a full disk never leaves a half-written file.
-    // False when the file could not be written; the old one then stays.
+    // Writes the document through a temporary file, as WriteBytes does.
+    // False when the file could not be written; the old one then stays as it
+    // was, byte for byte.
     static bool Write(const juce::XmlElement& root, const juce::File& file);
 
-    // Reads a document from text in memory. Documents with a document type
-    // or entity declarations are refused (null): the framework's parser would
-    // expand their entities and could fetch files they name, and no file the
-    // programs write carries one. Null for text that is no XML document.
-    static std::unique_ptr<juce::XmlElement> Parse(const juce::String& text);
+    // Writes the bytes to "<file>.tmp-XXXXXX" beside the file, with every
+    // write, the flush to disk and the close checked, then renames it over
+    // the file. On any failure the temporary is removed and false returned.
+    static bool WriteBytes(const void* data, std::size_t size, const juce::File& file);
 
-    // The file's whole text, parsed as Parse does; null when it cannot be
-    // read or is refused.
-    static std::unique_ptr<juce::XmlElement> Read(const juce::File& file);
+    // Removes the temporaries a save of the file left behind when the program
+    // died in the middle of it.
+    static void RemoveStaleTemporaries(const juce::File& file);
+
+    // A document from text in memory (as UTF-8, whatever its declaration
+    // says); null when it is refused.
+    static std::unique_ptr<juce::XmlElement> Parse(const juce::String& text,
+                                                   std::size_t maxBytes = kDefaultMaxBytes,
+                                                   juce::String* error = nullptr);
+
+    // A document from raw bytes: UTF-8 unless a byte-order mark or the
+    // declaration names UTF-16, ISO-8859-1, US-ASCII or Windows-1252.
+    static std::unique_ptr<juce::XmlElement> ParseBytes(const void* data, std::size_t size,
+                                                        std::size_t maxBytes = kDefaultMaxBytes,
+                                                        juce::String* error = nullptr);
+
+    enum class ReadStatus
+    {
+        parsed,    // root holds the document
+        missing,   // nothing by that name
+        unreadable // something is there, but it could not be read or was refused
+    };
+
+    struct ReadResult
+    {
+        std::unique_ptr<juce::XmlElement> root;
+        ReadStatus status = ReadStatus::missing;
+        juce::String error;
+    };
+
+    // Reads a file without ever blocking: anything but a regular file (a
+    // FIFO, a device) is refused unopened for reading, as is a file larger
+    // than maxBytes.
+    static ReadResult Load(const juce::File& file, std::size_t maxBytes = kDefaultMaxBytes);
+
+    // Load's root alone.
+    static std::unique_ptr<juce::XmlElement> Read(const juce::File& file, std::size_t maxBytes = kDefaultMaxBytes);
+
+    // Read for a property list, which always names its document type: a
+    // document type that only names an external definition is let pass
+    // (that definition is never read); one with declarations of its own is
+    // refused as everywhere else.
+    static std::unique_ptr<juce::XmlElement> ReadPropertyList(const juce::File& file,
+                                                              std::size_t maxBytes = kDefaultMaxBytes);
+
+    // Renames a regular file that could not be read to "<name>.unreadable" (then
+    // "<name>.unreadable.2", ".3" … when taken), so that it is kept for the
+    // user and a later save cannot destroy it. The new file; an invalid file
+    // when it could not be moved.
+    static juce::File MoveAside(const juce::File& file);
 
     // The bytes with every CR, LF and CR LF turned into CR LF.
     static juce::MemoryBlock WithCrLfLineEnds(const void* data, std::size_t size);
+
+private:
+    static ReadResult LoadFile(const juce::File& file, std::size_t maxBytes, bool namedDocumentTypeAllowed);
 };

@@ -9,18 +9,20 @@ namespace
 {
 constexpr const char* kRootTag = "Version";
 
-template <typename Value>
-void setAttributeOn(juce::XmlElement* root, const juce::String& key, const Value& value)
+void setAttributeOn(juce::XmlElement* root, juce::StringPairArray& changes, const juce::String& key,
+                    const juce::String& value)
 {
-    if (root != nullptr && juce::XmlElement::isValidXmlName(key))
-        root->setAttribute(key, value);
+    if (root == nullptr || !juce::XmlElement::isValidXmlName(key))
+        return;
+    root->setAttribute(key, value);
+    changes.set(key, value);
 }
 } // namespace
 
 CVersion::~CVersion()
 {
     const juce::ScopedLock lock(sm_mCritical);
-    if (m_pRoot != nullptr)
+    if (m_pRoot != nullptr && m_changes.size() > 0)
         Save();
     m_pRoot.reset();
     m_pTemplate.reset();
@@ -33,12 +35,21 @@ void CVersion::createFile(const juce::String& companyFolder, const juce::String&
     m_file = juce::File(folder + "/" + fileName + ".xml");
 }
 
-void CVersion::Load()
+void CVersion::Load(bool readOnly)
 {
     const juce::ScopedLock lock(sm_mCritical);
+    m_bReadOnly = readOnly;
+    m_changes.clear();
     m_pRoot.reset();
-    if (m_file.existsAsFile())
-        m_pRoot = juce::parseXML(m_file);
+    if (m_file != juce::File())
+    {
+        if (!readOnly)
+            CGRVXmlFile::RemoveStaleTemporaries(m_file);
+        auto read = CGRVXmlFile::Load(m_file, kMaxFileBytes);
+        if (read.status == CGRVXmlFile::ReadStatus::unreadable && !readOnly)
+            CGRVXmlFile::MoveAside(m_file);
+        m_pRoot = std::move(read.root);
+    }
     if (m_pRoot == nullptr)
         m_pRoot = std::make_unique<juce::XmlElement>(kRootTag);
     LoadTemplateFromRes();
@@ -62,13 +73,17 @@ juce::String CVersion::GetStringAttribute(const juce::String& key, const juce::S
 int CVersion::GetIntAttribute(const juce::String& key, int defaultValue) const
 {
     const juce::ScopedLock lock(sm_mCritical);
-    return m_pRoot != nullptr ? m_pRoot->getIntAttribute(key, defaultValue) : defaultValue;
+    if (m_pRoot == nullptr || !m_pRoot->hasAttribute(key))
+        return defaultValue;
+    return CGRVNumberText::ReadInteger(m_pRoot->getStringAttribute(key));
 }
 
 double CVersion::GetDoubleAttribute(const juce::String& key, double defaultValue) const
 {
     const juce::ScopedLock lock(sm_mCritical);
-    return m_pRoot != nullptr ? m_pRoot->getDoubleAttribute(key, defaultValue) : defaultValue;
+    if (m_pRoot == nullptr || !m_pRoot->hasAttribute(key))
+        return defaultValue;
+    return CGRVNumberText::ReadReal(m_pRoot->getStringAttribute(key)).value_or(defaultValue);
 }
 
 bool CVersion::GetBoolAttribute(const juce::String& key, bool defaultValue) const
@@ -80,28 +95,45 @@ bool CVersion::GetBoolAttribute(const juce::String& key, bool defaultValue) cons
 void CVersion::SetAttribute(const juce::String& key, const juce::String& value)
 {
     const juce::ScopedLock lock(sm_mCritical);
-    setAttributeOn(m_pRoot.get(), key, value);
+    setAttributeOn(m_pRoot.get(), m_changes, key, value);
 }
 
 void CVersion::SetAttribute(const juce::String& key, int value)
 {
     const juce::ScopedLock lock(sm_mCritical);
-    setAttributeOn(m_pRoot.get(), key, value);
+    setAttributeOn(m_pRoot.get(), m_changes, key, juce::String(value));
 }
 
 void CVersion::SetAttribute(const juce::String& key, double value)
 {
     const juce::ScopedLock lock(sm_mCritical);
-    setAttributeOn(m_pRoot.get(), key, CGRVNumberText::FormatReal(value));
+    setAttributeOn(m_pRoot.get(), m_changes, key, CGRVNumberText::FormatReal(value));
 }
 
-void CVersion::Save()
+bool CVersion::Save()
 {
     const juce::ScopedLock lock(sm_mCritical);
-    if (m_pRoot == nullptr || m_file == juce::File())
-        return;
+    if (m_pRoot == nullptr || m_file == juce::File() || m_bReadOnly)
+        return false;
+
+    // Another program may have written the file since Load: its keys are
+    // kept, only this program's own are put over them. A file that turned
+    // unreadable meanwhile is kept aside, and the tree in memory written.
+    auto read = CGRVXmlFile::Load(m_file, kMaxFileBytes);
+    if (read.status == CGRVXmlFile::ReadStatus::unreadable)
+        CGRVXmlFile::MoveAside(m_file);
+    auto merged = read.root != nullptr && read.root->hasTagName(kRootTag) ? std::move(read.root)
+                                                                          : std::make_unique<juce::XmlElement>(*m_pRoot);
+    const auto& keys = m_changes.getAllKeys();
+    const auto& values = m_changes.getAllValues();
+    for (int i = 0; i < keys.size(); ++i)
+        merged->setAttribute(keys[i], values[i]);
 
     // Written through a temporary file and renamed, so a reader never sees a
     // half-written file. A failure leaves the old file and the tree as they were.
-    CGRVXmlFile::Write(*m_pRoot, m_file);
+    if (!CGRVXmlFile::Write(*merged, m_file))
+        return false;
+    m_pRoot = std::move(merged);
+    m_changes.clear();
+    return true;
 }

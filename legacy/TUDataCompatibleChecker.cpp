@@ -7,11 +7,13 @@
 #include "app/core/TUUtilities.h"
 #include "effects/TUCurrentProgram.h"
 #include "effects/TUEffectAttributes.h"
+#include "foundation/GRVNumberText.h"
 #include "library/TULibData.h"
 
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
 #include <limits>
 #include <tuple>
@@ -113,7 +115,7 @@ void setNumParams(juce::XmlElement& item, const ModuleElement& module)
 {
     if (auto* element = item.getChildByName(module.tag))
         element->setAttribute("NumParams",
-                              Tumbra::upgrade::numUserParams(module.slot, element->getIntAttribute("Model")));
+                              Tumbra::upgrade::numUserParams(module.slot, Tumbra::upgrade::intAttribute(*element, "Model")));
 }
 
 // Module completion and the old knob scales (programs before 1.3.0).
@@ -164,7 +166,7 @@ void stepA(juce::XmlElement& item)
     if (noiseReduction != nullptr)
     {
         // The old 0-10 scale becomes 0-50.
-        const double level = noiseReduction->getDoubleAttribute("Param1");
+        const double level = Tumbra::upgrade::realAttribute(*noiseReduction, "Param1");
         noiseReduction->setAttribute("Param1", Tumbra::upgrade::toStoredInt(level * 10.0 * 0.5 + 0.5));
         noiseReduction->removeAttribute("Param2");
     }
@@ -184,7 +186,7 @@ void stepB(juce::XmlElement& item)
 
     if (auto* expPedal = item.getChildByName("ExpPedal"))
     {
-        if (expPedal->getIntAttribute("TargetModule") == -1)
+        if (Tumbra::upgrade::intAttribute(*expPedal, "TargetModule") == -1)
             expPedal->setAttribute("TargetParam", -1);
         const auto target = expPedal->getStringAttribute("TargetModule");
         for (const int slot : kNamedTargetSlots)
@@ -218,17 +220,17 @@ void stepD(juce::XmlElement& item)
 
     if (auto* routing = item.getChildByName("Routing"))
     {
-        if (routing->getIntAttribute("Module") == 0)
+        if (Tumbra::upgrade::intAttribute(*routing, "Module") == 0)
         {
             routing->setAttribute("Module", kTUSlotPedal1);
             routing->setAttribute("ModuleName", "Pedal1");
         }
         const auto order = [](int position) { return "Order" + juce::String(position); };
         for (int k = 1; k < kNumOrders; ++k)
-            if (routing->getIntAttribute(order(k)) == 0)
+            if (Tumbra::upgrade::intAttribute(*routing, order(k)) == 0)
             {
                 for (int later = k; later < kNumOrders; ++later)
-                    routing->setAttribute(order(later), routing->getIntAttribute(order(later + 1)));
+                    routing->setAttribute(order(later), Tumbra::upgrade::intAttribute(*routing, order(later + 1)));
                 routing->setAttribute(order(kNumOrders), 0);
                 break;
             }
@@ -247,7 +249,7 @@ void stepD(juce::XmlElement& item)
         gain->setAttribute("Model", 0);
         gain->setAttribute("ModelName", "Gain");
         const auto* level = item.getChildByName("ProgramLevel");
-        gain->setAttribute("Param1", level != nullptr ? level->getIntAttribute("Param") : 0);
+        gain->setAttribute("Param1", level != nullptr ? Tumbra::upgrade::intAttribute(*level, "Param") : 0);
         gain->setAttribute("NumParams", 1);
         gain->setAttribute("FxVersion", kGainVersion);
         gain->setAttribute("QXRVersion", kGainVersion);
@@ -257,7 +259,7 @@ void stepD(juce::XmlElement& item)
     item.setAttribute("Type", Tumbra::LibItemAttrTypeEffect300);
 
     for (const char* tag : kBypassableModules)
-        if (auto* module = item.getChildByName(tag); module != nullptr && module->getIntAttribute("IsBypassed") == 1)
+        if (auto* module = item.getChildByName(tag); module != nullptr && Tumbra::upgrade::intAttribute(*module, "IsBypassed") == 1)
         {
             module->setAttribute("IsBypassed", 0);
             module->setAttribute("IsConnected", 0);
@@ -304,6 +306,21 @@ int toStoredInt(double value)
     constexpr double lo = std::numeric_limits<int>::min();
     constexpr double hi = std::numeric_limits<int>::max();
     return static_cast<int>(juce::jlimit(lo, hi, std::trunc(value)));
+}
+
+int intAttribute(const juce::XmlElement& element, const juce::String& name)
+{
+    return CGRVNumberText::ReadInteger(element.getStringAttribute(name));
+}
+
+double realAttribute(const juce::XmlElement& element, const juce::String& name)
+{
+    const auto text = element.getStringAttribute(name);
+    if (const auto value = CGRVNumberText::ReadReal(text))
+        return *value;
+    // Not finite: an infinity or NaN as the C library reads it, which the
+    // conversions to stored integers then hold to their range.
+    return std::strtod(text.trimStart().toRawUTF8(), nullptr);
 }
 
 int clampModel(int slot, int model)
@@ -386,7 +403,7 @@ void CTUDataCompatibleChecker::convertQXRItemIfNeeded(juce::XmlElement* item)
     int instrument = 8;
     if (item->hasAttribute("Param3"))
     {
-        const int band = Tumbra::upgrade::toStoredInt(item->getDoubleAttribute("Param3"));
+        const int band = Tumbra::upgrade::toStoredInt(Tumbra::upgrade::realAttribute(*item, "Param3"));
         switch (band)
         {
         case 2: position = 0; instrument = 4; break;

@@ -114,8 +114,8 @@ int clampToInt(std::int64_t value)
 
 void applyRule(juce::XmlElement& element, const juce::String& attribute, Rule rule)
 {
-    const double v = element.getDoubleAttribute(attribute);
-    const std::int64_t i = element.getIntAttribute(attribute);
+    const double v = Tumbra::upgrade::realAttribute(element, attribute);
+    const std::int64_t i = Tumbra::upgrade::intAttribute(element, attribute);
     switch (rule)
     {
     case Keep: return;
@@ -139,9 +139,9 @@ void applyParams(juce::XmlElement& module, const ModelRules& rules)
 // drives this module's slot.
 void applyRange(juce::XmlElement* expPedal, int slot, const ModelRules& rules)
 {
-    if (expPedal == nullptr || expPedal->getIntAttribute("TargetModule") != slot)
+    if (expPedal == nullptr || Tumbra::upgrade::intAttribute(*expPedal, "TargetModule") != slot)
         return;
-    const int param = expPedal->getIntAttribute("TargetParam");
+    const int param = Tumbra::upgrade::intAttribute(*expPedal, "TargetParam");
     if (param < 0 || param >= kMaxRangeParams || rules.range[param] == Keep)
         return;
     applyRule(*expPedal, "Min", rules.range[param]);
@@ -159,7 +159,7 @@ void convertModule(juce::XmlElement& module, juce::XmlElement* expPedal, int slo
 // Every conversion first stamps the version of the model's instance.
 int stampVersion(juce::XmlElement& module, int versionSlot)
 {
-    const int model = module.getIntAttribute("Model");
+    const int model = Tumbra::upgrade::intAttribute(module, "Model");
     module.setAttribute("FxVersion", Tumbra::upgrade::instanceVersion(versionSlot, model));
     return model;
 }

@@ -12,6 +12,12 @@ namespace Tumbra::upgrade
 // number becomes 0.
 int toStoredInt(double value);
 
+// An attribute of an old file as a number, 0 when it is absent or no
+// number (a real beyond a double is an infinity). Read by our number
+// reader: the framework's overflows on a long run of digits.
+int intAttribute(const juce::XmlElement& element, const juce::String& name);
+double realAttribute(const juce::XmlElement& element, const juce::String& name);
+
 int clampModel(int slot, int model);
 // FxVersion of the model's instance in the guitar chain.
 int instanceVersion(int slot, int model);

@@ -89,6 +89,13 @@ CTULibData::CTULibData(const juce::XmlElement& element)
 {
 }
 
+CTULibData::CTULibData(std::unique_ptr<juce::XmlElement> element)
+    : m_id(Tumbra::IdentifierFromText(element->getStringAttribute(kAttrID)))
+    , m_originalID(Tumbra::IdentifierFromText(element->getStringAttribute(kAttrOriginalID)))
+    , m_pXml(std::move(element))
+{
+}
+
 CTULibData::CTULibData(const juce::Uuid& id, CTULibData& node)
     : m_id(id)
     , m_pOriginal(node.IsOriginal() ? &node : node.m_pOriginal)
@@ -120,9 +127,13 @@ void CTULibData::Retain()
 
 void CTULibData::Release()
 {
-    if (m_iRefCount <= 0)
-        return;
-    if (--m_iRefCount == 0)
+    int count = m_iRefCount.load();
+    do
+    {
+        if (count <= 0)
+            return; // released once too often: never delete twice
+    } while (!m_iRefCount.compare_exchange_weak(count, count - 1));
+    if (count == 1)
         delete this;
 }
 
@@ -329,6 +340,17 @@ CTULibData* CTULibData::CreateDataWithXml(juce::XmlElement& element)
     return nullptr;
 }
 
+CTULibData* CTULibData::AdoptDataWithXml(std::unique_ptr<juce::XmlElement> element)
+{
+    if (element == nullptr)
+        return nullptr;
+    if (element->hasTagName("Libraries") || element->hasTagName("Folder") || element->hasTagName("Library"))
+        return new CTUListData(std::move(element));
+    if (element->hasTagName("Item") && element->getStringAttribute(kAttrType) == "Music")
+        return new CTUSongData(std::move(element));
+    return CreateDataWithXml(*element);
+}
+
 CTUItemData* CTULibData::CreateAlias(CTULibData* node, const juce::Uuid& id)
 {
     if (dynamic_cast<CTUItemData*>(node) == nullptr)
@@ -350,6 +372,11 @@ CTULibData* CTULibData::CreateCopy(CTULibData* node, const juce::Uuid& id)
 
 CTUItemData::CTUItemData(const juce::XmlElement& element)
     : CTULibData(element)
+{
+}
+
+CTUItemData::CTUItemData(std::unique_ptr<juce::XmlElement> element)
+    : CTULibData(std::move(element))
 {
 }
 
@@ -432,6 +459,11 @@ juce::String CTUItemData::CreateTrackDiscString(const juce::String& numberAttrib
 
 CTUListData::CTUListData(const juce::XmlElement& element)
     : CTULibData(element)
+{
+}
+
+CTUListData::CTUListData(std::unique_ptr<juce::XmlElement> element)
+    : CTULibData(std::move(element))
 {
 }
 
@@ -524,6 +556,11 @@ void CTUListData::SortByOrder(bool ascending)
 
 CTUSongData::CTUSongData(const juce::XmlElement& element)
     : CTUItemData(element)
+{
+}
+
+CTUSongData::CTUSongData(std::unique_ptr<juce::XmlElement> element)
+    : CTUItemData(std::move(element))
 {
 }
 

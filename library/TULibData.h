@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <vector>
 
 class CTUItemData;
@@ -16,7 +17,8 @@ class CTUListData;
 // Nodes are counted references: a new node holds one reference for its
 // creator; whoever keeps a node retains it and releases it when done; the
 // tree holds one reference on every node in it. Nodes carry no lock: the
-// tree is edited on the message thread under the library manager's lock.
+// tree is edited on the message thread under the library manager's lock;
+// only the reference count may change on any thread.
 class CTULibData
 {
 public:
@@ -28,7 +30,7 @@ public:
 
     void Retain();
     void Release(); // destroys the node at zero
-    int GetRefCount() const noexcept { return m_iRefCount; }
+    int GetRefCount() const noexcept { return m_iRefCount.load(); }
 
     const juce::Uuid& GetID() const noexcept { return m_id; }
     // The identifier of the original this node stands for: the one set, else
@@ -88,6 +90,9 @@ public:
     // for anything else. An item of Type "GRem" is first renamed "QXR" in the
     // caller's element. The caller owns the new node.
     static CTULibData* CreateDataWithXml(juce::XmlElement& element);
+    // The same for an element the new node takes over instead of copying
+    // (a program item a registered creator makes still copies it).
+    static CTULibData* AdoptDataWithXml(std::unique_ptr<juce::XmlElement> element);
     // A new alias of the node (of its original when the node is an alias)
     // with the identifier, or a new one when it is null; null when the node
     // is no item.
@@ -106,6 +111,8 @@ public:
 protected:
     // An alias of the node (of its original when the node is one).
     CTULibData(const juce::Uuid& id, CTULibData& node);
+    // An original that owns the element it is given.
+    explicit CTULibData(std::unique_ptr<juce::XmlElement> element);
 
 private:
     bool IsAncestorOrSelf(const CTULibData* node) const;
@@ -121,7 +128,8 @@ private:
     CTULibData* m_pParent = nullptr;
     std::vector<CTULibData*> m_apChildren;
     std::vector<CTULibData*> m_apAliases;
-    int m_iRefCount = 1;
+    // Atomic because players give their items back from their own threads.
+    std::atomic<int> m_iRefCount { 1 };
 };
 
 // An item: a song, a guitar program or a QXR program; also every alias.
@@ -129,6 +137,7 @@ class CTUItemData : public CTULibData
 {
 public:
     explicit CTUItemData(const juce::XmlElement& element);
+    explicit CTUItemData(std::unique_ptr<juce::XmlElement> element);
     // An alias of the node.
     CTUItemData(const juce::Uuid& id, CTULibData& node);
 
@@ -157,6 +166,7 @@ class CTUListData : public CTULibData
 {
 public:
     explicit CTUListData(const juce::XmlElement& element);
+    explicit CTUListData(std::unique_ptr<juce::XmlElement> element);
 
     // From the child item with own ID id, the next (previous) sibling item
     // whose Type is one of the non-empty types and that is not made for
@@ -186,6 +196,7 @@ class CTUSongData : public CTUItemData
 {
 public:
     explicit CTUSongData(const juce::XmlElement& element);
+    explicit CTUSongData(std::unique_ptr<juce::XmlElement> element);
 
     // "Path"; for a built-in rhythm pattern it follows the bundle's
     // "Rhythm Patterns" folder.

@@ -2,6 +2,8 @@
 
 #include "platform/PlatformPaths.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace platform
@@ -22,6 +24,20 @@ juce::File bundleAroundExecutable()
 }
 
 // "ja_JP.UTF-8" -> "ja"; "C" and "POSIX" name no language.
+// The variable's value; empty when it is unset or not plain ASCII. A
+// language code is ASCII, and the framework's text functions read past the
+// end of malformed UTF-8, which its own check lets through.
+juce::String environmentText(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (value == nullptr)
+        return {};
+    for (const char* c = value; *c != 0; ++c)
+        if (static_cast<unsigned char>(*c) >= 0x80)
+            return {};
+    return juce::String(value);
+}
+
 juce::String languageOfLocale(const juce::String& locale)
 {
     auto language = locale.upToFirstOccurrenceOf(".", false, false)
@@ -29,7 +45,9 @@ juce::String languageOfLocale(const juce::String& locale)
                         .upToFirstOccurrenceOf("_", false, false)
                         .trim()
                         .toLowerCase();
-    if (language.isEmpty() || language == "c" || language == "posix")
+    // Only a two- or three-letter code names a language; anything else (a
+    // path in $LANGUAGE) would move resource look-ups out of the bundle.
+    if (language.length() < 2 || language.length() > 3 || !language.containsOnly("abcdefghijklmnopqrstuvwxyz"))
         return {};
     return language;
 }
@@ -91,18 +109,18 @@ juce::StringArray preferredLanguages()
 
     // $LANGUAGE is a colon-separated priority list that comes before the
     // locale's own language.
-    const char* language = std::getenv("LANGUAGE");
-    if (language != nullptr)
-        for (const auto& entry : juce::StringArray::fromTokens(juce::String::fromUTF8(language), ":", ""))
+    const auto language = environmentText("LANGUAGE");
+    if (language.isNotEmpty())
+        for (const auto& entry : juce::StringArray::fromTokens(language, ":", ""))
             if (auto code = languageOfLocale(entry); code.isNotEmpty())
                 languages.addIfNotAlreadyThere(code);
 
     for (const char* name : { "LC_ALL", "LC_MESSAGES", "LANG" })
     {
-        const char* value = std::getenv(name);
-        if (value == nullptr || *value == 0)
+        const auto value = environmentText(name);
+        if (value.isEmpty())
             continue;
-        if (auto code = languageOfLocale(juce::String::fromUTF8(value)); code.isNotEmpty())
+        if (auto code = languageOfLocale(value); code.isNotEmpty())
             languages.addIfNotAlreadyThere(code);
         break;
     }

@@ -21,7 +21,9 @@ std::atomic<Preferences::DataCompatibilityCheck> dataCompatibilityCheck { nullpt
 Preferences::~Preferences()
 {
     const juce::ScopedLock lock(sm_mCritical);
-    if (m_pRoot != nullptr)
+    // A file that could not be read was moved aside; defaults alone are not
+    // written in its place, so that the user's settings are not buried.
+    if (m_pRoot != nullptr && (!m_bUnread || CGRVXmlFile::Serialise(*m_pRoot) != m_loadedBytes))
         Save();
 }
 
@@ -48,8 +50,12 @@ void Preferences::Load()
 
     m_file = file;
     m_pRoot.reset();
-    if (source.existsAsFile())
-        m_pRoot = juce::parseXML(source);
+    CGRVXmlFile::RemoveStaleTemporaries(file);
+    auto read = CGRVXmlFile::Load(source, kMaxFileBytes);
+    m_bUnread = read.status == CGRVXmlFile::ReadStatus::unreadable;
+    if (m_bUnread)
+        CGRVXmlFile::MoveAside(source);
+    m_pRoot = std::move(read.root);
     if (m_pRoot == nullptr)
         m_pRoot = std::make_unique<juce::XmlElement>(kRootTag);
 
@@ -76,20 +82,24 @@ void Preferences::Load()
 
     if (const auto check = dataCompatibilityCheck.load())
         check(*m_pRoot);
+    m_loadedBytes = CGRVXmlFile::Serialise(*m_pRoot);
 }
 
-void Preferences::Save()
+bool Preferences::Save()
 {
     const juce::ScopedLock lock(sm_mCritical);
     if (m_pRoot == nullptr)
-        return;
+        return false;
 
     auto* version = m_pRoot->getChildByName(kVersionTag);
     if (version == nullptr)
         version = m_pRoot->createNewChildElement(kVersionTag);
     version->setAttribute(kVersionTag, CTUGetVersion::getVersion(true));
 
-    CGRVXmlFile::Write(*m_pRoot, m_file);
+    if (!CGRVXmlFile::Write(*m_pRoot, m_file))
+        return false;
+    m_bUnread = false;
+    return true;
 }
 
 juce::File Preferences::GetFile() const
@@ -178,7 +188,9 @@ double Preferences::GetDoubleAttribute(const juce::String& section, const juce::
 {
     const juce::ScopedLock lock(sm_mCritical);
     const auto text = FindAttribute(section, parameter, attribute);
-    return text ? text->getDoubleValue() : defaultValue;
+    // NaN or an infinity in the file counts as no value.
+    const auto value = text ? CGRVNumberText::ReadReal(*text) : std::nullopt;
+    return value.value_or(defaultValue);
 }
 
 bool Preferences::GetBoolAttribute(const juce::String& section, const juce::String& parameter,

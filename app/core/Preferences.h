@@ -45,10 +45,17 @@ public:
     static constexpr const char* kFileName = "Preferences3.xml";
     static constexpr const char* kOldFileName = "Preferences.xml";
 
+    // Largest settings file read; a real one is a few tens of kilobytes.
+    static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
+
+    // Reads the file (removing what an interrupted save left behind). A file
+    // that is there but cannot be read is moved aside (see
+    // CGRVXmlFile::MoveAside) and the settings start from the template; they
+    // are then written at the end only when something was changed.
     void Load();
-    // Stamps the version and writes the whole tree; a failed write leaves the
-    // file as it was and is not reported.
-    void Save();
+    // Stamps the version and writes the whole tree. False when the write
+    // failed; the file is then as it was.
+    bool Save();
 
     // The first child of the root with the tag; created (appended) when
     // missing and create is set. Owned by the tree.
@@ -114,4 +121,8 @@ private:
     std::unique_ptr<juce::XmlElement> m_pRoot;
     std::unique_ptr<juce::XmlElement> m_pTemplate;
     juce::File m_file;
+    // The file did not parse and nothing has been saved since.
+    bool m_bUnread = false;
+    // The tree as Load left it, to tell whether anything changed since.
+    juce::MemoryBlock m_loadedBytes;
 };

@@ -2,6 +2,7 @@
 
 #include "foundation/GRVPath.h"
 #include "foundation/GRVResource.h"
+#include "foundation/GRVXmlFile.h"
 #include "platform/Bundle.h"
 #include "platform/Process.h"
 
@@ -99,7 +100,9 @@ juce::String CTUUtilities::GetFileType(const juce::File& file)
         return "Music";
     if (extension == ".xml")
     {
-        const auto root = juce::parseXML(file);
+        // Only the root's attributes matter; no program file comes near this.
+        constexpr std::size_t kMaxProgramBytes = 16 * 1024 * 1024;
+        const auto root = CGRVXmlFile::Read(file, kMaxProgramBytes);
         if (root == nullptr)
             return {};
         const auto type = root->getStringAttribute("Type");
@@ -117,6 +120,15 @@ juce::String CTUUtilities::removeExtention(const juce::String& name)
         if (name.endsWithIgnoreCase(extension))
             return name.dropLastCharacters(static_cast<int>(std::strlen(extension)));
     return name;
+}
+
+juce::String Tumbra::ActionFile::removeAudioFileExtension(const juce::String& name)
+{
+    const juce::String trimmed = name.trimEnd();
+    for (const char* extension : { ".aiff", ".aif", ".wave", ".wav", ".mp3", ".m4a", ".wma" })
+        if (trimmed.endsWithIgnoreCase(extension))
+            return trimmed.dropLastCharacters(static_cast<int>(std::strlen(extension)));
+    return trimmed;
 }
 
 juce::String CTUUtilities::GetMusicFolderPath(bool create)
@@ -180,7 +192,7 @@ juce::String CTUUtilities::TranslateLinefeed(const juce::String& text)
 
 juce::XmlElement* CTUUtilities::CreateDragSourceDescriptionToXml(const juce::String& text)
 {
-    return juce::parseXML(text).release();
+    return CGRVXmlFile::Parse(text).release();
 }
 
 int CTUUtilities::GetAllMonitorDisplayAreaWidth()

@@ -1,5 +1,7 @@
 #include "app/core/TimeConverter.h"
 
+#include "foundation/GRVNumberText.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -34,7 +36,9 @@ juce::String formatTime(double seconds, TimeConverter::TUTimeStringFormats forma
 
     // Each digit count is rounded and then limited, so 5.996 s in hundredths
     // reads .99 rather than rolling the seconds over.
-    const double fraction = seconds - whole;
+    // Taken from the value itself, not from the limited whole seconds, so that
+    // a huge or infinite time has a fraction in [0, 1) like any other.
+    const double fraction = std::isfinite(seconds) ? seconds - std::trunc(seconds) : 0.0;
     char suffix[16];
     if (format == TimeConverter::kTUTimeStringTenths)
         std::snprintf(suffix, sizeof(suffix), ".%d", juce::jlimit(0, 9, static_cast<int>(fraction * 10.0 + 0.5)));
@@ -79,12 +83,13 @@ double TimeConverter::ConvertTimeStringToSecond(const juce::String& text)
     const juce::String hoursText = minutesColon >= 0 ? restText.substring(0, minutesColon) : juce::String();
 
     // Each character of the fraction moves it one decimal place down.
-    double fraction = fractionText.getDoubleValue();
+    // Fields that are no number, or no finite one, count 0.
+    const auto field = [](const juce::String& fieldText) { return CGRVNumberText::ReadReal(fieldText).value_or(0.0); };
+    double fraction = field(fractionText);
     for (int i = 0; i < fractionText.length(); ++i)
         fraction /= 10.0;
 
-    return hoursText.getDoubleValue() * 3600.0 + minutesText.getDoubleValue() * 60.0
-           + secondsText.getDoubleValue() + fraction;
+    return field(hoursText) * 3600.0 + field(minutesText) * 60.0 + field(secondsText) + fraction;
 }
 
 juce::String TimeConverter::ConvertTimeToDateTimeString(const juce::Time& time)

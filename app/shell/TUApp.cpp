@@ -1,25 +1,158 @@
 #include "app/shell/TUApp.h"
 
+#include "app/core/Preferences.h"
+#include "app/core/TUUtilities.h"
+#include "app/shell/AboutView.h"
+#include "app/shell/MainPane.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/TestHook.h"
+#include "app/shell/actions/RecordingCountViewController.h"
+#include "app/shell/actions/TaskFirers.h"
+#include "app/shell/services/CommandManager.h"
+#include "app/shell/services/GuiManager.h"
+#include "app/shell/services/StoredSettings.h"
+#include "app/shell/services/SuloSetManager.h"
+#include "effects/manager/TUEffectManager.h"
+#include "engine/TUAudioDeviceManager.h"
+#include "engine/TUAudioProcessor.h"
+#include "engine/TUTunerManager.h"
+#include "foundation/GRVResource.h"
+#include "foundation/Version.h"
+#include "gui/isolation/QXRFacade.h"
+#include "gui/isolation/TUQXREasyEditPresetManager.h"
+#include "gui/library/online/TumbraOnlineAPI.h"
+#include "gui/toolkit/FontManager.h"
+#include "gui/toolkit/TUImageManager.h"
+#include "gui/toolkit/TUKeyEventHandler.h"
+#include "gui/toolkit/TULookAndFeel.h"
+#include "gui/toolkit/TUTooltip.h"
+#include "library/TUGuidManager.h"
+#include "platform/FontAliases.h"
+
+#include "foundation/GRVPath.h"
+
+#include <atomic>
+#include <clocale>
+#include <csignal>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace
 {
-class MainWindow final : public juce::DocumentWindow
+constexpr const char* kVersion = "3.05.0";
+constexpr int kQuitRequestPollMs = 50;
+
+std::atomic<bool> s_bTerminateRequested { false };
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler may only touch a lock-free flag");
+
+extern "C" void onTerminateSignal(int)
+{
+    s_bTerminateRequested.store(true);
+}
+
+void installTerminateHandler()
+{
+    struct sigaction action {};
+    action.sa_handler = onTerminateSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+} // namespace
+
+// The one instance of the program per user: a lock on a file in the user's
+// application-data folder, held until the process ends (the system drops it
+// with the process, also after a crash). The framework's own lock lives in
+// the system's shared temporary folder, where every user and every test
+// home would meet.
+class CTUApp::InstanceLock
 {
 public:
-    explicit MainWindow(const juce::String& title)
-        : juce::DocumentWindow(title, juce::Colours::black, juce::DocumentWindow::allButtons)
+    InstanceLock()
     {
-        setUsingNativeTitleBar(true);
-        setResizable(true, true);
-        centreWithSize(1024, 768);
-        setVisible(true);
+        const juce::File folder(CGRVPath::GetApplicationDataPath(true, true, "NORB", "Tumbra"));
+        const auto path = folder.getChildFile(".instance").getFullPathName();
+        m_iHandle = ::open(path.toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (m_iHandle < 0)
+            return;
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        m_bHeld = ::fcntl(m_iHandle, F_SETLK, &whole) == 0;
     }
-
-    void closeButtonPressed() override
+    ~InstanceLock()
     {
-        juce::JUCEApplication::getInstance()->systemRequestedQuit();
+        if (m_iHandle >= 0)
+            ::close(m_iHandle);
+    }
+    // False when another instance holds the lock. A folder that cannot be
+    // written does not keep the program from running.
+    bool isHeld() const noexcept { return m_bHeld || m_iHandle < 0; }
+
+private:
+    int m_iHandle = -1;
+    bool m_bHeld = false;
+};
+
+namespace
+{
+// One look and feel for the whole run, built when start-up first needs it.
+CTULookAndFeel& lookAndFeel()
+{
+    static CTULookAndFeel look;
+    return look;
+}
+
+// The shell services' door to the device manager.
+class DeviceDoor : public Tumbra::ShellDeviceManager
+{
+public:
+    bool IsTumbraMonitorConnected() override
+    {
+        auto* device = CTUAudioDeviceManager::sm_pInstance;
+        return device != nullptr && device->IsTumbraMonitorConnected();
+    }
+    bool checkAudioDeviceSelected(bool onlyOnce) override
+    {
+        auto* device = CTUAudioDeviceManager::sm_pInstance;
+        return device != nullptr && device->checkAudioDeviceSelected(onlyOnce);
     }
 };
+
+DeviceDoor s_deviceDoor;
+
+juce::String localizedOr(const char* key, const char* fallback)
+{
+    auto* resources = CGRVResource::sm_pInstance;
+    const auto text = resources != nullptr ? resources->GetLocalizedString(key) : juce::String();
+    return text.isNotEmpty() ? text : juce::String(fallback);
+}
 } // namespace
+
+CTUApp::CTUApp()
+{
+    try
+    {
+        m_pTaskDispatcher.reset(Tumbra::createTaskDispatcher());
+        m_pPlayerTaskFirer.reset(createCTUAudioPlayerManagerTaskFirer());
+        m_pGuiTaskFirer.reset(createGuiManagerTaskFirer());
+    }
+    catch (...)
+    {
+        m_pGuiTaskFirer.reset();
+        m_pPlayerTaskFirer.reset();
+        m_pTaskDispatcher.reset();
+        throw;
+    }
+}
+
+CTUApp::~CTUApp()
+{
+    m_pInstanceLock.reset();
+    m_pTaskDispatcher.reset();
+}
 
 const juce::String CTUApp::getApplicationName()
 {
@@ -28,22 +161,18 @@ const juce::String CTUApp::getApplicationName()
 
 const juce::String CTUApp::getApplicationVersion()
 {
-    return "3.05.0";
+    return kVersion;
 }
 
 bool CTUApp::moreThanOneInstanceAllowed()
 {
-    return false;
+    // The framework is told yes: the program refuses a second instance with
+    // its own lock (InstanceLock) instead.
+    return true;
 }
 
-void CTUApp::initialise(const juce::String&)
+void CTUApp::anotherInstanceStarted(const juce::String&)
 {
-    m_pMainWindow = std::make_unique<MainWindow>(getApplicationName());
-}
-
-void CTUApp::shutdown()
-{
-    m_pMainWindow.reset();
 }
 
 void CTUApp::systemRequestedQuit()
@@ -51,8 +180,261 @@ void CTUApp::systemRequestedQuit()
     quit();
 }
 
-void CTUApp::anotherInstanceStarted(const juce::String&)
+void CTUApp::timerCallback()
 {
+    if (s_bTerminateRequested.exchange(false))
+        systemRequestedQuit();
+}
+
+void CTUApp::initialise(const juce::String&)
+{
+    m_pInstanceLock = std::make_unique<InstanceLock>();
+    if (!m_pInstanceLock->isHeld())
+    {
+        // Another instance runs for this user: this one ends at once, and
+        // untouched, the files of the running one.
+        m_pInstanceLock.reset();
+        quit();
+        return;
+    }
+    m_bStarted = true;
+    installTerminateHandler();
+    startTimer(kQuitRequestPollMs);
+    m_pTestHook = CTUTestHook::fromEnvironment([this] { return m_pMainWindow.get(); });
+
+    TUCocoaInit();
+    std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_NUMERIC, "C");
+
+    auto* resources = CGRVResource::CreateInstance();
+    CTUGuidManager::CreateInstance();
+    CTUImageManager::CreateInstance();
+    Preferences::CreateInstance()->Load();
+    // The plug-in preferences join here when they exist.
+
+    auto& look = lookAndFeel();
+    juce::LookAndFeel::setDefaultLookAndFeel(&look);
+    if (resources->GetLocalizedString("Language") == "ja")
+        look.setDefaultSansSerifTypefaceName(platform::fontFamilyAlias("Hiragino Kaku Gothic ProN"));
+
+    // The task manager, the song player, the audition and the drum player
+    // join the engine here when they exist.
+    auto* processor = CTUAudioProcessor::CreateInstance();
+    auto* effects = CTUEffectManager::CreateInstance();
+    if (!effects->initialize())
+    {
+        refuseToRun();
+        return;
+    }
+    if (m_pTestHook != nullptr)
+        m_pTestHook->log("effects created " + juce::String(CTUTestHook::countEffectInstances()));
+
+    auto* version = CVersion::CreateInstance();
+    version->createFile("NORB", "Version");
+    version->Load();
+    version->SetAttribute("TumbraSoftware", kVersion);
+    version->SetAttribute("Tumbra", kVersion);
+    // Written now as well as at release: the update checker started below
+    // compares against this file and rewrites what it read when it ends, so
+    // it must read the versions of this run.
+    version->Save();
+
+    // Without a sound card (or a saved device) the device manager opens
+    // nothing; the program runs and asks for a device when one is needed.
+    auto* device = CTUAudioDeviceManager::CreateInstance();
+    CTUTunerManager::CreateInstance();
+    // The search and library managers join here when they exist.
+
+    auto* commands = CommandManager::CreateInstance();
+    commands->setDispatcher(m_pTaskDispatcher.get());
+    auto* gui = GuiManager::CreateInstance();
+    gui->initialize();
+    gui->setDispatcher(m_pTaskDispatcher.get());
+    m_pGuiTaskFirer->setDispatcher(m_pTaskDispatcher.get());
+    m_pPlayerTaskFirer->setDispatcher(m_pTaskDispatcher.get());
+    Tumbra::ShellNeighbours::windows = this;
+    Tumbra::ShellNeighbours::actions = this;
+    Tumbra::ShellNeighbours::deviceManager = &s_deviceDoor;
+
+    processor->setEffect(effects);
+    device->SetProcessor(processor);
+
+    SuloSetManager::CreateInstance();
+    // The recent-file lists load now and are written at exit, used or not.
+    StoredSettings::getInstance();
+    CTUKeyEventHandler::CreateInstance()->setDispatcher(m_pTaskDispatcher.get());
+
+    createMainWindow();
+    // The preferences window joins here when it exists.
+    createTooltipWindow();
+
+    // The library autosave joins here with the library.
+    CTUUtilities::OpenNORBSoftwareUpdate(false);
+    device->StartAudioIfConnected();
+
+    m_pMainWindow->checkLaunchDialogs();
+}
+
+void CTUApp::refuseToRun()
+{
+    juce::AlertWindow::showMessageBoxAsync(
+        juce::MessageBoxIconType::WarningIcon, localizedOr("AppName", "Tumbra"),
+        localizedOr("AlertEffectProgramsMissing",
+                    "The effect programs could not be read from the application bundle. Tumbra cannot run."),
+        localizedOr("Common_Action_OK", "OK"), nullptr, juce::ModalCallbackFunction::create([this](int) {
+            setApplicationReturnValue(1);
+            quit();
+        }));
+}
+
+void CTUApp::createMainWindow()
+{
+    m_pMainWindow = std::make_unique<CTUMainWindow>();
+    m_pMainWindow->setDispatcher(m_pTaskDispatcher.get());
+
+    const auto centre = m_pMainWindow->getBounds().getCentre();
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint(centre);
+    if (display == nullptr)
+        display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    if (display != nullptr)
+        m_pMainWindow->setTopLeftPosition(CTUMainWindow::launchPosition(
+            display->userArea, m_pMainWindow->getWidth(), m_pMainWindow->getHeight()));
+    m_pMainWindow->setVisible(true);
+}
+
+void CTUApp::createTooltipWindow()
+{
+    if (m_pTooltip == nullptr)
+    {
+        m_pTooltip = std::make_unique<Tooltip>(nullptr, 0);
+        m_pTooltip->setName("Tooltip");
+        m_pTooltip->setMainWindow(m_pMainWindow.get());
+        m_pTooltip->setVisible(true);
+    }
+    m_pTooltip->toFront(true);
+}
+
+void CTUApp::SavePreferences(CTUMainWindow* mainWindow)
+{
+    // The autoload manager, the preferences window, the library, the song
+    // player and the audition store their settings here when they exist.
+    if (mainWindow != nullptr)
+        mainWindow->SavePosition();
+    if (auto* gui = GuiManager::sm_pInstance)
+        gui->SaveViewToPrefs();
+    if (auto* device = CTUAudioDeviceManager::sm_pInstance)
+    {
+        device->SaveState();
+        device->SaveCalibSettingsToPrefs();
+    }
+    if (auto* effects = CTUEffectManager::sm_pInstance)
+    {
+        effects->SaveTunerSettingsToPrefs();
+        effects->SavePickupSettingsToPrefs();
+        effects->SaveMetronomeSettingsToPrefs();
+        effects->SaveQXRSettingsToPrefs();
+        effects->SaveVocalEchoSettingsToPrefs();
+        effects->SaveMixerSettingsToPrefs();
+    }
+    if (auto* preferences = Preferences::sm_pInstance)
+        preferences->Save();
+}
+
+void CTUApp::shutdown()
+{
+    stopTimer();
+    // A refused second instance never started: it must not touch the files
+    // of the instance that runs.
+    if (!m_bStarted)
+        return;
+
+    SavePreferences(m_pMainWindow.get());
+    SuloSetManager::DestroyInstance();
+
+    // From here on the audio callback, which runs until the device manager
+    // goes, writes silence.
+    if (auto* processor = CTUAudioProcessor::sm_pInstance)
+        processor->SetMute();
+
+    if (auto* gui = GuiManager::sm_pInstance)
+        gui->hideAllTemporaryViews(false);
+
+    m_pTooltip.reset();
+    m_pMainWindow.reset();
+
+    Tumbra::QXRFacade::deleteInstance();
+    CTUQXREasyEditPresetManager::deleteInstance();
+    FontManager::release();
+
+    CommandManager::DestroyInstance();
+    m_pGuiTaskFirer.reset();
+    Tumbra::ShellNeighbours::windows = nullptr;
+    Tumbra::ShellNeighbours::actions = nullptr;
+    Tumbra::ShellNeighbours::deviceManager = nullptr;
+    GuiManager::DestroyInstance();
+    CTUImageManager::DestroyInstance();
+    CTUTunerManager::DestroyInstance();
+    CTUAudioDeviceManager::DestroyInstance();
+    m_pPlayerTaskFirer.reset();
+
+    CTUEffectManager::DestroyInstance();
+    CTUAudioProcessor::DestroyInstance();
+    CVersion::DestroyInstance();
+    StoredSettings::deleteInstance();
+
+    // The online client's jobs read the settings: it goes before them.
+    Tumbra::TumbraOnlineAPI::deleteInstance();
+    Preferences::DestroyInstance();
+    CTUGuidManager::DestroyInstance();
+    CGRVResource::DestroyInstance();
+    CTUKeyEventHandler::DestroyInstance();
+
+    juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    m_pTestHook.reset();
+    m_pInstanceLock.reset();
+}
+
+juce::Component* CTUApp::getMainPane()
+{
+    return m_pMainWindow != nullptr ? &m_pMainWindow->getMainPane() : nullptr;
+}
+
+void CTUApp::setOverlayShown(bool shown)
+{
+    if (m_pMainWindow != nullptr)
+        m_pMainWindow->getMainPane().setOverlayShown(shown);
+}
+
+void CTUApp::refreshMainPane()
+{
+    if (m_pMainWindow != nullptr)
+        m_pMainWindow->getMainPane().refresh();
+}
+
+void CTUApp::registerMenuBar()
+{
+    if (m_pMainWindow != nullptr)
+        m_pMainWindow->registerMenuBar();
+}
+
+std::unique_ptr<juce::Component> CTUApp::createView(Tumbra::TemporaryView kind)
+{
+    // The other temporary views join here when they exist.
+    if (kind == Tumbra::TemporaryView::about)
+        return std::make_unique<Tumbra::AboutView>();
+    return nullptr;
+}
+
+void CTUApp::perform(const char* actionClass, const char* operation, int)
+{
+    // The file, transport, view, window, help and online action classes take
+    // over when they exist; until then only these two commands act.
+    const juce::String action = juce::String(actionClass) + "::" + operation;
+    if (action == "ActionFile::quit")
+        systemRequestedQuit();
+    else if (action == "ActionHelp::about")
+        if (auto* gui = GuiManager::sm_pInstance)
+            gui->setAboutShown(true, true);
 }
 
 START_JUCE_APPLICATION(CTUApp)

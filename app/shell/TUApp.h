@@ -1,14 +1,30 @@
 #pragma once
 
+#include "app/shell/services/ShellNeighbours.h"
+#include "app/shell/services/TaskDispatcher.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
 
-// The application object of the main program.
-class CTUApp : public juce::JUCEApplication
+class CTUMainWindow;
+class CTUTestHook;
+class Tooltip;
+
+// The application object of the main program: start-up creates every
+// manager in a fixed order, wires the audio path, opens the main window and
+// starts the background jobs; shut-down saves every piece of stored state and
+// releases everything again in a fixed order. It owns the task dispatcher and
+// its two task firers. SIGTERM is a quit request like the window's close
+// button: flagged in the signal handler, served on the message thread.
+class CTUApp : public juce::JUCEApplication,
+               public Tumbra::ShellWindows,
+               public Tumbra::CommandActions,
+               private juce::Timer
 {
 public:
-    CTUApp() = default;
+    CTUApp();
+    ~CTUApp() override;
 
     const juce::String getApplicationName() override;
     const juce::String getApplicationVersion() override;
@@ -18,7 +34,42 @@ public:
     void shutdown() override;
     void systemRequestedQuit() override;
     void anotherInstanceStarted(const juce::String& commandLine) override;
+    void memoryWarningReceived() override {}
+    bool backButtonPressed() override { return false; }
+
+    CTUMainWindow* GetMainWindow() const noexcept { return m_pMainWindow.get(); }
+    bool IsMainWindowShown() const noexcept { return m_pMainWindow != nullptr; }
+    Tooltip* GetTooltip() const noexcept { return m_pTooltip.get(); }
+
+    // --- what the shell services use of the windows
+    juce::Component* getMainPane() override;
+    void setOverlayShown(bool shown) override;
+    void refreshMainPane() override;
+    bool hasMainWindow() override { return IsMainWindowShown(); }
+    void registerMenuBar() override;
+    void hidePreferencesWindow() override {}
+    std::unique_ptr<juce::Component> createView(Tumbra::TemporaryView kind) override;
+
+    // --- the commands whose action classes this program has
+    void perform(const char* actionClass, const char* operation, int argument) override;
+
+    static void SavePreferences(CTUMainWindow* mainWindow);
 
 private:
-    std::unique_ptr<juce::DocumentWindow> m_pMainWindow;
+    void timerCallback() override;
+    void createMainWindow();
+    void createTooltipWindow();
+    // The program cannot run without its effect chain: say so and end with a
+    // failure status.
+    void refuseToRun();
+
+    std::unique_ptr<CTUMainWindow> m_pMainWindow;
+    std::unique_ptr<Tooltip> m_pTooltip;
+    std::unique_ptr<Tumbra::TaskDispatcher> m_pTaskDispatcher;
+    std::unique_ptr<Tumbra::TaskFirer> m_pPlayerTaskFirer;
+    std::unique_ptr<Tumbra::TaskFirer> m_pGuiTaskFirer;
+    std::unique_ptr<CTUTestHook> m_pTestHook;
+    class InstanceLock;
+    std::unique_ptr<InstanceLock> m_pInstanceLock;
+    bool m_bStarted = false;
 };

@@ -163,15 +163,16 @@ void CTUFXData::ReadPedals(const juce::XmlElement& item)
     }
 
     // The switch states are not stored: setFootSWTarget derives them from
-    // the slots read before.
+    // the slots read before, also for a switch the program has no element
+    // for, whose target stays as it is. Otherwise such a program would read
+    // back different after its first save, which writes the elements.
     for (int n = 0; n < CTUGuitarProgram::kNumFootSwitches; ++n)
     {
         const auto* element = findChild(item, kControlPedals[n]);
-        if (element == nullptr)
-            continue;
-        if (const auto target = readInteger(*element, "Target"))
-            m_program.setFootSWTarget(n, *target);
-        readInto(m_program.m_aFootSW[index(n)].m_iFactor, readInteger(*element, "Factor"));
+        const auto target = element != nullptr ? readInteger(*element, "Target") : std::nullopt;
+        m_program.setFootSWTarget(n, target.value_or(m_program.m_aFootSW[index(n)].m_iTarget));
+        if (element != nullptr)
+            readInto(m_program.m_aFootSW[index(n)].m_iFactor, readInteger(*element, "Factor"));
     }
 }
 

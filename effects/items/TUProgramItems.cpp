@@ -11,7 +11,8 @@ void Tumbra::RegisterProgramItems()
 
 CTUItemData* Tumbra::ReadProgramFile(const juce::File& file)
 {
-    const auto root = CGRVXmlFile::Read(file);
+    CGRVXmlFile::RemoveStaleTemporaries(file);
+    const auto root = CGRVXmlFile::Read(file, kMaxProgramFileBytes);
     if (root == nullptr)
         return nullptr;
     auto* node = CTULibData::CreateDataWithXml(*root);

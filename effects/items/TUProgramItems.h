@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstddef>
+
 class CTUItemData;
 
 namespace Tumbra
@@ -10,6 +12,9 @@ namespace Tumbra
 // QXR-program items. Called once at start-up, before the library loads.
 void RegisterProgramItems();
 
+// Largest program file read: a program is a few kilobytes.
+constexpr std::size_t kMaxProgramFileBytes = 1024 * 1024;
+
 // A ".tug" or ".qxr" file: its root is the item element itself. Reading
 // gives a new node (one reference for the caller) for a guitar or QXR
 // program item, null for a file that cannot be read, is refused by the
@@ -17,7 +22,8 @@ void RegisterProgramItems();
 CTUItemData* ReadProgramFile(const juce::File& file);
 
 // Writes the item's current program into its element and the element whole
-// into the file; false when the item is no program item or the file could
-// not be written.
+// into the file, through a temporary file renamed over it once complete;
+// false when the item is no program item or the file could not be written
+// (the old file is then as it was).
 bool WriteProgramFile(CTUItemData& item, const juce::File& file);
 } // namespace Tumbra

@@ -8,6 +8,8 @@
 #include "app/core/Preferences.h"
 #include "foundation/GRVNumberText.h"
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace
@@ -33,6 +35,24 @@ std::optional<bool> readBool(const juce::XmlElement& element, const char* name)
     if (!element.hasAttribute(name))
         return std::nullopt;
     return CGRVNumberText::ReadBool(element.getStringAttribute(name));
+}
+
+// A number from the preferences kept inside the parameter's own row: a
+// damaged or hand-edited file must not push a setting beyond what the
+// module offers. A module that gives no usable row takes the value as it is.
+double clampToRow(AudioEffectX* module, int parameter, double value)
+{
+    constexpr float unanswered = std::numeric_limits<float>::quiet_NaN();
+    const float lowest = ModuleCommands::DescriptorValue(module, parameter, ModuleCommands::kFieldMinimum, unanswered);
+    const float highest = ModuleCommands::DescriptorValue(module, parameter, ModuleCommands::kFieldMaximum, unanswered);
+    if (!(lowest < highest))
+        return value;
+    return juce::jlimit<double>(lowest, highest, value);
+}
+
+void setFromPrefs(CTUEffectManager& manager, int group, int param, double value)
+{
+    manager.SetParameter(group, param, clampToRow(manager.GetVstInstance(group, -1, -1), param, value), -1, true);
 }
 
 juce::String channelName(int n)
@@ -119,7 +139,7 @@ void CTUEffectManager::LoadTunerSettingsFromPrefs()
 {
     forEachSettings("Tuner", [this](const juce::XmlElement& settings) {
         if (const auto calibration = readReal(settings, "Calibration"))
-            SetParameter(kGroupTuner, 0, *calibration, -1, true);
+            setFromPrefs(*this, kGroupTuner, 0, *calibration);
         if (const auto bypass = readBool(settings, "Bypass"))
             bypassTuner(*bypass);
     });
@@ -143,9 +163,9 @@ void CTUEffectManager::LoadPickupSettingsFromPrefs()
             }
         }
         if (settings.hasAttribute("Type"))
-            SetParameter(kGroupPickup, 0, CGRVNumberText::ReadInteger(settings.getStringAttribute("Type")), -1, true);
+            setFromPrefs(*this, kGroupPickup, 0, CGRVNumberText::ReadInteger(settings.getStringAttribute("Type")));
         if (const auto tone = readReal(settings, "Tone"))
-            SetParameter(kGroupPickup, 1, *tone, -1, true);
+            setFromPrefs(*this, kGroupPickup, 1, *tone);
         if (m_bNotificationEnabled)
             Notify([this](CTUEffectListener& l) { l.OnTUEffectPickupProgramChanged(this); });
     });
@@ -158,7 +178,7 @@ void CTUEffectManager::LoadMetronomeSettingsFromPrefs()
         for (int n = 1; n <= count; ++n)
             if (n != kMetronomeStartParam)
                 if (const auto value = readReal(settings, metronomeParamName(n).toRawUTF8()))
-                    SetParameter(kGroupMetronome, n - 1, *value, -1, true);
+                    setFromPrefs(*this, kGroupMetronome, n - 1, *value);
         if (m_bNotificationEnabled)
             Notify([this](CTUEffectListener& l) { l.OnTUEffectMetronomeProgramChanged(this); });
     });
@@ -185,7 +205,7 @@ void CTUEffectManager::LoadVocalEchoSettingsFromPrefs()
 {
     forEachSettings("VocalEcho", [this](const juce::XmlElement& settings) {
         if (const auto send = readReal(settings, "Send"))
-            SetParameter(kGroupVocalEcho, 0, *send, -1, true);
+            setFromPrefs(*this, kGroupVocalEcho, 0, *send);
         if (m_bNotificationEnabled)
             Notify([this](CTUEffectListener& l) { l.OnTUEffectVocalEchoProgramChanged(this); });
     });
@@ -193,11 +213,13 @@ void CTUEffectManager::LoadVocalEchoSettingsFromPrefs()
 
 void CTUEffectManager::LoadMixerSettingsFromPrefs()
 {
-    const auto set = [this](int parameter, double value) { SetParameter(kGroupFinalMixer, parameter, value, -1, true); };
+    const auto set = [this](int parameter, double value) { setFromPrefs(*this, kGroupFinalMixer, parameter, value); };
     int zeroLevels = 0;
     bool metronomeZero = false;
     forEachSection("Mixer3", [&](const juce::XmlElement& mixer) {
-        const int positions = mixer.getNumChildElements();
+        // Only the mixer's own channels: a "CH6" would land on channel 5's
+        // parameters.
+        const int positions = std::min(mixer.getNumChildElements(), kMixerChannels);
         for (int n = 1; n <= positions; ++n)
         {
             if (const auto* channel = mixer.getChildByName(channelName(n)))

@@ -1,5 +1,6 @@
 #include "gui/toolkit/TUImageManager.h"
 
+#include "foundation/GRVImageDecoder.h"
 #include "foundation/GRVResource.h"
 
 #include <vector>
@@ -116,7 +117,9 @@ int CTUImageManager::LoadImage(int group, const juce::String& name, const juce::
 
     if (read > 0)
     {
-        auto image = juce::ImageFileFormat::loadFrom(buffer.data(), static_cast<std::size_t>(read));
+        // Through our decoder: a damaged file in the bundle is then no image
+        // rather than the end of the program.
+        auto image = CGRVImageDecoder::Decode(buffer.data(), static_cast<std::size_t>(read));
         if (image.isValid())
             m_caches[static_cast<std::size_t>(group)].emplace(name, image);
     }

@@ -36,6 +36,24 @@ TEST(LocalVersionTest, InstallerReceiptsAndInfoPlists)
     EXPECT_FALSE(CGRVLocalVersion::compareWithLatest("Driver", "2.0", receipts.path()));
 }
 
+// Property lists name their document type; that alone is no reason to
+// refuse one, but declarations inside it are, and the named definition is
+// never fetched.
+TEST(LocalVersionTest, APropertyListMayNameItsDocumentTypeButDeclareNothing)
+{
+    tumbra::test::TempFolder receipts;
+    const juce::String body = juce::String(kInfoPlist).fromFirstOccurrenceOf("?>", false, false);
+    writeFile(receipts.child("Named.pkg/Contents/Info.plist"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Example//DTD PLIST 1.0//EN\" "
+              "\"/dev/zero\">" + body);
+    writeFile(receipts.child("Declared.pkg/Contents/Info.plist"),
+              "<!DOCTYPE plist [<!ENTITY v \"6.6\">]><plist><dict><key>CFBundleShortVersionString</key>"
+              "<string>&v;</string></dict></plist>");
+
+    EXPECT_EQ(CGRVLocalVersion::getLocalVersionString("Named", receipts.path()), "1.9");
+    EXPECT_EQ(CGRVLocalVersion::getLocalVersionString("Declared", receipts.path()), "0.0.0");
+}
+
 TEST(LocalVersionTest, InstalledAgainstLatestComparesTheCommonPartsAsTexts)
 {
     struct Case

@@ -56,6 +56,15 @@ TEST(NumberTextReadReal, EveryWrittenValueReadsBack)
 {
     for (const double value : { 0.0, 1.0, -2.25, 0.5, 1.0e2, 3.5e-7, 440.0, 20000.0, 0.125 })
         EXPECT_EQ(CGRVNumberText::ReadReal(CGRVNumberText::FormatReal(value)), value);
+
+    // The largest doubles would round past the largest double and read back
+    // as no value; they are written as the largest text that reads.
+    for (const double value : { std::numeric_limits<double>::max(), -std::numeric_limits<double>::max() })
+    {
+        const auto back = CGRVNumberText::ReadReal(CGRVNumberText::FormatReal(value));
+        ASSERT_TRUE(back.has_value()) << value;
+        EXPECT_NEAR(*back / value, 1.0, 1.0e-15);
+    }
 }
 
 TEST(NumberTextReadInteger, ReadsLeadingDigitsAndSaturates)
@@ -72,6 +81,12 @@ TEST(NumberTextReadInteger, ReadsLeadingDigitsAndSaturates)
     };
     for (const auto& c : cases)
         EXPECT_EQ(CGRVNumberText::ReadInteger(c.text), c.value) << c.text;
+
+    using Large = std::numeric_limits<juce::int64>;
+    EXPECT_EQ(CGRVNumberText::ReadLargeInteger("1536000 bytes"), 1536000);
+    EXPECT_EQ(CGRVNumberText::ReadLargeInteger("99999999999999999999999"), Large::max());
+    EXPECT_EQ(CGRVNumberText::ReadLargeInteger("-9223372036854775808"), Large::min());
+    EXPECT_EQ(CGRVNumberText::ReadLargeInteger("-9223372036854775807"), Large::min() + 1);
 }
 
 TEST(NumberTextReadBool, FirstCharacterDecides)

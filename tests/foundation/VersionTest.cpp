@@ -1,10 +1,13 @@
 #include "foundation/Version.h"
 
+#include "foundation/GRVXmlFile.h"
+
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -48,7 +51,7 @@ protected:
             CVersion::DestroyInstance();
     }
 
-    static std::unique_ptr<juce::XmlElement> fileRoot() { return juce::parseXML(versionFile()); }
+    static std::unique_ptr<juce::XmlElement> fileRoot() { return CGRVXmlFile::Read(versionFile()); }
 
     static juce::String fileText()
     {
@@ -125,12 +128,20 @@ TEST_F(VersionTest, FileIsUtf8WithCrLfOnlyAndASecondSaveWritesTheSameBytes)
     EXPECT_EQ(reader.GetStringAttribute("Multiline", ""), "a\nb\r\nc");
 }
 
-TEST_F(VersionTest, FileThatDoesNotParseIsTreatedAsMissingAndReplaced)
+TEST_F(VersionTest, FileThatDoesNotParseIsKeptAsideAndOnlyAChangeWritesANewOne)
 {
-    for (const char* broken : { "", "<Version Tumbra=\"3.0", "not xml at all" })
+    const auto aside = companyFolder().getChildFile("Version.xml.unreadable");
+    for (const char* broken : { "", "<Version Tumbra=\"3.0", "<Version A=\"1\"><?\?>y", "not xml at all" })
     {
         SCOPED_TRACE(broken);
         writeFile(versionFile(), broken);
+        ASSERT_TRUE(versionFile().create()); // also the 0-byte file
+        openStore();
+        releaseStore();
+        EXPECT_FALSE(versionFile().exists()) << "no empty store is written over every product's versions";
+        EXPECT_TRUE(aside.existsAsFile());
+        EXPECT_EQ(readFile(aside), juce::MemoryBlock(broken, std::strlen(broken)));
+
         auto& store = openStore();
         EXPECT_EQ(store.GetStringAttribute("Tumbra", "absent"), "absent");
         store.SetAttribute("Tumbra", juce::String("3.05.0"));
@@ -141,7 +152,32 @@ TEST_F(VersionTest, FileThatDoesNotParseIsTreatedAsMissingAndReplaced)
         EXPECT_EQ(root->getTagName(), "Version");
         EXPECT_EQ(root->getNumAttributes(), 1);
         EXPECT_EQ(root->getStringAttribute("Tumbra"), "3.05.0");
+        companyFolder().deleteRecursively();
+        companyFolder().createDirectory();
     }
+}
+
+TEST_F(VersionTest, AReadOnlyStoreNeverWritesAndASaveKeepsWhatOthersWroteSince)
+{
+    writeFile(versionFile(), "<Version Tumbra=\"3.05.0\"/>");
+    // An updater window opened before the install, and the main program.
+    auto* updater = CVersion::CreateInstance();
+    updater->createFile("NORB", "Version");
+    updater->Load(true);
+    updater->SetAttribute("Tumbra", juce::String("2.0"));
+    EXPECT_FALSE(updater->Save());
+    releaseStore();
+    EXPECT_EQ(fileRoot()->getStringAttribute("Tumbra"), "3.05.0");
+
+    auto& mine = openStore();
+    mine.SetAttribute("TumbraSoftware", juce::String("1.1"));
+    writeFile(versionFile(), "<Version Tumbra=\"3.06.0\" TumbraSoftware=\"1.0\"/>"); // another program, meanwhile
+    EXPECT_TRUE(mine.Save());
+    EXPECT_EQ(mine.GetStringAttribute("Tumbra", ""), "3.06.0");
+    releaseStore();
+    const auto root = fileRoot();
+    EXPECT_EQ(root->getStringAttribute("Tumbra"), "3.06.0");
+    EXPECT_EQ(root->getStringAttribute("TumbraSoftware"), "1.1");
 }
 
 TEST_F(VersionTest, TypedReadsConvertTheTextAndAbsentKeysGiveTheDefault)
@@ -205,15 +241,16 @@ TEST_F(VersionTest, KeysThatAreNotXmlNamesAreIgnoredSoTheFileStaysReadable)
     EXPECT_EQ(root->getStringAttribute("Tumbra"), "3.05.0");
 }
 
-TEST_F(VersionTest, FailedWriteIsNotReportedAndTheTreeKeepsItsValues)
+TEST_F(VersionTest, FailedWriteIsReportedAndTheTreeKeepsItsValues)
 {
     auto& store = openStore();
     // A folder (that cannot simply be removed) where the file should be.
     writeFile(versionFile().getChildFile("occupant"), "x");
     store.SetAttribute("Tumbra", juce::String("3.05.0"));
-    store.Save();
+    EXPECT_FALSE(store.Save());
 
     EXPECT_TRUE(versionFile().isDirectory());
+    EXPECT_EQ(companyFolder().getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1) << "no temporary left";
     EXPECT_EQ(store.GetStringAttribute("Tumbra", ""), "3.05.0");
 }
 

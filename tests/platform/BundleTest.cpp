@@ -74,6 +74,8 @@ TEST(PreferredLanguages, FromLanguageListOrLocale)
         { std::nullopt, "C", "ja_JP.UTF-8", {} },
         { std::nullopt, std::nullopt, "POSIX", {} },
         { std::nullopt, "en_GB@euro", "ja_JP", { "en" } },
+        // Only language codes: a path would lead resource look-ups out of the bundle.
+        { "/some/dir:..:~:ja:english", std::nullopt, "../../etc", { "ja" } },
     };
     for (const auto& c : cases)
     {

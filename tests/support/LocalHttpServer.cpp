@@ -355,8 +355,9 @@ void LocalHttpServer::serve(int client)
         const long long length = response.contentLength >= 0 ? response.contentLength
                                                              : static_cast<long long>(response.body.size());
         std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " + reasonPhrase(response.status)
-                           + "\r\nContent-Type: " + response.contentType
-                           + "\r\nContent-Length: " + std::to_string(length);
+                           + "\r\nContent-Type: " + response.contentType;
+        if (response.contentLength != kNoContentLength)
+            head += "\r\nContent-Length: " + std::to_string(length);
         for (const auto& [name, value] : response.headers)
             head += "\r\n" + name + ": " + value;
         head += "\r\nConnection: close\r\n\r\n";

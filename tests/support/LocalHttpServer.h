@@ -42,7 +42,8 @@ public:
         // 0 sends at once; otherwise the body trickles out at about this rate,
         // so a client can be cancelled in the middle of a download.
         std::size_t bytesPerSecond = 0;
-        // Claimed length when it differs from the body (a cut-short answer).
+        // Claimed length when it differs from the body (a cut-short answer);
+        // kNoContentLength sends none, so only the closed connection ends it.
         long long contentLength = -1;
         // Further header lines, such as a Location.
         std::vector<std::pair<std::string, std::string>> headers = {};
@@ -59,6 +60,8 @@ public:
         std::string certificateFile;
         std::string keyFile;
     };
+
+    static constexpr long long kNoContentLength = -2;
 
     LocalHttpServer();
     explicit LocalHttpServer(const Tls& tls);

@@ -57,7 +57,9 @@ void CAppHidden::initialise(const juce::String& commandLine)
     CGRVResource::CreateInstance();
     auto* versions = CVersion::CreateInstance();
     versions->createFile("NORB", "Version");
-    versions->Load();
+    // Only looked at: a save from here (this program may stay open across an
+    // install) would put back the versions it read at its start.
+    versions->Load(true);
     auto* source = CRssDataSource::CreateInstance();
 
     if (const auto feed = UpdateFeed::fetch(product, {}))

@@ -1,5 +1,6 @@
 #include "updater/feed/LocalVersion.h"
 
+#include "foundation/GRVNumberText.h"
 #include "foundation/GRVPath.h"
 #include "foundation/Version.h"
 
@@ -9,7 +10,7 @@ namespace
 // "beta" is 0.
 int componentValue(const juce::StringArray& parts, int index)
 {
-    return index < parts.size() ? parts[index].trim().getIntValue() : 0;
+    return index < parts.size() ? CGRVNumberText::ReadInteger(parts[index].trim()) : 0;
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "updater/feed/UpdateFeed.h"
 
 #include "foundation/GRVResource.h"
+#include "foundation/GRVXmlFile.h"
 
 namespace UpdateFeed
 {
@@ -32,6 +33,51 @@ juce::String baseAddress()
     return address;
 }
 
+bool isSecureFeed()
+{
+    return baseAddress().startsWithIgnoreCase("https://");
+}
+
+std::unique_ptr<juce::InputStream> openWebStream(const juce::String& address, const juce::String& extraHeaders,
+                                                 bool httpsOnly, int* status)
+{
+    auto current = address;
+    for (int hop = 0; hop <= kMaxRedirects; ++hop)
+    {
+        const auto scheme = current.upToFirstOccurrenceOf("://", false, false).toLowerCase();
+        if (!(scheme == "https" || (scheme == "http" && !httpsOnly)))
+            return nullptr;
+
+        int code = 0;
+        juce::StringPairArray headers;
+        auto stream = juce::URL(current).createInputStream(
+            juce::URL::InputStreamOptions(juce::URL::ParameterHandling::inAddress)
+                .withExtraHeaders(extraHeaders)
+                .withNumRedirectsToFollow(0)
+                .withStatusCode(&code)
+                .withResponseHeaders(&headers));
+        if (status != nullptr)
+            *status = code;
+        const auto location = headers["Location"].trim();
+        if (stream == nullptr || code < 300 || code >= 400 || location.isEmpty())
+            return stream;
+
+        // The next address: absolute, relative to the host, or relative to
+        // the current folder.
+        const auto origin = current.upToFirstOccurrenceOf("://", true, false)
+            + current.fromFirstOccurrenceOf("://", false, false).upToFirstOccurrenceOf("/", false, false);
+        if (location.contains("://"))
+            current = location;
+        else if (location.startsWith("//"))
+            current = scheme + ":" + location;
+        else if (location.startsWithChar('/'))
+            current = origin + location;
+        else
+            current = current.upToLastOccurrenceOf("/", true, false) + location;
+    }
+    return nullptr;
+}
+
 juce::URL requestUrl(const juce::String& product)
 {
     const auto base = baseAddress();
@@ -40,9 +86,9 @@ juce::URL requestUrl(const juce::String& product)
     return juce::URL(base + kFeedPath).withParameter("c", product);
 }
 
-juce::String decodeBody(const juce::MemoryBlock& body)
+std::unique_ptr<juce::XmlElement> parseBody(const void* data, std::size_t size)
 {
-    return juce::String::createStringFromData(body.getData(), static_cast<int>(body.getSize()));
+    return CGRVXmlFile::ParseBytes(data, size, kMaxFeedBytes);
 }
 
 std::unique_ptr<juce::XmlElement> fetch(const juce::String& product, const juce::String& extraHeaders)
@@ -51,9 +97,7 @@ std::unique_ptr<juce::XmlElement> fetch(const juce::String& product, const juce:
     if (url.isEmpty())
         return nullptr;
 
-    auto stream = url.createInputStream(juce::URL::InputStreamOptions(juce::URL::ParameterHandling::inAddress)
-                                            .withExtraHeaders(extraHeaders)
-                                            .withNumRedirectsToFollow(5));
+    auto stream = openWebStream(url.toString(true), extraHeaders, isSecureFeed());
     if (stream == nullptr)
         return nullptr;
 
@@ -63,6 +107,6 @@ std::unique_ptr<juce::XmlElement> fetch(const juce::String& product, const juce:
     if (read > kMaxFeedBytes)
         return nullptr;
 
-    return juce::parseXML(decodeBody(body));
+    return parseBody(body.getData(), body.getSize());
 }
 } // namespace UpdateFeed

@@ -20,18 +20,34 @@ constexpr const char* kFeedPath = "/api/v1_0_0_0/products/version/index.ashx";
 // Feeds larger than this are not read: no real feed comes close.
 constexpr std::size_t kMaxFeedBytes = 8 * 1024 * 1024;
 
+// Redirects followed by openWebStream.
+constexpr int kMaxRedirects = 5;
+
 // The base address without a trailing "/"; empty when none is set or it is
 // not an http or https address.
 juce::String baseAddress();
 
+// Whether the base address is https: what is fetched on its word must then
+// come over https too.
+bool isSecureFeed();
+
+// An HTTP GET of an http or https address, following at most kMaxRedirects
+// redirects one by one, so that no hop can lead to another scheme: with
+// httpsOnly every address must be https. status receives the final status
+// code. Null when an address is refused or there is no connection.
+std::unique_ptr<juce::InputStream> openWebStream(const juce::String& address, const juce::String& extraHeaders,
+                                                 bool httpsOnly, int* status = nullptr);
+
 // The feed request for the product; an empty URL without a base address.
 juce::URL requestUrl(const juce::String& product);
 
-// The body as text: UTF-16 when it starts with a byte-order mark, else UTF-8.
-juce::String decodeBody(const juce::MemoryBlock& body);
+// The answer's body parsed through the hardened reader: UTF-8, or UTF-16
+// with a byte-order mark, or what its declaration names. Null when it is
+// refused or longer than kMaxFeedBytes.
+std::unique_ptr<juce::XmlElement> parseBody(const void* data, std::size_t size);
 
-// Fetches the feed (HTTP GET, at most 5 redirects, the framework's default
-// time-out) and parses it. extraHeaders are request header lines, each ended
+// Fetches the feed (openWebStream, https only when the base address is
+// https, the framework's default time-out) and parses it. extraHeaders are request header lines, each ended
 // by CR LF. Null when there is no address, no connection, an over-long body
 // or text that is not XML; the status code is not looked at.
 std::unique_ptr<juce::XmlElement> fetch(const juce::String& product, const juce::String& extraHeaders);

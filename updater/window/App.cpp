@@ -48,7 +48,9 @@ void CApp::initialise(const juce::String& commandLine)
 
     auto* versions = CVersion::CreateInstance();
     versions->createFile("NORB", "Version");
-    versions->Load();
+    // Only looked at: a save from here (this program may stay open across an
+    // install) would put back the versions it read at its start.
+    versions->Load(true);
 
     CFontManager::CreateInstance();
     auto* source = CRssDataSource::CreateInstance();

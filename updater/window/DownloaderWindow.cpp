@@ -1,7 +1,9 @@
 #include "updater/window/DownloaderWindow.h"
 
+#include "foundation/GRVNumberText.h"
 #include "foundation/GRVResource.h"
 #include "updater/feed/RssDataSource.h"
+#include "updater/feed/UpdateFeed.h"
 #include "updater/window/PackageDownload.h"
 
 namespace
@@ -44,7 +46,7 @@ void CDownloaderWindow::run()
         if (source->getItemAttributeAt("ticked", row).getIntValue() == 0)
             continue;
         wait(1);
-        download(source->getItemContentAt("url", row), source->getItemContentAt("size", row).getLargeIntValue());
+        download(source->getItemContentAt("url", row), CGRVNumberText::ReadLargeInteger(source->getItemContentAt("size", row)));
     }
 }
 
@@ -63,5 +65,5 @@ void CDownloaderWindow::download(const juce::String& url, juce::int64 size)
         const juce::ScopedLock lock(m_mUnfinished);
         m_unfinishedFile = juce::File();
     };
-    PackageDownload::download(url, size, juce::File(m_sFolderPath), callbacks);
+    PackageDownload::download(url, size, juce::File(m_sFolderPath), callbacks, UpdateFeed::isSecureFeed());
 }

@@ -1,5 +1,6 @@
 #include "updater/window/MainWindow.h"
 
+#include "foundation/GRVNumberText.h"
 #include "foundation/GRVResource.h"
 #include "platform/PlatformPaths.h"
 #include "platform/Process.h"
@@ -106,7 +107,7 @@ juce::String CBasePane::cellText(int columnId, int row)
         {
             char text[64];
             std::snprintf(text, sizeof text, "%.1fMB",
-                          source->getItemContentAt("size", row).getDoubleValue() / 1024000.0);
+                          CGRVNumberText::ReadReal(source->getItemContentAt("size", row)).value_or(0.0) / 1024000.0);
             return text;
         }
         case 5: return source->getItemContentAt("date", row).upToFirstOccurrenceOf(" ", false, false);

@@ -1,20 +1,82 @@
 #include "updater/window/PackageDownload.h"
 
+#include "updater/feed/UpdateFeed.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
 namespace PackageDownload
 {
 namespace
 {
-bool isWebAddress(const juce::String& url)
-{
-    const auto scheme = url.upToFirstOccurrenceOf(":", false, false).toLowerCase();
-    return scheme == "http" || scheme == "https";
-}
-
 template <typename Callback, typename... Arguments>
 void call(const Callback& callback, Arguments&&... arguments)
 {
     if (callback)
         callback(std::forward<Arguments>(arguments)...);
+}
+
+bool isNameCharacter(juce::juce_wchar c, bool first)
+{
+    const bool letterOrDigit = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    return letterOrDigit || (!first && (c == '.' || c == '_' || c == ' ' || c == '-'));
+}
+
+// The folder's path with every link resolved; empty when it has none.
+juce::String realPath(const juce::File& file)
+{
+    char resolved[PATH_MAX];
+    return ::realpath(file.getFullPathName().toRawUTF8(), resolved) != nullptr ? juce::String::fromUTF8(resolved)
+                                                                                : juce::String();
+}
+
+juce::File partialOf(const juce::File& file)
+{
+    return file.getSiblingFile(file.getFileName() + kPartialSuffix);
+}
+
+bool writeAll(int descriptor, const char* data, std::size_t size)
+{
+    while (size > 0)
+    {
+        const auto written = ::write(descriptor, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Renames the finished partial file to the planned name, or when a file
+// appeared under it meanwhile, to the next free one; never over a file.
+juce::File moveIntoPlace(const juce::File& partial, juce::File target, const juce::File& folder,
+                         const juce::String& name)
+{
+    for (int attempt = 0; attempt < 100; ++attempt, target = uniqueFile(folder, name))
+    {
+        if (target == juce::File())
+            return {};
+        const auto from = partial.getFullPathName();
+        const auto to = target.getFullPathName();
+        if (::renameat2(AT_FDCWD, from.toRawUTF8(), AT_FDCWD, to.toRawUTF8(), RENAME_NOREPLACE) == 0)
+            return target;
+        if (errno == EEXIST)
+            continue;
+        // A file system without the no-replace rename: uniqueFile has just
+        // seen the name free.
+        if (errno == EINVAL && std::rename(from.toRawUTF8(), to.toRawUTF8()) == 0)
+            return target;
+        return {};
+    }
+    return {};
 }
 } // namespace
 
@@ -32,9 +94,32 @@ juce::File makeDownloadFolder(const juce::File& parent, const juce::String& name
 
 juce::String packageFileName(const juce::String& url)
 {
-    const auto lastPart = url.fromLastOccurrenceOf("/", false, false);
-    const auto decoded = juce::URL::removeEscapeChars(lastPart).fromLastOccurrenceOf("/", false, false);
-    if (decoded.isEmpty() || decoded == "." || decoded == "..")
+    const auto path = url.upToFirstOccurrenceOf("?", false, false).upToFirstOccurrenceOf("#", false, false);
+    const auto lastPart = path.fromLastOccurrenceOf("/", false, false);
+
+    // Escapes are undone here, character by character: every character a
+    // name may hold is ASCII, so anything else (a NUL, a byte of a longer
+    // UTF-8 sequence) refuses the name before it becomes text.
+    juce::String decoded;
+    for (int i = 0; i < lastPart.length(); ++i)
+    {
+        auto c = lastPart[i];
+        if (c == '+')
+            c = ' ';
+        else if (c == '%')
+        {
+            const int high = i + 2 < lastPart.length() ? juce::CharacterFunctions::getHexDigitValue(lastPart[i + 1]) : -1;
+            const int low = high >= 0 ? juce::CharacterFunctions::getHexDigitValue(lastPart[i + 2]) : -1;
+            if (low < 0)
+                return {};
+            c = static_cast<juce::juce_wchar>(high * 16 + low);
+            i += 2;
+        }
+        if (!isNameCharacter(c, decoded.isEmpty()) || decoded.length() >= kMaxNameLength)
+            return {};
+        decoded += juce::String::charToString(c);
+    }
+    if (decoded.isEmpty() || decoded.endsWithIgnoreCase(kPartialSuffix))
         return {};
     return decoded;
 }
@@ -44,7 +129,7 @@ juce::File uniqueFile(const juce::File& folder, const juce::String& fileName, in
     auto file = folder.getChildFile(fileName);
     const auto stem = file.getFileNameWithoutExtension();
     const auto extension = file.getFileExtension();
-    for (int k = 1; file.exists(); ++k)
+    for (int k = 1; file.exists() || file.isSymbolicLink() || partialOf(file).exists(); ++k)
     {
         if (k > maxAttempts)
             return {};
@@ -53,42 +138,55 @@ juce::File uniqueFile(const juce::File& folder, const juce::String& fileName, in
     return file;
 }
 
-Result download(const juce::String& url, juce::int64 size, const juce::File& folder, const Callbacks& callbacks)
+Result download(const juce::String& url, juce::int64 size, const juce::File& folder, const Callbacks& callbacks,
+                bool httpsOnly)
 {
     const auto name = packageFileName(url);
-    if (name.isEmpty() || !isWebAddress(url))
+    if (name.isEmpty())
         return Result::failed;
 
     int status = 0;
-    auto input = juce::URL(url).createInputStream(juce::URL::InputStreamOptions(juce::URL::ParameterHandling::inAddress)
-                                                      .withNumRedirectsToFollow(5)
-                                                      .withStatusCode(&status));
+    auto input = UpdateFeed::openWebStream(url, {}, httpsOnly, &status);
     // An error page is not the package: nothing of it is stored.
-    if (input == nullptr || status >= 400)
+    if (input == nullptr || status < 200 || status >= 300)
         return Result::failed;
 
-    const auto file = uniqueFile(folder, name);
-    if (file == juce::File())
+    const auto expected = input->getTotalLength();
+    const juce::int64 longest = size > 0 ? size + kLengthMargin : -1;
+    if ((expected < 0 && size <= 0) || (longest >= 0 && expected > longest))
         return Result::failed;
-    call(callbacks.status, file.getFileName());
+
+    const auto target = uniqueFile(folder, name);
+    if (target == juce::File() || target.getParentDirectory() != folder)
+        return Result::failed;
+    call(callbacks.status, target.getFileName());
 
     if (callbacks.shouldStop && callbacks.shouldStop())
         return Result::cancelled;
 
-    auto output = std::make_unique<juce::FileOutputStream>(file, 32768);
-    if (!output->openedOk())
+    // Made new, never through a link, and only where the folder really is.
+    const auto partial = partialOf(target);
+    const int descriptor = ::open(partial.getFullPathName().toRawUTF8(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (descriptor < 0)
         return Result::failed;
-    call(callbacks.fileBegun, file);
-
+    bool open = true;
+    const auto closeOnce = [&] {
+        const bool closed = !open || ::close(descriptor) == 0;
+        open = false;
+        return closed;
+    };
     const auto removeFile = [&](Result result) {
-        output.reset();
+        closeOnce();
         input.reset();
-        file.deleteFile();
-        call(callbacks.fileEnded, file);
+        partial.deleteFile();
+        call(callbacks.fileEnded, partial);
         return result;
     };
+    call(callbacks.fileBegun, partial);
+    if (realPath(partial.getParentDirectory()) != realPath(folder) || realPath(folder).isEmpty())
+        return removeFile(Result::failed);
 
-    const auto expected = input->getTotalLength();
     juce::int64 written = 0;
     char buffer[kChunkBytes];
     for (;;)
@@ -96,22 +194,25 @@ Result download(const juce::String& url, juce::int64 size, const juce::File& fol
         const int read = input->read(buffer, kChunkBytes);
         if (read <= 0)
             break;
-        if (!output->write(buffer, static_cast<std::size_t>(read)))
+        if (!writeAll(descriptor, buffer, static_cast<std::size_t>(read)))
             return removeFile(Result::failed);
         written += read;
+        if (longest >= 0 && written > longest)
+            return removeFile(Result::failed);
         if (callbacks.shouldStop && callbacks.shouldStop())
             return removeFile(Result::cancelled);
         // Without a usable size the bar shows activity instead of a fraction.
         call(callbacks.progress, size > 0 ? static_cast<double>(written) / static_cast<double>(size) : -1.0);
     }
 
-    output->flush();
-    const bool whole = output->getStatus().wasOk() && (expected < 0 || written == expected);
-    if (!whole)
+    const bool whole = expected >= 0 ? written == expected : written == size;
+    if (!whole || ::fsync(descriptor) != 0 || !closeOnce())
         return removeFile(Result::failed);
+    input.reset();
 
-    output.reset();
-    call(callbacks.fileEnded, file);
+    if (moveIntoPlace(partial, target, folder, name) == juce::File())
+        return removeFile(Result::failed);
+    call(callbacks.fileEnded, partial);
     return Result::completed;
 }
 } // namespace PackageDownload

@@ -13,14 +13,24 @@ namespace PackageDownload
 // is used again). An invalid file when none could be made in maxAttempts.
 juce::File makeDownloadFolder(const juce::File& parent, const juce::String& name, int maxAttempts = 1000);
 
-// The package's file name: the URL's text after its last "/", escapes
-// removed ("+" becomes a blank, %XX the byte it stands for), then reduced to
-// its last path component so that no name leads out of the folder. Empty
-// (refused) when that leaves nothing, "." or "..".
+// The package's file name: the URL's text after its last "/" (query left
+// out), escapes removed ("+" becomes a blank, %XX the byte it stands for).
+// Accepted only when it is a letter or digit followed by letters, digits,
+// ".", "_", " " and "-", at most kMaxNameLength long, and does not end in
+// the partial suffix; anything else (a "~" the framework would expand to a
+// home folder, a "/", "..") is refused with an empty name.
 juce::String packageFileName(const juce::String& url);
 
-// The file for the name in the folder; while that names something, the name
-// becomes "<name without extension>-<k><extension>" for k = 1, 2, 3 …
+constexpr int kMaxNameLength = 200;
+// What a package is called while it is being written.
+constexpr const char* kPartialSuffix = ".part";
+// How much longer than the feed's length a body may be before it is cut off
+// and refused: a feed's length is the package's, give or take a little.
+constexpr juce::int64 kLengthMargin = 64 * 1024;
+
+// The file for the name in the folder; while that name, or that name with
+// the partial suffix, is taken, the name becomes
+// "<name without extension>-<k><extension>" for k = 1, 2, 3 …
 // An invalid file when none is free in maxAttempts.
 juce::File uniqueFile(const juce::File& folder, const juce::String& fileName, int maxAttempts = 100000);
 
@@ -28,7 +38,8 @@ enum class Result
 {
     completed, // the file holds the whole answer
     cancelled, // stopped on request; no file is left
-    failed     // no connection, an error answer, a refused name or a cut-short answer; no file is left
+    failed     // no connection, an error answer, a refused name or address, a body whose
+               // length is wrong or cannot be checked; no file is left
 };
 
 struct Callbacks
@@ -36,15 +47,19 @@ struct Callbacks
     std::function<bool()> shouldStop;                  // asked before the file is made and after every chunk
     std::function<void(const juce::String&)> status;   // the name of the file being written
     std::function<void(double)> progress;              // bytes written / the feed's size
-    std::function<void(const juce::File&)> fileBegun;  // the file now exists and is incomplete
-    std::function<void(const juce::File&)> fileEnded;  // it is complete or has been removed
+    std::function<void(const juce::File&)> fileBegun;  // the partial file now exists
+    std::function<void(const juce::File&)> fileEnded;  // it was renamed to the package or removed
 };
 
 // Bytes copied per read; the stop request is seen after every chunk.
 constexpr int kChunkBytes = 1000;
 
-// Fetches the http or https URL (at most 5 redirects) into a new file in the
-// folder, named as above. size is the feed's claimed length, used only for
-// the progress.
-Result download(const juce::String& url, juce::int64 size, const juce::File& folder, const Callbacks& callbacks);
+// Fetches the http or https URL (UpdateFeed::openWebStream; only https with
+// httpsOnly) into "<name>.part" in the folder, renamed to the free name above
+// once complete. size is the feed's length: a body longer than it by more
+// than kLengthMargin is cut off and refused, and one without a
+// Content-Length must match it exactly (without either, a cut connection
+// could not be told from the end, so the package is refused).
+Result download(const juce::String& url, juce::int64 size, const juce::File& folder, const Callbacks& callbacks,
+                bool httpsOnly = false);
 } // namespace PackageDownload

@@ -3,93 +3,31 @@
 #include "updater/feed/RssDataSource.h"
 #include "updater/window/MainWindow.h"
 
-namespace
-{
-bool hasProgressBar(const juce::Component& component)
-{
-    for (auto* child : component.getChildren())
-        if (dynamic_cast<juce::ProgressBar*>(child) != nullptr)
-            return true;
-    return false;
-}
-
-juce::TextButton* firstTextButton(const juce::Component& component)
-{
-    for (auto* child : component.getChildren())
-        if (auto* button = dynamic_cast<juce::TextButton*>(child))
-            return button;
-    return nullptr;
-}
-} // namespace
-
 std::unique_ptr<CUpdaterTestHook> CUpdaterTestHook::fromEnvironment(WindowSource window)
 {
-    const auto logPath = juce::SystemStats::getEnvironmentVariable("TUMBRA_UPDATER_TEST_LOG", {});
-    if (logPath.isEmpty() || !juce::File::isAbsolutePath(logPath))
+    juce::File log;
+    juce::String actions;
+    if (!readEnvironment("TUMBRA_UPDATER_TEST_LOG", "TUMBRA_UPDATER_TEST_ACTIONS", log, actions))
         return nullptr;
-    return std::unique_ptr<CUpdaterTestHook>(new CUpdaterTestHook(
-        juce::File(logPath), juce::SystemStats::getEnvironmentVariable("TUMBRA_UPDATER_TEST_ACTIONS", {}),
-        std::move(window)));
+    return std::unique_ptr<CUpdaterTestHook>(new CUpdaterTestHook(log, actions, std::move(window)));
 }
 
 CUpdaterTestHook::CUpdaterTestHook(const juce::File& logFile, const juce::String& actions, WindowSource window)
-    : m_log(logFile), m_window(std::move(window))
+    : CGRVTestHook(logFile, actions), m_window(std::move(window))
 {
-    m_actions.addTokens(actions, ";", {});
-    m_actions.trim();
-    m_actions.removeEmptyStrings();
-    startTimer(50);
 }
 
-CUpdaterTestHook::~CUpdaterTestHook()
+juce::Component* CUpdaterTestHook::getWindow()
 {
-    stopTimer();
+    return m_window ? m_window() : nullptr;
 }
 
-void CUpdaterTestHook::log(const juce::String& line) const
+bool CUpdaterTestHook::runAction(const juce::String& action)
 {
-    m_log.appendText(line + "\n", false, false, "\n");
-}
-
-void CUpdaterTestHook::handleModalAlert(juce::AlertWindow& alert)
-{
-    auto& properties = alert.getProperties();
-    if (properties.contains("testHookSeen"))
-        return;
-    properties.set("testHookSeen", true);
-
-    if (hasProgressBar(alert))
-    {
-        log("progress " + alert.getName() + (alert.isAlwaysOnTop() ? " on-top" : ""));
-        return;
-    }
-    log("alert " + alert.getName() + (alert.isAlwaysOnTop() ? " on-top" : ""));
-    if (auto* button = firstTextButton(alert))
-        button->triggerClick();
-}
-
-void CUpdaterTestHook::timerCallback()
-{
-    if (auto* alert = dynamic_cast<juce::AlertWindow*>(juce::Component::getCurrentlyModalComponent()))
-        handleModalAlert(*alert);
-
-    auto* window = m_window ? m_window() : nullptr;
-    if (window == nullptr || !window->isVisible())
-        return;
-    if (!m_bWindowSeen)
-    {
-        m_bWindowSeen = true;
-        log("window " + juce::String(window->getWidth()) + "x" + juce::String(window->getHeight()));
-    }
-    if (!m_actions.isEmpty() && runAction(m_actions[0], *window))
-    {
-        log("done " + m_actions[0]);
-        m_actions.remove(0);
-    }
-}
-
-bool CUpdaterTestHook::runAction(const juce::String& action, CMainWindow& window)
-{
+    auto* shown = m_window ? m_window() : nullptr;
+    if (shown == nullptr)
+        return false;
+    auto& window = *shown;
     const auto name = action.upToFirstOccurrenceOf("=", false, false);
     const auto argument = action.fromFirstOccurrenceOf("=", false, false);
     auto& pane = window.pane();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/gui/GRVTestHook.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -22,25 +24,18 @@ class CMainWindow;
 //   download              click Download
 //   cancel=<file>         once the file exists, click the progress window's Cancel
 //   quit                  click Quit
-class CUpdaterTestHook : private juce::Timer
+class CUpdaterTestHook : public CGRVTestHook
 {
 public:
     using WindowSource = std::function<CMainWindow*()>;
 
     static std::unique_ptr<CUpdaterTestHook> fromEnvironment(WindowSource window);
-    ~CUpdaterTestHook() override;
 
 private:
     CUpdaterTestHook(const juce::File& log, const juce::String& actions, WindowSource window);
 
-    void timerCallback() override;
-    void handleModalAlert(juce::AlertWindow& alert);
-    // Runs the next action; false while it waits for something.
-    bool runAction(const juce::String& action, CMainWindow& window);
-    void log(const juce::String& line) const;
+    juce::Component* getWindow() override;
+    bool runAction(const juce::String& action) override;
 
-    juce::File m_log;
-    juce::StringArray m_actions;
     WindowSource m_window;
-    bool m_bWindowSeen = false;
 };

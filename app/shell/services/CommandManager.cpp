@@ -319,7 +319,7 @@ bool CommandManager::firstActivityAnswer(const juce::String& name, bool loaded) 
 
 bool CommandManager::isCommandActive(int id) const
 {
-    if (!m_bMenuBarEnabled)
+    if (!m_bMenuBarEnabled || m_bGenericEditMenu)
         return false;
 
     const juce::String name = getCommandName(id);
@@ -436,12 +436,92 @@ juce::StringArray CommandManager::getMenuBarNames()
 
 juce::PopupMenu CommandManager::getMenuForIndex(int topLevelMenuIndex, const juce::String&)
 {
+    constexpr int kEditMenuIndex = 2;
+    if (m_bGenericEditMenu && topLevelMenuIndex == kEditMenuIndex)
+        return createGenericEditMenu();
+
     juce::PopupMenu menu;
     const auto menus = getTopLevelMenus();
     if (auto* element = menus[topLevelMenuIndex])
         if (auto* first = element->getFirstChildElement())
             createMenu(first, menu, playerBusy());
+    if (m_bGenericEditMenu)
+        for (juce::PopupMenu::MenuItemIterator items(menu, true); items.next();)
+            items.getItem().isEnabled = false;
     return menu;
+}
+
+void CommandManager::setGenericEditMenuShown(bool shown)
+{
+    if (m_bGenericEditMenu == shown)
+        return;
+    m_bGenericEditMenu = shown;
+    m_commandManager.commandStatusChanged();
+    menuItemsChanged();
+}
+
+juce::PopupMenu CommandManager::createGenericEditMenu() const
+{
+    auto* editor = dynamic_cast<juce::TextEditor*>(juce::Component::getCurrentlyFocusedComponent());
+    const bool editable = editor != nullptr && !editor->isReadOnly();
+    const bool selection = editor != nullptr && !editor->getHighlightedRegion().isEmpty();
+    struct Entry
+    {
+        int id;
+        const char* word;
+        const char* key;
+        bool enabled;
+    };
+    const Entry entries[] = {
+        { kEditUndo, "Undo", "Ctrl+Z", editable },
+        { kEditRedo, "Redo", "Shift+Ctrl+Z", editable },
+        { 0, nullptr, nullptr, false },
+        { kEditCut, "Cut", "Ctrl+X", editable && selection },
+        { kEditCopy, "Copy", "Ctrl+C", selection },
+        { kEditPaste, "Paste", "Ctrl+V", editable },
+        { kEditDelete, "Delete", "", editable && selection },
+        { kEditSelectAll, "Select All", "Ctrl+A", editor != nullptr },
+    };
+    auto* resources = CGRVResource::sm_pInstance;
+    juce::PopupMenu menu;
+    for (const auto& entry : entries)
+    {
+        if (entry.word == nullptr)
+        {
+            menu.addSeparator();
+            continue;
+        }
+        juce::String title = resources != nullptr ? resources->GetLocalizedString(entry.word) : juce::String();
+        if (title.isEmpty())
+            title = entry.word;
+        juce::PopupMenu::Item item(title);
+        item.itemID = entry.id;
+        item.isEnabled = entry.enabled;
+        item.shortcutKeyDescription = entry.key;
+        menu.addItem(std::move(item));
+    }
+    return menu;
+}
+
+void CommandManager::performGenericEdit(int item)
+{
+    auto* editor = dynamic_cast<juce::TextEditor*>(juce::Component::getCurrentlyFocusedComponent());
+    if (editor == nullptr)
+        return;
+    switch (item)
+    {
+        case kEditUndo: editor->undo(); break;
+        case kEditRedo: editor->redo(); break;
+        case kEditCut: editor->cut(); break;
+        case kEditCopy: editor->copy(); break;
+        case kEditPaste: editor->paste(); break;
+        case kEditDelete:
+            if (!editor->getHighlightedRegion().isEmpty())
+                editor->insertTextAtCaret({});
+            break;
+        case kEditSelectAll: editor->selectAll(); break;
+        default: break;
+    }
 }
 
 void CommandManager::addRecentFilesMenu(juce::XmlElement& element, juce::PopupMenu& menu,
@@ -527,7 +607,9 @@ void CommandManager::createMenu(juce::XmlElement* first, juce::PopupMenu& menu, 
 
 void CommandManager::menuItemSelected(int itemId, int)
 {
-    if (itemId >= kRecentAudioFileBase && itemId <= 29999)
+    if (itemId >= kEditUndo && itemId <= kEditSelectAll)
+        performGenericEdit(itemId);
+    else if (itemId >= kRecentAudioFileBase && itemId <= 29999)
         runAction("ActionFile", "openRecentAudioFile", itemId - kRecentAudioFileBase);
     else if (itemId >= kRecentSuloSetBase && itemId <= 19999)
         runAction("ActionFile", "openRecentSulo", itemId - kRecentSuloSetBase);

@@ -49,6 +49,17 @@ public:
     static constexpr int kImportKestraLEProgram = 1002;
     static constexpr int kExportEffectProgram = 2000;
     static constexpr int kExportQXRProgram = 2001;
+    // The plain Edit menu's items while a text field edits.
+    enum GenericEditItem : int
+    {
+        kEditUndo = 31001,
+        kEditRedo,
+        kEditCut,
+        kEditCopy,
+        kEditPaste,
+        kEditDelete,
+        kEditSelectAll
+    };
 
     ~CommandManager() override;
 
@@ -87,6 +98,15 @@ public:
     void handleMessage(const juce::Message& message) override;
 
     juce::XmlElement* getMenuTree() const noexcept { return m_pMenuTree.get(); }
+    int getNumTopLevelMenus() const { return getTopLevelMenus().size(); }
+
+    // While shown, the third menu is a plain Edit menu (Undo ... Select All)
+    // acting on the focused text editor, and every other menu and command is
+    // disabled: a text field edits and the application's commands wait.
+    void setGenericEditMenuShown(bool shown);
+    bool isGenericEditMenuShown() const noexcept { return m_bGenericEditMenu; }
+    // Runs a plain Edit menu item on the focused text editor.
+    static void performGenericEdit(int item);
 
 private:
     friend class CGRVSingleton<CommandManager>;
@@ -101,10 +121,12 @@ private:
     bool isStateGroup(const char* group) const;
     bool firstActivityAnswer(const juce::String& name, bool songLoaded) const;
     void runAction(const char* actionClass, const char* operation, int argument = -1) const;
+    juce::PopupMenu createGenericEditMenu() const;
 
     juce::ApplicationCommandManager m_commandManager;
     std::unique_ptr<juce::XmlElement> m_pMenuTree;
     bool m_bMenuBarEnabled = true;
+    bool m_bGenericEditMenu = false;
     juce::NamedValueSet m_commandNames;
     juce::Array<juce::CommandID> m_cachedIds;
     bool m_bIdsCached = false;

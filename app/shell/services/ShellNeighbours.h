@@ -115,6 +115,7 @@ public:
     // The main window takes the command manager's menu bar again.
     virtual void registerMenuBar() = 0;
     virtual void hidePreferencesWindow() = 0;
+    virtual bool isPreferencesWindowShown() { return false; }
     // A new temporary view, ready to be placed (list views already
     // initialised); null when the application cannot make that kind.
     virtual std::unique_ptr<juce::Component> createView(TemporaryView kind) = 0;

@@ -157,8 +157,9 @@ Outcome send(const juce::String& url, const Headers& headers, const juce::String
     Outcome outcome;
     outcome.connected = response.connected;
     if (response.ok() && !response.body.empty())
-        outcome.answer = CGRVXmlFile::Parse(juce::String::fromUTF8(response.body.data(),
-                                                                   static_cast<int>(response.body.size())));
+        // Straight from the bytes: a text made first would read past a body
+        // that ends inside a UTF-8 sequence.
+        outcome.answer = CGRVXmlFile::ParseBytes(response.body.data(), response.body.size());
     return outcome;
 }
 

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -171,18 +172,59 @@ TEST_F(PreferencesTest, AnExistingSectionIsNotCompletedFromTheTemplate)
     EXPECT_NE(store.GetSection("Player", false), nullptr);
 }
 
-TEST_F(PreferencesTest, AFileThatDoesNotParseIsTreatedAsMissingAndOverwrittenOnSave)
+TEST_F(PreferencesTest, AFileThatDoesNotParseIsKeptAsideAndNotOverwrittenWithDefaults)
 {
-    for (const char* broken : { "", "not xml at all", "<Preferences><Player>" })
+    const auto aside = productFolder().getChildFile("Preferences3.xml.unreadable");
+    for (const char* broken : { "", "not xml at all", "<Preferences><Player Volume=\"7\">", "<t><?\?>y" })
     {
         SCOPED_TRACE(broken);
         writeFile(newFile(), broken);
-        auto& store = load();
-        EXPECT_EQ(store.GetRoot()->getTagName(), "Preferences");
-        EXPECT_NE(store.GetSection("Player", false), nullptr);
-        Preferences::DestroyInstance(); // saves
-        EXPECT_NE(juce::parseXML(newFile()), nullptr);
+        ASSERT_TRUE(newFile().create()); // also the 0-byte file
+        load();
+        EXPECT_EQ(Preferences::sm_pInstance->GetRoot()->getTagName(), "Preferences");
+        EXPECT_NE(Preferences::sm_pInstance->GetSection("Player", false), nullptr) << "the template's defaults";
+        Preferences::DestroyInstance();
+        EXPECT_FALSE(newFile().exists()) << "nothing changed, so nothing is written";
+        EXPECT_TRUE(aside.existsAsFile());
+        EXPECT_EQ(readFile(aside), juce::MemoryBlock(broken, std::strlen(broken)));
+
+        // A change is saved as usual; the file kept aside stays, and the next
+        // one that fails takes a numbered name.
+        load().SetAttribute("Player", "Settings", "Volume", 5);
+        Preferences::DestroyInstance();
+        EXPECT_EQ(load().GetIntAttribute("Player", "Settings", "Volume", 0), 5);
+        Preferences::DestroyInstance();
+        writeFile(newFile(), broken);
+        ASSERT_TRUE(newFile().create());
+        load();
+        Preferences::DestroyInstance();
+        EXPECT_TRUE(productFolder().getChildFile("Preferences3.xml.unreadable.2").existsAsFile());
+        productFolder().deleteRecursively();
     }
+}
+
+TEST_F(PreferencesTest, SavesLeaveNoTemporaryAndLoadRemovesOnesLeftByACrash)
+{
+    const auto stale = productFolder().getChildFile("Preferences3.xml.tmp-Ab12Cd");
+    const auto unrelated = productFolder().getChildFile("Preferences3.xml.tmp-notours");
+    writeFile(stale, "<Preferences><Play");
+    writeFile(unrelated, "x");
+    auto& store = load();
+    EXPECT_FALSE(stale.exists());
+    EXPECT_TRUE(unrelated.exists());
+    EXPECT_TRUE(store.Save());
+    unrelated.deleteFile();
+    EXPECT_EQ(productFolder().getNumberOfChildFiles(juce::File::findFiles), 1);
+}
+
+TEST_F(PreferencesTest, NonFiniteNumbersReadAsTheDefault)
+{
+    writeFile(newFile(), R"(<Preferences><Recording3><Settings Threhold="nan" A="inf" B="-1e999" C="0.25"/></Recording3></Preferences>)");
+    auto& store = load();
+    EXPECT_DOUBLE_EQ(store.getCountingStartThreshold(), static_cast<double>(0.53f));
+    for (const char* attribute : { "A", "B" })
+        EXPECT_EQ(store.GetDoubleAttribute("Recording3", "Settings", attribute, 2.0), 2.0) << attribute;
+    EXPECT_EQ(store.GetDoubleAttribute("Recording3", "Settings", "C", 2.0), 0.25);
 }
 
 TEST_F(PreferencesTest, TypedReadsUseThePerCallDefaultsAndReadTheirText)

@@ -2,6 +2,8 @@
 
 #include "app/core/TimeConverter.h"
 
+#include <limits>
+
 using Tumbra::TimeConverter;
 
 namespace
@@ -29,6 +31,10 @@ const FormatCase kFormatCases[] = {
     { 61.5, 7, false, "1:01.500" },   // any other format gives thousandths
     { 0.0625, 3, true, "00:00.063" },
     { -65.0, 0, false, "-1:05" },
+    // Beyond any song: the whole seconds are limited, the fraction is the value's own.
+    { 1.0e20, 3, false, "2500000000000:00:00.000" },
+    { std::numeric_limits<double>::infinity(), 1, false, "2500000000000:00:00.0" },
+    { std::numeric_limits<double>::quiet_NaN(), 2, false, "0:00.00" },
 };
 } // namespace
 
@@ -68,6 +74,7 @@ TEST(TimeConverter, ParsesTimeTexts)
         { "1::5", 3605.0 },  // an empty field is 0
         { "", 0.0 },
         { "abc", 0.0 },
+        { "1e999:1e400:5", 5.0 }, // fields beyond a double count 0
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(TimeConverter::ConvertTimeStringToSecond(c.text), c.seconds) << c.text;

@@ -32,6 +32,22 @@ export HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.c
        XDG_CACHE_HOME="$home/.cache" XDG_MUSIC_DIR="$home/Music"
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
-sleep 0.5
+# Wait until the window manager has taken the screen: a window mapped before
+# it does may never get its frame or focus (a loaded machine takes a while).
+for _ in $(seq 1 200); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  sleep 0.05
+done
 
-"$@"
+# A run that the X library itself ended (a protocol error the display raised
+# while the machine was loaded, not a failed check) is run once more.
+log="$home/errors"
+"$@" 2>"$log"
+status=$?
+cat "$log" >&2
+if [ "$status" -ne 0 ] && grep -q "^X Error of failed request" "$log"; then
+  echo "-- the display ended the run with an X error; running it once more --"
+  "$@"
+  status=$?
+fi
+exit "$status"

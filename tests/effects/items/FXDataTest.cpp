@@ -365,6 +365,44 @@ TEST_F(ProgramFileTest, AProgramComesBackEqualThroughAFile)
     EXPECT_TRUE(back->compareAll());
 }
 
+TEST_F(ProgramFileTest, WithoutSwitchElementsTheStatesFollowTheTargetsAndSurviveASave)
+{
+    // The amplifier is bypassed, so the default target (amplifier and
+    // cabinet) is off; an older file carries no ControlPedal elements.
+    const auto file = m_folder.child("old.tug");
+    tumbra::test::writeFile(file, R"(<Item Type="Effect"><Amp IsBypassed="1" IsConnected="0"/><Cabinet/></Item>)");
+    NodeRef<CTUItemData> first(Tumbra::ReadProgramFile(file));
+    auto* item = dynamic_cast<CTUFXData*>(first.get());
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->extract());
+    const auto program = item->getProgram();
+    for (const auto& footSwitch : program.m_aFootSW)
+    {
+        EXPECT_EQ(footSwitch.m_iTarget, CTUGuitarProgram().m_aFootSW[0].m_iTarget);
+        EXPECT_EQ(footSwitch.m_iState, 0);
+    }
+
+    ASSERT_TRUE(Tumbra::WriteProgramFile(*item, file));
+    NodeRef<CTUItemData> second(Tumbra::ReadProgramFile(file));
+    auto* back = dynamic_cast<CTUFXData*>(second.get());
+    ASSERT_TRUE(back != nullptr && back->extract());
+    EXPECT_EQ(back->getProgram(), program);
+}
+
+TEST_F(ProgramFileTest, AFailedSaveReportsFailureAndLeavesTheOldFile)
+{
+    auto item = extracted({}, R"(Name="Crunch")");
+    const auto file = m_folder.child("Crunch.tug");
+    tumbra::test::writeFile(file, "old bytes");
+    // A folder where the temporary file would go cannot be written.
+    const auto folderInstead = m_folder.child("Locked.tug");
+    folderInstead.createDirectory();
+    EXPECT_FALSE(Tumbra::WriteProgramFile(*item, folderInstead));
+    EXPECT_FALSE(Tumbra::WriteProgramFile(*item, m_folder.child("absent/Crunch.tug")));
+    EXPECT_EQ(tumbra::test::readFile(file), juce::MemoryBlock("old bytes", 9));
+    EXPECT_EQ(m_folder.file().getNumberOfChildFiles(juce::File::findFilesAndDirectories), 2);
+}
+
 TEST_F(ProgramFileTest, OnlyProgramItemsAreRead)
 {
     const struct

@@ -11,6 +11,15 @@ constexpr double kUnity = 0.795275986;
 class Settings : public CommandProbeFixture
 {
 protected:
+    void SetUp() override
+    {
+        CommandProbeFixture::SetUp();
+        // Rows as wide as the stored values below need; the probes' own are 0 to 10.
+        manager->probe(CTUEffectManager::kGroupTuner)->descriptors[0] = { 430.0f, 450.0f, 440.0f };
+        for (int param = 0; param < 10; ++param)
+            manager->probe(CTUEffectManager::kGroupMetronome)->descriptors[param] = { 0.0f, 20.0f, 0.0f };
+    }
+
     // Replaces the sections of the store with those in the text (one root
     // element around them).
     void store(const char* sections)
@@ -168,4 +177,27 @@ TEST_F(Settings, SavingWritesWholeSectionsThatLoadBackAndTwiceWritesTheSame)
     manager->LoadMixerSettingsFromPrefs();
     for (int param : { 2, 7 })
         EXPECT_EQ(value(CTUEffectManager::kGroupFinalMixer, param), 1.0) << param;
+}
+
+TEST_F(Settings, DamagedNumbersStayInsideTheirRowsAndOnlyTheMixersChannelsAreRead)
+{
+    store(R"(<Root>
+  <Tuner><Settings Calibration="9999" Bypass="0"/></Tuner>
+  <PickupSelector><Settings Type="-7" Tone="nan"/></PickupSelector>
+  <VocalEcho><Settings Send="1e300"/></VocalEcho>
+  <Mixer3><CH1 Level="0.5"/><CH2 Level="0.5"/><CH3 Level="0.5"/><CH4 Level="0.5"/><CH5 Level="0.25" Pan="-3"/>
+    <CH6 Level="0.9" Pan="0.9"/><CH7 Level="0.9"/></Mixer3>
+</Root>)");
+    manager->probe(CTUEffectManager::kGroupPickup)->values[1] = 4.0f;
+    manager->probe(CTUEffectManager::kGroupFinalMixer)->allCount = 20; // every channel's rows
+    loadAll();
+    using M = CTUEffectManager;
+    EXPECT_EQ(value(M::kGroupTuner, 0), 450.0);
+    EXPECT_EQ(value(M::kGroupPickup, 0), 0.0);
+    EXPECT_EQ(value(M::kGroupPickup, 1), 4.0) << "a number that is none leaves the setting";
+    EXPECT_EQ(value(M::kGroupVocalEcho, 0), 10.0);
+    // A sixth channel would land on the fifth's parameters.
+    EXPECT_FLOAT_EQ(static_cast<float>(value(M::kGroupFinalMixer, 16)), static_cast<float>(kUnity));
+    EXPECT_EQ(value(M::kGroupFinalMixer, 17), 0.0);
+    EXPECT_EQ(manager->probe(M::kGroupFinalMixer)->count("set 20"), 0);
 }

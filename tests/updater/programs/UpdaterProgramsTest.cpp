@@ -105,7 +105,22 @@ protected:
     UpdaterProgramTest() : m_address("TUMBRA_UPDATE_FEED_ADDRESS", m_server.url(""))
     {
         tumbra::test::writeInstalledVersions("Tumbra=\"3.05.0\" TumbraSoftware=\"3.05.0\" TumbraUSBDriver=\"1.05\"");
+        const auto versions = tumbra::test::installedVersionsFile();
+        versions.setLastModificationTime(kVersionsTime);
+        m_versionBytes = tumbra::test::readFile(versions);
     }
+
+    // The updaters only read the store that every program of the family
+    // shares: a save from them could put old versions back.
+    void expectVersionsUntouched() const
+    {
+        const auto versions = tumbra::test::installedVersionsFile();
+        EXPECT_EQ(tumbra::test::readFile(versions), m_versionBytes);
+        EXPECT_EQ(versions.getLastModificationTime(), kVersionsTime);
+    }
+
+    const juce::Time kVersionsTime { 2001, 0, 1, 12, 0 };
+    juce::MemoryBlock m_versionBytes;
 
     void serveFeed(const std::vector<FeedItem>& items)
     {
@@ -219,10 +234,7 @@ TEST_F(CheckerTest, SilentStartsTheWindowOnlyForANewerPackageOfThePlatform)
     EXPECT_TRUE(runChecker({ "Tumbra", "silent" }));
     EXPECT_TRUE(launched().isEmpty());
 
-    // The store is written back as it was read.
-    const auto versions = juce::parseXML(tumbra::test::installedVersionsFile());
-    ASSERT_NE(versions, nullptr);
-    EXPECT_EQ(versions->getStringAttribute("TumbraUSBDriver"), "1.05");
+    expectVersionsUntouched();
 }
 
 TEST_F(CheckerTest, WithoutAServerItEndsWithinASecondAndStartsNothing)
@@ -358,10 +370,11 @@ TEST_F(WindowTest, ListsTicksAndDownloadsTheNewerPackages)
 
     const auto folder = downloadFolder();
     EXPECT_EQ(tumbra::test::readFile(folder.getChildFile("Tumbra-3.05.1.dmg")).getSize(), 3000u);
-    EXPECT_EQ(tumbra::test::readFile(folder.getChildFile("driver setup.pkg")).getSize(), 2000u);
     EXPECT_EQ(tumbra::test::readFile(folder.getChildFile("Tumbra-3.05.1-1.dmg")).getSize(), 1000u);
-    EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 3);
+    // A name with a path in it is refused, not cut down to its last part.
+    EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 2);
     EXPECT_EQ(lines(m_temp.child("opened.txt")), juce::StringArray(folder.getFullPathName()));
+    expectVersionsUntouched();
 
     const auto image = juce::ImageFileFormat::loadFrom(screenshot);
     EXPECT_EQ(image.getWidth(), 540);
@@ -380,16 +393,17 @@ TEST_F(WindowTest, CancelKeepsFinishedPackagesAndLeavesNoPartialFile)
     m_server.route("/p/third.dmg", { 200, "application/octet-stream", std::string(1000, 'c'), 0, -1 });
 
     const auto folder = downloadFolder();
-    auto window = startWindow("download;cancel=" + folder.getChildFile("slow.pkg").getFullPathName().toStdString(),
+    auto window = startWindow("download;cancel=" + folder.getChildFile("slow.pkg.part").getFullPathName().toStdString(),
                               { "Tumbra", "verbose" }, true);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(waitUntil([&] { return logHas("done cancel"); }, 20000));
-    EXPECT_TRUE(waitUntil([&] { return !folder.getChildFile("slow.pkg").exists(); }, 12000));
+    EXPECT_TRUE(waitUntil([&] { return !folder.getChildFile("slow.pkg.part").exists(); }, 12000));
     juce::Thread::sleep(500);
 
     EXPECT_TRUE(window->running());
     EXPECT_TRUE(folder.getChildFile("first.dmg").existsAsFile());
     EXPECT_FALSE(folder.getChildFile("slow.pkg").exists());
+    EXPECT_FALSE(folder.getChildFile("slow.pkg.part").exists());
     EXPECT_FALSE(folder.getChildFile("third.dmg").exists());
     EXPECT_FALSE(logHas("alert"));
     EXPECT_FALSE(m_temp.child("opened.txt").exists());

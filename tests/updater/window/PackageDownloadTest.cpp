@@ -24,19 +24,29 @@ std::vector<std::string> namesIn(const juce::File& folder)
     return names;
 }
 
-TEST(PackageDownload, FileNameIsTheDecodedLastPathComponent)
+TEST(PackageDownload, FileNameIsTheDecodedLastPathComponentOfPlainCharacters)
 {
     const std::pair<const char*, const char*> cases[] = {
         { "http://h/packages/Tumbra-3.05.1.dmg", "Tumbra-3.05.1.dmg" },
         { "http://h/p/Tumbra%20Driver+1.06.pkg", "Tumbra Driver 1.06.pkg" },
-        { "http://h/p/caf%C3%A9.zip", "caf\xc3\xa9.zip" },
+        { "http://h/p/Tumbra_1.dmg?session=a/b#top", "Tumbra_1.dmg" },
         { "Tumbra.dmg", "Tumbra.dmg" },
-        { "http://h/p/..%2F..%2F.bashrc", ".bashrc" },
+        // Refused: what could lead out of the folder, hide, or pass for a partial file.
+        { "http://h/p/~root", "" },
+        { "http://h/p/%7Eroot", "" },
+        { "http://h/p/..%2F..%2F.bashrc", "" },
+        { "http://h/p/.bashrc", "" },
         { "http://h/p/x%2F%2E%2E", "" },
         { "http://h/p/%2e%2e", "" },
         { "http://h/p/.", "" },
         { "http://h/p/", "" },
         { "http://h/p/%2F", "" },
+        { "http://h/p/a%00b", "" },
+        { "http://h/p/caf%C3%A9.zip", "" },
+        { "http://h/p/%F9%94.zip", "" },
+        { "http://h/p/Tumbra%2", "" },
+        { "http://h/p/Tumbra.dmg.part", "" },
+        { "http://h/p/-rf", "" },
     };
     for (const auto& [url, name] : cases)
         EXPECT_EQ(download::packageFileName(url), juce::String::fromUTF8(name)) << url;
@@ -66,9 +76,9 @@ TEST(PackageDownload, FolderAndFileNamesAvoidWhatExists)
 class PackageDownloadTest : public ::testing::Test
 {
 protected:
-    download::Result fetch(const std::string& path, juce::int64 size = 0)
+    download::Result fetch(const std::string& path, juce::int64 size = 0, bool httpsOnly = false)
     {
-        return download::download(m_server.url(path), size, m_folder.file(), m_callbacks);
+        return download::download(m_server.url(path), size, m_folder.file(), m_callbacks, httpsOnly);
     }
 
     LocalHttpServer m_server;
@@ -124,7 +134,7 @@ TEST_F(PackageDownloadTest, CancelRemovesThePartialFile)
     m_callbacks.shouldStop = [&] { return begun && ++chunks > 3; };
 
     EXPECT_EQ(fetch("/p/slow.dmg", 40000), download::Result::cancelled);
-    EXPECT_EQ(written.getFileName(), "slow.dmg");
+    EXPECT_EQ(written.getFileName(), "slow.dmg.part");
     EXPECT_FALSE(written.exists());
 
     // A stop asked for before the file is made creates none.
@@ -132,5 +142,44 @@ TEST_F(PackageDownloadTest, CancelRemovesThePartialFile)
     m_server.route("/p/fast.dmg", { 200, "application/octet-stream", "data", 0, -1 });
     EXPECT_EQ(fetch("/p/fast.dmg"), download::Result::cancelled);
     EXPECT_TRUE(namesIn(m_folder.file()).empty());
+}
+TEST_F(PackageDownloadTest, BodyLengthMustMatchWhatTheServerOrTheFeedClaims)
+{
+    const std::string body(3000, 'b');
+    const auto noLength = LocalHttpServer::kNoContentLength;
+    m_server.route("/p/open.dmg", { 200, "application/octet-stream", body, 0, noLength });
+    m_server.route("/p/long.dmg", { 200, "application/octet-stream", std::string(200000, 'l'), 0, noLength });
+    m_server.route("/p/claimed.dmg", { 200, "application/octet-stream", std::string(200000, 'c'), 0, -1 });
+
+    const struct
+    {
+        const char* path;
+        juce::int64 feedLength;
+        download::Result expected;
+    } cases[] = {
+        { "/p/open.dmg", 3000, download::Result::completed }, // no Content-Length, but the feed's length
+        { "/p/open.dmg", 4000, download::Result::failed },    // a cut connection
+        { "/p/open.dmg", 0, download::Result::failed },       // nothing to tell a cut from the end
+        { "/p/long.dmg", 3000, download::Result::failed },    // far beyond the feed's length: cut off
+        { "/p/claimed.dmg", 3000, download::Result::failed }, // claims far more than the feed
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fetch(c.path, c.feedLength), c.expected) << c.path << " " << c.feedLength;
+    EXPECT_THAT(namesIn(m_folder.file()), testing::ElementsAre("open.dmg"));
+    EXPECT_EQ(tumbra::test::readFile(m_folder.child("open.dmg")).getSize(), body.size());
+}
+
+TEST_F(PackageDownloadTest, RedirectsAreFollowedHopByHopAndHttpsOnlyRefusesPlainHttp)
+{
+    m_server.route("/p/stored.bin", { 200, "application/octet-stream", "data", 0, -1 });
+    m_server.route("/go/Tumbra.dmg", { 302, "text/plain", "", 0, -1, { { "Location", "r2" } } });
+    m_server.route("/go/r2", { 301, "text/plain", "", 0, -1, { { "Location", m_server.url("/p/stored.bin") } } });
+    m_server.route("/loop/L.dmg", { 302, "text/plain", "", 0, -1, { { "Location", "/loop/L.dmg" } } });
+
+    // The name comes from the feed's address, not from where it leads.
+    EXPECT_EQ(fetch("/go/Tumbra.dmg", 4), download::Result::completed);
+    EXPECT_EQ(fetch("/loop/L.dmg", 4), download::Result::failed);
+    EXPECT_EQ(fetch("/p/stored.bin", 4, true), download::Result::failed);
+    EXPECT_THAT(namesIn(m_folder.file()), testing::ElementsAre("Tumbra.dmg"));
 }
 } // namespace

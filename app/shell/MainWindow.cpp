@@ -1,0 +1,258 @@
+#include "app/shell/MainWindow.h"
+
+#include "app/core/GRVMessage.h"
+#include "app/core/Preferences.h"
+#include "app/shell/MainPane.h"
+#include "app/shell/services/CommandManager.h"
+#include "app/shell/services/GuiManager.h"
+#include "app/shell/services/ShellNeighbours.h"
+#include "engine/TUAudioDeviceManager.h"
+#include "foundation/GRVResource.h"
+#include "gui/toolkit/TUInlineEditLabel.h"
+#include "gui/toolkit/TUKeyEventHandler.h"
+
+CTUMainWindow::CTUMainWindow()
+    : juce::DocumentWindow("TUMainWindow", juce::Colours::lightgrey, 0, true)
+{
+    setComponentID("TUMainWindow");
+    auto* pane = new Tumbra::CTUMainPane();
+    m_pMainPane = pane;
+
+    setOpaque(true);
+    setTitleBarButtonsRequired(juce::DocumentWindow::allButtons, true);
+    setUsingNativeTitleBar(true);
+    setWantsKeyboardFocus(false);
+    if (auto* resources = CGRVResource::sm_pInstance)
+        setName(resources->GetLocalizedString("AppName"));
+
+    auto* commands = CommandManager::sm_pInstance;
+    if (commands != nullptr)
+    {
+        auto* framework = commands->getCommandManager();
+        framework->registerAllCommandsForTarget(this);
+        if (auto* app = juce::JUCEApplication::getInstance())
+            framework->registerAllCommandsForTarget(app);
+        addKeyListener(framework->getKeyMappings());
+    }
+    addKeyListener(this);
+
+    registerMenuBar();
+
+    setContentOwned(pane, false);
+    if (auto* gui = GuiManager::sm_pInstance)
+        gui->SetTitleBarHeight(kTitleBarHeight);
+    setResizable(true, true);
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    const auto userArea = display != nullptr ? display->userArea : juce::Rectangle<int>(0, 0, 1280, 1024);
+    setResizeLimits(kMinPaneWidth, kMinPaneHeight, userArea.getWidth(), userArea.getHeight());
+
+    restoreSize();
+
+    if (auto* device = CTUAudioDeviceManager::sm_pInstance)
+        device->AddListener(this);
+    if (auto* gui = GuiManager::sm_pInstance)
+        gui->AddListener(this);
+    if (commands != nullptr)
+        commands->update();
+}
+
+CTUMainWindow::~CTUMainWindow()
+{
+    if (auto* device = CTUAudioDeviceManager::sm_pInstance)
+        device->RemoveListener(this);
+    if (auto* gui = GuiManager::sm_pInstance)
+        gui->RemoveListener(this);
+    SavePosition();
+    setMenuBar(nullptr, nullptr, 0);
+    removeKeyListener(this);
+    if (auto* commands = CommandManager::sm_pInstance)
+        removeKeyListener(commands->getCommandManager()->getKeyMappings());
+    clearContentComponent();
+    m_pMainPane = nullptr;
+}
+
+juce::Rectangle<int> CTUMainWindow::withSizeFloors(juce::Rectangle<int> bounds, int menuBarHeight)
+{
+    if (bounds.getWidth() <= kMinPaneWidth - 1)
+        bounds.setWidth(kMinPaneWidth);
+    if (bounds.getHeight() <= kMinPaneHeight + menuBarHeight)
+        bounds.setHeight(kMinPaneHeight + 1 + menuBarHeight);
+    return bounds;
+}
+
+juce::Point<int> CTUMainWindow::launchPosition(juce::Rectangle<int> userArea, int w, int h)
+{
+    const int x = (userArea.getWidth() - w) / 2;
+    const int spare = userArea.getHeight() - h;
+    const int y = spare < 44 ? 44 : spare / 2 + 22;
+    return userArea.getPosition() + juce::Point<int>(x, y);
+}
+
+void CTUMainWindow::setMenuBar(juce::MenuBarModel* model, const juce::PopupMenu*, int)
+{
+    // The in-window menu bar has no application menu for extra items.
+    ScopedGenericEditMenu::pause();
+    if (m_pMenuModel != nullptr)
+        m_pMenuModel->removeListener(this);
+    m_pMenuModel = model;
+    if (model != nullptr)
+        model->addListener(this);
+    m_iMenuBarHeight = model != nullptr ? getLookAndFeel().getDefaultMenuBarHeight() : 0;
+    juce::DocumentWindow::setMenuBar(model, m_iMenuBarHeight);
+    ScopedGenericEditMenu::resume();
+}
+
+void CTUMainWindow::registerMenuBar()
+{
+    auto* commands = CommandManager::sm_pInstance;
+    if (commands == nullptr)
+        return;
+    juce::PopupMenu extra;
+    extra.addCommandItem(commands->getCommandManager(), CommandManager::kAboutCommandID);
+    extra.addSeparator();
+    extra.addCommandItem(commands->getCommandManager(), CommandManager::kPreferencesCommandID);
+    setMenuBar(commands, &extra, 0);
+    setMenuBar(commands, nullptr, 0);
+}
+
+void CTUMainWindow::setResizeLimits(int minW, int minH, int maxW, int maxH)
+{
+    juce::DocumentWindow::setResizeLimits(minW, minH + getTitleBarHeight() + m_iMenuBarHeight, maxW, maxH);
+}
+
+void CTUMainWindow::restoreSize()
+{
+    auto* preferences = Preferences::sm_pInstance;
+    juce::String state;
+    if (preferences != nullptr)
+    {
+        auto* param = preferences->GetParam(kPrefsSection, kPrefsParam, true);
+        if (param != nullptr && !param->hasAttribute(kPrefsAttribute))
+            preferences->SetAttribute(kPrefsSection, kPrefsParam, kPrefsAttribute, juce::String(kDefaultWindowState));
+        state = preferences->GetStringAttribute(kPrefsSection, kPrefsParam, kPrefsAttribute, {});
+    }
+    if (!restoreWindowStateFromString(state))
+        setTopLeftPosition(0, 100);
+    const auto floored = withSizeFloors(getBounds(), m_iMenuBarHeight);
+    if (floored != getBounds())
+        setSize(floored.getWidth(), floored.getHeight());
+}
+
+void CTUMainWindow::setDispatcher(Tumbra::TaskDispatcher* dispatcher)
+{
+    Tumbra::TaskFirer::setDispatcher(dispatcher);
+    if (m_pMainPane != nullptr)
+        m_pMainPane->setDispatcher(dispatcher);
+}
+
+void CTUMainWindow::SavePosition()
+{
+    if (auto* preferences = Preferences::sm_pInstance)
+        preferences->SetAttribute(kPrefsSection, kPrefsParam, kPrefsAttribute, getWindowStateAsString());
+}
+
+void CTUMainWindow::checkLaunchDialogs()
+{
+    auto* player = Tumbra::ShellNeighbours::songPlayer;
+    const bool noSong = player == nullptr || player->isSongEmpty(true);
+    postMessage(new CGRVMessage(noSong ? kWelcomeMessage : kCheckDeviceMessage, 0, 0, this));
+}
+
+void CTUMainWindow::handleMessage(const juce::Message& message)
+{
+    const auto* posted = dynamic_cast<const CGRVMessage*>(&message);
+    if (posted == nullptr || posted->m_pOwner != this)
+        return;
+    if (posted->m_iCode == kWelcomeMessage)
+    {
+        if (auto* gui = GuiManager::sm_pInstance)
+            gui->setWelcomeToTumbraShown(true, true);
+    }
+    else if (posted->m_iCode == kCheckDeviceMessage)
+    {
+        if (auto* device = CTUAudioDeviceManager::sm_pInstance)
+            device->checkAudioDeviceSelected(false);
+    }
+}
+
+juce::ApplicationCommandTarget* CTUMainWindow::getNextCommandTarget()
+{
+    return findFirstTargetParentComponent();
+}
+
+void CTUMainWindow::getAllCommands(juce::Array<juce::CommandID>& commands)
+{
+    if (auto* manager = CommandManager::sm_pInstance)
+        manager->getAllCommandIDs(commands);
+}
+
+void CTUMainWindow::getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& result)
+{
+    if (auto* manager = CommandManager::sm_pInstance)
+        manager->getCommandInfo(id, result);
+}
+
+bool CTUMainWindow::perform(const InvocationInfo& info)
+{
+    auto* manager = CommandManager::sm_pInstance;
+    return manager != nullptr && manager->performAction(info.commandID);
+}
+
+bool CTUMainWindow::keyPressed(const juce::KeyPress& key, juce::Component*)
+{
+    auto* handler = CTUKeyEventHandler::sm_pInstance;
+    return handler != nullptr && handler->processKeyEvent(key, nullptr);
+}
+
+void CTUMainWindow::activeWindowStatusChanged()
+{
+    juce::DocumentWindow::activeWindowStatusChanged();
+    if (!isActiveWindow())
+        return;
+    if (isMinimised())
+        setMinimised(false);
+    if (auto* commands = CommandManager::sm_pInstance)
+    {
+        commands->getCommandManager()->commandStatusChanged();
+        commands->menuItemsChanged();
+    }
+}
+
+void CTUMainWindow::minimisationStateChanged(bool isNowMinimised)
+{
+    if (!isNowMinimised)
+        juce::ModalComponentManager::getInstance()->bringModalComponentsToFront(true);
+}
+
+void CTUMainWindow::menuBarActivated(juce::MenuBarModel*, bool isActive)
+{
+    if (isActive)
+        menuAboutToBeOpened();
+}
+
+void CTUMainWindow::closeButtonPressed()
+{
+    juce::JUCEApplication::quit();
+}
+
+bool CTUMainWindow::inKioskMode()
+{
+    return juce::Desktop::getInstance().getKioskModeComponent() != nullptr;
+}
+
+void CTUMainWindow::mouseDrag(const juce::MouseEvent& e)
+{
+    if (!inKioskMode())
+        juce::DocumentWindow::mouseDrag(e);
+}
+
+void CTUMainWindow::guiIdle500()
+{
+    if (inKioskMode())
+        return;
+    if (auto* gui = GuiManager::sm_pInstance)
+        if (gui->GetTitleBarHeight() == 0)
+            gui->SetTitleBarHeight(kTitleBarHeight);
+    if (!isUsingNativeTitleBar())
+        setUsingNativeTitleBar(true);
+}

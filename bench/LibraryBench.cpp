@@ -1,0 +1,132 @@
+#include "bench/BenchSupport.h"
+
+#include "library/TUGuidManager.h"
+#include "library/TULibraryManager.h"
+#include "library/TUSearchManager.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+// Loading, saving and searching a library of 100,000 songs, a large
+// collection's size.
+namespace
+{
+constexpr int kSongs = 100000;
+
+// The library files go to a private data folder, never the user's.
+const std::string& benchFolder()
+{
+    static const std::string folder = [] {
+        std::string pattern = "/tmp/tumbra-library-bench-XXXXXX";
+        const char* made = mkdtemp(pattern.data());
+        std::string path = made != nullptr ? made : "";
+        setenv("XDG_DATA_HOME", path.c_str(), 1);
+        return path;
+    }();
+    static const struct Cleanup
+    {
+        ~Cleanup() { std::system(("rm -rf '" + folder + "'").c_str()); }
+    } cleanup;
+    (void)cleanup;
+    return folder;
+}
+
+juce::String idText(int n)
+{
+    return juce::String::toHexString(n + 1).paddedLeft('0', 32);
+}
+
+// "Libraries3.xml" with every song in "All Music" and every tenth in a user
+// list, with the tags an imported song carries.
+void writeLibrary()
+{
+    static bool written = false;
+    if (written)
+        return;
+    written = true;
+    const char* const genres[] = { "Rock", "Blues", "Jazz", "Metal", "Pop" };
+    juce::MemoryOutputStream songs, aliases;
+    for (int i = 0; i < kSongs; ++i)
+    {
+        songs << "<Item ID=\"" << idText(i) << "\" Type=\"Music\" Name=\"Song number " << i << "\" Artist=\"Artist "
+              << i % 997 << "\" Album=\"Album " << i % 4999 << "\" Genre=\"" << genres[i % 5] << "\" Time=\""
+              << 180 + i % 120 << "\" TrackNumber=\"" << i % 12 + 1 << "\" Kind=\"MP3\" Path=\"/home/user/Music/Artist "
+              << i % 997 << "/" << i << ".mp3\"><Seq/></Item>\n";
+        if (i % 10 == 0)
+            aliases << "<Item ID=\"" << idText(kSongs + 100 + i) << "\" OriginalID=\"" << idText(i) << "\"/>\n";
+    }
+    juce::MemoryOutputStream document;
+    document << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root><Version Version=\"3.05.0\"/><Libraries ID=\""
+             << idText(kSongs + 10) << "\"><Folder ID=\"f073fb1f90c9214aa6466a5a26af966a\">"
+             << "<Library ID=\"e77c5a0c07441f49e696b0e6b1943279\" MasterLibrary=\"Music\">\n"
+             << songs.toString() << "</Library></Folder><Library ID=\"" << idText(kSongs + 11)
+             << "\" Name=\"Favourites\">\n" << aliases.toString() << "</Library></Libraries></Root>\n";
+    juce::File(CTULibraryManager::getIIILibraryFilePath()).replaceWithText(document.toString());
+}
+
+CTULibraryManager& loadedManager()
+{
+    benchFolder();
+    writeLibrary();
+    auto* manager = CTULibraryManager::CreateInstance();
+    if (manager->GetRoot() == nullptr)
+        manager->Load();
+    return *manager;
+}
+
+// Start-up: a manager without a tree reads the file.
+void BM_LibraryLoad(benchmark::State& state)
+{
+    loadedManager();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        CTULibraryManager::DestroyInstance();
+        auto* manager = CTULibraryManager::CreateInstance();
+        state.ResumeTiming();
+        if (manager->Load() != CTULibraryManager::LoadedFromLibraryFile)
+            state.SkipWithError("the library file was not read");
+    }
+    state.counters["songs"] = kSongs;
+}
+BENCHMARK(BM_LibraryLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LibrarySave(benchmark::State& state)
+{
+    auto& manager = loadedManager();
+    const juce::String path = CTULibraryManager::getIIILibraryCacheFilePath();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(manager.Save(path));
+    juce::File(path).deleteFile();
+}
+BENCHMARK(BM_LibrarySave)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One local search pass over "All Music", as the search thread runs it.
+void BM_LibraryLocalSearch(benchmark::State& state)
+{
+    auto& manager = loadedManager();
+    std::unique_ptr<juce::XmlElement> source(
+        manager.CreateXmlFromSoruceList(manager.GetSourceListByID(CTULibraryManager::kAllMusicID)));
+    const juce::Uuid id = CTUGuidManager::NewID();
+    for (auto _ : state)
+    {
+        auto result = CTUSearchXmlTree::SearchElement("artist 99 rock", *source, id);
+        benchmark::DoNotOptimize(result->getNumChildElements());
+    }
+}
+BENCHMARK(BM_LibraryLocalSearch)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The copy of the list that a view hands to the search.
+void BM_LibrarySearchCopy(benchmark::State& state)
+{
+    auto& manager = loadedManager();
+    auto* music = manager.GetSourceListByID(CTULibraryManager::kAllMusicID);
+    for (auto _ : state)
+    {
+        std::unique_ptr<juce::XmlElement> source(manager.CreateXmlFromSoruceList(music));
+        benchmark::DoNotOptimize(source.get());
+    }
+}
+BENCHMARK(BM_LibrarySearchCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
+} // namespace

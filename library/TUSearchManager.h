@@ -1,0 +1,145 @@
+#pragma once
+
+#include "foundation/GRVListenerOwner.h"
+#include "foundation/GRVSearch.h"
+#include "foundation/GRVSingleton.h"
+#include "library/TUOnLineClient.h"
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+#include <vector>
+
+class CTULibData;
+class CTUSearchManager;
+
+// The ids of the searches started and not yet answered, in the order they
+// were started. Its lock serialises the delivery of results.
+class CSearchIdList
+{
+public:
+    void add(const juce::Uuid& id);
+    // Whether the id is the last one added (false when empty).
+    bool isLatest(const juce::Uuid& id) const;
+    // Removes the last entry equal to the id, if any.
+    void remove(const juce::Uuid& id);
+    bool contains(const juce::Uuid& id) const;
+    void lock() const { m_mLock.enter(); }
+    void unLock() const { m_mLock.exit(); }
+
+private:
+    std::vector<juce::Uuid> m_aIds;
+    juce::CriticalSection m_mLock;
+};
+
+// One local search at a time through the items of a source list's XML, on
+// its own thread. A pass cannot be interrupted: a new search waits for it.
+class CTUSearchXmlTree : public CGRVSearchXmlTree
+{
+public:
+    static const char* const sm_asSearchTarget[5];
+
+    CTUSearchXmlTree();
+    ~CTUSearchXmlTree() override;
+
+    void run() override;
+    // Takes the element over and searches it for the words; with no words
+    // or no element only tells its listeners the search finished.
+    void Search(juce::String words, juce::XmlElement* element, juce::Uuid& searchId) override;
+    // The same over a copy of a list node's element.
+    void Search(juce::String words, CTULibData* list, juce::Uuid& searchId);
+    bool IsSearching() const { return isThreadRunning(); }
+
+    // The pass itself: the "Library" element of the children of source that
+    // hold every word (split at spaces) in one of the searched attributes,
+    // ignoring case.
+    static std::unique_ptr<juce::XmlElement> SearchElement(const juce::String& words, const juce::XmlElement& source,
+                                                           const juce::Uuid& searchId);
+
+private:
+    juce::String m_sWords;
+    std::unique_ptr<juce::XmlElement> m_pSource;
+    juce::Uuid m_searchId;
+};
+
+class CTUSearchListener
+{
+public:
+    virtual ~CTUSearchListener() = default;
+    // The element stays the manager's and is deleted after the call.
+    virtual void OnTUSearchResultReturned(CTUSearchManager*, juce::XmlElement*, const juce::Uuid&) {}
+    virtual void OnTUSearchSearchWordsChanged(CTUSearchManager*, const juce::String&) {}
+    virtual void OnTUUploadFinished(CTUSearchManager*, int) {}
+};
+
+// Where searches start and their results come back: local searches on the
+// search thread, online searches, uploads and download counts through the
+// online client. Results of a search that is no longer the latest are
+// dropped. Listeners are called on the thread that delivered the result,
+// with the id list's lock held.
+class CTUSearchManager : public CGRVSingleton<CTUSearchManager>,
+                         public CGRVListenerOwner<CTUSearchListener>,
+                         public CGRVSearchXmlTreeListener,
+                         public CTUOnLineClientListener
+{
+public:
+    enum SearchScope
+    {
+        SearchScopeAll = 0,
+        SearchScopeArtist = 1,
+        SearchScopeSong = 2,
+        SearchScopeGuitarist = 3,
+        SearchScopeAlbum = 4,
+        SearchScopeGenre = 5
+    };
+
+    ~CTUSearchManager() override;
+
+    juce::CriticalSection* ObtainCriticalSection() override { return &sm_mCritical; }
+
+    // The online client; until one is set, online searches return the null id.
+    void SetOnLineClient(std::unique_ptr<CTUOnLineClient> client);
+
+    // A local search over the element (taken over unless the null id comes
+    // back: empty words or no element).
+    juce::Uuid Search(const juce::String& words, juce::XmlElement* element, const juce::Uuid& id,
+                      const juce::String& listId);
+    juce::Uuid Search(const juce::String& words, const juce::Uuid& id, const juce::String& listId, int scope,
+                      int count, int target, int order);
+    static juce::String GetSearchScope(int scope);
+
+    void SetSearchWords(const juce::String& words, bool notify);
+    const juce::String& GetSearchWords() const noexcept { return m_sSearchWords; }
+    void UploadProgram(const std::vector<juce::XmlElement*>& items);
+    void UpDownloadCount(const juce::String& itemId);
+    // 2 while an online search runs, plus 1 while the local one does.
+    int IsSearching() const;
+
+    void OnGRVSearchResultReturned(CGRVSearchXmlTree*, juce::XmlElement* result, const juce::Uuid& id) override;
+    void OnTUOnLineSearchReturned(const juce::Uuid& searchId, juce::XmlElement* result) override;
+    void OnTUOnLinePostReturned(int status) override;
+
+    CTUSearchXmlTree& GetSearchTree() noexcept { return m_tree; }
+
+private:
+    friend class CGRVSingleton<CTUSearchManager>;
+    CTUSearchManager();
+
+    void Deliver(const juce::Uuid& id, juce::XmlElement* result);
+    static void XmlElementMerger(std::unique_ptr<juce::XmlElement>& merged, std::unique_ptr<juce::XmlElement> element);
+
+    template <class Call>
+    void Notify(Call call)
+    {
+        const juce::ScopedLock lock(sm_mCritical);
+        for (int i = 0; i < GetNumListeners(); ++i)
+            if (auto* listener = GetListener(i))
+                call(*listener);
+    }
+
+    juce::String m_sSearchWords;
+    CTUSearchXmlTree m_tree;
+    std::unique_ptr<CTUOnLineClient> m_pOnLine;
+    CSearchIdList m_idList;
+    std::unique_ptr<juce::XmlElement> m_pMergedResult;
+};

@@ -1,0 +1,101 @@
+#include "foundation/GRVImageDecoder.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::MemoryBlock encoded(juce::ImageFileFormat& format, const juce::Image& image)
+{
+    juce::MemoryOutputStream out;
+    EXPECT_TRUE(format.writeImageToStream(image, out));
+    return out.getMemoryBlock();
+}
+
+juce::Image decode(const juce::MemoryBlock& bytes)
+{
+    return CGRVImageDecoder::Decode(bytes.getData(), bytes.getSize());
+}
+
+juce::MemoryBlock withByteFlipped(juce::MemoryBlock bytes, std::size_t at)
+{
+    static_cast<char*>(bytes.getData())[at] ^= 0x5a;
+    return bytes;
+}
+
+juce::uint32 crc32(const unsigned char* data, std::size_t size)
+{
+    juce::uint32 crc = 0xffffffffu;
+    for (std::size_t i = 0; i < size; ++i)
+    {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+juce::MemoryBlock firstBytes(const juce::MemoryBlock& bytes, std::size_t count)
+{
+    return juce::MemoryBlock(bytes.getData(), std::min(count, bytes.getSize()));
+}
+
+// Damaged PNG and JPEG files used to end the process inside the system
+// libraries' error handling; now they are simply no image.
+TEST(ImageDecoder, DamagedImagesAreEmptyAndGoodOnesDecode)
+{
+    juce::Image image(juce::Image::ARGB, 40, 30, true);
+    image.setPixelAt(3, 2, juce::Colour(0x8020a040));
+    image.setPixelAt(39, 29, juce::Colour(0xffff0000));
+    juce::PNGImageFormat pngFormat;
+    juce::JPEGImageFormat jpegFormat;
+    const auto png = encoded(pngFormat, image);
+    const auto jpeg = encoded(jpegFormat, image.convertedToFormat(juce::Image::RGB));
+
+    const auto fromPng = decode(png);
+    ASSERT_TRUE(fromPng.isValid());
+    EXPECT_EQ(fromPng.getFormat(), juce::Image::ARGB);
+    // Half-transparent pixels are stored premultiplied, so only near.
+    const auto half = fromPng.getPixelAt(3, 2);
+    EXPECT_EQ(half.getAlpha(), 0x80);
+    EXPECT_NEAR(half.getGreen(), 0xa0, 4);
+    EXPECT_EQ(fromPng.getPixelAt(0, 0).getAlpha(), 0);
+    EXPECT_EQ(fromPng.getPixelAt(39, 29).getARGB(), 0xffff0000u);
+    const auto fromJpeg = decode(jpeg);
+    ASSERT_TRUE(fromJpeg.isValid());
+    EXPECT_EQ(fromJpeg.getWidth(), 40);
+    EXPECT_EQ(fromJpeg.getHeight(), 30);
+
+    // A PNG header that claims 65535 x 65535 pixels (the CRC made to fit).
+    juce::MemoryBlock huge(png);
+    auto* header = static_cast<unsigned char*>(huge.getData());
+    for (const int at : { 16, 20 })
+    {
+        header[at] = 0;
+        header[at + 1] = 0;
+        header[at + 2] = 0xff;
+        header[at + 3] = 0xff;
+    }
+    const auto crc = crc32(header + 12, 17);
+    for (int i = 0; i < 4; ++i)
+        header[29 + i] = static_cast<unsigned char>(crc >> (24 - 8 * i));
+
+    const struct
+    {
+        const char* name;
+        juce::MemoryBlock bytes;
+    } damaged[] = {
+        { "PNG with a damaged header", withByteFlipped(png, 18) },
+        { "PNG with damaged pixel data", withByteFlipped(png, png.getSize() - 20) },
+        { "PNG cut off", firstBytes(png, png.getSize() / 2) },
+        { "PNG signature alone", firstBytes(png, 8) },
+        { "PNG too large", huge },
+        { "JPEG with damaged data", withByteFlipped(jpeg, jpeg.getSize() / 2) },
+        { "JPEG cut off", firstBytes(jpeg, jpeg.getSize() / 2) },
+        { "JPEG marker alone", firstBytes(jpeg, 3) },
+        { "GIF, which is not read", juce::MemoryBlock("GIF89a\x01\x00\x01\x00\x80\x00\x00", 13) },
+        { "no known format", juce::MemoryBlock("BM\0\0\0\0", 6) },
+    };
+    for (const auto& c : damaged)
+        EXPECT_TRUE(decode(c.bytes).isNull()) << c.name;
+}
+} // namespace

@@ -1,0 +1,262 @@
+#include "foundation/GRVXmlFile.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <csignal>
+#include <string>
+
+namespace
+{
+std::unique_ptr<juce::XmlElement> parseBytes(const std::string& bytes, juce::String* error = nullptr)
+{
+    return CGRVXmlFile::ParseBytes(bytes.data(), bytes.size(), CGRVXmlFile::kDefaultMaxBytes, error);
+}
+
+std::string nested(int depth)
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += "<a>";
+    for (int i = 0; i < depth; ++i)
+        text += "</a>";
+    return text;
+}
+
+// Hostile documents, each once a hang, a crash or a read past the buffer in
+// the framework's parser. Every one is refused, quickly, with a reason.
+TEST(XmlFileRead, HostileDocumentsAreRefusedQuicklyWithAReason)
+{
+    const std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE l [<!ENTITY a \"aaaaaaaaaa\">"
+                               "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]>"
+                               "<l>&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;</l>";
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        { "instruction then text in an element", "<t><?\?>y" },
+        { "instruction then text, closed", "<t><?\?>y</t>" },
+        { "40,000 nested elements", nested(40000) },
+        { "nesting just past the limit", nested(CGRVXmlFile::kMaxDepth + 1) },
+        { "internal entities", laughs },
+        { "external document type", "<!DOCTYPE x SYSTEM \"/dev/zero\"><x/>" },
+        { "character reference cut off", "<a>&#x" },
+        { "invalid UTF-8 in a name", "<e\xF9" },
+        { "invalid UTF-8 in text", "<a>caf\xE9</a>" },
+        { "a byte-order mark alone", "\xEF\xBB\xBF" },
+        { "a UTF-16 byte-order mark alone", "\xFF\xFE" },
+        { "undefined entity", "<a>&nbsp;</a>" },
+        { "empty", "" },
+        { "two roots", "<a/><b/>" },
+    };
+    for (const auto& c : cases)
+    {
+        juce::String error;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(parseBytes(c.bytes, &error), nullptr) << c.name;
+        EXPECT_EQ(CGRVXmlFile::Parse(juce::String::fromUTF8(c.bytes.data(), static_cast<int>(c.bytes.size()))),
+                  nullptr)
+            << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.name;
+        EXPECT_TRUE(error.isNotEmpty()) << c.name;
+    }
+
+    juce::String error;
+    parseBytes(nested(40000), &error);
+    EXPECT_EQ(error, "elements are nested too deeply");
+    parseBytes(laughs, &error);
+    EXPECT_EQ(error, "a document type is not accepted");
+    EXPECT_NE(parseBytes(nested(CGRVXmlFile::kMaxDepth)), nullptr) << "the limit itself is allowed";
+}
+
+// For the documents the programs write and read, the tree is the one the
+// framework's parser gives, so no caller notices the change of reader.
+TEST(XmlFileRead, OrdinaryDocumentsGiveTheFrameworksTree)
+{
+    const char* const documents[] = {
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Item A=\"&amp;1\" B=\"&lt;&gt;&quot;&apos;\"><B/></Item>",
+        "<Lib>\r\n  <Song Name=\"x\"/>\r\n  <!-- a comment -->\r\n  <Program/>\r\n</Lib>\r\n",
+        "<a>text &#233;&#x65E5; more<b/>tail</a>",
+        "<a><![CDATA[<raw> & ]]></a>",
+        "<a x=\"line&#13;&#10;break\">   </a>",
+        "<Version Tumbra=\"3.05.0\" TumbraSoftware=\"3.05.0\"/>",
+    };
+    // (The framework's parser loops for ever on an instruction followed by
+    // text, so that case is checked on its own.)
+    const auto instruction = CGRVXmlFile::Parse("<a><?pi data?>y</a>");
+    ASSERT_NE(instruction, nullptr);
+    EXPECT_EQ(instruction->getAllSubText(), "y");
+
+    for (const char* text : documents)
+    {
+        const auto ours = CGRVXmlFile::Parse(juce::String::fromUTF8(text));
+        const auto theirs = juce::parseXML(juce::String::fromUTF8(text));
+        ASSERT_NE(ours, nullptr) << text;
+        ASSERT_NE(theirs, nullptr) << text;
+        EXPECT_TRUE(ours->isEquivalentTo(theirs.get(), false))
+            << text << "\n" << ours->toString() << "\n" << theirs->toString();
+    }
+}
+
+TEST(XmlFileRead, EncodingsComeFromTheByteOrderMarkOrTheDeclaration)
+{
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        const char* title; // UTF-8
+    } cases[] = {
+        { "UTF-8 with mark", "\xEF\xBB\xBF<a t=\"\xC3\xA9\"/>", "\xC3\xA9" },
+        { "UTF-16LE with mark", std::string("\xFF\xFE<\0a\0 \0t\0=\0\"\0\xE9\0\"\0/\0>\0", 22), "\xC3\xA9" },
+        { "Latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a t=\"\xE9\"/>", "\xC3\xA9" },
+        { "Windows-1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a t=\"\x80\"/>", "\xE2\x82\xAC" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto root = parseBytes(c.bytes);
+        ASSERT_NE(root, nullptr) << c.name;
+        EXPECT_EQ(root->getStringAttribute("t"), juce::String::fromUTF8(c.title)) << c.name;
+    }
+    EXPECT_EQ(parseBytes("<?xml version=\"1.0\" encoding=\"windows-1252\"?><a t=\"\x81\"/>"), nullptr)
+        << "an unassigned byte";
+    EXPECT_EQ(parseBytes("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><a/>"), nullptr);
+}
+
+TEST(XmlFileRead, LimitsOfSizeAndWidth)
+{
+    const std::string document = "<a>" + std::string(1000, 'x') + "</a>";
+    EXPECT_EQ(CGRVXmlFile::ParseBytes(document.data(), document.size(), document.size() - 1), nullptr);
+    EXPECT_NE(CGRVXmlFile::ParseBytes(document.data(), document.size(), document.size()), nullptr);
+
+    // Wide documents take linear time.
+    std::string wide = "<list>";
+    for (int i = 0; i < 300000; ++i)
+        wide += "<i/>";
+    wide += "</list>";
+    const auto start = std::chrono::steady_clock::now();
+    const auto root = parseBytes(wide);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getNumChildElements(), 300000);
+    EXPECT_NE(root->getChildElement(299999), nullptr);
+
+    std::string attributes = "<a";
+    for (int i = 0; i <= CGRVXmlFile::kMaxAttributes; ++i)
+        attributes += " a" + std::to_string(i) + "=\"\"";
+    EXPECT_EQ(parseBytes(attributes + "/>"), nullptr);
+}
+
+TEST(XmlFileRead, FilesAreReadWithoutBlockingAndTellMissingFromUnreadable)
+{
+    tumbra::test::TempFolder folder;
+    const auto fifo = folder.child("fifo.xml");
+    ASSERT_EQ(::mkfifo(fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto big = folder.child("big.xml");
+    tumbra::test::writeFile(big, "<a>" + juce::String::repeatedString("x", 2000) + "</a>");
+    const auto good = folder.child("good.xml");
+    tumbra::test::writeFile(good, "<a/>");
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(CGRVXmlFile::Load(fifo).status, CGRVXmlFile::ReadStatus::unreadable);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(CGRVXmlFile::Load(big, 1000).status, CGRVXmlFile::ReadStatus::unreadable);
+    EXPECT_EQ(CGRVXmlFile::Load(folder.file()).status, CGRVXmlFile::ReadStatus::unreadable);
+    EXPECT_EQ(CGRVXmlFile::Load(folder.child("absent.xml")).status, CGRVXmlFile::ReadStatus::missing);
+    EXPECT_EQ(CGRVXmlFile::Load(folder.child("absent/deeper.xml")).status, CGRVXmlFile::ReadStatus::missing);
+    EXPECT_EQ(CGRVXmlFile::Load(good).status, CGRVXmlFile::ReadStatus::parsed);
+
+    // A FIFO or folder is not moved aside; a file is, under a free name.
+    EXPECT_EQ(CGRVXmlFile::MoveAside(fifo), juce::File());
+    EXPECT_EQ(CGRVXmlFile::MoveAside(big), folder.child("big.xml.unreadable"));
+    tumbra::test::writeFile(big, "<a");
+    EXPECT_EQ(CGRVXmlFile::MoveAside(big), folder.child("big.xml.unreadable.2"));
+    EXPECT_FALSE(big.exists());
+}
+
+// A disk that fills up in the middle of a save, made with the file-size
+// limit: the write fails with EFBIG instead of a signal.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit limited = m_previous;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_previous {};
+    void (*m_previousHandler)(int) = nullptr;
+};
+
+TEST(XmlFileWrite, ASaveThatRunsOutOfSpaceLeavesTheOldFileAndSaysSo)
+{
+    tumbra::test::TempFolder folder;
+    const auto file = folder.child("Preferences3.xml");
+    tumbra::test::writeFile(file, "<Preferences Old=\"1\"/>");
+    ::chmod(file.getFullPathName().toRawUTF8(), 0640);
+    const auto before = tumbra::test::readFile(file);
+
+    juce::XmlElement big("Preferences");
+    big.setAttribute("Data", juce::String::repeatedString("d", 100000));
+    {
+        const FileSizeLimit limit(4096);
+        EXPECT_FALSE(CGRVXmlFile::Write(big, file));
+    }
+    EXPECT_EQ(tumbra::test::readFile(file), before);
+    EXPECT_EQ(folder.file().getNumberOfChildFiles(juce::File::findFiles), 1) << "the temporary is gone";
+
+    ASSERT_TRUE(CGRVXmlFile::Write(big, file));
+    EXPECT_EQ(CGRVXmlFile::Read(file)->getStringAttribute("Data").length(), 100000);
+    struct stat status {};
+    ::stat(file.getFullPathName().toRawUTF8(), &status);
+    EXPECT_EQ(status.st_mode & 0777, 0640u) << "a replaced file keeps its permissions";
+    EXPECT_EQ(folder.file().getNumberOfChildFiles(juce::File::findFiles), 1);
+
+    EXPECT_FALSE(CGRVXmlFile::Write(big, folder.child("absent/file.xml")));
+}
+} // namespace
+
+namespace
+{
+// Outside input reaches the framework's XML parser and image readers only
+// through the hardened readers: no product source calls them directly.
+TEST(OutsideInput, NoSourceCallsTheFrameworksParserOrImageReaders)
+{
+    const juce::File root(TUMBRA_SOURCE_DIR);
+    const char* const forbidden[] = { "parseXML",        "XmlDocument",  "ImageFileFormat::loadFrom",
+                                      "ImageCache::getFrom", "decodeImage", "createStringFromData" };
+    juce::StringArray offenders;
+    for (const auto& entry : juce::RangedDirectoryIterator(root, true, "*.cpp;*.h;*.mm", juce::File::findFiles))
+    {
+        const auto path = entry.getFile().getRelativePathFrom(root);
+        // Tests parse their own literal text; the build, its tools (which
+        // read only the project's own sources) and the fuzz drivers are not
+        // the product.
+        if (path.startsWith("tests/") || path.startsWith("build") || path.startsWith("fuzz/")
+            || path.startsWith("resources/tools/") || path.startsWith("."))
+            continue;
+        const auto text = entry.getFile().loadFileAsString();
+        for (const char* name : forbidden)
+            if (text.contains(name))
+                offenders.add(path + ": " + name);
+    }
+    EXPECT_TRUE(offenders.isEmpty()) << offenders.joinIntoString("\n");
+}
+} // namespace

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "gui/dialogs/LoginDialog.h"
+#include "gui/dialogs/TUModalNativeWindow.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <deque>
+#include <functional>
+
+namespace dialogtest
+{
+// Steps played on the message thread while a modal loop runs: each waits
+// until its condition holds, then acts. Acts must not block (they type,
+// click or end a modal state), because the modal boxes they open run inside
+// later loops. A script that stalls cancels every modal state, so a broken
+// dialog fails its test instead of hanging it.
+class Script : private juce::Timer
+{
+public:
+    explicit Script(int timeoutMs = 20000) : m_timeoutMs(timeoutMs) {}
+    ~Script() override { stopTimer(); }
+
+    Script& when(std::function<bool()> ready, std::function<void()> act)
+    {
+        m_steps.push_back({ std::move(ready), std::move(act) });
+        return *this;
+    }
+    // Runs the act as soon as the previous one has run and a little time has
+    // passed for the posted messages it caused.
+    Script& then(std::function<void()> act)
+    {
+        const auto start = std::make_shared<juce::uint32>(0);
+        return when(
+            [start] {
+                const auto now = juce::Time::getMillisecondCounter();
+                if (*start == 0)
+                    *start = now;
+                return now - *start >= 150;
+            },
+            std::move(act));
+    }
+
+    void start()
+    {
+        m_deadline = juce::Time::getMillisecondCounter() + (juce::uint32) m_timeoutMs;
+        startTimer(20);
+    }
+    bool stalled() const noexcept { return m_bStalled; }
+    bool finished() const noexcept { return m_steps.empty(); }
+
+private:
+    struct Step
+    {
+        std::function<bool()> ready;
+        std::function<void()> act;
+    };
+
+    void timerCallback() override
+    {
+        if (m_steps.empty())
+        {
+            stopTimer();
+            return;
+        }
+        if (juce::Time::getMillisecondCounter() > m_deadline)
+        {
+            m_bStalled = true;
+            stopTimer();
+            if (auto* modal = juce::ModalComponentManager::getInstance())
+                modal->cancelAllModalComponents();
+            return;
+        }
+        if (!m_steps.front().ready())
+            return;
+        auto act = std::move(m_steps.front().act);
+        m_steps.pop_front();
+        act();
+    }
+
+    std::deque<Step> m_steps;
+    int m_timeoutMs;
+    juce::uint32 m_deadline = 0;
+    bool m_bStalled = false;
+};
+
+inline juce::Component* topModal()
+{
+    return juce::Component::getCurrentlyModalComponent(0);
+}
+
+inline CTUModalNativeWindow* modalWindow()
+{
+    return dynamic_cast<CTUModalNativeWindow*>(topModal());
+}
+
+inline juce::AlertWindow* alertBox()
+{
+    return dynamic_cast<juce::AlertWindow*>(topModal());
+}
+
+// The login dialog of the modal window on top, once it has been shown a
+// moment (so the window manager has mapped it).
+inline LoginDialog* shownDialog()
+{
+    static juce::Component::SafePointer<juce::Component> seen;
+    static juce::uint32 since = 0;
+    auto* window = modalWindow();
+    if (window == nullptr)
+        return nullptr;
+    if (seen.getComponent() != window)
+    {
+        seen = window;
+        since = juce::Time::getMillisecondCounter();
+    }
+    if (juce::Time::getMillisecondCounter() - since < 300)
+        return nullptr;
+    return dynamic_cast<LoginDialog*>(window->getContentComponent());
+}
+
+// The shown dialog once the window manager has activated its window and a
+// field has the keyboard focus, so that typing reaches it.
+inline LoginDialog* focusedDialog()
+{
+    auto* dialog = shownDialog();
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    return dialog != nullptr && focused != nullptr && dialog->isParentOf(focused) ? dialog : nullptr;
+}
+
+template <typename T = juce::Component>
+T* child(juce::Component& parent, const juce::String& name)
+{
+    for (auto* component : parent.getChildren())
+        if (component->getName() == name)
+            return dynamic_cast<T*>(component);
+    return nullptr;
+}
+
+// A key as the window's peer delivers it: to the focused component first,
+// then up through its parents and the window.
+inline void press(juce::Component& anyOnWindow, const juce::KeyPress& key)
+{
+    if (auto* peer = anyOnWindow.getPeer())
+        peer->handleKeyPress(key);
+}
+
+inline void type(juce::Component& anyOnWindow, const juce::String& text)
+{
+    for (auto c : text)
+        press(anyOnWindow, juce::KeyPress((int) c, 0, c));
+}
+} // namespace dialogtest

@@ -1,0 +1,182 @@
+#include "library/TUSearchManager.h"
+
+#include "tests/library/LibraryTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+using namespace tumbra::test;
+
+namespace
+{
+std::unique_ptr<juce::XmlElement> parse(const juce::String& text)
+{
+    return juce::parseXML(text);
+}
+
+std::unique_ptr<juce::XmlElement> parse(const char* utf8)
+{
+    return juce::parseXML(juce::String::fromUTF8(utf8));
+}
+
+juce::StringArray names(const juce::XmlElement& result)
+{
+    juce::StringArray found;
+    for (auto* child : result.getChildIterator())
+        found.add(child->getStringAttribute("Name"));
+    return found;
+}
+
+TEST(SearchTreeTest, EveryWordMustMatchSomeSearchedAttribute)
+{
+    const auto source = parse("<Library Place=\"Local\">"
+                              "<Item Name=\"Barracuda\" Artist=\"Foofighters\"/>"
+                              "<Item Name=\"Foo\" Artist=\"Bar\"/>"
+                              "<Item Name=\"Foo\" Comment=\"bar\"/>"
+                              "<Item Name=\"foo\tbar\" Genre=\"Rock\"/>"
+                              "<Item Name=\"Other\" Album=\"FOOBAR\"/>"
+                              "<Item Name=\"\xc3\x9c" "ber Alles\" SongName=\"x\"/></Library>");
+    const struct
+    {
+        const char* words;
+        const char* expected;
+    } cases[] = {
+        { "  foo   BAR ", "Barracuda,Foo,foo\tbar,Other" }, // substrings, any case, any attribute each
+        { "foo\tbar", "foo\tbar" },                      // a tab stays inside the word
+        { "rock foo", "foo\tbar" },
+        { "zzz", "" },
+        { "\xc3\xbc" "BER", "\xc3\x9c" "ber Alles" }, // letter case beyond ASCII too
+    };
+    const juce::Uuid searchId = CTUGuidManager::NewID();
+    for (const auto& c : cases)
+    {
+        auto result = CTUSearchXmlTree::SearchElement(juce::String::fromUTF8(c.words), *source, searchId);
+        EXPECT_EQ(names(*result).joinIntoString(","), juce::String::fromUTF8(c.expected)) << c.words;
+        EXPECT_EQ(result->getStringAttribute("SearchID"), Tumbra::IdentifierToText(searchId));
+        EXPECT_EQ(result->getStringAttribute("Place"), "Local");
+    }
+}
+
+TEST(SearchIdListTest, RemovesTheLastEqualEntry)
+{
+    CSearchIdList ids;
+    const juce::Uuid a = id(1), b = id(2);
+    EXPECT_FALSE(ids.isLatest(a));
+    ids.add(a);
+    ids.add(b);
+    ids.add(a);
+    ids.remove(id(3));
+    EXPECT_TRUE(ids.isLatest(a));
+    ids.remove(a);
+    EXPECT_TRUE(ids.isLatest(b));
+    EXPECT_TRUE(ids.contains(a));
+}
+
+class FakeOnLine : public CTUOnLineClient
+{
+public:
+    CTUOnLineClientListener* listener = nullptr;
+    juce::StringArray requests;
+    std::atomic<bool> searching { false };
+
+    void SetListener(CTUOnLineClientListener* l) override { listener = l; }
+    void Search(const juce::String& words, const juce::Uuid&, const juce::String& scope, int count, int target,
+                int order) override
+    {
+        requests.add(words + "|" + scope + "|" + juce::String(count) + "|" + juce::String(target) + "|"
+                     + juce::String(order));
+    }
+    void Post(const std::vector<juce::XmlElement*>& items) override { requests.add("post " + juce::String((int)items.size())); }
+    void UpDownloadCount(const juce::String& itemId) override { requests.add("count " + itemId); }
+    bool IsSearching() const override { return searching; }
+};
+
+class Results : public CTUSearchListener
+{
+public:
+    juce::StringArray received;
+    juce::WaitableEvent arrived;
+    juce::WaitableEvent proceed { true };
+    Results() { proceed.signal(); }
+    void OnTUSearchResultReturned(CTUSearchManager*, juce::XmlElement* result, const juce::Uuid& id) override
+    {
+        received.add(Tumbra::IdentifierToText(id) + ":" + names(*result).joinIntoString(","));
+        arrived.signal();
+        proceed.wait(10000);
+    }
+    void OnTUUploadFinished(CTUSearchManager*, int status) override { received.add("upload " + juce::String(status)); }
+};
+
+class SearchManagerTest : public ::testing::Test
+{
+protected:
+    SearchManagerTest() : m_pManager(CTUSearchManager::CreateInstance())
+    {
+        auto client = std::make_unique<FakeOnLine>();
+        m_pOnLine = client.get();
+        m_pManager->AddListener(&m_results);
+        m_pManager->SetOnLineClient(std::move(client));
+    }
+    ~SearchManagerTest() override { CTUSearchManager::DestroyInstance(); }
+
+    juce::XmlElement* answer(const char* name, const char* place)
+    {
+        return parse(juce::String("<Library Place=\"") + place + "\"><Item Name=\"" + name + "\"/></Library>").release();
+    }
+
+    CTUSearchManager* m_pManager;
+    FakeOnLine* m_pOnLine = nullptr;
+    Results m_results;
+};
+
+TEST_F(SearchManagerTest, OnlyTheLatestSearchIsPassedOn)
+{
+    EXPECT_EQ(m_pManager->Search("riff", id(1), {}, 9, 100, 1, 2), id(1));
+    m_pManager->Search("riff", id(2), {}, 4, 100, 0, 0);
+    EXPECT_EQ(m_pOnLine->requests.joinIntoString(";"), "riff|all|100|1|2;riff|album|100|0|0");
+    m_pOnLine->listener->OnTUOnLineSearchReturned(id(1), answer("old", "Online"));
+    m_pOnLine->listener->OnTUOnLineSearchReturned(id(2), answer("new", "Online"));
+    EXPECT_EQ(m_results.received.joinIntoString(";"), idText(2) + ":new");
+
+    m_pOnLine->listener->OnTUOnLinePostReturned(201);
+    EXPECT_EQ(m_results.received[1], "upload 201");
+}
+
+TEST_F(SearchManagerTest, LocalResultsMergeInFrontOfOnlineOnes)
+{
+    m_pManager->Search("x", id(3), {}, 0, 100, 0, 0);
+    m_pManager->Search("x", id(3), {}, 0, 100, 0, 0);
+    m_pOnLine->listener->OnTUOnLineSearchReturned(id(3), answer("online", "Online"));
+    EXPECT_TRUE(m_results.received.isEmpty()); // the second search under the id is still out
+    m_pManager->OnGRVSearchResultReturned(nullptr, answer("local", "Local"), id(3));
+    EXPECT_EQ(m_results.received.joinIntoString(";"), idText(3) + ":local,online");
+}
+
+TEST_F(SearchManagerTest, LocalSearchRunsOnItsThreadAndCountsInIsSearching)
+{
+    EXPECT_TRUE(m_pManager->Search("   ", parse("<Library/>").get(), id(4), {}).isNull());
+    EXPECT_TRUE(m_pManager->Search("a", nullptr, id(4), {}).isNull());
+
+    m_results.proceed.reset();
+    m_pOnLine->searching = true;
+    EXPECT_EQ(m_pManager->Search(" a ", parse("<Library><Item Name=\"abc\"/><Item Name=\"x\"/></Library>").release(),
+                                 id(5), {}),
+              id(5));
+    ASSERT_TRUE(m_results.arrived.wait(10000));
+    EXPECT_EQ(m_pManager->IsSearching(), 3); // the listener holds the search thread
+    m_results.proceed.signal();
+    m_pManager->GetSearchTree().waitForThreadToExit(10000);
+    m_pOnLine->searching = false;
+    EXPECT_EQ(m_pManager->IsSearching(), 0);
+    EXPECT_EQ(m_results.received.joinIntoString(";"), idText(5) + ":abc");
+}
+
+TEST(SearchManagerWithoutOnLineTest, OnlineSearchesGiveTheNullId)
+{
+    auto* manager = CTUSearchManager::CreateInstance();
+    EXPECT_TRUE(manager->Search("riff", id(1), {}, 0, 100, 0, 0).isNull());
+    EXPECT_EQ(manager->IsSearching(), 0);
+    CTUSearchManager::DestroyInstance();
+}
+} // namespace

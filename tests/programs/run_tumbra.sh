@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# Starts Tumbra with the test hook, waits until its main window shows and the
+# hook has logged its state, then ends it one way and checks what it leaves
+# behind. Runs inside run_with_display.sh (its own display, window manager and
+# home folder).
+#
+#   run_tumbra.sh key|term|second|japanese|escape|menu|nochain program
+#     key       Ctrl+Q typed into the main window ends it
+#     term      SIGTERM ends it
+#     second    a second start while it runs ends at once, the first runs on
+#     japanese  under LANG=ja_JP.UTF-8 the menus are the Japanese captions
+#     escape    Escape closes the about view over the main pane
+#     menu      the menus' Quit command ends it
+#     nochain   from a bundle without its guitar-program template it says so
+#               in an alert and ends with a failure status
+set -u
+mode=$1
+program=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+log="$work/log.txt"
+data="${XDG_DATA_HOME:-$HOME/.local/share}"
+
+fail() { echo "FAIL: $*" >&2; [ -f "$log" ] && sed 's/^/  log: /' "$log" >&2; exit 1; }
+
+if [ "$mode" = nochain ]; then
+  # A copy of the bundle (the program finds its resources beside itself)
+  # whose resources lack the template.
+  contents=$(cd "$(dirname "$program")/.." && pwd)
+  mkdir -p "$work/Copy.app/Contents/MacOS" "$work/Copy.app/Contents/Resources"
+  cp "$program" "$work/Copy.app/Contents/MacOS/"
+  for resource in "$contents/Resources"/*; do
+    ln -s "$resource" "$work/Copy.app/Contents/Resources/"
+  done
+  rm "$work/Copy.app/Contents/Resources/GuitarProgram_Template.xml"
+  TUMBRA_TEST_LOG="$log" timeout 20 "$work/Copy.app/Contents/MacOS/$(basename "$program")" >/dev/null 2>&1
+  status=$?
+  [ "$status" -ne 0 ] && [ "$status" -ne 124 ] || fail "ended with status $status"
+  grep -q "^alert " "$log" || fail "no alert said why"
+  ! grep -q "^window " "$log" || fail "a main window opened without a chain"
+  echo "ok: $mode"
+  exit 0
+fi
+
+language=()
+# env sets the language for the program only: this shell has no such locale.
+[ "$mode" = japanese ] && language=(-u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=ja_JP.UTF-8)
+
+actions="state"
+[ "$mode" = escape ] && actions="state;show=about;wait=700;state;key=escape;wait=700;state"
+[ "$mode" = menu ] && actions="state;wait=300;command=Quit"
+env "${language[@]}" TUMBRA_TEST_LOG="$log" TUMBRA_TEST_ACTIONS="$actions" "$program" >"$work/out.txt" 2>&1 &
+pid=$!
+for _ in $(seq 1 300); do
+  grep -q "^done state" "$log" 2>/dev/null && break
+  kill -0 "$pid" 2>/dev/null || fail "the program ended before its window showed"
+  sleep 0.1
+done
+grep -q "^done state" "$log" 2>/dev/null || fail "no state logged within 30 s"
+grep -qx "effects 119" "$log" || fail "the effect manager does not hold 119 instances"
+grep -q "^title " "$log" || fail "no window title logged"
+
+# Waits up to 10 s for the first program to end; its status must be 0.
+expect_clean_end() {
+  for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -KILL "$pid"
+    fail "still running 10 s after $1"
+  fi
+  wait "$pid"
+  status=$?
+  [ "$status" -eq 0 ] || fail "ended with status $status after $1"
+}
+
+check_files() {
+  local prefs="$data/NORB/Tumbra/Preferences3.xml"
+  [ -f "$prefs" ] || fail "no Preferences3.xml"
+  grep -q "<View " "$prefs" || fail "Preferences3.xml has no View section"
+  tr -d '\r\n' <"$prefs" | grep -Eq '<Window>[[:space:]]*<Settings [^>]*PosAndSize="' \
+    || fail "Preferences3.xml has no Window/Settings/PosAndSize"
+  local version="$data/NORB/Version.xml"
+  [ -f "$version" ] || fail "no NORB/Version.xml"
+  grep -q 'TumbraSoftware="3.05.0"' "$version" || fail "Version.xml lacks TumbraSoftware 3.05.0"
+  grep -q 'Tumbra="3.05.0"' "$version" || fail "Version.xml lacks Tumbra 3.05.0"
+  [ -f "$data/NORB/Tumbra/RecentlyOpenedFiles.xml" ] || fail "no RecentlyOpenedFiles.xml"
+}
+
+case "$mode" in
+  key)
+    title=$(sed -n 's/^title //p' "$log" | head -n1)
+    window=$(xdotool search --onlyvisible --pid "$pid" --name "^${title}\$" | tail -n1)
+    [ -n "$window" ] || fail "no window titled $title"
+    xdotool windowactivate --sync "$window" || fail "the main window cannot be activated"
+    sleep 0.3
+    xdotool key --clearmodifiers ctrl+q
+    expect_clean_end "Ctrl+Q"
+    check_files
+    ;;
+  term)
+    kill -TERM "$pid"
+    expect_clean_end "SIGTERM"
+    check_files
+    ;;
+  menu)
+    expect_clean_end "the Quit command"
+    grep -q "^done command=Quit" "$log" || fail "the Quit command did not run"
+    check_files
+    ;;
+  escape)
+    # The about view over the pane; Escape typed into the window closes it
+    # through the key handler.
+    for _ in $(seq 1 100); do
+      grep -q "^done state" <(sed -n '/^done key=escape/,$p' "$log") 2>/dev/null && break
+      sleep 0.1
+    done
+    sed -n '/^done show=about/,/^done key=escape/p' "$log" | grep -qx "about 1" || fail "the about view did not show"
+    grep -q "^key escape taken" "$log" || fail "Escape was not taken"
+    sed -n '/^done key=escape/,$p' "$log" | grep -qx "about 0" || fail "the about view is still shown"
+    kill -TERM "$pid"
+    expect_clean_end "SIGTERM"
+    ;;
+  second)
+    TUMBRA_TEST_LOG="$work/second.txt" "$program" >"$work/second-out.txt" 2>&1 &
+    second=$!
+    for _ in $(seq 1 50); do
+      kill -0 "$second" 2>/dev/null || break
+      sleep 0.1
+    done
+    if kill -0 "$second" 2>/dev/null; then
+      kill -KILL "$second"
+      fail "a second instance still runs after 5 s"
+    fi
+    [ ! -s "$work/second.txt" ] || fail "the second instance started its own window"
+    kill -0 "$pid" 2>/dev/null || fail "the first instance ended with the second"
+    kill -TERM "$pid"
+    expect_clean_end "SIGTERM"
+    check_files
+    ;;
+  japanese)
+    grep -q "^menus Tumbra|ファイル|編集|" "$log" || fail "the menus are not the Japanese captions"
+    grep -qx "menufont IPAGothic" "$log" || fail "the menus are not drawn in the Japanese face"
+    kill -TERM "$pid"
+    expect_clean_end "SIGTERM"
+    ;;
+  *) echo "usage: $0 key|term|second|japanese|escape|menu|nochain program" >&2; exit 2 ;;
+esac
+echo "ok: $mode"
