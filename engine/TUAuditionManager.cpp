@@ -5,7 +5,9 @@
 #include "foundation/GRVResource.h"
 #include "foundation/GRVXmlFile.h"
 
-CTUAuditionManager::CTUAuditionManager() : CTULoopPlayer("CTUAuditionManager", sm_mCritical)
+// The base keeps a reference to the pass lock before the lock is built;
+// nothing takes it until the decoder starts below.
+CTUAuditionManager::CTUAuditionManager() : CTULoopPlayer("CTUAuditionManager", m_mPassLock)
 {
     StartDecoder(kDecoderPriority);
     Load();

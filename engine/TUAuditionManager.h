@@ -30,7 +30,8 @@ public:
 
     ~CTUAuditionManager() override;
 
-    juce::CriticalSection* ObtainCriticalSection() override { return &sm_mCritical; }
+    // The lock of the decoder's passes and of the control operations.
+    juce::CriticalSection* ObtainCriticalSection() override { return &m_mPassLock; }
 
     // Selects the riff, applies its level, loads its file and starts it when
     // play is set. True when the file loaded.
@@ -62,6 +63,10 @@ private:
     void Load();
     juce::XmlElement* FindRiffByMenuId(int menuId) const;
 
+    // Not the singleton's class lock: the singleton deletes the instance
+    // under that lock, and the destructor waits for a decoder that may be
+    // waiting for the same lock.
+    juce::CriticalSection m_mPassLock;
     std::unique_ptr<juce::XmlElement> m_pDocument;
     juce::XmlElement* m_pAudition = nullptr;
     juce::XmlElement* m_pSettings = nullptr;

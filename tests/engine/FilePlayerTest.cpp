@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -42,6 +43,8 @@ public:
     using CAudioPlayerInput::ReadAudioData;
     unsigned ReadAudioData(float** planes, unsigned frames, unsigned offset) override
     {
+        if (m_gated.load())
+            return 0;
         const long long start = m_position.load();
         const auto n = static_cast<unsigned>(std::min<long long>(frames, m_frames - start));
         for (unsigned i = 0; i < n; ++i)
@@ -54,6 +57,8 @@ public:
     }
 
     std::atomic<bool> m_failing { false };
+    // While set nothing arrives, as from a slow disk.
+    std::atomic<bool> m_gated { false };
 
 private:
     unsigned m_rate;
@@ -85,7 +90,16 @@ struct FilePlayer : ::testing::Test
 {
     std::vector<float> left = std::vector<float>(4096), right = std::vector<float>(4096);
     float* out[2] = { left.data(), right.data() };
+    // The sources outlive the player, whose reader thread reads them until
+    // it stops.
+    std::vector<std::unique_ptr<RampSource>> sources;
     CAudioFilePlayerPcmOutput player { 2 };
+
+    RampSource& makeSong(unsigned rate, long long frames)
+    {
+        sources.push_back(std::make_unique<RampSource>(rate, frames));
+        return *sources.back();
+    }
 
     // Pulls blocks until the player plays again after its prefill.
     unsigned pull(unsigned frames)
@@ -116,11 +130,13 @@ struct FilePlayer : ::testing::Test
 
 TEST_F(FilePlayer, SilentUntilThePrefillOrTheWholeShortFileIsBuffered)
 {
-    RampSource song(kRate, 10 * kRate);
+    RampSource& song = makeSong(kRate, 10 * kRate);
+    song.m_gated.store(true);
     start(song);
     left[0] = 9.0f;
     EXPECT_EQ(player.Process(nullptr, out, 256), 0u);
     EXPECT_EQ(left[0], 0.0f);
+    song.m_gated.store(false);
     ASSERT_TRUE(waitFor([&] { return !player.IsHeld(); }));
     EXPECT_GE(player.GetBufferedFrames(), 65536u);
     ASSERT_EQ(player.Process(nullptr, out, 256), 256u);
@@ -129,7 +145,7 @@ TEST_F(FilePlayer, SilentUntilThePrefillOrTheWholeShortFileIsBuffered)
     EXPECT_FALSE(player.IsConverting());
     EXPECT_EQ(player.GetDynamics().GetFade().GetDelayOffset(), 0u);
 
-    RampSource shortSong(kRate, 10000);
+    RampSource& shortSong = makeSong(kRate, 10000);
     start(shortSong);
     ASSERT_TRUE(waitFor([&] { return !player.IsHeld(); }));
     EXPECT_EQ(player.GetBufferedFrames(), 10000u);
@@ -137,7 +153,7 @@ TEST_F(FilePlayer, SilentUntilThePrefillOrTheWholeShortFileIsBuffered)
 
 TEST_F(FilePlayer, SourceAt48kPlaysThroughTheConverterWithFadesOffsetByItsDelay)
 {
-    RampSource song(48000, 5 * 48000);
+    RampSource& song = makeSong(48000, 5 * 48000);
     start(song);
     EXPECT_TRUE(player.IsConverting());
     EXPECT_NEAR(player.GetRateRatio(), 48000.0 / 44100.0, 1e-12);
@@ -150,7 +166,7 @@ TEST_F(FilePlayer, SourceAt48kPlaysThroughTheConverterWithFadesOffsetByItsDelay)
 
 TEST_F(FilePlayer, FastForwardStartsFromZeroOrTwoSecondsOnAndCuesHalfASecondPerThreeAndAHalf)
 {
-    RampSource song(kRate, 60 * kRate);
+    RampSource& song = makeSong(kRate, 60 * kRate);
     start(song);
     player.Stop();
     player.FastForward();
@@ -175,7 +191,7 @@ TEST_F(FilePlayer, FastForwardStartsFromZeroOrTwoSecondsOnAndCuesHalfASecondPerT
 
 TEST_F(FilePlayer, PreviewsPlayTheirSpanThenStopOrPause)
 {
-    RampSource song(kRate, 10 * kRate);
+    RampSource& song = makeSong(kRate, 10 * kRate);
     StopCounter listener;
     player.AddListener(&listener);
     start(song);
@@ -207,7 +223,7 @@ TEST_F(FilePlayer, PreviewsPlayTheirSpanThenStopOrPause)
 
 TEST_F(FilePlayer, MarkersJumpBackFurtherWhenTheLastOneWasJustHeard)
 {
-    RampSource song(kRate, 30 * kRate);
+    RampSource& song = makeSong(kRate, 30 * kRate);
     start(song);
     EXPECT_FALSE(player.JumpToMarker(0));
     player.SetCurTimeSecond(3.0);
@@ -233,21 +249,21 @@ TEST_F(FilePlayer, MarkersJumpBackFurtherWhenTheLastOneWasJustHeard)
 
 TEST_F(FilePlayer, EndOfFileStopsAtTheStartOrWaitsForTheNextSong)
 {
-    RampSource song(kRate, kRate / 2);
+    RampSource& song = makeSong(kRate, kRate / 2);
     StopCounter listener;
     player.AddListener(&listener);
     start(song);
+    // The reader thread tells the listeners once it has stopped and gone back.
     waitFor([&] {
         player.Process(nullptr, out, 1024);
-        return player.GetState() == 0;
+        return listener.stopped.load() >= 1;
     });
     EXPECT_EQ(player.GetState(), 0);
     EXPECT_EQ(player.GetCurTimeSecond(), 0.0);
     EXPECT_EQ(player.GetDynamics().GetPeakLeveldB(0), -200.0f);
-    EXPECT_GE(listener.stopped.load(), 1);
     EXPECT_FALSE(player.WantsNextSong());
 
-    RampSource next(kRate, kRate / 2);
+    RampSource& next = makeSong(kRate, kRate / 2);
     start(next, true);
     EXPECT_TRUE(waitFor([&] {
         player.Process(nullptr, out, 1024);
@@ -259,14 +275,14 @@ TEST_F(FilePlayer, EndOfFileStopsAtTheStartOrWaitsForTheNextSong)
 
 TEST_F(FilePlayer, ReadErrorDropsTheSourceAndTellsTheListeners)
 {
-    RampSource song(kRate, 10 * kRate);
+    RampSource& song = makeSong(kRate, 10 * kRate);
     StopCounter listener;
     player.AddListener(&listener);
     start(song);
     ASSERT_GT(pull(512), 0u);
     song.m_failing.store(true);
-    ASSERT_TRUE(waitFor([&] { return !player.HasSource(); }));
-    EXPECT_EQ(listener.failed.load(), 1);
+    ASSERT_TRUE(waitFor([&] { return listener.failed.load() == 1; }));
+    EXPECT_FALSE(player.HasSource());
     EXPECT_EQ(player.GetState(), 0);
     EXPECT_EQ(player.GetCurTimeSecond(), 0.0);
     EXPECT_EQ(player.Process(nullptr, out, 512), 0u);
@@ -275,7 +291,7 @@ TEST_F(FilePlayer, ReadErrorDropsTheSourceAndTellsTheListeners)
 
 TEST_F(FilePlayer, OutputRateChangeStopsAtTheStart)
 {
-    RampSource song(kRate, 10 * kRate);
+    RampSource& song = makeSong(kRate, 10 * kRate);
     start(song);
     player.SetCurTimeSecond(4.0);
     ASSERT_GT(pull(512), 0u);
@@ -287,7 +303,7 @@ TEST_F(FilePlayer, OutputRateChangeStopsAtTheStart)
 
 TEST_F(FilePlayer, ProcessAllocatesNothing)
 {
-    RampSource song(kRate, 10 * kRate);
+    RampSource& song = makeSong(kRate, 10 * kRate);
     start(song);
     player.GetDynamicControlParamsPtr()->SetFadeParams(1, 1.0f, 2, 1.0f);
     player.GetDynamicControlParamsPtr()->SetPhonoEQType(2);
