@@ -1,10 +1,16 @@
 #include "engine/TUSeqPlayer.h"
 
+#include "app/core/TUUtilities.h"
+#include "foundation/GRVResource.h"
+
 #include "library/TUGuidManager.h"
 #include "library/TULibData.h"
 #include "library/TULibraryManager.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -185,6 +191,22 @@ juce::XmlElement* CTUSeqPlayer::createXml() const
 }
 
 // --- records -----------------------------------------------------------------
+
+bool CTUSeqPlayer::ShowMarkersFullAlert()
+{
+    auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+    if (messages == nullptr || !messages->isThisTheMessageThread())
+        return false;
+    const auto localized = [](const char* key) {
+        auto* resources = CGRVResource::sm_pInstance;
+        return resources != nullptr ? resources->GetLocalizedString(key) : juce::String(key);
+    };
+    juce::AlertWindow::showMessageBox(
+        juce::MessageBoxIconType::WarningIcon, localized("AlertDialogWindow_MarkersAreFull_Title"),
+        CTUUtilities::TranslateLinefeed(localized("AlertDialogWindow_MarkersAreFull_Message")),
+        localized("Common_Action_OK"));
+    return true;
+}
 
 int CTUSeqPlayer::GetNumData(bool withoutLoopMarkers) const
 {

@@ -91,6 +91,11 @@ public:
     };
     static std::vector<EmbeddedProgram> GetEmbeddedPrograms(const juce::XmlElement& seq, CTUDataProvider& provider);
 
+    // The warning that the sequence is full, for a host's MarkersAreFull:
+    // modal, so shown only on the message thread; elsewhere it does nothing
+    // and gives false.
+    static bool ShowMarkersFullAlert();
+
     int GetNumData(bool withoutLoopMarkers) const;
     const tagTUSeqData* GetDataByIndex(int index) const;
     const tagTUSeqData* GetDataByID(const juce::Uuid& id) const;

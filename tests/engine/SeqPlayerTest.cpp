@@ -6,9 +6,11 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <map>
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -155,6 +157,13 @@ TEST_F(SeqPlayerTest, TheHundredAndFirstMarkerIsRefused)
     EXPECT_CALL(host, MarkersAreFull()).Times(1);
     EXPECT_EQ(AddProgram(1.0, lead), -1);
     EXPECT_EQ(seq->GetNumData(false), CTUSeqPlayer::kMaxData);
+
+    // The player thread is never held up by the modal alert.
+    juce::ScopedJuceInitialiser_GUI messageThread;
+    bool shown = true;
+    std::thread player([&] { shown = CTUSeqPlayer::ShowMarkersFullAlert(); });
+    player.join();
+    EXPECT_FALSE(shown);
 }
 
 TEST_F(SeqPlayerTest, WriteThenReadKeepsEveryField)
