@@ -1,11 +1,38 @@
 #include "engine/TUEffectChanger.h"
 
 #include "app/core/GRVMessage.h"
+#include "effects/items/TUFXData.h"
+#include "effects/items/TUQXRData.h"
+#include "effects/manager/TUEffectManager.h"
 #include "library/TULibData.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+
+juce::Uuid CTUEffectManagerSwitcher::GetCurrentProgramID(bool qxr)
+{
+    auto* effects = CTUEffectManager::sm_pInstance;
+    if (effects == nullptr)
+        return juce::Uuid::null();
+    const CTUItemData* current = qxr ? static_cast<const CTUItemData*>(effects->GetWorkingQXRItem())
+                                     : static_cast<const CTUItemData*>(effects->GetWorkingGuitarItem());
+    return current != nullptr ? current->GetID() : juce::Uuid::null();
+}
+
+bool CTUEffectManagerSwitcher::SetProgram(CTUItemData* item, bool qxr)
+{
+    auto* effects = CTUEffectManager::sm_pInstance;
+    if (effects == nullptr)
+        return true; // nothing to load into: not the program's fault
+    return qxr ? effects->SetQXRProgram(item, true) : effects->SetGuitarProgram(item, true);
+}
+
+void CTUEffectManagerSwitcher::AlertItemNotCompatible(CTUItemData* item)
+{
+    if (m_alert)
+        m_alert(item);
+}
 
 bool CTUEffectChanger::Start(CTUItemData* item, CTUProgramSwitcher* switcher)
 {

@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
 
+#include <functional>
 #include <vector>
 
 class CTUItemData;
@@ -21,6 +22,23 @@ public:
     // False when the program was refused as not compatible.
     virtual bool SetProgram(CTUItemData* item, bool qxr) = 0;
     virtual void AlertItemNotCompatible(CTUItemData* item) = 0;
+};
+
+// The switcher over the application's effect manager. The not-compatible
+// warning is the shell's to show; it registers it here (none: no warning).
+class CTUEffectManagerSwitcher : public CTUProgramSwitcher
+{
+public:
+    explicit CTUEffectManagerSwitcher(std::function<void(CTUItemData*)> alertNotCompatible = {})
+        : m_alert(std::move(alertNotCompatible))
+    {
+    }
+    juce::Uuid GetCurrentProgramID(bool qxr) override;
+    bool SetProgram(CTUItemData* item, bool qxr) override;
+    void AlertItemNotCompatible(CTUItemData* item) override;
+
+private:
+    std::function<void(CTUItemData*)> m_alert;
 };
 
 // A short-lived thread that loads one marker's program while the message

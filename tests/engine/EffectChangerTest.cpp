@@ -1,7 +1,9 @@
 #include "engine/TUEffectChanger.h"
 
+#include "effects/items/TUFXData.h"
 #include "library/TUGuidManager.h"
 #include "library/TULibData.h"
+#include "tests/effects/manager/ManagerFixture.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -124,5 +126,31 @@ TEST(EffectChangerShutdownTest, StopsChangersWaitingForTheMessageThread)
     CTUTaskManager::DestroyInstance();
     EXPECT_LT(juce::Time::getMillisecondCounter() - started, 1000u);
     EXPECT_EQ(switcher.loads, 0);
+}
+} // namespace
+
+namespace
+{
+// The changer through the switcher into the application's effect manager.
+class EffectManagerChangerTest : public ManagerFixture
+{
+};
+
+TEST_F(EffectManagerChangerTest, AMarkerProgramBecomesTheWorkingProgram)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    auto* tasks = CTUTaskManager::CreateInstance();
+    CTUEffectManagerSwitcher switcher;
+    CTUFXData* program = manager->GetGuitarProgram(true); // a program with an id of its own
+    ASSERT_NE(program, nullptr);
+    ASSERT_NE(switcher.GetCurrentProgramID(false), program->GetID());
+
+    ASSERT_TRUE(CTUEffectChanger::Start(program, &switcher));
+    for (int i = 0; i < 300 && tasks->GetNumThreads() > 0; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    EXPECT_EQ(switcher.GetCurrentProgramID(false), program->GetID());
+    EXPECT_EQ(manager->GetWorkingGuitarItem()->GetID(), program->GetID());
+    CTUTaskManager::DestroyInstance();
+    program->Release();
 }
 } // namespace
