@@ -18,6 +18,7 @@
 #include "engine/TUTunerManager.h"
 #include "foundation/GRVResource.h"
 #include "foundation/Version.h"
+#include "gui/dialogs/preferences/TUPluginPreferences.h"
 #include "gui/isolation/QXRFacade.h"
 #include "gui/isolation/TUQXREasyEditPresetManager.h"
 #include "gui/library/online/TumbraOnlineAPI.h"
@@ -210,7 +211,7 @@ void CTUApp::initialise(const juce::String&)
     CTUGuidManager::CreateInstance();
     CTUImageManager::CreateInstance();
     Preferences::CreateInstance()->Load();
-    // The plug-in preferences join here when they exist.
+    CTUPluginPreferences::CreateInstance()->Load();
 
     auto& look = lookAndFeel();
     juce::LookAndFeel::setDefaultLookAndFeel(&look);
@@ -338,6 +339,8 @@ void CTUApp::SavePreferences(CTUMainWindow* mainWindow)
     }
     if (auto* preferences = Preferences::sm_pInstance)
         preferences->Save();
+    if (auto* pluginPreferences = CTUPluginPreferences::sm_pInstance)
+        pluginPreferences->Save();
 }
 
 void CTUApp::shutdown()
@@ -384,6 +387,7 @@ void CTUApp::shutdown()
 
     // The online client's jobs read the settings: it goes before them.
     Tumbra::TumbraOnlineAPI::deleteInstance();
+    CTUPluginPreferences::DestroyInstance();
     Preferences::DestroyInstance();
     CTUGuidManager::DestroyInstance();
     CGRVResource::DestroyInstance();
