@@ -3,6 +3,7 @@
 #include "app/core/GRVMessage.h"
 #include "app/core/Preferences.h"
 #include "foundation/GRVResource.h"
+#include "gui/dialogs/preferences/PreferencesText.h"
 #include "gui/toolkit/FontManager.h"
 #include "gui/toolkit/Palette.h"
 
@@ -13,11 +14,6 @@ constexpr const char* kParameter = "Settings";
 constexpr int kWidth = 610;
 constexpr int kBottomMargin = 20;
 
-juce::String localized(const char* key)
-{
-    auto* resources = CGRVResource::sm_pInstance;
-    return resources != nullptr ? resources->GetLocalizedString(key) : juce::String(key);
-}
 
 int storedIndex(const char* attribute)
 {
@@ -58,11 +54,11 @@ PreferencesRecording::PreferencesRecording() : juce::Component("TUPreferencesRec
         label->setColour(juce::Label::textColourId, Tumbra::TextColour);
         addAndMakeVisible(*label);
     }
-    m_formatLabel.setText(localized("Preferences_Rec_AudioFormat"), juce::dontSendNotification);
-    m_bitRateLabel.setText(localized("Preferences_Rec_SoundQuality"), juce::dontSendNotification);
+    m_formatLabel.setText(Tumbra::preferencesText("Preferences_Rec_AudioFormat"), juce::dontSendNotification);
+    m_bitRateLabel.setText(Tumbra::preferencesText("Preferences_Rec_SoundQuality"), juce::dontSendNotification);
     m_formatLabel.setJustificationType(juce::Justification::centredRight);
     m_bitRateLabel.setJustificationType(juce::Justification::centredRight);
-    m_note.setText(localized("Preferences_Rec_FormatBitRate_Note"), juce::dontSendNotification);
+    m_note.setText(Tumbra::preferencesText("Preferences_Rec_FormatBitRate_Note"), juce::dontSendNotification);
     m_note.setJustificationType(juce::Justification::topLeft);
     m_note.setColour(juce::Label::textColourId, Tumbra::AnnotationColour);
 
@@ -79,9 +75,9 @@ PreferencesRecording::PreferencesRecording() : juce::Component("TUPreferencesRec
     for (int i = 0; i < kNumFormats; ++i)
         m_format.addItem(juce::String(" ") + sm_asFormats[i], i + 1);
     for (int i = 0; i < kNumBitRates; ++i)
-        m_bitRate.addItem(" " + localized(sm_asBitRateLocalizedKeys[i]), i + 1);
+        m_bitRate.addItem(" " + Tumbra::preferencesText(sm_asBitRateLocalizedKeys[i]), i + 1);
 
-    m_autoRecStop.setButtonText(localized("Preferences_Rec_AutoRecStop"));
+    m_autoRecStop.setButtonText(Tumbra::preferencesText("Preferences_Rec_AutoRecStop"));
     m_autoRecStop.setColour(juce::ToggleButton::textColourId, Tumbra::TextColour);
     m_autoRecStop.addListener(this);
     addAndMakeVisible(m_autoRecStop);

@@ -1,6 +1,7 @@
 #include "gui/dialogs/preferences/PreferencesView.h"
 
 #include "foundation/GRVResource.h"
+#include "gui/dialogs/preferences/PreferencesText.h"
 #include "gui/toolkit/Palette.h"
 
 namespace
@@ -11,11 +12,6 @@ juce::Image loadImage(const char* name)
     return resources != nullptr ? resources->LoadImage(name, "png") : juce::Image();
 }
 
-juce::String localized(const char* key)
-{
-    auto* resources = CGRVResource::sm_pInstance;
-    return resources != nullptr ? resources->GetLocalizedString(key) : juce::String(key);
-}
 } // namespace
 
 const PreferencesView::TabAttributes PreferencesView::m_tabAttributes[kNumTabs] = {
@@ -50,7 +46,7 @@ void PreferencesView::initialize(const PageFactory& pages)
         button->Initialize();
         button->setExplicitFocusOrder(1);
         button->setImage(loadImage(m_tabAttributes[i].imageName));
-        button->setCaption(localized(m_tabAttributes[i].captionKey));
+        button->setCaption(Tumbra::preferencesText(m_tabAttributes[i].captionKey));
         button->setListener(this);
         addAndMakeVisible(*button);
         m_tabButtons[(size_t) i] = std::move(button);

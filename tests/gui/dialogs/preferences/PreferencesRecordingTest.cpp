@@ -1,33 +1,14 @@
 #include "gui/dialogs/preferences/PreferencesRecording.h"
 
-#include "app/core/Preferences.h"
-#include "tests/gui/toolkit/ToolkitFixture.h"
+#include "tests/gui/dialogs/preferences/PageFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-class PreferencesRecordingTest : public toolkittest::ToolkitTest
+class PreferencesRecordingTest : public preferencestest::PageTest
 {
 protected:
-    PreferencesRecordingTest() { Preferences::CreateInstance()->Load(); }
-    ~PreferencesRecordingTest() override
-    {
-        while (Preferences::sm_pInstance != nullptr)
-            Preferences::DestroyInstance();
-    }
-
-    template <class T>
-    static T& child(juce::Component& page, const char* name)
-    {
-        for (auto* component : page.getChildren())
-            if (component->getName() == name)
-                if (auto* typed = dynamic_cast<T*>(component))
-                    return *typed;
-        ADD_FAILURE() << name;
-        throw std::runtime_error(name);
-    }
-
     static int stored(const char* attribute)
     {
         return Preferences::sm_pInstance->GetIntAttribute("Recording3", "Settings", attribute, -100);

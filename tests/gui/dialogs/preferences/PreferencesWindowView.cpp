@@ -1,5 +1,5 @@
 // Writes pictures of the preferences window's content, one per page, for the
-// views named first ("prefs-recording"; all without names) into the folder
+// views named first ("prefs-general", "prefs-recording"; all without names) into the folder
 // given last; the language comes from the environment as for the
 // application. The settings start from the bundle's template.
 #include "app/core/Preferences.h"
@@ -22,7 +22,7 @@ struct View
     const char* name;
     int tab;
 };
-constexpr View kViews[] = { { "prefs-recording", 2 } };
+constexpr View kViews[] = { { "prefs-general", 0 }, { "prefs-recording", 2 } };
 
 void pump(int ms)
 {
