@@ -2,6 +2,8 @@
 
 #include "gui/dialogs/preferences/PreferencesGeneral.h"
 #include "gui/dialogs/preferences/PreferencesRecording.h"
+#include "gui/dialogs/preferences/PreferencesTumbraOnline.h"
+#include "gui/library/online/TumbraOnlineAPI.h"
 
 PreferencesView::PageFactory makePreferencesPages()
 {
@@ -10,6 +12,8 @@ PreferencesView::PageFactory makePreferencesPages()
             return std::make_unique<Tumbra::PreferencesGeneral>();
         if (tab == 2)
             return std::make_unique<PreferencesRecording>();
+        if (tab == 3)
+            return std::make_unique<PreferencesTumbraOnline>(Tumbra::TumbraOnlineAPI::getInstance()->getUser());
         return nullptr;
     };
 }

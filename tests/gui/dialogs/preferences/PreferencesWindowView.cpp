@@ -1,11 +1,13 @@
 // Writes pictures of the preferences window's content, one per page, for the
-// views named first ("prefs-general", "prefs-recording"; all without names) into the folder
+// views named first ("prefs-general", "prefs-recording", "prefs-online"; all
+// without names) into the folder
 // given last; the language comes from the environment as for the
 // application. The settings start from the bundle's template.
 #include "app/core/Preferences.h"
 #include "foundation/GRVResource.h"
 #include "gui/dialogs/preferences/PreferencesPages.h"
 #include "gui/dialogs/preferences/PreferencesWindow.h"
+#include "gui/library/online/TumbraOnlineAPI.h"
 #include "gui/toolkit/FontManager.h"
 #include "gui/toolkit/TULookAndFeel.h"
 #include "platform/Bundle.h"
@@ -22,7 +24,7 @@ struct View
     const char* name;
     int tab;
 };
-constexpr View kViews[] = { { "prefs-general", 0 }, { "prefs-recording", 2 } };
+constexpr View kViews[] = { { "prefs-general", 0 }, { "prefs-recording", 2 }, { "prefs-online", 3 } };
 
 void pump(int ms)
 {
@@ -76,6 +78,7 @@ int main(int argc, char** argv)
         }
         juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
     }
+    Tumbra::TumbraOnlineAPI::deleteInstance();
     while (Preferences::sm_pInstance != nullptr)
         Preferences::DestroyInstance();
     FontManager::release();
