@@ -16,6 +16,7 @@
 #include "engine/TUAudioDeviceManager.h"
 #include "engine/TUAudioProcessor.h"
 #include "engine/TUTunerManager.h"
+#include "foundation/GRVInstanceLock.h"
 #include "foundation/GRVResource.h"
 #include "foundation/Version.h"
 #include "gui/dialogs/preferences/PreferencesPages.h"
@@ -38,8 +39,6 @@
 #include <clocale>
 #include <csignal>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace
 {
@@ -64,40 +63,6 @@ void installTerminateHandler()
 }
 
 } // namespace
-
-// The one instance of the program per user: a lock on a file in the user's
-// application-data folder, held until the process ends (the system drops it
-// with the process, also after a crash). The framework's own lock lives in
-// the system's shared temporary folder, where every user and every test
-// home would meet.
-class CTUApp::InstanceLock
-{
-public:
-    InstanceLock()
-    {
-        const juce::File folder(CGRVPath::GetApplicationDataPath(true, true, "NORB", "Tumbra"));
-        const auto path = folder.getChildFile(".instance").getFullPathName();
-        m_iHandle = ::open(path.toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (m_iHandle < 0)
-            return;
-        struct flock whole {};
-        whole.l_type = F_WRLCK;
-        whole.l_whence = SEEK_SET;
-        m_bHeld = ::fcntl(m_iHandle, F_SETLK, &whole) == 0;
-    }
-    ~InstanceLock()
-    {
-        if (m_iHandle >= 0)
-            ::close(m_iHandle);
-    }
-    // False when another instance holds the lock. A folder that cannot be
-    // written does not keep the program from running.
-    bool isHeld() const noexcept { return m_bHeld || m_iHandle < 0; }
-
-private:
-    int m_iHandle = -1;
-    bool m_bHeld = false;
-};
 
 namespace
 {
@@ -170,7 +135,7 @@ const juce::String CTUApp::getApplicationVersion()
 bool CTUApp::moreThanOneInstanceAllowed()
 {
     // The framework is told yes: the program refuses a second instance with
-    // its own lock (InstanceLock) instead.
+    // its own lock (CGRVInstanceLock, one per user) instead.
     return true;
 }
 
@@ -191,7 +156,7 @@ void CTUApp::timerCallback()
 
 void CTUApp::initialise(const juce::String&)
 {
-    m_pInstanceLock = std::make_unique<InstanceLock>();
+    m_pInstanceLock = std::make_unique<CGRVInstanceLock>("NORB", "Tumbra");
     if (!m_pInstanceLock->isHeld())
     {
         // Another instance runs for this user: this one ends at once, and

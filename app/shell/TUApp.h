@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class CGRVInstanceLock;
 class CTUMainWindow;
 class PreferencesWindow;
 class CTUTestHook;
@@ -75,7 +76,6 @@ private:
     std::unique_ptr<Tumbra::TaskFirer> m_pPlayerTaskFirer;
     std::unique_ptr<Tumbra::TaskFirer> m_pGuiTaskFirer;
     std::unique_ptr<CTUTestHook> m_pTestHook;
-    class InstanceLock;
-    std::unique_ptr<InstanceLock> m_pInstanceLock;
+    std::unique_ptr<CGRVInstanceLock> m_pInstanceLock;
     bool m_bStarted = false;
 };
