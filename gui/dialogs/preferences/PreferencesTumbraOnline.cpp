@@ -1,6 +1,7 @@
 #include "gui/dialogs/preferences/PreferencesTumbraOnline.h"
 
 #include "app/core/GRVMessage.h"
+#include "foundation/GRVImageDecoder.h"
 #include "foundation/GRVResource.h"
 #include "gui/dialogs/LoginDialog.h"
 #include "gui/dialogs/preferences/PreferencesText.h"
@@ -32,7 +33,9 @@ PreferencesTumbraOnline::~PreferencesTumbraOnline()
 
 void PreferencesTumbraOnline::init()
 {
-    m_check = juce::ImageCache::getFromMemory(BinaryData::prefsCheckMark_png, BinaryData::prefsCheckMark_pngSize);
+    // Through the one hardened decoder, like every other picture.
+    m_check = CGRVImageDecoder::Decode(BinaryData::prefsCheckMark_png,
+                                       static_cast<std::size_t>(BinaryData::prefsCheckMark_pngSize));
     if (auto* resources = CGRVResource::sm_pInstance)
         m_statusBackground = resources->LoadImage("BackgroundLoginStatus", "png");
 
