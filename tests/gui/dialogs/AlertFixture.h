@@ -46,9 +46,17 @@ inline ShownBox describe(Tumbra::AlertBox& box)
     return shown;
 }
 
+void makeWindowManagerAtoms();
+
+struct WindowManagerAtoms
+{
+    WindowManagerAtoms() { makeWindowManagerAtoms(); }
+};
+
 // A preferences store in the test's fresh home, the resources of a bundle,
-// and no answerer or login window left over between tests.
-class AlertTest : public testing::Test
+// and no answerer or login window left over between tests. The boxes work
+// before the window manager runs.
+class AlertTest : public testing::Test, private WindowManagerAtoms
 {
 protected:
     explicit AlertTest(const juce::File& bundle = juce::File(TUMBRA_APP_BUNDLE_DIR))
