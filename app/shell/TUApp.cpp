@@ -19,6 +19,9 @@
 #include "foundation/GRVInstanceLock.h"
 #include "foundation/GRVResource.h"
 #include "foundation/Version.h"
+#include "gui/dialogs/preferences/PreferencesPages.h"
+#include "gui/dialogs/preferences/PreferencesWindow.h"
+#include "gui/dialogs/preferences/TUPluginPreferences.h"
 #include "gui/isolation/QXRFacade.h"
 #include "gui/isolation/TUQXREasyEditPresetManager.h"
 #include "gui/library/online/TumbraOnlineAPI.h"
@@ -175,7 +178,7 @@ void CTUApp::initialise(const juce::String&)
     CTUGuidManager::CreateInstance();
     CTUImageManager::CreateInstance();
     Preferences::CreateInstance()->Load();
-    // The plug-in preferences join here when they exist.
+    CTUPluginPreferences::CreateInstance()->Load();
 
     auto& look = lookAndFeel();
     juce::LookAndFeel::setDefaultLookAndFeel(&look);
@@ -230,7 +233,9 @@ void CTUApp::initialise(const juce::String&)
     CTUKeyEventHandler::CreateInstance()->setDispatcher(m_pTaskDispatcher.get());
 
     createMainWindow();
-    // The preferences window joins here when it exists.
+    m_pPreferencesWindow = std::make_unique<PreferencesWindow>(makePreferencesPages());
+    m_pPreferencesWindow->setVisible(false);
+    Tumbra::ToolkitNeighbours::preferencesWindow = m_pPreferencesWindow.get();
     createTooltipWindow();
 
     // The library autosave joins here with the library.
@@ -281,10 +286,13 @@ void CTUApp::createTooltipWindow()
 
 void CTUApp::SavePreferences(CTUMainWindow* mainWindow)
 {
-    // The autoload manager, the preferences window, the library, the song
-    // player and the audition store their settings here when they exist.
+    // The autoload manager, the library, the song player and the audition
+    // store their settings here when they exist.
     if (mainWindow != nullptr)
         mainWindow->SavePosition();
+    if (auto* app = dynamic_cast<CTUApp*>(juce::JUCEApplicationBase::getInstance()))
+        if (app->m_pPreferencesWindow != nullptr)
+            app->m_pPreferencesWindow->SavePosition();
     if (auto* gui = GuiManager::sm_pInstance)
         gui->SaveViewToPrefs();
     if (auto* device = CTUAudioDeviceManager::sm_pInstance)
@@ -303,6 +311,8 @@ void CTUApp::SavePreferences(CTUMainWindow* mainWindow)
     }
     if (auto* preferences = Preferences::sm_pInstance)
         preferences->Save();
+    if (auto* pluginPreferences = CTUPluginPreferences::sm_pInstance)
+        pluginPreferences->Save();
 }
 
 void CTUApp::shutdown()
@@ -325,6 +335,8 @@ void CTUApp::shutdown()
         gui->hideAllTemporaryViews(false);
 
     m_pTooltip.reset();
+    Tumbra::ToolkitNeighbours::preferencesWindow = nullptr;
+    m_pPreferencesWindow.reset();
     m_pMainWindow.reset();
 
     Tumbra::QXRFacade::deleteInstance();
@@ -349,6 +361,7 @@ void CTUApp::shutdown()
 
     // The online client's jobs read the settings: it goes before them.
     Tumbra::TumbraOnlineAPI::deleteInstance();
+    CTUPluginPreferences::DestroyInstance();
     Preferences::DestroyInstance();
     CTUGuidManager::DestroyInstance();
     CGRVResource::DestroyInstance();
@@ -398,8 +411,26 @@ void CTUApp::perform(const char* actionClass, const char* operation, int)
     if (action == "ActionFile::quit")
         systemRequestedQuit();
     else if (action == "ActionHelp::about")
+    {
         if (auto* gui = GuiManager::sm_pInstance)
             gui->setAboutShown(true, true);
+    }
+    else if (action == "ActionOnline::preferences")
+        setPreferencesWindowShown(true);
+}
+
+bool CTUApp::isPreferencesWindowShown()
+{
+    return m_pPreferencesWindow != nullptr && m_pPreferencesWindow->isVisible();
+}
+
+void CTUApp::setPreferencesWindowShown(bool shown)
+{
+    if (m_pPreferencesWindow == nullptr)
+        return;
+    m_pPreferencesWindow->setVisible(shown);
+    if (shown)
+        m_pPreferencesWindow->toFront(true);
 }
 
 START_JUCE_APPLICATION(CTUApp)
