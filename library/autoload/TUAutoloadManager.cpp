@@ -43,6 +43,11 @@ void CTUAutoloadManager::loadItemsFromPrefs()
     for (auto* section : prefs->GetRoot()->getChildWithTagNameIterator(kSection))
     {
         m_pSection = std::make_unique<juce::XmlElement>(*section);
+        // The preferences template brings an empty section: nothing was saved
+        // yet, so it counts as none and everything stays allowed, or a fresh
+        // installation would never restore anything.
+        if (section->getNumAttributes() == 0 && section->getNumChildElements() == 0)
+            continue;
         m_bCanMusicLoad = m_pSection->getBoolAttribute("CanMusicLoad", false);
         m_bCanEffectLoad = m_pSection->getBoolAttribute("CanEffectLoad", false);
         m_bCanQXRLoad = m_pSection->getBoolAttribute("CanQXRLoad", false);

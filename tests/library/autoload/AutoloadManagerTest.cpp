@@ -75,20 +75,27 @@ protected:
     CTULibData* song1 = nullptr;
 };
 
-TEST_F(AutoloadManagerTest, WithoutSectionNothingIsRestoredAndTheFirstSaveAllowsEverything)
+// No section, or the empty one the preferences template brings.
+TEST_F(AutoloadManagerTest, WithoutSavedStateNothingIsRestoredAndTheFirstSaveAllowsEverything)
 {
-    prefs("<Player/>");
-    auto* autoload = CTUAutoloadManager::CreateInstance();
-    EXPECT_TRUE(player.songs.empty());
-    EXPECT_EQ(savedSection(), nullptr) << "restoring writes nothing";
+    for (const char* sections : { "<Player/>", "<Autoload/><Player/>" })
+    {
+        SCOPED_TRACE(sections);
+        player.songs.clear();
+        prefs(sections);
+        auto* autoload = CTUAutoloadManager::CreateInstance();
+        EXPECT_TRUE(player.songs.empty());
 
-    autoload->saveItemsToPrefs();
-    auto* section = savedSection();
-    ASSERT_NE(section, nullptr);
-    for (const char* flag : { "CanMusicLoad", "CanEffectLoad", "CanQXRLoad" })
-        EXPECT_EQ(section->getStringAttribute(flag), "1") << flag;
-    EXPECT_EQ(section->getStringAttribute("SongSourceListID"), kZeros);
-    EXPECT_EQ(section->getStringAttribute("SongID"), kZeros) << "no song loaded";
+        autoload->saveItemsToPrefs();
+        auto* section = savedSection();
+        ASSERT_NE(section, nullptr);
+        for (const char* flag : { "CanMusicLoad", "CanEffectLoad", "CanQXRLoad" })
+            EXPECT_EQ(section->getStringAttribute(flag), "1") << flag;
+        EXPECT_EQ(section->getStringAttribute("SongSourceListID"), kZeros);
+        EXPECT_EQ(section->getStringAttribute("SongID"), kZeros) << "no song loaded";
+        CTUAutoloadManager::DestroyInstance();
+        Preferences::DestroyInstance();
+    }
 }
 
 TEST_F(AutoloadManagerTest, SongIsRestoredOnlyWhenAllowedAndFound)
