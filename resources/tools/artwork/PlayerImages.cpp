@@ -1,4 +1,5 @@
-// The player area's pictures: the header's level meters.
+// The player area's pictures: the header's level meters and the sidebar's
+// practice panels.
 #include "resources/tools/artwork/ArtworkSpec.h"
 
 namespace artwork
@@ -13,5 +14,8 @@ void addPlayerImages(ImageList& images)
     images.push_back(image("LevelMeterBack", Kind::Tile, 76, 19, 0xFF161616));
     images.push_back(image("LabelGuitar", Kind::Plate, 36, 16, 0xFF2E2E2E, "GUITAR"));
     images.push_back(image("LabelMaster", Kind::Plate, 36, 16, 0xFF2E2E2E, "OUT"));
+
+    // Every panel's power button: off and lit.
+    images.push_back(strip("MetronomeButtonPower", 22, 22, 2, "ON"));
 }
 } // namespace artwork
