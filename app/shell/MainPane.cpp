@@ -5,6 +5,7 @@
 #include "app/shell/services/GuiManager.h"
 #include "engine/TUAudioProcessor.h"
 #include "foundation/GRVResource.h"
+#include "gui/player/TunerView.h"
 #include "gui/toolkit/Palette.h"
 #include "gui/toolkit/SharedComponents.h"
 
@@ -53,10 +54,14 @@ SidebarView::SidebarView()
 {
     if (auto* resources = CGRVResource::sm_pInstance)
         m_backgroundImage = resources->LoadImage("BackgroundSidebar", "png");
-    // The tuner, pickup, metronome and drum panels join here when they exist.
     setWantsKeyboardFocus(false);
     setMouseClickGrabsKeyboardFocus(false);
     setSize(kWidth, kHeight);
+    // The practice panels from the top; the pickup, metronome and drum
+    // panels join below the tuner when they exist.
+    auto tuner = std::make_unique<TunerView>();
+    tuner->initialize();
+    addPanel(std::move(tuner));
 }
 
 SidebarView::~SidebarView() = default;

@@ -17,5 +17,30 @@ void addPlayerImages(ImageList& images)
 
     // Every panel's power button: off and lit.
     images.push_back(strip("MetronomeButtonPower", 22, 22, 2, "ON"));
+
+    // The tuner: eleven cent LEDs side by side from x 9 (the centre one
+    // wider and amber), the glow strip under them, a clear cover, the note
+    // letters in seven rows (10 wide, so the sharp at x 167 follows the
+    // letter drawn at x 157) and the sharp sign.
+    const char* leds[] = { "TunerMeterL5", "TunerMeterL4", "TunerMeterL3", "TunerMeterL2", "TunerMeterL1" };
+    const char* rightLeds[] = { "TunerMeterR1", "TunerMeterR2", "TunerMeterR3", "TunerMeterR4", "TunerMeterR5" };
+    for (int i = 0; i < 5; ++i)
+    {
+        images.push_back(image(leds[i], Kind::Tile, 14, 16 - 2 * (4 - i) / 2, 0xFFE04A2A));
+        images.push_back(image(rightLeds[i], Kind::Tile, 14, 16 - 2 * i / 2, 0xFFE04A2A));
+    }
+    images.push_back(image("TunerMeterCenter", Kind::Tile, 22, 20, 0xFF52D452));
+    images.push_back(image("TunerMeterLed", Kind::Tile, 164, 4, 0xFFFFAC00));
+    auto cover = image("TunerMeterCover", Kind::Catalog, 186, 30);
+    images.push_back(cover);
+    auto notes = image("TunerLedNote", Kind::Catalog, 10, 7 * 18, 0xFF2E2E2E);
+    const char* letters[] = { "C", "D", "E", "F", "G", "A", "B" };
+    for (int row = 0; row < 7; ++row)
+        notes.cells.push_back({ { 0, row * 18, 10, 18 }, letters[row] });
+    images.push_back(notes);
+    auto sharp = image("TunerLedSharp", Kind::Catalog, 12, 12, 0xFF2E2E2E);
+    sharp.cells.push_back({ { 0, 0, 12, 12 }, "#" });
+    images.push_back(sharp);
+    images.push_back(image("MouseCursorMacStandard", Kind::Cursor, 16, 16, 0, {}, 1));
 }
 } // namespace artwork

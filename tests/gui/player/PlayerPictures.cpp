@@ -1,16 +1,21 @@
 // Writes pictures of the player area's views into the folder given as the
 // first argument: "meters.png", the window header with both level meter
 // holders lit (the guitar near -6 dB with its peak held above, the master
-// near full scale), and each holder on its own, enlarged. The language comes
-// from the environment as for the application.
+// near full scale), and each holder on its own, enlarged; "sidebar.png", the
+// sidebar with the tuner showing an A 20 cents sharp, and "tuner.png" the
+// tuner panel enlarged. The language comes from the environment as for the
+// application.
 #include "app/shell/HeaderView.h"
+#include "app/shell/MainPane.h"
 #include "app/shell/services/CommandManager.h"
 #include "app/shell/services/GuiManager.h"
 #include "effects/manager/TUEffectManager.h"
 #include "foundation/GRVResource.h"
 #include "gui/toolkit/FontManager.h"
 #include "gui/toolkit/TULookAndFeel.h"
+#include "gui/player/TunerView.h"
 #include "platform/Bundle.h"
+#include "tests/gui/player/FixedTunerReadings.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -49,6 +54,14 @@ int main(int argc, char** argv)
     CommandManager::CreateInstance();
     GuiManager::CreateInstance();
     CTUEffectManager::CreateInstance()->initialize();
+    // An A 20 cents sharp.
+    playertest::FixedTunerReadings sharpA;
+    sharpA.note = 9.0f;
+    sharpA.deviation = 0.2f;
+    auto* tuner = CTUTunerManager::CreateInstance();
+    tuner->stopTimer();
+    tuner->SetTunerModule(&sharpA);
+    tuner->SetSmoothingEnabled(false);
     int status = 0;
     {
         CTULookAndFeel look;
@@ -77,8 +90,19 @@ int main(int argc, char** argv)
                     status = 1;
             }
         }
+        {
+            Tumbra::SidebarView sidebar;
+            tuner->timerCallback();
+            juce::Desktop::getInstance().getAnimator().cancelAllAnimations(true);
+            const auto picture = sidebar.createComponentSnapshot(sidebar.getLocalBounds(), false);
+            if (!save(picture, folder.getChildFile("sidebar.png"))
+                || !save(sidebar.createComponentSnapshot({ 0, 0, 200, 104 }, false, 3.0f),
+                         folder.getChildFile("tuner.png")))
+                status = 1;
+        }
         juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
     }
+    CTUTunerManager::DestroyInstance();
     CTUEffectManager::DestroyInstance();
     GuiManager::DestroyInstance();
     CommandManager::DestroyInstance();
