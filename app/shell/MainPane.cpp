@@ -5,6 +5,7 @@
 #include "app/shell/services/GuiManager.h"
 #include "engine/TUAudioProcessor.h"
 #include "foundation/GRVResource.h"
+#include "gui/player/MetronomeView.h"
 #include "gui/player/TunerView.h"
 #include "gui/toolkit/Palette.h"
 #include "gui/toolkit/SharedComponents.h"
@@ -57,11 +58,18 @@ SidebarView::SidebarView()
     setWantsKeyboardFocus(false);
     setMouseClickGrabsKeyboardFocus(false);
     setSize(kWidth, kHeight);
-    // The practice panels from the top; the pickup, metronome and drum
-    // panels join below the tuner when they exist.
+    // The practice panels from the top: tuner, pickup, metronome, drums.
+    // The pickup's place stays empty until its panel exists.
     auto tuner = std::make_unique<TunerView>();
     tuner->initialize();
     addPanel(std::move(tuner));
+    auto pickupPlace = std::make_unique<juce::Component>();
+    pickupPlace->setSize(kWidth, 94);
+    pickupPlace->setInterceptsMouseClicks(false, false);
+    addPanel(std::move(pickupPlace));
+    auto metronome = std::make_unique<MetronomeView>();
+    metronome->initialize();
+    addPanel(std::move(metronome));
 }
 
 SidebarView::~SidebarView() = default;

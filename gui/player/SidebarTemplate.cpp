@@ -24,6 +24,42 @@ bool isOwnMessage(const juce::Message& message, const void* owner)
 }
 } // namespace
 
+// --- shared pieces
+
+namespace SidebarParts
+{
+void styleValueLabel(DragValueEditLabel& label)
+{
+    label.setFont(FontManager::menuLabel());
+    label.setJustificationType(juce::Justification::centred);
+    label.setEditable(true, false, false);
+    label.setColour(juce::Label::textColourId, Tumbra::TextColour);
+    label.setColour(juce::Label::textWhenEditingColourId, Tumbra::TextColour);
+    label.setColour(juce::Label::outlineWhenEditingColourId, Tumbra::SelectedColour);
+    label.setColour(juce::TextEditor::focusedOutlineColourId, Tumbra::SelectedColour);
+    label.setColour(juce::CaretComponent::caretColourId, Tumbra::SelectedColour);
+    label.setColour(juce::TextEditor::highlightColourId, Tumbra::SelectedColour.withAlpha(0.5f));
+    label.setColour(juce::TextEditor::highlightedTextColourId, Tumbra::TextColour);
+    label.setColour(juce::TextEditor::backgroundColourId, juce::Colours::black);
+}
+
+std::unique_ptr<CTUTextButton> makeStepButton(const char* imageName, juce::Button::Listener& listener)
+{
+    auto button = std::make_unique<CTUTextButton>(juce::String(), juce::String());
+    button->SetImage(loadImage(imageName), 1);
+    button->setRepeatSpeed(500, 150);
+    button->setWantsKeyboardFocus(false);
+    button->addListener(&listener);
+    return button;
+}
+
+juce::MouseCursor standardCursor()
+{
+    const auto image = loadImage("MouseCursorMacStandard");
+    return image.isValid() ? juce::MouseCursor(image, 1, 0) : juce::MouseCursor();
+}
+} // namespace SidebarParts
+
 // --- SidebarTemplateView
 
 SidebarTemplateView::SidebarTemplateView() : m_pEffectManager(CTUEffectManager::sm_pInstance) {}

@@ -9,6 +9,17 @@
 class CTUEffectManager;
 class CTULabel;
 class CTUTextButton;
+class DragValueEditLabel;
+
+// Shared pieces of the panels' number editors: the label's look (typed into
+// after a single click), the repeating up/down step buttons, and the
+// panels' own arrow cursor (none when its image is missing).
+namespace SidebarParts
+{
+void styleValueLabel(DragValueEditLabel& label);
+std::unique_ptr<CTUTextButton> makeStepButton(const char* imageName, juce::Button::Listener& listener);
+juce::MouseCursor standardCursor();
+} // namespace SidebarParts
 
 // The common frame of the sidebar's practice panels: the life cycle
 // (construct, initialize once, refresh), the power button in the top-left

@@ -88,17 +88,7 @@ void TunerView::customize()
 
     m_pCalibrationLabel = std::make_unique<DragValueEditLabel>(juce::String());
     auto& label = *m_pCalibrationLabel;
-    label.setFont(FontManager::menuLabel());
-    label.setJustificationType(juce::Justification::centred);
-    label.setEditable(true, false, false);
-    label.setColour(juce::Label::textColourId, Tumbra::TextColour);
-    label.setColour(juce::Label::textWhenEditingColourId, Tumbra::TextColour);
-    label.setColour(juce::Label::outlineWhenEditingColourId, Tumbra::SelectedColour);
-    label.setColour(juce::TextEditor::focusedOutlineColourId, Tumbra::SelectedColour);
-    label.setColour(juce::CaretComponent::caretColourId, Tumbra::SelectedColour);
-    label.setColour(juce::TextEditor::highlightColourId, Tumbra::SelectedColour.withAlpha(0.5f));
-    label.setColour(juce::TextEditor::highlightedTextColourId, Tumbra::TextColour);
-    label.setColour(juce::TextEditor::backgroundColourId, juce::Colours::black);
+    SidebarParts::styleValueLabel(label);
     if (m_pEffectManager != nullptr)
     {
         const double interval = m_pEffectManager->GetIntervalValue(kTunerGroup, kCalibrationParam, -1, -1);
@@ -108,29 +98,19 @@ void TunerView::customize()
     addAndMakeVisible(label);
     label.addListener(this);
 
-    const char* arrows[] = { "CommonButtonUp", "CommonButtonDown" };
-    std::unique_ptr<CTUTextButton>* buttons[] = { &m_pUpButton, &m_pDownButton };
-    for (int i = 0; i < 2; ++i)
+    m_pUpButton = SidebarParts::makeStepButton("CommonButtonUp", *this);
+    m_pDownButton = SidebarParts::makeStepButton("CommonButtonDown", *this);
+    for (auto* button : { m_pUpButton.get(), m_pDownButton.get() })
     {
-        auto& button = *buttons[i];
-        button = std::make_unique<CTUTextButton>(juce::String(), juce::String());
-        button->SetImage(loadImage(arrows[i]), 1);
-        button->setRepeatSpeed(500, 150);
         button->setTriggeredOnMouseDown(true);
-        button->setWantsKeyboardFocus(false);
         addAndMakeVisible(*button);
-        button->addListener(this);
     }
 
-    const auto cursorImage = loadImage("MouseCursorMacStandard");
-    if (cursorImage.isValid())
-    {
-        m_cursor = juce::MouseCursor(cursorImage, 1, 0);
-        for (juce::Component* c : { static_cast<juce::Component*>(this), static_cast<juce::Component*>(&label),
-                                    static_cast<juce::Component*>(m_pUpButton.get()),
-                                    static_cast<juce::Component*>(m_pDownButton.get()) })
-            c->setMouseCursor(m_cursor);
-    }
+    m_cursor = SidebarParts::standardCursor();
+    for (juce::Component* c : { static_cast<juce::Component*>(this), static_cast<juce::Component*>(&label),
+                                static_cast<juce::Component*>(m_pUpButton.get()),
+                                static_cast<juce::Component*>(m_pDownButton.get()) })
+        c->setMouseCursor(m_cursor);
 
     m_pGlow = std::make_unique<CTUGeneralImageComponent>(loadImage("TunerMeterLed"));
     m_pGlow->setInterceptsMouseClicks(false, false);

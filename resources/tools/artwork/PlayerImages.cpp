@@ -42,5 +42,22 @@ void addPlayerImages(ImageList& images)
     sharp.cells.push_back({ { 0, 0, 12, 12 }, "#" });
     images.push_back(sharp);
     images.push_back(image("MouseCursorMacStandard", Kind::Cursor, 16, 16, 0, {}, 1));
+
+    // The metronome: tap and accent buttons, the level slider, and per
+    // sound a selector face and a two-frame menu icon (normal, then the
+    // highlighted frame 26 pixels down).
+    images.push_back(strip("MetronomeButtonTap", 46, 20, 1, "TAP"));
+    images.push_back(strip("MetronomeButtonAccent", 46, 20, 2, "ACC"));
+    images.push_back(image("SliderSidebarTop", Kind::SliderThumb, 10, 15));
+    images.push_back(image("SliderSidebarBack", Kind::SliderTrack, 129, 15));
+    const char* sounds[][2] = { { "Click", "Click" }, { "SideStick", "Side Stick" }, { "Cowbell", "Cowbell" },
+                                { "HiHat", "Hi-Hat" } };
+    for (const auto& sound : sounds)
+    {
+        const juce::String key(sound[0]);
+        images.push_back(image("ComboBoxMetronome" + key, Kind::Plate, 127, 20, 0xFF3C3C3C, sound[1]));
+        images.push_back(image("MenuIconMetronome" + key, Kind::Led, 24, 26, 0xFF9A9A9A, {}, 2));
+        images.push_back(image("MenuIconMetronome" + key + "Black", Kind::Led, 24, 26, 0xFF202020, {}, 2));
+    }
 }
 } // namespace artwork

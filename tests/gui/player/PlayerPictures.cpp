@@ -2,8 +2,8 @@
 // first argument: "meters.png", the window header with both level meter
 // holders lit (the guitar near -6 dB with its peak held above, the master
 // near full scale), and each holder on its own, enlarged; "sidebar.png", the
-// sidebar with the tuner showing an A 20 cents sharp, and "tuner.png" the
-// tuner panel enlarged. The language comes from the environment as for the
+// sidebar with the tuner showing an A 20 cents sharp, and "tuner.png" and
+// "metronome.png" those panels enlarged. The language comes from the environment as for the
 // application.
 #include "app/shell/HeaderView.h"
 #include "app/shell/MainPane.h"
@@ -96,6 +96,8 @@ int main(int argc, char** argv)
             juce::Desktop::getInstance().getAnimator().cancelAllAnimations(true);
             const auto picture = sidebar.createComponentSnapshot(sidebar.getLocalBounds(), false);
             if (!save(picture, folder.getChildFile("sidebar.png"))
+                || !save(sidebar.createComponentSnapshot({ 0, 198, 200, 142 }, false, 3.0f),
+                         folder.getChildFile("metronome.png"))
                 || !save(sidebar.createComponentSnapshot({ 0, 0, 200, 104 }, false, 3.0f),
                          folder.getChildFile("tuner.png")))
                 status = 1;
