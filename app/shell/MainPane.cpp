@@ -6,6 +6,7 @@
 #include "engine/TUAudioProcessor.h"
 #include "foundation/GRVResource.h"
 #include "gui/player/MetronomeView.h"
+#include "gui/player/PickupSelectorView.h"
 #include "gui/player/TunerView.h"
 #include "gui/toolkit/Palette.h"
 #include "gui/toolkit/SharedComponents.h"
@@ -58,15 +59,12 @@ SidebarView::SidebarView()
     setWantsKeyboardFocus(false);
     setMouseClickGrabsKeyboardFocus(false);
     setSize(kWidth, kHeight);
-    // The practice panels from the top: tuner, pickup, metronome, drums.
-    // The pickup's place stays empty until its panel exists.
+    // The practice panels from the top: tuner, pickup, metronome, drums
+    // (the pickup panel builds itself).
     auto tuner = std::make_unique<TunerView>();
     tuner->initialize();
     addPanel(std::move(tuner));
-    auto pickupPlace = std::make_unique<juce::Component>();
-    pickupPlace->setSize(kWidth, 94);
-    pickupPlace->setInterceptsMouseClicks(false, false);
-    addPanel(std::move(pickupPlace));
+    addPanel(std::make_unique<PickupSelectorView>());
     auto metronome = std::make_unique<MetronomeView>();
     metronome->initialize();
     addPanel(std::move(metronome));

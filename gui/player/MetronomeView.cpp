@@ -246,23 +246,8 @@ void MetronomeView::customize()
     m_pTapButton->addListener(this);
 
     m_pLevelSlider = std::make_unique<CTUSlider>(juce::String(), juce::Image(), juce::Image(), juce::Image());
-    auto& slider = *m_pLevelSlider;
-    slider.setSliderStyle(juce::Slider::LinearHorizontal);
-    slider.setTextBoxStyle(juce::Slider::NoTextBox, true, 0, 0);
-    if (m_pEffectManager != nullptr)
-    {
-        slider.setRange(m_pEffectManager->GetMinValue(kGroup, kLevel, -1, -1),
-                        m_pEffectManager->GetMaxValue(kGroup, kLevel, -1, -1),
-                        m_pEffectManager->GetIntervalValue(kGroup, kLevel, -1, -1));
-        slider.setDoubleClickReturnValue(true, m_pEffectManager->GetInitValue(kGroup, kLevel, -1, -1),
-                                         juce::ModifierKeys::altModifier);
-    }
-    slider.setVelocityModeParameters(2.0, 3, 0.0, true, juce::ModifierKeys::ctrlAltCommandModifiers);
-    slider.SetTooltipOffset(5, -15);
-    slider.SetImage(loadImage("SliderSidebarTop"), loadImage("SliderSidebarBack"), juce::Image(), true);
-    slider.setWantsKeyboardFocus(false);
-    addAndMakeVisible(slider);
-    slider.addListener(this);
+    SidebarParts::setUpParameterSlider(*m_pLevelSlider, kGroup, kLevel, *this);
+    addAndMakeVisible(*m_pLevelSlider);
 
     m_pAccentButton = std::make_unique<CTUTextButton>(juce::String(), juce::String());
     m_pAccentButton->SetImage(loadImage("MetronomeButtonAccent"), 2);

@@ -5,6 +5,7 @@
 #include "foundation/GRVResource.h"
 #include "gui/toolkit/FontManager.h"
 #include "gui/toolkit/Palette.h"
+#include "gui/toolkit/TUKnob.h"
 #include "gui/toolkit/TULabel.h"
 #include "gui/toolkit/TUTextButton.h"
 
@@ -57,6 +58,23 @@ juce::MouseCursor standardCursor()
 {
     const auto image = loadImage("MouseCursorMacStandard");
     return image.isValid() ? juce::MouseCursor(image, 1, 0) : juce::MouseCursor();
+}
+void setUpParameterSlider(CTUSlider& slider, int group, int param, juce::Slider::Listener& listener)
+{
+    slider.setSliderStyle(juce::Slider::LinearHorizontal);
+    slider.setTextBoxStyle(juce::Slider::NoTextBox, true, 0, 0);
+    if (auto* manager = CTUEffectManager::sm_pInstance)
+    {
+        slider.setRange(manager->GetMinValue(group, param, -1, -1), manager->GetMaxValue(group, param, -1, -1),
+                        manager->GetIntervalValue(group, param, -1, -1));
+        slider.setDoubleClickReturnValue(true, manager->GetInitValue(group, param, -1, -1),
+                                         juce::ModifierKeys::altModifier);
+    }
+    slider.setVelocityModeParameters(2.0, 3, 0.0, true, juce::ModifierKeys::ctrlAltCommandModifiers);
+    slider.SetTooltipOffset(5, -15);
+    slider.SetImage(loadImage("SliderSidebarTop"), loadImage("SliderSidebarBack"), juce::Image(), true);
+    slider.setWantsKeyboardFocus(false);
+    slider.addListener(&listener);
 }
 } // namespace SidebarParts
 

@@ -9,6 +9,7 @@
 class CTUEffectManager;
 class CTULabel;
 class CTUTextButton;
+class CTUSlider;
 class DragValueEditLabel;
 
 // Shared pieces of the panels' number editors: the label's look (typed into
@@ -19,6 +20,9 @@ namespace SidebarParts
 void styleValueLabel(DragValueEditLabel& label);
 std::unique_ptr<CTUTextButton> makeStepButton(const char* imageName, juce::Button::Listener& listener);
 juce::MouseCursor standardCursor();
+// A horizontal sidebar slider over one effect parameter: its range, its
+// default on double-click or Alt-click, velocity dragging with a modifier.
+void setUpParameterSlider(CTUSlider& slider, int group, int param, juce::Slider::Listener& listener);
 } // namespace SidebarParts
 
 // The common frame of the sidebar's practice panels: the life cycle

@@ -52,12 +52,18 @@ void addPlayerImages(ImageList& images)
     images.push_back(image("SliderSidebarBack", Kind::SliderTrack, 129, 15));
     const char* sounds[][2] = { { "Click", "Click" }, { "SideStick", "Side Stick" }, { "Cowbell", "Cowbell" },
                                 { "HiHat", "Hi-Hat" } };
+    // A selector face per choice and its two-frame menu icon, normal and
+    // highlighted.
+    const auto addChoice = [&images](const juce::String& kind, const juce::String& key, const char* caption) {
+        images.push_back(image("ComboBox" + kind + key, Kind::Plate, 127, 20, 0xFF3C3C3C, caption));
+        images.push_back(image("MenuIcon" + kind + key, Kind::Led, 24, 26, 0xFF9A9A9A, {}, 2));
+        images.push_back(image("MenuIcon" + kind + key + "Black", Kind::Led, 24, 26, 0xFF202020, {}, 2));
+    };
     for (const auto& sound : sounds)
-    {
-        const juce::String key(sound[0]);
-        images.push_back(image("ComboBoxMetronome" + key, Kind::Plate, 127, 20, 0xFF3C3C3C, sound[1]));
-        images.push_back(image("MenuIconMetronome" + key, Kind::Led, 24, 26, 0xFF9A9A9A, {}, 2));
-        images.push_back(image("MenuIconMetronome" + key + "Black", Kind::Led, 24, 26, 0xFF202020, {}, 2));
-    }
+        addChoice("Metronome", sound[0], sound[1]);
+    const char* pickups[][2] = { { "Single", "Hum > Single" }, { "Humbacker", "Single > Hum" },
+                                 { "HalfTone", "Half Tone" }, { "PhaseOut", "Phase Out" } };
+    for (const auto& pickup : pickups)
+        addChoice("Pickup", pickup[0], pickup[1]);
 }
 } // namespace artwork
