@@ -102,6 +102,9 @@ void addToolkitImages(ImageList& images);
 void addShellImages(ImageList& images);
 void addEffectViewImages(ImageList& images);
 void addPlayerImages(ImageList& images);
+void addPreferencesImages(ImageList& images);
+// The online page's 21 x 21 logged-in mark, compiled into the program.
+juce::Image checkMark();
 
 // The image drawn for a record.
 juce::Image paint(const ImageSpec& spec);
