@@ -103,6 +103,9 @@ public:
     void unregisterItemInfo(juce::Component* view);
     bool isItemInfoShown() const noexcept { return !m_apItemInfoViews.isEmpty(); }
     void closeItemInfo();
+    // 1 while the item information dialog shows its free-form page: the next
+    // dialog opens on the same page. Lives for the run only.
+    int itemInfoFreeformShown = 0;
 
     // --- the floating pedal-settings pane, which follows on the 500 ms tick
     void SetPedalPanePosition(int x, int y);

@@ -105,6 +105,7 @@ void addPlayerImages(ImageList& images);
 void addPreferencesImages(ImageList& images);
 // The online page's 21 x 21 logged-in mark, compiled into the program.
 juce::Image checkMark();
+void addItemInfoImages(ImageList& images);
 
 // The image drawn for a record.
 juce::Image paint(const ImageSpec& spec);

@@ -147,6 +147,7 @@ int run(const juce::StringArray& args)
     artwork::addEffectViewImages(images);
     artwork::addPlayerImages(images);
     artwork::addPreferencesImages(images);
+    artwork::addItemInfoImages(images);
 
     std::set<juce::String> names;
     std::vector<juce::Image> pictures;

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+class CTUItemData;
+
+namespace Tumbra
+{
+// An alert box of the catalogue: a JUCE alert window that also keeps the
+// message it shows, so that whoever answers it can read it back.
+class AlertBox : public juce::AlertWindow
+{
+public:
+    AlertBox(const juce::String& title, const juce::String& message, juce::MessageBoxIconType icon);
+
+    const juce::String& getMessage() const noexcept { return m_sMessage; }
+    // The button with that result, or null.
+    juce::Button* getButtonWithResult(int result) const;
+    // The buttons in the order they were added.
+    juce::Array<juce::Button*> getButtons() const;
+    // The "don't ask me again" tick box, or null when the box has none.
+    juce::ToggleButton* getTickBox() const;
+
+private:
+    juce::String m_sMessage;
+};
+
+// The one catalogue of the application's alert, question and confirmation
+// boxes: every box of a kind has the same texts, icon, buttons and result.
+// Stateless; every box is modal on the message thread and the call returns
+// when it has closed. Texts are keys of the localized string table.
+class DialogManager
+{
+public:
+    // The codes of the three-button questions and the overwrite box.
+    enum Result : int
+    {
+        kOK = 1,
+        kCancel = 2,
+        kSave = 4,
+        kOverwriteAndUpload = 6,
+        kSaveAsAndUpload = 7,
+        kDontSave = 8,
+        kOverwrite = 12,
+        kDuplicate = 13,
+        kKeep = 14,
+        kClear = 15
+    };
+
+    // The "Confirmation"/"Settings" switches that skip a confirmation.
+    static constexpr const char* kConfirmationSection = "Confirmation";
+    static constexpr const char* kListItemDeleteWarning = "ListItemDeleteWarning";
+    static constexpr const char* kGuitarProgramOverwriteWarning = "GuitarProgramOverwriteWarning";
+    static constexpr const char* kQXRProgramOverwriteWarning = "QXRProgramOverwriteWarning";
+
+    // Answers every box in place of the user: it gets the built box and
+    // returns the result of the button it presses (it may tick the tick
+    // box). An empty function brings the real modal boxes back.
+    using Answerer = std::function<int(AlertBox&)>;
+    static void setAnswerer(Answerer answerer);
+
+    // Stands in for the login dialog (LoginDialog::Show): opens the login
+    // window with the address and returns when it has closed, 0 logged in,
+    // 1 closed or failed, 2 a login window was already open. An empty
+    // function brings the login dialog back.
+    using LoginWindow = std::function<int(const juce::String& address)>;
+    static void setLoginWindow(LoginWindow window);
+
+    // Two-button questions: true for yes.
+    static bool alertYesNo(const juce::String& title, const juce::String& message);
+    static bool alertiTunesSync();
+    static bool alertAudioDeviceSelect();
+    static bool alertClearSong();
+    static bool alertAutoChangeReplacement();
+    static bool alertRequireSongSelect();
+    static bool alertAutoChangeSnapEffect();
+    static bool alertAutoChangeSnapQXR();
+    static bool alertAudioFileSelect();
+    static bool alertLibraryConvert();
+    static bool alertSuloSetFolderOpen();
+
+    // Three-button questions: the result codes above, kCancel for the third
+    // button, Escape or any other close.
+    static int alertBeforeUpload();
+    static int alertRequireSuloSetSave();
+    static int alertAutoChangeTakeover();
+    static int alertDownloadItem();
+
+    // Message boxes.
+    static void alertCannotUpload(const juce::String& name);
+    static void alertItemNotCompatible();
+    static void alertNoOldLibrary();
+    static void alertNoAutoChangeSongsInOldLibrary();
+
+    // Confirmations that the user may switch off. alertItemOverwrite takes
+    // the item type of the program about to be saved and returns kOK or
+    // kCancel; a type of neither program family is not asked about (kOK).
+    static bool alertItemRemove();
+    static int alertItemOverwrite(const juce::String& type);
+
+    // The online gates: is a user logged in (else offer the login when
+    // showAlert), and may that user upload the item.
+    static bool checkLogin(bool showAlert);
+    static bool checkUpload(CTUItemData* item, bool showAlert, bool acceptEditedProgram);
+    static bool alertLogin();
+
+    // The overwrite message: the template's text before its first "***",
+    // the name, one blank, the rest; a template without "***" gives the
+    // template, the name and a blank.
+    static juce::String insertProgramName(const juce::String& messageTemplate, const juce::String& name);
+
+private:
+    static int run(AlertBox& box);
+    static int askThree(const char* title, const char* message, const char* first, int firstCode,
+                        const char* second, int secondCode);
+    static void tell(juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message);
+    static bool confirmWithTickBox(AlertBox& box, const char* attribute);
+};
+} // namespace Tumbra

@@ -1,0 +1,51 @@
+// The item information dialog's pictures: the kind icons and the two page
+// backgrounds, with the captions of the fields the pages lay over them.
+#include "resources/tools/artwork/ArtworkSpec.h"
+
+namespace artwork
+{
+namespace
+{
+constexpr int kPageWidth = 485;
+constexpr int kPageHeight = 430; // the buttons sit 37 above the bottom, clear of the fields
+constexpr juce::uint32 kPageColour = 0xFF3C3C3C;
+
+struct FieldCaption
+{
+    const char* caption;
+    int y; // the top of the field's row
+};
+
+// Left of the fields, which start at x 98 (the comment field reaches y 383).
+constexpr FieldCaption kCaptions[] = {
+    { "Name", 65 },      { "Song", 118 },  { "Artist", 154 },
+    { "Guitarist", 190 }, { "Album", 227 }, { "Comment", 278 },
+};
+
+ImageSpec page(const char* name)
+{
+    auto spec = image(name, Kind::Panel, kPageWidth, kPageHeight, kPageColour);
+    // The header row under the icon and title, then a rule above the fields.
+    spec.marks.push_back({ { 12, 56, kPageWidth - 24, 1 }, {}, false });
+    return spec;
+}
+} // namespace
+
+void addItemInfoImages(ImageList& images)
+{
+    images.push_back(image("InfoIconSong", Kind::Icon, 48, 48, 0xFF2F7FBF, "S"));
+    images.push_back(image("InfoIconEffect", Kind::Icon, 48, 48, 0xFFBF6A2F, "G"));
+    images.push_back(image("InfoIconQXR", Kind::Icon, 48, 48, 0xFF5A9F3A, "Q"));
+
+    auto fields = page("BackgroundItemInfo");
+    // A zero-high mark carries only its caption, centred beside the row.
+    for (const auto& field : kCaptions)
+        fields.marks.push_back({ { 20, field.y + 5, 66, 0 }, field.caption, false });
+    images.push_back(fields);
+
+    auto freeform = page("BackgroundItemInfoFreeform");
+    // The description field's well: (27, 63, 443, 320).
+    freeform.marks.push_back({ { 25, 61, 447, 324 }, {}, false });
+    images.push_back(freeform);
+}
+} // namespace artwork

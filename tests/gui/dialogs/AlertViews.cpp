@@ -1,0 +1,105 @@
+// Writes a picture of one real catalogue box, as it stands on the screen,
+// into the folder given as the first argument; the second names the box:
+//
+//   alert_views <folder> alert-item-remove|alert-item-overwrite|alert-login
+//
+// The language comes from the environment as for the application. Run on a
+// display with a window manager.
+#include "app/core/Preferences.h"
+#include "effects/manager/TUEffectManager.h"
+#include "foundation/GRVResource.h"
+#include "gui/dialogs/DialogManager.h"
+#include "gui/toolkit/FontManager.h"
+#include "gui/toolkit/TULookAndFeel.h"
+#include "platform/Bundle.h"
+#include "platform/FontAliases.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <iostream>
+
+namespace
+{
+// Once the box is up, takes its picture and closes it with Escape.
+class Photographer : private juce::Timer
+{
+public:
+    explicit Photographer(juce::File file) : m_file(std::move(file)) { startTimer(100); }
+    bool ok = false;
+
+private:
+    void timerCallback() override
+    {
+        auto* box = dynamic_cast<Tumbra::AlertBox*>(juce::Component::getCurrentlyModalComponent());
+        if (box == nullptr || ! box->isShowing())
+            return;
+        if (++m_ticks < 3) // let it paint once on the display first
+            return;
+        stopTimer();
+        const auto picture = box->createComponentSnapshot(box->getLocalBounds());
+        m_file.deleteFile();
+        juce::FileOutputStream out(m_file);
+        juce::PNGImageFormat png;
+        ok = out.openedOk() && png.writeImageToStream(picture, out);
+        std::cout << m_file.getFullPathName() << (ok ? "" : " (failed)") << "\n";
+        box->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
+    }
+
+    juce::File m_file;
+    int m_ticks = 0;
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+    {
+        std::cerr << "usage: alert_views <folder> alert-item-remove|alert-item-overwrite|alert-login\n";
+        return 2;
+    }
+    const juce::File folder = juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]);
+    const juce::String view(argv[2]);
+    folder.createDirectory();
+    juce::ScopedJuceInitialiser_GUI gui;
+    platform::Bundle::setMainBundleFolder(juce::File(TUMBRA_APP_BUNDLE_DIR));
+    CGRVResource::CreateInstance();
+    Preferences::CreateInstance()->Load();
+
+    std::function<void()> show;
+    if (view == "alert-item-remove")
+        show = [] { Tumbra::DialogManager::alertItemRemove(); };
+    else if (view == "alert-item-overwrite")
+        show = [] { Tumbra::DialogManager::alertItemOverwrite("Effect_300"); };
+    else if (view == "alert-login")
+        show = [] { Tumbra::DialogManager::alertLogin(); };
+    else
+    {
+        std::cerr << "unknown view: " << view << "\n";
+        return 2;
+    }
+
+    // The overwrite box names the current guitar program.
+    auto* effects = CGRVSingleton<CTUEffectManager>::CreateInstance();
+    const bool programs = effects->initialize();
+    bool ok = programs;
+    {
+        CTULookAndFeel look;
+        if (FontManager::get().getMode() == FontManager::kModeJapanese)
+        {
+            const auto family = platform::fontFamilyAlias("Hiragino Kaku Gothic ProN");
+            juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypefaceName(family);
+            look.setDefaultSansSerifTypefaceName(family);
+        }
+        juce::LookAndFeel::setDefaultLookAndFeel(&look);
+        Photographer photographer(folder.getChildFile(view + ".png"));
+        show();
+        ok = photographer.ok && ok;
+        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    }
+    CGRVSingleton<CTUEffectManager>::DestroyInstance();
+    Preferences::DestroyInstance();
+    FontManager::release();
+    CGRVResource::DestroyInstance();
+    return ok ? 0 : 1;
+}
