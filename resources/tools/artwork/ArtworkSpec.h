@@ -101,6 +101,7 @@ ImageSpec sizedByName(const juce::String& name, Kind kind, juce::uint32 colour);
 void addToolkitImages(ImageList& images);
 void addShellImages(ImageList& images);
 void addEffectViewImages(ImageList& images);
+void addLibraryListImages(ImageList& images);
 
 // The image drawn for a record.
 juce::Image paint(const ImageSpec& spec);

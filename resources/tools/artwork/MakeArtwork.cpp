@@ -145,6 +145,7 @@ int run(const juce::StringArray& args)
     artwork::addToolkitImages(images);
     artwork::addShellImages(images);
     artwork::addEffectViewImages(images);
+    artwork::addLibraryListImages(images);
 
     std::set<juce::String> names;
     std::vector<juce::Image> pictures;
