@@ -6,6 +6,7 @@
 #include "foundation/GRVResource.h"
 #include "gui/library/ListSongTransport.h"
 #include "gui/toolkit/FontManager.h"
+#include "library/TULibData.h"
 #include "library/TULibraryManager.h"
 #include "library/TUSearchManager.h"
 #include "platform/Bundle.h"
@@ -28,6 +29,18 @@ public:
     double GetCurPositionAsSecond() override { return position; }
     double GetTotalTimeAsSecond() override { return length; }
     int GetPlayingStatus() override { return status; }
+    juce::Uuid GetSongOriginalID() override { return song; }
+    void SetSourceList(CTUListData* list, bool onlyIfSameList) override
+    {
+        if (!onlyIfSameList || (playing != nullptr && list != nullptr && playing->GetOriginalID() == list->GetOriginalID()))
+            playing = list;
+    }
+    void AddListener(ListSongTransportListener* listener) override { listeners.addIfNotAlreadyThere(listener); }
+    void RemoveListener(ListSongTransportListener* listener) override { listeners.removeFirstMatchingValue(listener); }
+
+    juce::Uuid song = juce::Uuid::null();
+    CTUListData* playing = nullptr; // not retained: tests keep it alive
+    juce::Array<ListSongTransportListener*> listeners;
 };
 
 // A main pane over which the list views open as plain components, so that
