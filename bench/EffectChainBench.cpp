@@ -1,53 +1,56 @@
 #include "dsp/framework/ModuleCommands.h"
 #include "bench/BenchSupport.h"
+#include "bench/GuitarSignal.h"
 
 #include "effects/TUEffectAttributes.h"
 #include "effects/manager/TUEffectManager.h"
 #include "foundation/GRVResource.h"
 #include "platform/Bundle.h"
 
-#include <chrono>
-#include <cmath>
+#include <algorithm>
+#include <string>
 #include <vector>
 
-// The whole guitar chain as the audio callback runs it (stage 0), one second of
-// 44.1 kHz audio in 1024-frame blocks per iteration: a typical program and the
-// worst case with the costliest model in every slot. Slots whose modules are
-// missing are skipped by the chain.
+// The guitar chain as the audio callback runs it, with the fixed input path
+// around it (high-pass and tuner, emphasis, pickup, then the chain, then
+// de-emphasis), one second of 44.1 kHz guitar-like audio in 1024-frame blocks
+// per iteration: a typical program and the worst case with the costliest model
+// in every slot. Each run labels itself with its program.
 namespace
 {
 constexpr int kBlock = 1024;
 constexpr int kBlocks = 43; // one second at 44.1 kHz
 
+// The take, played on from where the last block stopped.
+class CGuitarFeed
+{
+public:
+    const float* next()
+    {
+        static const std::vector<float> take = tumbra::bench::GuitarTake(8.0);
+        const std::size_t blocks = take.size() / kBlock;
+        const float* block = take.data() + (m_block % blocks) * kBlock;
+        ++m_block;
+        return block;
+    }
+
+private:
+    std::size_t m_block = 0;
+};
+
+// The work planes of one pass, named as the audio callback names them.
 struct Planes
 {
-    std::vector<float> data[6];
-    float* in[3] {};
-    float* out[3] {};
+    enum { kInput, kGuitar, kMixerL, kMixerR, kChainL, kChainR, kNumPlanes };
+    std::vector<float> data[kNumPlanes];
 
     Planes()
     {
         for (auto& plane : data)
-            plane.resize(kBlock);
-        for (int c = 0; c < 3; ++c)
-        {
-            in[c] = data[c].data();
-            out[c] = data[c + 3].data();
-        }
+            plane.assign(kBlock, 0.0f);
     }
-
-    void fill(int block)
-    {
-        for (int k = 0; k < kBlock; ++k)
-        {
-            const float t = static_cast<float>(block * kBlock + k) / 44100.0f;
-            data[0][static_cast<std::size_t>(k)] = 0.3f * std::sin(2.0f * 3.14159265f * 196.0f * t);
-        }
-        data[1] = data[0];
-        data[2] = data[0];
-    }
+    float* operator[](int plane) { return data[plane].data(); }
 };
-
 // The manager over the build tree's application bundle, made once.
 CTUEffectManager& benchManager()
 {
@@ -65,21 +68,44 @@ CTUEffectManager& benchManager()
     return *manager;
 }
 
-void runBlock(CTUEffectManager& manager, Planes& planes, int block)
+// Stage numbers of CTUEffectManager::Process.
+enum Stage : int
 {
-    planes.fill(block);
-    manager.Process(0, planes.in, planes.out, kBlock);
+    kGuitarChain = 0,
+    kHighPassAndTuner = 1,
+    kPickup = 2,
+    kEmphasis = 9,
+    kDeEmphasis = 10
+};
+
+void runBlock(CTUEffectManager& manager, Planes& planes, CGuitarFeed& feed)
+{
+    const float* input = feed.next();
+    std::copy(input, input + kBlock, planes[Planes::kMixerL]);
+    float* mixerLeft[] = { planes[Planes::kMixerL] };
+    float* guitar[] = { planes[Planes::kGuitar] };
+    manager.Process(kHighPassAndTuner, mixerLeft, guitar, kBlock);
+    manager.Process(kEmphasis, guitar, mixerLeft, kBlock);
+    manager.Process(kPickup, mixerLeft, guitar, kBlock);
+    float* chainIn[] = { planes[Planes::kGuitar], planes[Planes::kGuitar], planes[Planes::kMixerL] };
+    float* chainOut[] = { planes[Planes::kChainL], planes[Planes::kChainR], planes[Planes::kMixerR] };
+    manager.Process(kGuitarChain, chainIn, chainOut, kBlock);
+    float* chain[] = { planes[Planes::kChainL], planes[Planes::kChainR] };
+    float* guitarOut[] = { planes[Planes::kMixerL], planes[Planes::kMixerR] };
+    manager.Process(kDeEmphasis, chain, guitarOut, kBlock);
 }
 
 // Models per slot (-1: off), each with its descriptor defaults, taken over
-// by the chain before the measurement.
-void setProgram(CTUEffectManager& manager, const std::vector<int>& models)
+// by the chain before the measurement. Gives the program as "slot:model name"
+// words for the label.
+std::string setProgram(CTUEffectManager& manager, const std::vector<int>& models)
 {
+    std::string label;
     {
         const juce::ScopedLock lock(manager.GetManagerLock());
         CTUGuitarProgram* program = manager.GetWorkingGuitarProgram();
         if (program == nullptr)
-            return;
+            return "no program";
         for (int slot = 0; slot < CTUEffectManager::kNumChainSlots; ++slot)
         {
             auto& module = program->m_aModules[static_cast<std::size_t>(slot)];
@@ -94,51 +120,31 @@ void setProgram(CTUEffectManager& manager, const std::vector<int>& models)
                 module.m_adValues[static_cast<std::size_t>(i)] = value;
             }
             manager.SetUpChainSlot(slot);
+            if (model >= 0 && instance != nullptr)
+            {
+                char name[64] = {};
+                instance->getEffectName(name);
+                label += (label.empty() ? "" : " | ") + std::to_string(slot) + ":" + name;
+            }
         }
         manager.DoSomethingInProcess(CTUEffectManager::kChangeProgram);
     }
     Planes planes;
-    for (int block = 0; manager.GetNumPendingRequests() > 0; ++block)
-        runBlock(manager, planes, block);
+    CGuitarFeed feed;
+    while (manager.GetNumPendingRequests() > 0)
+        runBlock(manager, planes, feed);
+    return label;
 }
 
-// The model of each slot that takes longest over a few blocks on its own.
-std::vector<int> costliestModels(CTUEffectManager& manager)
+void measure(benchmark::State& state, CTUEffectManager& manager, const std::vector<int>& models)
 {
-    std::vector<int> models(CTUEffectManager::kNumChainSlots, 0);
+    state.SetLabel(setProgram(manager, models));
     Planes planes;
-    for (int slot = 0; slot < CTUEffectManager::kNumChainSlots; ++slot)
-    {
-        double longest = -1.0;
-        for (int model = 0; model <= CTUEffectAttributes::GetHighestModel(slot); ++model)
-        {
-            AudioEffectX* instance = manager.GetVstInstance(0, slot, model);
-            if (instance == nullptr)
-                continue;
-            const auto start = std::chrono::steady_clock::now();
-            for (int block = 0; block < 8; ++block)
-            {
-                planes.fill(block);
-                instance->processReplacing(planes.in, planes.in, kBlock);
-            }
-            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-            if (took.count() > longest)
-            {
-                longest = took.count();
-                models[static_cast<std::size_t>(slot)] = model;
-            }
-        }
-    }
-    return models;
-}
-
-void measure(benchmark::State& state, CTUEffectManager& manager)
-{
-    Planes planes;
+    CGuitarFeed feed;
     for (auto _ : state)
     {
         for (int block = 0; block < kBlocks; ++block)
-            runBlock(manager, planes, block);
+            runBlock(manager, planes, feed);
         benchmark::ClobberMemory();
     }
     tumbra::bench::reportRealTimeFactor(state, kBlock * kBlocks);
@@ -146,22 +152,26 @@ void measure(benchmark::State& state, CTUEffectManager& manager)
         static_cast<double>(state.iterations()) * kBlock * kBlocks / tumbra::bench::kSampleRate,
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-} // namespace
 
 // Drive (TUBE OD), amp (KT24), cabinet (CAB NORB KT24), chorus (STEREO CHORUS),
 // stereo delay, reverb (HALL 1); gain and noise reduction off.
+const std::vector<int> kTypicalProgram = { -1, 10, -1, 2, 6, -1, 2, 5, 10 };
+
+// The costliest model of each slot, timed once model by model on the guitar
+// take and written down, so that every run measures the same program: PROGRAM
+// LEVEL, METAL DIST twice, UK 80S, CAB UK H30 4X12, NOISE REDUCTION, DUO PHASE,
+// SWEEP DELAY, SLAP.
+const std::vector<int> kWorstCaseProgram = { 0, 15, 15, 6, 9, 0, 5, 4, 0 };
+} // namespace
+
 static void BM_EffectChainTypicalProgram(benchmark::State& state)
 {
-    CTUEffectManager& manager = benchManager();
-    setProgram(manager, { -1, 10, -1, 2, 6, -1, 2, 5, 10 });
-    measure(state, manager);
+    measure(state, benchManager(), kTypicalProgram);
 }
-BENCHMARK(BM_EffectChainTypicalProgram);
+BENCHMARK(BM_EffectChainTypicalProgram)->Unit(benchmark::kMillisecond);
 
 static void BM_EffectChainWorstCase(benchmark::State& state)
 {
-    CTUEffectManager& manager = benchManager();
-    setProgram(manager, costliestModels(manager));
-    measure(state, manager);
+    measure(state, benchManager(), kWorstCaseProgram);
 }
-BENCHMARK(BM_EffectChainWorstCase);
+BENCHMARK(BM_EffectChainWorstCase)->Unit(benchmark::kMillisecond);

@@ -1,14 +1,20 @@
-// tumbra_soak --minutes N: the audio engine on a real device for N minutes.
-// Starts a dummy JACK server of its own (48 kHz, 256 frames), runs the audio
-// processor with the effect manager and a typical program through the device
-// manager, a plucked guitar on the input and a song on the song pull, and
-// ends with one line:
+// tumbra_soak --minutes N [--riff] [--drums]: the audio engine on a real
+// device for N minutes. Starts a dummy JACK server of its own (48 kHz, 256
+// frames), runs the audio processor with the effect manager and a typical
+// program through the device manager, a plucked guitar on the input and a
+// song on the song pull, and ends with one line:
 //   callbacks=... xruns=... worst_callback_ms=... period_ms=...
+// With --riff the audition player loops its selected riff into the guitar
+// chain, with --drums the drum player loops its selected pattern into the
+// final mixer; the line then also counts the pulls each found its ring
+// short (riff_short=..., drums_short=...).
 #include "bench/EngineBenchSupport.h"
 #include "tests/engine/JackServer.h"
 
 #include "app/core/Preferences.h"
+#include "engine/DrumPlayer.h"
 #include "engine/TUAudioDeviceManager.h"
+#include "engine/TUAuditionManager.h"
 
 #include <juce_events/juce_events.h>
 
@@ -18,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,6 +66,31 @@ private:
     std::atomic<double> m_worstMs { 0.0 };
 };
 
+// A loop player's pull that counts the pulls its ring could not fill, once
+// the loop has first sounded (the first pulls wait for the decoder).
+class CountedLoopPull : public CTUPlayerPull
+{
+public:
+    explicit CountedLoopPull(CTULoopPlayer* player) : m_player(player) {}
+
+    void Process(float** planes, int frames) override
+    {
+        const bool enough = m_player->GetRingFill() >= frames;
+        if (enough)
+            m_bSounded = true;
+        else if (m_bSounded)
+            m_short.fetch_add(1);
+        m_player->Process(planes, frames);
+    }
+
+    long long shortPulls() const { return m_short.load(); }
+
+private:
+    CTULoopPlayer* m_player;
+    bool m_bSounded = false;
+    std::atomic<long long> m_short { 0 };
+};
+
 // Settings go to a home of the soak's own, never the user's.
 void usePrivateHome()
 {
@@ -89,13 +121,19 @@ void saveJackSetup()
 int main(int argc, char** argv)
 {
     double minutes = 10.0;
+    bool riff = false;
+    bool drums = false;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--minutes") == 0 && i + 1 < argc)
             minutes = std::atof(argv[++i]);
+        else if (std::strcmp(argv[i], "--riff") == 0)
+            riff = true;
+        else if (std::strcmp(argv[i], "--drums") == 0)
+            drums = true;
         else
         {
-            std::fprintf(stderr, "usage: %s [--minutes N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--minutes N] [--riff] [--drums]\n", argv[0]);
             return 2;
         }
     }
@@ -128,6 +166,22 @@ int main(int argc, char** argv)
         processor.setAudition(&silence);
         processor.setDrum(&silence);
         tumbra::bench::chooseTypicalProgram(effects);
+
+        std::unique_ptr<CountedLoopPull> riffPull, drumPull;
+        if (riff)
+        {
+            CTUAuditionManager* audition = CTUAuditionManager::CreateInstance();
+            audition->Play();
+            riffPull = std::make_unique<CountedLoopPull>(audition);
+            processor.setAudition(riffPull.get());
+        }
+        if (drums)
+        {
+            DrumPlayer* drumPlayer = DrumPlayer::getInstance();
+            drumPlayer->play();
+            drumPull = std::make_unique<CountedLoopPull>(drumPlayer);
+            processor.setDrum(drumPull.get());
+        }
         processor.SetEnabled(true);
 
         CTUAudioDeviceManager* devices = CGRVSingleton<CTUAudioDeviceManager>::CreateInstance();
@@ -156,11 +210,20 @@ int main(int argc, char** argv)
             const int xruns = device->getXRunCount();
             const double periodMs = 1000.0 * device->getCurrentBufferSizeSamples() / device->getCurrentSampleRate();
             devices->SetProcessor(nullptr);
-            std::printf("callbacks=%lld xruns=%d worst_callback_ms=%.3f period_ms=%.3f\n", processor.callbacks(),
+            std::printf("callbacks=%lld xruns=%d worst_callback_ms=%.3f period_ms=%.3f", processor.callbacks(),
                         xruns, processor.worstMs(), periodMs);
+            if (riffPull != nullptr)
+                std::printf(" riff_short=%lld", riffPull->shortPulls());
+            if (drumPull != nullptr)
+                std::printf(" drums_short=%lld", drumPull->shortPulls());
+            std::printf("\n");
             std::fflush(stdout);
         }
         CGRVSingleton<CTUAudioDeviceManager>::DestroyInstance();
+        if (riff)
+            CTUAuditionManager::DestroyInstance();
+        if (drums)
+            DrumPlayer::deleteInstance();
         Preferences::DestroyInstance();
         CGRVSingleton<CTUEffectManager>::DestroyInstance();
         CGRVResource::DestroyInstance();

@@ -435,3 +435,12 @@ juce::File CGRVXmlFile::MoveAside(const juce::File& file)
     return std::rename(file.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0 ? target
                                                                                                        : juce::File();
 }
+
+void CGRVXmlFile::AddMissingSections(juce::XmlElement& root, const juce::XmlElement* templateRoot)
+{
+    if (templateRoot == nullptr)
+        return;
+    for (const auto* section : templateRoot->getChildIterator())
+        if (root.getChildByName(section->getTagName()) == nullptr)
+            root.addChildElement(new juce::XmlElement(*section));
+}

@@ -99,6 +99,11 @@ public:
     // when it could not be moved.
     static juce::File MoveAside(const juce::File& file);
 
+    // Appends to root a deep copy of every top-level child of the template
+    // whose tag root has no child of; a section root has stays as it is,
+    // even when the template's copy holds more. Nothing for a null template.
+    static void AddMissingSections(juce::XmlElement& root, const juce::XmlElement* templateRoot);
+
     // The bytes with every CR, LF and CR LF turned into CR LF.
     static juce::MemoryBlock WithCrLfLineEnds(const void* data, std::size_t size);
 

@@ -1,6 +1,7 @@
 #include "library/TULibData.h"
 
 #include "app/core/TimeConverter.h"
+#include "foundation/GRVNumberText.h"
 #include "foundation/GRVResource.h"
 #include "library/TUGuidManager.h"
 
@@ -38,8 +39,9 @@ juce::String attributeOf(const CTULibData* node, const juce::Identifier& name)
 double numberOf(const CTULibData* node, const juce::String& name)
 {
     const auto* xml = node->GetXml();
-    const double value = xml != nullptr ? xml->getDoubleAttribute(name, 0.0) : 0.0;
-    return std::isfinite(value) ? value : 0.0; // keeps the comparators a strict order
+    // Our reader: the framework's overflows on long digit runs. What is no
+    // finite number sorts as 0, which keeps the comparators a strict order.
+    return xml != nullptr ? CGRVNumberText::ReadReal(xml->getStringAttribute(name)).value_or(0.0) : 0.0;
 }
 
 juce::String localizedString(const juce::String& key)
@@ -446,8 +448,8 @@ juce::String CTUItemData::CreateTrackDiscString(const juce::String& numberAttrib
 {
     const auto number = attributeOf(this, numberAttribute);
     const auto total = attributeOf(this, totalAttribute);
-    const int n = number.getIntValue();
-    const int t = total.getIntValue();
+    const int n = CGRVNumberText::ReadInteger(number);
+    const int t = CGRVNumberText::ReadInteger(total);
     if (n <= 0 || number.isEmpty())
         return {};
     if (t >= n && t > 0 && total.isNotEmpty())

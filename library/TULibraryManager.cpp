@@ -3,6 +3,7 @@
 #include "app/core/Preferences.h"
 #include "app/core/TUUtilities.h"
 #include "app/core/TimeConverter.h"
+#include "foundation/GRVNumberText.h"
 #include "foundation/GRVPath.h"
 #include "foundation/GRVResource.h"
 #include "foundation/GRVXmlFile.h"
@@ -1025,7 +1026,7 @@ CTUListData* CTULibraryManager::CreateSourceListFromXml(juce::XmlElement& elemen
             alias->Release();
             continue;
         }
-        alias->SetOrder(child->getIntAttribute("Order", -1));
+        alias->SetOrder(child->hasAttribute("Order") ? CGRVNumberText::ReadInteger(child->getStringAttribute("Order")) : -1);
         list->AddChild(alias);
     }
     return list;
@@ -1450,7 +1451,7 @@ void CTULibraryManager::AddPresetRhythmPatterns()
     for (auto* element : resource->getChildIterator())
     {
         element->setAttribute("StartOffset", 0);
-        element->setAttribute("EndOffset", element->getIntAttribute("EndOffset", 0));
+        element->setAttribute("EndOffset", CGRVNumberText::ReadInteger(element->getStringAttribute("EndOffset")));
         const juce::Uuid id = Tumbra::IdentifierFromText(element->getStringAttribute("ID"));
         CTULibData* item = allMusic->GetChild(id);
         if (item == nullptr)

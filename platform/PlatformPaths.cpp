@@ -102,6 +102,13 @@ juce::String userApplicationDataFolder()
     return homeFolder() + "/.local/share";
 }
 
+juce::String userCacheFolder()
+{
+    if (auto cacheHome = absoluteOrEmpty(environment("XDG_CACHE_HOME")); cacheHome.isNotEmpty())
+        return withoutTrailingSeparator(cacheHome);
+    return homeFolder() + "/.cache";
+}
+
 juce::String systemApplicationDataFolder()
 {
     return "/usr/local/share";

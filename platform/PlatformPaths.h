@@ -17,6 +17,9 @@ juce::String homeFolder();
 // The user's application-data folder: $XDG_DATA_HOME, or ~/.local/share.
 juce::String userApplicationDataFolder();
 
+// The user's cache folder for temporary files: $XDG_CACHE_HOME, or ~/.cache.
+juce::String userCacheFolder();
+
 // The application-data folder shared by all users.
 juce::String systemApplicationDataFolder();
 

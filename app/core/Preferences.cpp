@@ -62,10 +62,7 @@ void Preferences::Load()
     // Only sections the file lacks come from the template, each whole; a
     // section the file has is the user's and stays as it is.
     LoadTemplateFromRes();
-    if (m_pTemplate != nullptr)
-        for (const auto* section : m_pTemplate->getChildIterator())
-            if (m_pRoot->getChildByName(section->getTagName()) == nullptr)
-                m_pRoot->addChildElement(new juce::XmlElement(*section));
+    CGRVXmlFile::AddMissingSections(*m_pRoot, m_pTemplate.get());
 
     // The older generation kept the last song by identifiers this one does
     // not share.

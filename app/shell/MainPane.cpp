@@ -5,6 +5,7 @@
 #include "app/shell/services/GuiManager.h"
 #include "engine/TUAudioProcessor.h"
 #include "foundation/GRVResource.h"
+#include "gui/effects/EditorView.h"
 #include "gui/toolkit/Palette.h"
 #include "gui/toolkit/SharedComponents.h"
 
@@ -112,8 +113,10 @@ CTUMainPane::CTUMainPane()
     setOpaque(true);
     m_pHeader = std::make_unique<HeaderView>();
     m_pSidebar = std::make_unique<SidebarView>();
-    // The effect editor and the player view take these places when they exist.
-    m_pEditor = placeholder(kEditorWidth, kEditorHeight);
+    auto editor = std::make_unique<EditorView>();
+    editor->initialize();
+    m_pEditor = std::move(editor);
+    // The player view takes this place when it exists.
     m_pPlayer = placeholder(HeaderView::kWidth, kPlayerHeight);
     m_pHeader->initialize();
 

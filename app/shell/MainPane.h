@@ -55,7 +55,7 @@ class CTUMainPane : public juce::Component,
                     public Tumbra::TaskFirer
 {
 public:
-    // The editor's and the player's places until their views exist.
+    // The editor's size, and the player's place until its view exists.
     static constexpr int kEditorWidth = 770;
     static constexpr int kEditorHeight = 440;
     static constexpr int kPlayerHeight = 200;

@@ -16,8 +16,12 @@
 #include "engine/TUAudioDeviceManager.h"
 #include "engine/TUAudioProcessor.h"
 #include "engine/TUTunerManager.h"
+#include "foundation/GRVInstanceLock.h"
 #include "foundation/GRVResource.h"
 #include "foundation/Version.h"
+#include "gui/dialogs/preferences/PreferencesPages.h"
+#include "gui/dialogs/preferences/PreferencesWindow.h"
+#include "gui/dialogs/preferences/TUPluginPreferences.h"
 #include "gui/isolation/QXRFacade.h"
 #include "gui/isolation/TUQXREasyEditPresetManager.h"
 #include "gui/library/online/TumbraOnlineAPI.h"
@@ -35,8 +39,6 @@
 #include <clocale>
 #include <csignal>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace
 {
@@ -61,40 +63,6 @@ void installTerminateHandler()
 }
 
 } // namespace
-
-// The one instance of the program per user: a lock on a file in the user's
-// application-data folder, held until the process ends (the system drops it
-// with the process, also after a crash). The framework's own lock lives in
-// the system's shared temporary folder, where every user and every test
-// home would meet.
-class CTUApp::InstanceLock
-{
-public:
-    InstanceLock()
-    {
-        const juce::File folder(CGRVPath::GetApplicationDataPath(true, true, "NORB", "Tumbra"));
-        const auto path = folder.getChildFile(".instance").getFullPathName();
-        m_iHandle = ::open(path.toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (m_iHandle < 0)
-            return;
-        struct flock whole {};
-        whole.l_type = F_WRLCK;
-        whole.l_whence = SEEK_SET;
-        m_bHeld = ::fcntl(m_iHandle, F_SETLK, &whole) == 0;
-    }
-    ~InstanceLock()
-    {
-        if (m_iHandle >= 0)
-            ::close(m_iHandle);
-    }
-    // False when another instance holds the lock. A folder that cannot be
-    // written does not keep the program from running.
-    bool isHeld() const noexcept { return m_bHeld || m_iHandle < 0; }
-
-private:
-    int m_iHandle = -1;
-    bool m_bHeld = false;
-};
 
 namespace
 {
@@ -167,7 +135,7 @@ const juce::String CTUApp::getApplicationVersion()
 bool CTUApp::moreThanOneInstanceAllowed()
 {
     // The framework is told yes: the program refuses a second instance with
-    // its own lock (InstanceLock) instead.
+    // its own lock (CGRVInstanceLock, one per user) instead.
     return true;
 }
 
@@ -188,7 +156,7 @@ void CTUApp::timerCallback()
 
 void CTUApp::initialise(const juce::String&)
 {
-    m_pInstanceLock = std::make_unique<InstanceLock>();
+    m_pInstanceLock = std::make_unique<CGRVInstanceLock>("NORB", "Tumbra");
     if (!m_pInstanceLock->isHeld())
     {
         // Another instance runs for this user: this one ends at once, and
@@ -210,7 +178,7 @@ void CTUApp::initialise(const juce::String&)
     CTUGuidManager::CreateInstance();
     CTUImageManager::CreateInstance();
     Preferences::CreateInstance()->Load();
-    // The plug-in preferences join here when they exist.
+    CTUPluginPreferences::CreateInstance()->Load();
 
     auto& look = lookAndFeel();
     juce::LookAndFeel::setDefaultLookAndFeel(&look);
@@ -265,7 +233,9 @@ void CTUApp::initialise(const juce::String&)
     CTUKeyEventHandler::CreateInstance()->setDispatcher(m_pTaskDispatcher.get());
 
     createMainWindow();
-    // The preferences window joins here when it exists.
+    m_pPreferencesWindow = std::make_unique<PreferencesWindow>(makePreferencesPages());
+    m_pPreferencesWindow->setVisible(false);
+    Tumbra::ToolkitNeighbours::preferencesWindow = m_pPreferencesWindow.get();
     createTooltipWindow();
 
     // The library autosave joins here with the library.
@@ -316,10 +286,13 @@ void CTUApp::createTooltipWindow()
 
 void CTUApp::SavePreferences(CTUMainWindow* mainWindow)
 {
-    // The autoload manager, the preferences window, the library, the song
-    // player and the audition store their settings here when they exist.
+    // The autoload manager, the library, the song player and the audition
+    // store their settings here when they exist.
     if (mainWindow != nullptr)
         mainWindow->SavePosition();
+    if (auto* app = dynamic_cast<CTUApp*>(juce::JUCEApplicationBase::getInstance()))
+        if (app->m_pPreferencesWindow != nullptr)
+            app->m_pPreferencesWindow->SavePosition();
     if (auto* gui = GuiManager::sm_pInstance)
         gui->SaveViewToPrefs();
     if (auto* device = CTUAudioDeviceManager::sm_pInstance)
@@ -338,6 +311,8 @@ void CTUApp::SavePreferences(CTUMainWindow* mainWindow)
     }
     if (auto* preferences = Preferences::sm_pInstance)
         preferences->Save();
+    if (auto* pluginPreferences = CTUPluginPreferences::sm_pInstance)
+        pluginPreferences->Save();
 }
 
 void CTUApp::shutdown()
@@ -360,6 +335,8 @@ void CTUApp::shutdown()
         gui->hideAllTemporaryViews(false);
 
     m_pTooltip.reset();
+    Tumbra::ToolkitNeighbours::preferencesWindow = nullptr;
+    m_pPreferencesWindow.reset();
     m_pMainWindow.reset();
 
     Tumbra::QXRFacade::deleteInstance();
@@ -384,6 +361,7 @@ void CTUApp::shutdown()
 
     // The online client's jobs read the settings: it goes before them.
     Tumbra::TumbraOnlineAPI::deleteInstance();
+    CTUPluginPreferences::DestroyInstance();
     Preferences::DestroyInstance();
     CTUGuidManager::DestroyInstance();
     CGRVResource::DestroyInstance();
@@ -433,8 +411,26 @@ void CTUApp::perform(const char* actionClass, const char* operation, int)
     if (action == "ActionFile::quit")
         systemRequestedQuit();
     else if (action == "ActionHelp::about")
+    {
         if (auto* gui = GuiManager::sm_pInstance)
             gui->setAboutShown(true, true);
+    }
+    else if (action == "ActionOnline::preferences")
+        setPreferencesWindowShown(true);
+}
+
+bool CTUApp::isPreferencesWindowShown()
+{
+    return m_pPreferencesWindow != nullptr && m_pPreferencesWindow->isVisible();
+}
+
+void CTUApp::setPreferencesWindowShown(bool shown)
+{
+    if (m_pPreferencesWindow == nullptr)
+        return;
+    m_pPreferencesWindow->setVisible(shown);
+    if (shown)
+        m_pPreferencesWindow->toFront(true);
 }
 
 START_JUCE_APPLICATION(CTUApp)

@@ -7,7 +7,9 @@
 
 #include <memory>
 
+class CGRVInstanceLock;
 class CTUMainWindow;
+class PreferencesWindow;
 class CTUTestHook;
 class Tooltip;
 
@@ -47,7 +49,11 @@ public:
     void refreshMainPane() override;
     bool hasMainWindow() override { return IsMainWindowShown(); }
     void registerMenuBar() override;
-    void hidePreferencesWindow() override {}
+    void hidePreferencesWindow() override { setPreferencesWindowShown(false); }
+    bool isPreferencesWindowShown() override;
+    // Shows the preferences window in front, or hides it; it is made once at
+    // start-up and lives until shut-down.
+    void setPreferencesWindowShown(bool shown);
     std::unique_ptr<juce::Component> createView(Tumbra::TemporaryView kind) override;
 
     // --- the commands whose action classes this program has
@@ -64,12 +70,12 @@ private:
     void refuseToRun();
 
     std::unique_ptr<CTUMainWindow> m_pMainWindow;
+    std::unique_ptr<PreferencesWindow> m_pPreferencesWindow;
     std::unique_ptr<Tooltip> m_pTooltip;
     std::unique_ptr<Tumbra::TaskDispatcher> m_pTaskDispatcher;
     std::unique_ptr<Tumbra::TaskFirer> m_pPlayerTaskFirer;
     std::unique_ptr<Tumbra::TaskFirer> m_pGuiTaskFirer;
     std::unique_ptr<CTUTestHook> m_pTestHook;
-    class InstanceLock;
-    std::unique_ptr<InstanceLock> m_pInstanceLock;
+    std::unique_ptr<CGRVInstanceLock> m_pInstanceLock;
     bool m_bStarted = false;
 };

@@ -5,6 +5,7 @@
 #include "app/shell/MainWindow.h"
 #include "app/shell/services/CommandManager.h"
 #include "app/shell/services/GuiManager.h"
+#include "app/shell/services/ShellNeighbours.h"
 #include "effects/manager/TUEffectManager.h"
 
 #include <set>
@@ -72,6 +73,8 @@ void CTUTestHook::logState(CTUMainWindow& window) const
     log("effects " + juce::String(countEffectInstances()));
     if (auto* gui = GuiManager::sm_pInstance)
         log(juce::String("about ") + (gui->isAboutShown() ? "1" : "0"));
+    if (auto* windows = Tumbra::ShellNeighbours::windows)
+        log(juce::String("preferences ") + (windows->isPreferencesWindowShown() ? "1" : "0"));
 }
 
 bool CTUTestHook::runAction(const juce::String& action)

@@ -3,6 +3,9 @@
 #include "dsp/framework/Sections.h"
 
 #include <cmath>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <cstdio>
 #include <cstring>
 
@@ -646,6 +649,238 @@ inline void push2(T* history, T value)
     history[1] = history[0];
     history[0] = value;
 }
+
+// Samples per chunk of the block's passes.
+constexpr int kAmpChunk = 64;
+
+// The power stage's 4x interpolation of n samples: sub-sample k of sample j is
+// h[k]·x0 + h[4 + k]·x1 + h[8 + k]·x2 + h[12 + k]·x3 (x0 the sample, x1…x3 the
+// three before it, in[j + 3 − m] for xm), times the drive and the input drive.
+// The four phases are independent, so they run as the four lanes of one vector.
+inline void InterpolatePowerStage(const float* h, float drive, float inDrive, const float* in, float* phases, int n)
+{
+#ifdef __SSE2__
+    const __m128 h0 = _mm_loadu_ps(h);
+    const __m128 h1 = _mm_loadu_ps(h + 4);
+    const __m128 h2 = _mm_loadu_ps(h + 8);
+    const __m128 h3 = _mm_loadu_ps(h + 12);
+    const __m128 d = _mm_set1_ps(drive);
+    const __m128 di = _mm_set1_ps(inDrive);
+    for (int j = 0; j < n; ++j)
+    {
+        __m128 sk = _mm_add_ps(_mm_mul_ps(h0, _mm_set1_ps(in[j + 3])), _mm_mul_ps(h1, _mm_set1_ps(in[j + 2])));
+        sk = _mm_add_ps(sk, _mm_mul_ps(h2, _mm_set1_ps(in[j + 1])));
+        sk = _mm_add_ps(sk, _mm_mul_ps(h3, _mm_set1_ps(in[j])));
+        sk = _mm_mul_ps(_mm_mul_ps(sk, d), di);
+        _mm_storeu_ps(phases + 4 * j, sk);
+    }
+#else
+    for (int j = 0; j < n; ++j)
+        for (int k = 0; k < 4; ++k)
+        {
+            const float sk = h[k] * in[j + 3] + h[4 + k] * in[j + 2] + h[8 + k] * in[j + 1] + h[12 + k] * in[j];
+            phases[4 * j + k] = sk * drive * inDrive;
+        }
+#endif
+}
+
+// What the power stage's recursion reads and keeps, apart from the amplifier
+// block, so that the block's other passes keep their states to themselves.
+struct SPowerStage
+{
+    float eq[8];       // afPowerEq
+    float eqState[4];  // afPowerEqState
+    float out;         // fPowerOut
+    float nfbPole;
+    float resPole;
+    float nfbLp;
+    float resIn;
+    float resOut;
+
+    void Load(const SAmpRam& r)
+    {
+        std::memcpy(eq, r.afPowerEq, sizeof eq);
+        std::memcpy(eqState, r.afPowerEqState, sizeof eqState);
+        out = r.fPowerOut;
+        nfbPole = r.fNfbPole;
+        resPole = r.fResPole;
+        nfbLp = r.fNfbLp;
+        resIn = r.fResIn;
+        resOut = r.fResOut;
+    }
+    void Store(SAmpRam& r) const
+    {
+        std::memcpy(r.afPowerEqState, eqState, sizeof eqState);
+        r.fPowerOut = out;
+        r.fNfbLp = nfbLp;
+        r.fResIn = resIn;
+        r.fResOut = resOut;
+    }
+};
+
+// The power stage over count sub-samples, one form per switch setting so that the
+// loop tests none of them. Without feedback the tube curves do not depend on one
+// another and run first, apart from the equalisers' recursion.
+template <bool Nfb, bool Resonance, int PowerClass>
+void runPowerStage(SPowerStage& stage, const float* phases, float* out, int count)
+{
+    SPowerStage ps = stage;
+    // The two equaliser sections after the tube, and the limit.
+    const auto eq = [&ps](float tube) {
+        const double t1 = powerEqSection(&ps.eq[0], &ps.eqState[0], static_cast<double>(tube));
+        const double t2 = powerEqSection(&ps.eq[4], &ps.eqState[2], t1);
+        ps.out = KSFX::Limit(static_cast<float>(t2));
+        return ps.out;
+    };
+    if (!Nfb)
+    {
+        for (int m = 0; m < count; ++m)
+            out[m] = tubeCurve(PowerClass, phases[m]);
+        for (int m = 0; m < count; ++m)
+            out[m] = eq(out[m]);
+    }
+    else
+        for (int m = 0; m < count; ++m)
+        {
+            float f = ps.out * 0.065113f;
+            ps.nfbLp = (ps.nfbLp - f) * ps.nfbPole + f;
+            f = (ps.nfbLp - f) * 0.82664f + f;
+            if (Resonance)
+            {
+                const float res = ps.resPole * ps.resOut + (ps.resPole + 1.0f) * 0.5f * (f - ps.resIn);
+                ps.resIn = f;
+                ps.resOut = res;
+                f = (res - f) * 0.85f + f;
+            }
+            out[m] = eq(tubeCurve(PowerClass, phases[m] - f));
+        }
+    stage = ps;
+}
+
+// What the stages after the power stage read and keep (the names of the amplifier
+// block), held apart so that their recursions stay in registers.
+struct SPostStage
+{
+    float afPowerDownHist[12];
+    float afZrShelf[5];
+    float afZrShelfHist[2];
+    float fOutputGain;
+    float fTrimGain;
+    float afPstLowEq[8];
+    float afPstLowEqIn[2];
+    double adPstLowEqOut[2];
+    float afPstEq1[8];
+    float afPstEq1Out[2];
+    float afPstEq2[8];
+    float afPstEq2Out[2];
+    float afPstEq3[8];
+    float afPstEq3Out[2];
+    float afPresence[8];
+    float afPresenceHist[2];
+    float fPresenceMix;
+
+    void Load(const SAmpRam& r)
+    {
+        std::memcpy(afPowerDownHist, r.afPowerDownHist, sizeof afPowerDownHist);
+        std::memcpy(afZrShelf, r.afZrShelf, sizeof afZrShelf);
+        std::memcpy(afZrShelfHist, r.afZrShelfHist, sizeof afZrShelfHist);
+        fOutputGain = r.fOutputGain;
+        fTrimGain = r.fTrimGain;
+        std::memcpy(afPstLowEq, r.afPstLowEq, sizeof afPstLowEq);
+        std::memcpy(afPstLowEqIn, r.afPstLowEqIn, sizeof afPstLowEqIn);
+        std::memcpy(adPstLowEqOut, r.adPstLowEqOut, sizeof adPstLowEqOut);
+        std::memcpy(afPstEq1, r.afPstEq1, sizeof afPstEq1);
+        std::memcpy(afPstEq1Out, r.afPstEq1Out, sizeof afPstEq1Out);
+        std::memcpy(afPstEq2, r.afPstEq2, sizeof afPstEq2);
+        std::memcpy(afPstEq2Out, r.afPstEq2Out, sizeof afPstEq2Out);
+        std::memcpy(afPstEq3, r.afPstEq3, sizeof afPstEq3);
+        std::memcpy(afPstEq3Out, r.afPstEq3Out, sizeof afPstEq3Out);
+        std::memcpy(afPresence, r.afPresence, sizeof afPresence);
+        std::memcpy(afPresenceHist, r.afPresenceHist, sizeof afPresenceHist);
+        fPresenceMix = r.fPresenceMix;
+    }
+    void Store(SAmpRam& r) const
+    {
+        std::memcpy(r.afPowerDownHist, afPowerDownHist, sizeof r.afPowerDownHist);
+        std::memcpy(r.afZrShelfHist, afZrShelfHist, sizeof r.afZrShelfHist);
+        std::memcpy(r.afPstLowEqIn, afPstLowEqIn, sizeof r.afPstLowEqIn);
+        std::memcpy(r.adPstLowEqOut, adPstLowEqOut, sizeof r.adPstLowEqOut);
+        std::memcpy(r.afPstEq1Out, afPstEq1Out, sizeof r.afPstEq1Out);
+        std::memcpy(r.afPstEq2Out, afPstEq2Out, sizeof r.afPstEq2Out);
+        std::memcpy(r.afPstEq3Out, afPstEq3Out, sizeof r.afPstEq3Out);
+        std::memcpy(r.afPresenceHist, afPresenceHist, sizeof r.afPresenceHist);
+    }
+};
+
+// Decimation of the power stage's output, the shelf and level, the post equalisers
+// and the presence blend, for n samples (four power-stage outputs each).
+void runPostStage(SPostStage& stage, const float* h, float zrOut, const float* powerOut, float* out, int n)
+{
+    SPostStage st = stage;
+    for (int j = 0; j < n; ++j)
+    {
+        const float* o4 = &powerOut[4 * j];
+        // Decimation over this group and the previous three (afPowerDownHist: newest group first).
+        float acc = 0.0f;
+        for (int t = 0; t < 16; ++t)
+        {
+            const int back = t >> 2;
+            const int phase = 3 - (t & 3);
+            const float o = back == 0 ? o4[phase] : st.afPowerDownHist[4 * (back - 1) + phase];
+            acc += h[t] * o;
+        }
+        const float rr = 0.5f * acc;
+        for (int k = 11; k >= 4; --k)
+            st.afPowerDownHist[k] = st.afPowerDownHist[k - 4];
+        for (int k = 0; k < 4; ++k)
+            st.afPowerDownHist[k] = o4[k];
+
+        // Glowstage shelf and level.
+        const float* zs = st.afZrShelf;
+        float g = KSFX::Limit(KSFX::Guard(zs[0] * rr + zs[1] * st.afZrShelfHist[0] + zs[4] * st.afZrShelfHist[1]));
+        st.afZrShelfHist[0] = rr;
+        st.afZrShelfHist[1] = g;
+        g = g * zrOut;
+
+        // Output level.
+        const double q = limitD(0.25 * (2.0 * static_cast<double>(g)) * static_cast<double>(st.fOutputGain)
+                                * static_cast<double>(st.fTrimGain));
+
+        // Post equalisers in cascade; each output history is the next one's input history.
+        const double l = postEq(st.afPstLowEq, q, st.afPstLowEqIn, st.adPstLowEqOut);
+        const float p1 = static_cast<float>(postEq(st.afPstEq1, l, st.adPstLowEqOut, st.afPstEq1Out));
+        const float p2 = static_cast<float>(postEq(st.afPstEq2, static_cast<double>(p1), st.afPstEq1Out, st.afPstEq2Out));
+        const float z = static_cast<float>(postEq(st.afPstEq3, static_cast<double>(p2), st.afPstEq2Out, st.afPstEq3Out));
+        push2(st.afPstLowEqIn, static_cast<float>(q));
+        push2(st.adPstLowEqOut, l);
+        push2(st.afPstEq1Out, p1);
+        push2(st.afPstEq2Out, p2);
+        push2(st.afPstEq3Out, z);
+
+        // Presence blend.
+        const float* pr = st.afPresence;
+        const float e = KSFX::Limit(KSFX::Guard(pr[0] * z + pr[1] * st.afPresenceHist[0] + pr[4] * st.afPresenceHist[1]));
+        st.afPresenceHist[0] = z;
+        st.afPresenceHist[1] = e;
+        const float delta = KSFX::Limit(e - z);
+        out[j] = static_cast<float>(
+            limitD(4.0 * (static_cast<double>(z) + static_cast<double>(st.fPresenceMix) * static_cast<double>(delta))));
+    }
+    stage = st;
+}
+
+using PowerStageFn = void (*)(SPowerStage&, const float*, float*, int);
+
+PowerStageFn PowerStageFor(bool nfb, bool resonance, int powerClass)
+{
+    static constexpr PowerStageFn kForms[2][2][2] = {
+        { { runPowerStage<false, false, 0>, runPowerStage<false, false, 1> },
+          { runPowerStage<false, false, 0>, runPowerStage<false, false, 1> } }, // resonance acts only with feedback
+        { { runPowerStage<true, false, 0>, runPowerStage<true, false, 1> },
+          { runPowerStage<true, true, 0>, runPowerStage<true, true, 1> } },
+    };
+    return kForms[nfb ? 1 : 0][resonance ? 1 : 0][powerClass != 0 ? 1 : 0];
+}
 } // namespace
 
 void CKSFXAmpVst::ProcessReplacing(float** inputs, float** outputs, int frames)
@@ -679,167 +914,124 @@ void CKSFXAmpVst::ProcessReplacing(float** inputs, float** outputs, int frames)
 
     float* in = inputs[0];
     float* out = outputs[0];
-    for (int i = 0; i < frames; ++i)
+    // The block runs in chunks, each in four passes: the preamp up to the power
+    // stage's input, the power stage's interpolation (its four phases side by
+    // side), the power stage's own recursion, and the rest. Every sample sees the
+    // same operations in the same order as in one pass; splitting keeps each
+    // pass's states in registers across the exp calls of the tube curve.
+    float powerIn[3 + kAmpChunk];      // the three inputs before the chunk, then the chunk's
+    float powerPhases[4 * kAmpChunk];  // the interpolated and driven sub-samples
+    float powerOut[4 * kAmpChunk];     // the power stage's outputs, four per sample
+    const PowerStageFn powerStage = PowerStageFor(nfb, resonance, powerClass);
+    SPowerStage power;
+    power.Load(r);
+    SPostStage post;
+    post.Load(r);
+    for (int start = 0; start < frames; start += kAmpChunk)
     {
-        const double x = static_cast<double>(KSFX::FlushInput(in[i]));
-
-        r.fGainSmoothed = KSFX::Guard(s * r.fGainSmoothed + (1.0f - s) * r.fGainTarget);
-        r.fZrGainSmoothed = KSFX::Guard(s * r.fZrGainSmoothed + (1.0f - s) * r.fZrGainTarget);
-        const float gS = r.fGainSmoothed;
-        const double zS = static_cast<double>(r.fZrGainSmoothed);
-
-        // Bright stage: the lower the gain, the more of the low-passed part is removed.
-        const double lp = limitD(guardD(brite * r.dBriteLp + (1.0 - brite) * x));
-        r.dBriteLp = lp;
-        const float y = static_cast<float>(limitD(0.5 * (x - (1.0 - static_cast<double>(gS)) * lp)));
-
-        // Input high-pass.
-        const float hp = KSFX::Limit(KSFX::Guard(r.afHpf[0] * y + r.afHpf[1] * r.fHpfIn + r.afHpf[4] * r.afHpfOut[0]));
-        r.fHpfIn = y;
-
-        // The two pre equalisers.
-        const float* q1 = r.afPreEq1;
-        const double e1 = limitD(guardD(static_cast<double>(q1[0] * hp) + static_cast<double>(q1[1] * r.afHpfOut[0])
-                                        + static_cast<double>(q1[2] * r.afHpfOut[1])
-                                        + static_cast<double>(q1[4]) * r.adPreEq1Out[0]
-                                        + static_cast<double>(q1[5]) * r.adPreEq1Out[1]));
-        push2(r.afHpfOut, hp);
-        const float* q2 = r.afPreEq2;
-        const double e2 = limitD(guardD(static_cast<double>(q2[0]) * e1
-                                        + static_cast<double>(q2[1] * static_cast<float>(r.adPreEq1Out[0]))
-                                        + static_cast<double>(q2[2] * static_cast<float>(r.adPreEq1Out[1]))
-                                        + static_cast<double>(q2[4]) * r.adPreEq2Out[0]
-                                        + static_cast<double>(q2[5]) * r.adPreEq2Out[1]));
-        push2(r.adPreEq1Out, e1);
-        push2(r.adPreEq2Out, e2);
-
-        double v = limitD(2.0 * e2);
-        if (r.iTonePosition == 0)
-            v = toneStack(r, v);
-
-        // Preamp, 4x oversampled: interpolate, gain, parabolic saturation.
-        const double* X = r.adOsUpHist;
-        const float* c = r.afOsUpTaps;
-        float shaped[4];
-        for (int k = 0; k < 4; ++k)
+        const int n = frames - start < kAmpChunk ? frames - start : kAmpChunk;
         {
-            const double u = limitD(static_cast<double>(c[k]) * v + static_cast<double>(c[4 + k]) * X[0]
-                                    + static_cast<double>(c[8 + k]) * X[1] + static_cast<double>(c[12 + k]) * X[2]);
-            const float w = static_cast<float>(guardD(limitD(preampScale * static_cast<double>(gS) * u)));
-            r.afOsPhase[k] = w;
-            shaped[k] = KSFX::Limit(2.0f * w - w * std::fabs(w));
+            const int pos = r.iPowerRingPos & 3;
+            powerIn[0] = r.afPowerRing[(pos + 1) & 3];
+            powerIn[1] = r.afPowerRing[(pos + 2) & 3];
+            powerIn[2] = r.afPowerRing[(pos + 3) & 3];
         }
-        r.adOsUpHist[2] = r.adOsUpHist[1];
-        r.adOsUpHist[1] = r.adOsUpHist[0];
-        r.adOsUpHist[0] = v;
-        // Decimation: afOsDownHist[4k + m] is phase k of the sample m back.
-        for (int k = 0; k < 4; ++k)
+        for (int j = 0; j < n; ++j)
         {
-            float* phase = &r.afOsDownHist[4 * k];
-            phase[3] = phase[2];
-            phase[2] = phase[1];
-            phase[1] = phase[0];
-            phase[0] = shaped[k];
-        }
-        float d = 0.0f;
-        for (int j = 0; j < 16; ++j)
-            d += r.afOsDownTaps[j] * r.afOsDownHist[4 * (3 - (j & 3)) + (j >> 2)];
+            const double x = static_cast<double>(KSFX::FlushInput(in[start + j]));
 
-        // Power-stage drive, then the tone stack in its second position.
-        double p = limitD(zS * guardD(static_cast<double>(KSFX::Limit(d))));
-        if (r.iTonePosition != 0)
-            p = toneStack(r, p);
+            r.fGainSmoothed = KSFX::Guard(s * r.fGainSmoothed + (1.0f - s) * r.fGainTarget);
+            r.fZrGainSmoothed = KSFX::Guard(s * r.fZrGainSmoothed + (1.0f - s) * r.fZrGainTarget);
+            const float gS = r.fGainSmoothed;
+            const double zS = static_cast<double>(r.fZrGainSmoothed);
 
-        if (r.iBypassPreHpf != 1)
-        {
-            const float pf = static_cast<float>(p);
-            const float sum = r.afPreHpf[0] * pf + r.afPreHpf[1] * r.afPreHpfHist[0] + r.afPreHpf[4] * r.afPreHpfHist[1];
-            const float o = static_cast<float>(limitD(guardD(static_cast<double>(sum))));
-            r.afPreHpfHist[0] = pf;
-            r.afPreHpfHist[1] = o;
-            p = static_cast<double>(o);
-        }
+            // Bright stage: the lower the gain, the more of the low-passed part is removed.
+            const double lp = limitD(guardD(brite * r.dBriteLp + (1.0 - brite) * x));
+            r.dBriteLp = lp;
+            const float y = static_cast<float>(limitD(0.5 * (x - (1.0 - static_cast<double>(gS)) * lp)));
 
-        // Glowstage, 4x oversampled.
-        const int pos = r.iPowerRingPos & 3;
-        r.afPowerRing[pos] = static_cast<float>(p);
-        const float x0 = r.afPowerRing[pos];
-        const float x1 = r.afPowerRing[(pos + 3) & 3];
-        const float x2 = r.afPowerRing[(pos + 2) & 3];
-        const float x3 = r.afPowerRing[(pos + 1) & 3];
-        r.iPowerRingPos = (pos + 1) & 3;
-        float o4[4];
-        for (int k = 0; k < 4; ++k)
-        {
-            float sk = h[k] * x0 + h[4 + k] * x1 + h[8 + k] * x2 + h[12 + k] * x3;
-            sk = sk * zrDrive * zrInDrive;
-            if (nfb)
+            // Input high-pass.
+            const float hp = KSFX::Limit(KSFX::Guard(r.afHpf[0] * y + r.afHpf[1] * r.fHpfIn + r.afHpf[4] * r.afHpfOut[0]));
+            r.fHpfIn = y;
+
+            // The two pre equalisers.
+            const float* q1 = r.afPreEq1;
+            const double e1 = limitD(guardD(static_cast<double>(q1[0] * hp) + static_cast<double>(q1[1] * r.afHpfOut[0])
+                                            + static_cast<double>(q1[2] * r.afHpfOut[1])
+                                            + static_cast<double>(q1[4]) * r.adPreEq1Out[0]
+                                            + static_cast<double>(q1[5]) * r.adPreEq1Out[1]));
+            push2(r.afHpfOut, hp);
+            const float* q2 = r.afPreEq2;
+            const double e2 = limitD(guardD(static_cast<double>(q2[0]) * e1
+                                            + static_cast<double>(q2[1] * static_cast<float>(r.adPreEq1Out[0]))
+                                            + static_cast<double>(q2[2] * static_cast<float>(r.adPreEq1Out[1]))
+                                            + static_cast<double>(q2[4]) * r.adPreEq2Out[0]
+                                            + static_cast<double>(q2[5]) * r.adPreEq2Out[1]));
+            push2(r.adPreEq1Out, e1);
+            push2(r.adPreEq2Out, e2);
+
+            double v = limitD(2.0 * e2);
+            if (r.iTonePosition == 0)
+                v = toneStack(r, v);
+
+            // Preamp, 4x oversampled: interpolate, gain, parabolic saturation.
+            const double* X = r.adOsUpHist;
+            const float* c = r.afOsUpTaps;
+            float shaped[4];
+            for (int k = 0; k < 4; ++k)
             {
-                float f = r.fPowerOut * 0.065113f;
-                r.fNfbLp = (r.fNfbLp - f) * r.fNfbPole + f;
-                f = (r.fNfbLp - f) * 0.82664f + f;
-                if (resonance)
-                {
-                    const float res = r.fResPole * r.fResOut + (r.fResPole + 1.0f) * 0.5f * (f - r.fResIn);
-                    r.fResIn = f;
-                    r.fResOut = res;
-                    f = (res - f) * 0.85f + f;
-                }
-                sk = sk - f;
+                const double u = limitD(static_cast<double>(c[k]) * v + static_cast<double>(c[4 + k]) * X[0]
+                                        + static_cast<double>(c[8 + k]) * X[1] + static_cast<double>(c[12 + k]) * X[2]);
+                const float w = static_cast<float>(guardD(limitD(preampScale * static_cast<double>(gS) * u)));
+                r.afOsPhase[k] = w;
+                shaped[k] = KSFX::Limit(2.0f * w - w * std::fabs(w));
             }
-            const float tube = tubeCurve(powerClass, sk);
-            const double t1 = powerEqSection(&r.afPowerEq[0], &r.afPowerEqState[0], static_cast<double>(tube));
-            const double t2 = powerEqSection(&r.afPowerEq[4], &r.afPowerEqState[2], t1);
-            const float o = KSFX::Limit(static_cast<float>(t2));
-            r.fPowerOut = o;
-            o4[k] = o;
+            r.adOsUpHist[2] = r.adOsUpHist[1];
+            r.adOsUpHist[1] = r.adOsUpHist[0];
+            r.adOsUpHist[0] = v;
+            // Decimation: afOsDownHist[4k + m] is phase k of the sample m back.
+            for (int k = 0; k < 4; ++k)
+            {
+                float* phase = &r.afOsDownHist[4 * k];
+                phase[3] = phase[2];
+                phase[2] = phase[1];
+                phase[1] = phase[0];
+                phase[0] = shaped[k];
+            }
+            float d = 0.0f;
+            for (int t = 0; t < 16; ++t)
+                d += r.afOsDownTaps[t] * r.afOsDownHist[4 * (3 - (t & 3)) + (t >> 2)];
+
+            // Power-stage drive, then the tone stack in its second position.
+            double p = limitD(zS * guardD(static_cast<double>(KSFX::Limit(d))));
+            if (r.iTonePosition != 0)
+                p = toneStack(r, p);
+
+            if (r.iBypassPreHpf != 1)
+            {
+                const float pf = static_cast<float>(p);
+                const float sum = r.afPreHpf[0] * pf + r.afPreHpf[1] * r.afPreHpfHist[0] + r.afPreHpf[4] * r.afPreHpfHist[1];
+                const float o = static_cast<float>(limitD(guardD(static_cast<double>(sum))));
+                r.afPreHpfHist[0] = pf;
+                r.afPreHpfHist[1] = o;
+                p = static_cast<double>(o);
+            }
+
+            // Into the power stage's input ring.
+            const int pos = r.iPowerRingPos & 3;
+            r.afPowerRing[pos] = static_cast<float>(p);
+            r.iPowerRingPos = (pos + 1) & 3;
+            powerIn[3 + j] = r.afPowerRing[pos];
         }
-        // Decimation over this group and the previous three (afPowerDownHist: newest group first).
-        float acc = 0.0f;
-        for (int j = 0; j < 16; ++j)
-        {
-            const int back = j >> 2;
-            const int phase = 3 - (j & 3);
-            const float o = back == 0 ? o4[phase] : r.afPowerDownHist[4 * (back - 1) + phase];
-            acc += h[j] * o;
-        }
-        const float rr = 0.5f * acc;
-        for (int k = 11; k >= 4; --k)
-            r.afPowerDownHist[k] = r.afPowerDownHist[k - 4];
-        for (int k = 0; k < 4; ++k)
-            r.afPowerDownHist[k] = o4[k];
 
-        // Glowstage shelf and level.
-        const float* zs = r.afZrShelf;
-        float g = KSFX::Limit(KSFX::Guard(zs[0] * rr + zs[1] * r.afZrShelfHist[0] + zs[4] * r.afZrShelfHist[1]));
-        r.afZrShelfHist[0] = rr;
-        r.afZrShelfHist[1] = g;
-        g = g * zrOut;
+        InterpolatePowerStage(h, zrDrive, zrInDrive, powerIn, powerPhases, n);
+        powerStage(power, powerPhases, powerOut, 4 * n);
 
-        // Output level.
-        const double q = limitD(0.25 * (2.0 * static_cast<double>(g)) * static_cast<double>(r.fOutputGain)
-                                * static_cast<double>(r.fTrimGain));
-
-        // Post equalisers in cascade; each output history is the next one's input history.
-        const double l = postEq(r.afPstLowEq, q, r.afPstLowEqIn, r.adPstLowEqOut);
-        const float p1 = static_cast<float>(postEq(r.afPstEq1, l, r.adPstLowEqOut, r.afPstEq1Out));
-        const float p2 = static_cast<float>(postEq(r.afPstEq2, static_cast<double>(p1), r.afPstEq1Out, r.afPstEq2Out));
-        const float z = static_cast<float>(postEq(r.afPstEq3, static_cast<double>(p2), r.afPstEq2Out, r.afPstEq3Out));
-        push2(r.afPstLowEqIn, static_cast<float>(q));
-        push2(r.adPstLowEqOut, l);
-        push2(r.afPstEq1Out, p1);
-        push2(r.afPstEq2Out, p2);
-        push2(r.afPstEq3Out, z);
-
-        // Presence blend.
-        const float* pr = r.afPresence;
-        const float e = KSFX::Limit(KSFX::Guard(pr[0] * z + pr[1] * r.afPresenceHist[0] + pr[4] * r.afPresenceHist[1]));
-        r.afPresenceHist[0] = z;
-        r.afPresenceHist[1] = e;
-        const float delta = KSFX::Limit(e - z);
-        out[i] = static_cast<float>(
-            limitD(4.0 * (static_cast<double>(z) + static_cast<double>(r.fPresenceMix) * static_cast<double>(delta))));
+        runPostStage(post, h, zrOut, powerOut, out + start, n);
     }
+
+    power.Store(r);
+    post.Store(r);
 
 #define TUMBRA_AMP_SKIP(type, name, dims)
 #define TUMBRA_AMP_STORE(type, name, dims) KSFX::StoreField(m_pModuleRam->name, r.name);

@@ -1,5 +1,7 @@
 #include "dsp/cabinets/KSFXCabVst.h"
 
+#include "dsp/framework/SimdFir.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +18,8 @@ constexpr int kB0 = 0, kB1 = 1, kB2 = 2, kA1 = 4, kA2 = 5;
 // Words of afFilterHist in use: (y1, y2) of the high-pass and the four bands.
 constexpr int kNumUsedHist = 10;
 constexpr int kNumFilterHist = 28;
+// Outputs of the response filter computed ahead of the recursive part.
+constexpr int kFirChunk = 256;
 
 // A designed section whose words are not all finite (a gain far beyond the
 // rows' range overflows the power of ten) is replaced by a pass-through, so no
@@ -120,11 +124,14 @@ void CKSFXCabVst::ProcessReplacing(float** inputs, float** outputs, int frames)
         band[b][4] = LoadWord(bandRecords[b][kA2]);
     }
     float taps[kNumFirTaps];
-    float hist[kNumFirHist];
     for (int k = 0; k < kNumFirTaps; ++k)
         taps[k] = LoadWord(m_afFirTaps[k]);
+    // The response filter's inputs, oldest first: the last kNumFirHist of the
+    // previous chunk, then the chunk's own.
+    float x[kNumFirHist + kFirChunk];
     for (int k = 0; k < kNumFirHist; ++k)
-        hist[k] = LoadWord(m_afFirHist[k]);
+        x[kNumFirHist - 1 - k] = LoadWord(m_afFirHist[k]);
+    float firChunk[kFirChunk];
     // (y1, y2) of the high-pass, the low band and bands 1 to 3.
     float y[5][2];
     for (int s = 0; s < 5; ++s)
@@ -139,45 +146,51 @@ void CKSFXCabVst::ProcessReplacing(float** inputs, float** outputs, int frames)
     float* const in = inputs[0];
     float* const out = outputs[0];
 
-    for (int i = 0; i < frames; ++i)
+    // The response filter reads only the input, so a chunk of its outputs is
+    // computed side by side first; the delay taps and the sections that follow
+    // are recursions and run sample by sample.
+    for (int start = 0; start < frames; start += kFirChunk)
     {
-        const float v = KSFX::FlushInput(in[i]) * inputGain;
+        const int n = frames - start < kFirChunk ? frames - start : kFirChunk;
+        for (int j = 0; j < n; ++j)
+            x[kNumFirHist + j] = KSFX::FlushInput(in[start + j]) * inputGain;
+        KSFX::FirBlock(taps, kNumFirTaps, x + kNumFirHist, firChunk, n);
+        for (int k = 0; k < kNumFirHist; ++k)
+            x[k] = x[n + k];
 
-        StoreWord(delay[w & mask], firOut);
-        const float t1 = LoadWord(delay[(w - tap1Delay) & mask]);
-        const float t2 = LoadWord(delay[(w - tap2Delay) & mask]);
-
-        float fir = taps[0] * v;
-        for (int k = 1; k < kNumFirTaps; ++k)
-            fir = fir + taps[k] * hist[k - 1];
-        fir = Guard(Limit(fir));
-        for (int k = kNumFirHist - 1; k > 0; --k)
-            hist[k] = hist[k - 1];
-        hist[0] = v;
-        firOut = fir;
-
-        const float z = Limit(fir + (tap1Gain * t1 + tap2Gain * t2));
-        float stage = Limit(Guard(hpfB0 * z + hpfB1 * hpfIn + hpfA1 * y[0][0]));
-        hpfIn = z;
-
-        // Each band reads the previous stage's output history as its input history.
-        for (int b = 0; b < 4; ++b)
+        for (int j = 0; j < n; ++j)
         {
-            const float* c = band[b];
-            float r = c[0] * stage + c[1] * y[b][0] + c[2] * y[b][1] + c[3] * y[b + 1][0] + c[4] * y[b + 1][1];
-            r = Limit(Guard(r));
-            y[b][1] = y[b][0];
-            y[b][0] = stage;
-            stage = r;
+            const int i = start + j;
+            StoreWord(delay[w & mask], firOut);
+            const float t1 = LoadWord(delay[(w - tap1Delay) & mask]);
+            const float t2 = LoadWord(delay[(w - tap2Delay) & mask]);
+
+            const float fir = Guard(Limit(firChunk[j]));
+            firOut = fir;
+
+            const float z = Limit(fir + (tap1Gain * t1 + tap2Gain * t2));
+            float stage = Limit(Guard(hpfB0 * z + hpfB1 * hpfIn + hpfA1 * y[0][0]));
+            hpfIn = z;
+
+            // Each band reads the previous stage's output history as its input history.
+            for (int b = 0; b < 4; ++b)
+            {
+                const float* c = band[b];
+                float r = c[0] * stage + c[1] * y[b][0] + c[2] * y[b][1] + c[3] * y[b + 1][0] + c[4] * y[b + 1][1];
+                r = Limit(Guard(r));
+                y[b][1] = y[b][0];
+                y[b][0] = stage;
+                stage = r;
+            }
+            y[4][1] = y[4][0];
+            y[4][0] = stage;
+            out[i] = Limit(kOutputGain * stage);
+            ++w;
         }
-        y[4][1] = y[4][0];
-        y[4][0] = stage;
-        out[i] = Limit(kOutputGain * stage);
-        ++w;
     }
 
     for (int k = 0; k < kNumFirHist; ++k)
-        StoreWord(m_afFirHist[k], hist[k]);
+        StoreWord(m_afFirHist[k], x[kNumFirHist - 1 - k]);
     for (int s = 0; s < 5; ++s)
     {
         StoreWord(ram.afFilterHist[2 * s], y[s][0]);

@@ -3,6 +3,7 @@
 #include "app/shell/services/GuiManager.h"
 #include "effects/manager/TUEffectManager.h"
 #include "foundation/GRVResource.h"
+#include "gui/effects/ListenerRegistration.h"
 #include "gui/toolkit/FontManager.h"
 #include "gui/toolkit/TUImageManager.h"
 
@@ -20,14 +21,6 @@ bool isSingleModel(int module)
     return module == kTUSlotGain || module == kTUSlotNoiseReduction;
 }
 
-template <typename Listener, typename Owner>
-void removeListener(Owner* owner, Listener* listener)
-{
-    if (owner == nullptr)
-        return;
-    const juce::ScopedLock lock(*owner->ObtainCriticalSection());
-    owner->RemoveListener(listener);
-}
 } // namespace
 
 RoutingView::RoutingView() : juce::Component("TUFXRoutingPane")
@@ -42,8 +35,8 @@ RoutingView::RoutingView() : juce::Component("TUFXRoutingPane")
 
 RoutingView::~RoutingView()
 {
-    removeListener<CTUEffectListener>(m_pEffectManager, this);
-    removeListener<GuiManagerListener>(m_pGuiManager, this);
+    Tumbra::removeListenerLocked<CTUEffectListener>(m_pEffectManager, this);
+    Tumbra::removeListenerLocked<GuiManagerListener>(m_pGuiManager, this);
     m_animator.cancelAllAnimations(false);
     for (auto& button : m_apPowerButtons)
         button.reset();

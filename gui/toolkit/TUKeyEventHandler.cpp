@@ -5,12 +5,15 @@
 
 bool CTUKeyEventHandler::processKeyEvent(const juce::KeyPress& key, juce::Component* origin)
 {
-    // Escape closes whatever modifiers are held; W only with the command key
-    // (Ctrl here), in either case.
+    return isCloseKey(key) && closeWindow(origin);
+}
+
+bool CTUKeyEventHandler::isCloseKey(const juce::KeyPress& key)
+{
+    // The command key is Ctrl here.
     const int code = key.getKeyCode();
-    const bool closeKey = code == juce::KeyPress::escapeKey
-                       || ((code == 'W' || code == 'w') && key.getModifiers().isCommandDown());
-    return closeKey && closeWindow(origin);
+    return code == juce::KeyPress::escapeKey
+        || ((code == 'W' || code == 'w') && key.getModifiers().isCommandDown());
 }
 
 bool CTUKeyEventHandler::closeWindow(juce::Component* origin)

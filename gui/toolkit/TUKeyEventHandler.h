@@ -36,6 +36,9 @@ public:
 
     // True when the key was consumed.
     bool processKeyEvent(const juce::KeyPress& key, juce::Component* origin);
+    // Escape, whatever modifiers are held, or W (either case) with the
+    // command key: the keys that close a window.
+    static bool isCloseKey(const juce::KeyPress& key);
     // True when something was closed.
     bool closeWindow(juce::Component* origin);
 

@@ -4,6 +4,7 @@
 
 #include "app/core/TUUtilities.h"
 #include "library/TUGuidManager.h"
+#include "library/TULibraryManager.h"
 
 #include <sys/stat.h>
 
@@ -562,4 +563,24 @@ std::unique_ptr<juce::XmlElement> CTUImportKestraProgram::BuildItem(const tagKSL
                          &programLevel, &gain, &expPedal, &controlPedal1, &controlPedal2 })
         item->addChildElement(child->release());
     return item;
+}
+
+int CTUImportKestraProgram::ImportKestraProgram(juce::File* file)
+{
+    auto* library = CTULibraryManager::sm_pInstance;
+    if (file == nullptr || library == nullptr)
+        return 0;
+    const auto records = ReadRecords(*file);
+    if (records.empty())
+        return 0;
+    CTUListData* target = library->GetSelectedSourceList(true);
+    for (const auto& record : records)
+    {
+        // The library checks and keeps its own copy; a refused program is
+        // dropped and the others still come in.
+        const auto item = BuildItem(record);
+        library->AddItem(*item, target, false, true);
+    }
+    library->UpdateLibrary(target);
+    return 0;
 }

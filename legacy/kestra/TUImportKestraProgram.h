@@ -31,6 +31,13 @@ public:
 
     CTUImportKestraProgram() = default;
 
+    // Adds every program of the file to the library: each into the
+    // guitar-program master list, and as an alias into the selected list
+    // when that is an editable user list; the library's listeners hear once,
+    // at the end. A null pointer or a file that is no readable regular file
+    // imports nothing. Returns 0.
+    int ImportKestraProgram(juce::File* file);
+
     // The records of the file in file order: 120 when it is exactly a bank's
     // size, else one from its first 124 bytes (missing bytes read 0). A file
     // that is not a readable regular file gives none.

@@ -24,6 +24,19 @@ TEST(PlatformPaths, UserDataFolderFollowsXdgAndFallsBackToTheHomeFolder)
     }
 }
 
+TEST(PlatformPaths, UserCacheFolderFollowsXdgAndFallsBackToTheHomeFolder)
+{
+    const auto home = tumbra::test::homeFolder().getFullPathName();
+    {
+        ScopedEnvironment cache("XDG_CACHE_HOME", "/cache/home/");
+        EXPECT_EQ(platform::userCacheFolder(), "/cache/home");
+    }
+    {
+        ScopedEnvironment relative("XDG_CACHE_HOME", "relative/folder");
+        EXPECT_EQ(platform::userCacheFolder(), home + "/.cache");
+    }
+}
+
 TEST(PlatformPaths, UserFoldersFromEnvironmentUserDirsOrDefault)
 {
     struct Case

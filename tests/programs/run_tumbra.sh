@@ -4,13 +4,15 @@
 # behind. Runs inside run_with_display.sh (its own display, window manager and
 # home folder).
 #
-#   run_tumbra.sh key|term|second|japanese|escape|menu|nochain program
+#   run_tumbra.sh key|term|second|japanese|escape|menu|preferences|nochain program
 #     key       Ctrl+Q typed into the main window ends it
 #     term      SIGTERM ends it
 #     second    a second start while it runs ends at once, the first runs on
 #     japanese  under LANG=ja_JP.UTF-8 the menus are the Japanese captions
 #     escape    Escape closes the about view over the main pane
 #     menu      the menus' Quit command ends it
+#     preferences the Preferences command shows the preferences window, whose
+#               place and tab are saved at the end with the plug-in settings
 #     nochain   from a bundle without its guitar-program template it says so
 #               in an alert and ends with a failure status
 set -u
@@ -49,6 +51,7 @@ language=()
 actions="state"
 [ "$mode" = escape ] && actions="state;show=about;wait=700;state;key=escape;wait=700;state"
 [ "$mode" = menu ] && actions="state;wait=300;command=Quit"
+[ "$mode" = preferences ] && actions="state;command=Preferences;wait=500;state"
 env "${language[@]}" TUMBRA_TEST_LOG="$log" TUMBRA_TEST_ACTIONS="$actions" "$program" >"$work/out.txt" 2>&1 &
 pid=$!
 for _ in $(seq 1 300); do
@@ -109,6 +112,23 @@ case "$mode" in
     grep -q "^done command=Quit" "$log" || fail "the Quit command did not run"
     check_files
     ;;
+  preferences)
+    for _ in $(seq 1 100); do
+      grep -q "^done state" <(sed -n '/^done command=Preferences/,$p' "$log") 2>/dev/null && break
+      sleep 0.1
+    done
+    sed -n '1,/^done command=Preferences/p' "$log" | grep -qx "preferences 0" || fail "the preferences window was shown at start"
+    sed -n '/^done command=Preferences/,$p' "$log" | grep -qx "preferences 1" || fail "the Preferences command did not show it"
+    kill -TERM "$pid"
+    expect_clean_end "SIGTERM"
+    check_files
+    tr -d '\r\n' <"$data/NORB/Tumbra/Preferences3.xml" | grep -Eq '<PrefsWindow3 [^>]*Tab="0"' \
+      || fail "Preferences3.xml has no PrefsWindow3 with the tab"
+    plugin="$data/NORB/Tumbra/PluginPreferences.xml"
+    [ -f "$plugin" ] || fail "no PluginPreferences.xml"
+    grep -q 'Version Version="3.05.0"' "$plugin" || fail "PluginPreferences.xml lacks the version"
+    grep -q $'\r$' "$plugin" || fail "PluginPreferences.xml has no CR LF line ends"
+    ;;
   escape)
     # The about view over the pane; Escape typed into the window closes it
     # through the key handler.
@@ -145,6 +165,6 @@ case "$mode" in
     kill -TERM "$pid"
     expect_clean_end "SIGTERM"
     ;;
-  *) echo "usage: $0 key|term|second|japanese|escape|menu|nochain program" >&2; exit 2 ;;
+  *) echo "usage: $0 key|term|second|japanese|escape|menu|preferences|nochain program" >&2; exit 2 ;;
 esac
 echo "ok: $mode"

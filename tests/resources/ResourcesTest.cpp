@@ -486,7 +486,10 @@ TEST(GeneratedResources, ControlPositionsNameEveryModel)
     for (int slot = 0; slot < kTUNumChainSlots; ++slot)
         for (int model = 0; model < CTUEffectAttributes::GetNumModels(slot); ++model)
         {
-            const auto tag = tables.GetModelAbbrName(slot, model).removeCharacters(" '/");
+            // A name that could not start an XML name gets "_" in front.
+            auto tag = tables.GetModelAbbrName(slot, model).removeCharacters(" '/");
+            if (tag.isNotEmpty() && !juce::CharacterFunctions::isLetter(tag[0]) && tag[0] != '_')
+                tag = "_" + tag;
             const auto* element = positions->getChildByName(tag);
             ASSERT_NE(element, nullptr) << tag;
             // An amplifier and a cabinet of one name share their element.

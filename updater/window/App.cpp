@@ -1,5 +1,6 @@
 #include "updater/window/App.h"
 
+#include "foundation/GRVInstanceLock.h"
 #include "foundation/GRVPath.h"
 #include "foundation/GRVResource.h"
 #include "foundation/Version.h"
@@ -25,7 +26,9 @@ const juce::String CApp::getApplicationVersion()
 
 bool CApp::moreThanOneInstanceAllowed()
 {
-    return false;
+    // The framework is told yes: the window refuses a second instance with
+    // its own lock, one per user (the framework's is one per machine).
+    return true;
 }
 
 void CApp::initialise(const juce::String& commandLine)
@@ -33,6 +36,14 @@ void CApp::initialise(const juce::String& commandLine)
     const auto words = CGRVStringAssistance::split(commandLine.trim(), " ");
     if (words.size() != 2)
     {
+        quit();
+        return;
+    }
+    m_pInstanceLock = std::make_unique<CGRVInstanceLock>("NORB", "Norb Software Update");
+    if (!m_pInstanceLock->isHeld())
+    {
+        // The window already runs for this user: this one ends at once.
+        m_pInstanceLock.reset();
         quit();
         return;
     }
@@ -96,4 +107,5 @@ void CApp::shutdown()
     CFontManager::DestroyInstance();
     CVersion::DestroyInstance();
     juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    m_pInstanceLock.reset();
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class CGRVInstanceLock;
 class CMainWindow;
 class CUpdaterTestHook;
 
@@ -27,6 +28,7 @@ public:
     CMainWindow* mainWindow() const noexcept { return m_pMainWindow.get(); }
 
 private:
+    std::unique_ptr<CGRVInstanceLock> m_pInstanceLock;
     std::unique_ptr<CMainWindow> m_pMainWindow;
     std::unique_ptr<CUpdaterTestHook> m_pTestHook;
 };

@@ -168,9 +168,14 @@ private:
     std::vector<juce::String> m_order;
 };
 
+// The parameter panel's rule for names in the positions file: without
+// space, apostrophe and slash, and "_" in front of a name that could not
+// start an XML name ("1 OCTAVE").
 juce::String withoutBlanks(const juce::String& name)
 {
-    return name.removeCharacters(" '/");
+    const auto filtered = name.removeCharacters(" '/");
+    const auto first = filtered[0];
+    return filtered.isEmpty() || juce::CharacterFunctions::isLetter(first) || first == '_' ? filtered : "_" + filtered;
 }
 
 // The place of a control on its panel: the positions file's coordinates,

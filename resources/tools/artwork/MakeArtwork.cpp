@@ -145,6 +145,7 @@ int run(const juce::StringArray& args)
     artwork::addToolkitImages(images);
     artwork::addShellImages(images);
     artwork::addEffectViewImages(images);
+    artwork::addPreferencesImages(images);
     artwork::addLibraryListImages(images);
 
     std::set<juce::String> names;
@@ -164,6 +165,8 @@ int run(const juce::StringArray& args)
     writeIfChanged(resources.getChildFile("ExpPedalMeterLed.png"), led);
     const auto source = binarySource("expPedalMeterLed_png", led);
     writeIfChanged(work.getChildFile("ExpPedalMeterLed.cpp"), juce::MemoryBlock(source.toRawUTF8(), source.getNumBytesAsUTF8()));
+    const auto check = binarySource("prefsCheckMark_png", pngBytes(artwork::checkMark()));
+    writeIfChanged(work.getChildFile("PrefsCheckMark.cpp"), juce::MemoryBlock(check.toRawUTF8(), check.getNumBytesAsUTF8()));
 
     const auto menu = juce::parseXML(menuFile);
     if (menu == nullptr)

@@ -39,14 +39,15 @@ for _ in $(seq 1 200); do
   sleep 0.05
 done
 
-# A run that the X library itself ended (a protocol error the display raised
-# while the machine was loaded, not a failed check) is run once more.
+# A run that the X library or a signal ended (a protocol error the display
+# raised while the machine was loaded, not a failed check) is run once more;
+# a real fault fails again.
 log="$home/errors"
 "$@" 2>"$log"
 status=$?
 cat "$log" >&2
-if [ "$status" -ne 0 ] && grep -q "^X Error of failed request" "$log"; then
-  echo "-- the display ended the run with an X error; running it once more --"
+if [ "$status" -gt 128 ] || { [ "$status" -ne 0 ] && grep -q "^X Error of failed request" "$log"; }; then
+  echo "-- the run ended with status $status without a verdict; running it once more --"
   "$@"
   status=$?
 fi

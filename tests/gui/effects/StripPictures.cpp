@@ -4,6 +4,7 @@
 // manager.
 #include "gui/effects/RoutingView.h"
 #include "tests/gui/effects/ChainEnvironment.h"
+#include "tests/gui/effects/PictureSupport.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -11,10 +12,8 @@
 
 namespace
 {
-void pump(int ms)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(ms);
-}
+using pictures::pump;
+using pictures::save;
 
 void settle(RoutingView& view)
 {
@@ -22,14 +21,6 @@ void settle(RoutingView& view)
     for (int i = 0; i < 200 && view.getAnimator().isAnimating(); ++i)
         pump(20);
     pump(40);
-}
-
-bool save(const juce::Image& image, const juce::File& file)
-{
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    juce::PNGImageFormat png;
-    return out.openedOk() && png.writeImageToStream(image, out);
 }
 
 juce::Image snapshot(RoutingView& view)
@@ -124,13 +115,5 @@ int run(const juce::File& folder)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
-    {
-        std::cerr << "usage: chain_strip_pictures <folder>\n";
-        return 2;
-    }
-    juce::ScopedJuceInitialiser_GUI gui;
-    const juce::File folder = juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]);
-    folder.createDirectory();
-    return run(folder);
+    return pictures::runInFolder(argc, argv, "chain_strip_pictures", run);
 }

@@ -1,0 +1,118 @@
+#include "engine/TUSongFill.h"
+
+#include "platform/vst/AudioEffect.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr double kRate = 44100.0;
+}
+
+CTUSongFill::CTUSongFill(CGRVRingBuffer<float>& dry, CGRVRingBuffer<float>& processed, int latency,
+                         juce::CriticalSection& lock)
+    : m_dry(dry), m_processed(processed), m_iLatency(latency), m_lock(lock),
+      m_afDecoded(2 * kBlockFrames, 0.0f), m_afProcessed(2 * kBlockFrames, 0.0f)
+{
+    m_apDecoded[0] = m_afDecoded.data();
+    m_apDecoded[1] = m_afDecoded.data() + kBlockFrames;
+    m_apProcessed[0] = m_afProcessed.data();
+    m_apProcessed[1] = m_afProcessed.data() + kBlockFrames;
+}
+
+void CTUSongFill::Clear(AudioEffect* canceler)
+{
+    {
+        const juce::ScopedLock lock(m_lock);
+        m_dry.Reset();
+        m_processed.Reset();
+        std::fill(m_afDecoded.begin(), m_afDecoded.end(), 0.0f);
+        for (int left = m_iLatency; left > 0;)
+        {
+            const float* silence[2] = { m_apDecoded[0], m_apDecoded[1] };
+            const int written = m_dry.Write(silence, std::min(left, kBlockFrames));
+            if (written <= 0)
+                break;
+            left -= written;
+        }
+    }
+    if (canceler != nullptr)
+    {
+        canceler->suspend();
+        canceler->resume();
+    }
+    m_iTailFrames = 0;
+    m_bInTail = false;
+}
+
+double CTUSongFill::GetDecodeTime(CTUSongSource& source) const
+{
+    return source.GetCurTimeSecond() + m_iTailFrames / kRate;
+}
+
+void CTUSongFill::Write(AudioEffect* canceler, int frames)
+{
+    if (canceler != nullptr)
+        canceler->processReplacing(m_apDecoded, m_apProcessed, frames);
+    else
+        for (int c = 0; c < 2; ++c)
+            std::copy_n(m_apDecoded[c], frames, m_apProcessed[c]);
+    const float* dry[2] = { m_apDecoded[0], m_apDecoded[1] };
+    const float* processed[2] = { m_apProcessed[0], m_apProcessed[1] };
+    const juce::ScopedLock lock(m_lock);
+    m_dry.Write(dry, frames);
+    m_processed.Write(processed, frames);
+}
+
+bool CTUSongFill::Fill(CTUSongSource& source, AudioEffect* canceler, const TUSongFillRange& range, int attempts)
+{
+    const double end = range.abEnabled ? range.b : range.length;
+    for (int attempt = 0; attempt < attempts; ++attempt)
+    {
+        {
+            const juce::ScopedLock lock(m_lock);
+            if (m_dry.GetFill() > kHighWater)
+                return true;
+        }
+        if (!m_bInTail)
+        {
+            const double t = source.GetCurTimeSecond();
+            long long remainingMs = static_cast<long long>(std::trunc(end * 1000.0 - t * 1000.0));
+            if (remainingMs == 1)
+                remainingMs = 0;
+            // Counted in whole frames from there, so no part of a frame is
+            // lost to the millisecond rounding.
+            const long long remaining =
+                remainingMs > 0 ? std::llround(end * kRate) - std::llround(t * kRate) : remainingMs;
+            if (remaining > 0)
+            {
+                const int decoded =
+                    source.Decode(m_apDecoded, static_cast<int>(std::min<long long>(remaining, kBlockFrames)));
+                if (decoded < 1)
+                    return true; // nothing read this time; the thread tries again
+                Write(canceler, decoded);
+                continue;
+            }
+            if (range.repeatMode == 2)
+            {
+                if (remaining < 0)
+                    return true;
+                source.SetCurTimeSecond(range.abEnabled ? range.a : 0.0);
+                continue;
+            }
+            m_bInTail = true;
+        }
+        // Past the end only the canceler's tail is left: it is pushed out
+        // with silence, so the song's last frames are heard whole.
+        const int left = m_iLatency - m_iTailFrames;
+        if (left <= 0)
+            return false;
+        const int frames = std::min(left, kBlockFrames);
+        for (int c = 0; c < 2; ++c)
+            std::fill_n(m_apDecoded[c], frames, 0.0f);
+        Write(canceler, frames);
+        m_iTailFrames += frames;
+    }
+    return true;
+}

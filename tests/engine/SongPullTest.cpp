@@ -1,0 +1,198 @@
+#include "engine/TUSongPull.h"
+
+#include "platform/stretch/ElastiqueMCIf.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+constexpr int kLatency = 8192;
+constexpr int kRing = 34816;
+
+// Two rings whose frames tell where they came from: frame n of the song is
+// +n in the dry ring and -n in the canceled one, written at the same place.
+class SongPullTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(CElastiqueMCIf::CreateInstance(stretcher, 512, 2, 44100.0f, 0), 0);
+        pull = std::make_unique<CTUSongPull>(dry, processed, *stretcher, kLatency);
+        transport.playingStatus = 2;
+        transport.length = 60.0;
+        transport.b = 60.0;
+        Fill(kRing);
+    }
+    void TearDown() override
+    {
+        pull.reset();
+        CElastiqueMCIf::DestroyInstance(stretcher);
+    }
+    void Fill(int frames)
+    {
+        std::vector<float> plus(static_cast<size_t>(frames)), minus(static_cast<size_t>(frames));
+        for (int i = 0; i < frames; ++i)
+        {
+            plus[static_cast<size_t>(i)] = static_cast<float>(written + i + 1);
+            minus[static_cast<size_t>(i)] = -static_cast<float>(written + i + 1);
+        }
+        const float* d[2] = { plus.data(), plus.data() };
+        const float* p[2] = { minus.data(), minus.data() };
+        dry.Write(d, frames);
+        processed.Write(p, frames);
+        written += frames;
+    }
+    // One callback; the left plane.
+    const std::vector<float>& Pull(int frames, bool bypass = true)
+    {
+        left.assign(static_cast<size_t>(frames), 7.0f);
+        right.assign(static_cast<size_t>(frames), 7.0f);
+        float* planes[2] = { left.data(), right.data() };
+        woken = pull->Process(transport, bypass, planes, frames);
+        return left;
+    }
+
+    CGRVRingBuffer<float> dry { 2, kRing };
+    CGRVRingBuffer<float> processed { 2, kRing };
+    CElastiqueMCIf* stretcher = nullptr;
+    std::unique_ptr<CTUSongPull> pull;
+    TUSongTransport transport;
+    int written = 0;
+    std::vector<float> left, right;
+    bool woken = false;
+};
+
+TEST_F(SongPullTest, NotPlayingIsSilentAndConsumesNothing)
+{
+    for (const int status : { 0, 3 })
+    {
+        transport.playingStatus = status;
+        for (float sample : Pull(256))
+            ASSERT_EQ(sample, 0.0f);
+    }
+    transport.playingStatus = 2;
+    transport.busy = true;
+    Pull(256);
+    EXPECT_EQ(transport.curTime, 0.0);
+    EXPECT_EQ(processed.GetFill(), kRing);
+}
+
+TEST_F(SongPullTest, TimeAdvancesByTheTempoOnlyWhenItIsEnabled)
+{
+    transport.tempoRatio = 1.5f;
+    transport.stretchFactor = 1.0f / 1.5f;
+    Pull(1024);
+    EXPECT_DOUBLE_EQ(transport.curTime, 1024 / 44100.0);
+    EXPECT_EQ(left[0], 1.0f);
+    EXPECT_EQ(left[1023], 1024.0f);
+    transport.tempoEnabled = true;
+    Pull(1024);
+    EXPECT_DOUBLE_EQ(transport.curTime, 1024 / 44100.0 + 1.5 * 1024 / 44100.0);
+}
+
+TEST_F(SongPullTest, ALargePullRunsInPartsAndWakesTheThread)
+{
+    const auto& out = Pull(10000);
+    for (int i = 0; i < 10000; ++i)
+        ASSERT_EQ(out[static_cast<size_t>(i)], i + 1.0f) << i;
+    EXPECT_TRUE(woken);
+    Pull(512);
+    EXPECT_FALSE(woken);
+    Pull(512);
+    EXPECT_TRUE(woken);
+}
+
+TEST_F(SongPullTest, TheEndComesAfterTheCancelerTail)
+{
+    struct Case
+    {
+        bool ab;
+        double end;
+    };
+    for (const Case c : { Case { false, 60.0 }, Case { true, 30.0 } })
+    {
+        SCOPED_TRACE(c.ab);
+        transport.abEnabled = c.ab;
+        transport.b = 30.0;
+        transport.endReached = false;
+        const double tailEnd = c.end + kLatency / 44100.0;
+        transport.curTime = tailEnd - 300.5 / 44100.0;
+        const auto& out = Pull(512);
+        // the song is heard up to its tail end, silence after
+        EXPECT_NE(out[299], 0.0f);
+        EXPECT_EQ(out[300], 0.0f);
+        EXPECT_TRUE(transport.endReached);
+        EXPECT_NEAR(transport.curTime, tailEnd, 1.0 / 44100);
+    }
+}
+
+TEST_F(SongPullTest, RepeatWrapsTheABRangeWithoutAGap)
+{
+    transport.repeatMode = 2;
+    transport.abEnabled = true;
+    transport.a = 10.0;
+    transport.b = 20.0;
+    transport.curTime = 20.0 - 100 / 44100.0;
+    const auto& out = Pull(256);
+    for (float sample : out)
+        ASSERT_NE(sample, 0.0f);
+    EXPECT_NEAR(transport.curTime, 10.0 + 156 / 44100.0, 1e-9);
+    EXPECT_FALSE(transport.endReached);
+}
+
+TEST_F(SongPullTest, AShortRingIsSilentAndElevenNearTheEndEndTheSong)
+{
+    dry.Reset();
+    processed.Reset();
+    Fill(100);
+    Pull(256);
+    EXPECT_EQ(left[0], 0.0f);
+    EXPECT_EQ(processed.GetFill(), 100) << "nothing consumed";
+    EXPECT_EQ(transport.curTime, 0.0);
+
+    // In the last second a short ring counts towards the end.
+    transport.curTime = 60.0 + kLatency / 44100.0 - 0.5;
+    for (int i = 0; i < 10; ++i)
+        Pull(256);
+    EXPECT_FALSE(transport.endReached);
+    Pull(256);
+    EXPECT_TRUE(transport.endReached);
+
+    // With repeat the position moves back one span and a seek is queued.
+    transport.repeatMode = 2;
+    transport.abEnabled = true;
+    transport.a = 10.0;
+    transport.b = 20.0;
+    transport.curTime = 19.5;
+    for (int i = 0; i < 11; ++i)
+        Pull(256);
+    EXPECT_DOUBLE_EQ(transport.pendingSeek, 9.5);
+    EXPECT_DOUBLE_EQ(transport.curTime, 9.5);
+}
+
+TEST_F(SongPullTest, ACancelerSwitchLandsOnceTheAudioInFlightIsOut)
+{
+    // stopped: at once
+    transport.playingStatus = 0;
+    Pull(256, false);
+    transport.playingStatus = 2;
+    EXPECT_LT(Pull(256, false)[0], 0.0f) << "the canceled ring plays with the canceler on";
+    Pull(256, false);
+
+    // playing: 8,196 frames after the request (no stretcher backlog at 1, 1)
+    int callbacks = 0;
+    do
+    {
+        Pull(256, true);
+        ++callbacks;
+    } while (pull->IsSwitchPending() && callbacks < 100);
+    EXPECT_EQ(callbacks, 33); // 33 × 256 = 8,448 > 8,196
+    const int late = 33 * 256 - 8196;
+    EXPECT_LT(left[static_cast<size_t>(255 - late)], 0.0f) << "the old ring up to the landing";
+    EXPECT_GT(left[static_cast<size_t>(256 - late)], 0.0f) << "the new one from it";
+    EXPECT_EQ(std::abs(left[static_cast<size_t>(256 - late)]) - std::abs(left[static_cast<size_t>(255 - late)]), 1.0f)
+        << "no frame lost or repeated";
+}
+} // namespace

@@ -1,0 +1,190 @@
+#include "gui/dialogs/preferences/PreferencesWindow.h"
+
+#include "app/core/Preferences.h"
+#include "app/shell/services/CommandManager.h"
+#include "app/shell/services/GuiManager.h"
+#include "tests/gui/toolkit/ToolkitFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace
+{
+// Pages of fixed heights, as the real ones set their own.
+constexpr std::array<int, 4> kPageHeights { 300, 132, 210, 250 };
+
+PreferencesView::PageFactory fixedPages()
+{
+    return [](int tab) {
+        auto page = std::make_unique<juce::Component>("page " + juce::String(tab));
+        page->setSize(10, kPageHeights[(size_t) tab]);
+        return page;
+    };
+}
+
+class HidingWindows : public toolkittest::PaneWindows
+{
+public:
+    void hidePreferencesWindow() override { ++hides; }
+    int hides = 0;
+};
+
+class Actions : public Tumbra::CommandActions
+{
+public:
+    void perform(const char* actionClass, const char* operation, int) override
+    {
+        log.add(juce::String(actionClass) + "::" + operation);
+    }
+    juce::StringArray log;
+};
+
+class PreferencesWindowTest : public toolkittest::ToolkitTest
+{
+protected:
+    PreferencesWindowTest()
+    {
+        Preferences::CreateInstance()->Load();
+        Tumbra::ShellNeighbours::windows = &windows;
+    }
+
+    ~PreferencesWindowTest() override
+    {
+        Tumbra::ShellNeighbours::windows = nullptr;
+        while (Preferences::sm_pInstance != nullptr)
+            Preferences::DestroyInstance();
+    }
+
+    static juce::XmlElement& section() { return *PreferencesWindow::getPreferencesSection(true); }
+
+    static juce::Rectangle<int> mainArea()
+    {
+        return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    }
+
+    HidingWindows windows;
+};
+
+TEST_F(PreferencesWindowTest, TabsSitInARowAndTheWindowTakesEachPagesHeight)
+{
+    PreferencesWindow window(fixedPages());
+    auto& view = *window.getView();
+    EXPECT_EQ(view.getWidth(), 620);
+    const int xs[] = { 0, 119, 238, 357 };
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(view.getTabButton(i)->getBounds(), juce::Rectangle<int>(xs[i], 0, 120, 69)) << i;
+
+    for (int tab : { 2, 1, 3, 0 })
+    {
+        view.setTab(tab);
+        EXPECT_EQ(view.getHeight(), 69 + kPageHeights[(size_t) tab]) << tab;
+        EXPECT_EQ(view.getContentHeight(), kPageHeights[(size_t) tab]);
+        EXPECT_EQ(window.getHeight(), view.getHeight());
+        EXPECT_EQ(window.getWidth(), 620);
+        for (int i = 0; i < 4; ++i)
+        {
+            EXPECT_EQ(view.getPage(i)->isVisible(), i == tab);
+            EXPECT_EQ(view.getTabButton(i)->isSelected(), i == tab);
+        }
+        EXPECT_EQ(view.getPage(tab)->getBounds(), juce::Rectangle<int>(0, 69, 620, kPageHeights[(size_t) tab]));
+    }
+}
+
+TEST_F(PreferencesWindowTest, AStoredTabIsClampedAndAStoredPlaceOffEveryDisplayComesBack)
+{
+    struct Case
+    {
+        int storedTab, tab;
+        juce::Point<int> stored;
+        bool kept;
+    };
+    const Case cases[] = {
+        { 7, 3, { 100, 120 }, true },
+        { -2, 0, { 40, 60 }, true },
+        { 2, 2, { -20000, 30000 }, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.storedTab);
+        section().setAttribute("Tab", c.storedTab);
+        section().setAttribute("X", c.stored.x);
+        section().setAttribute("Y", c.stored.y);
+        PreferencesWindow window(fixedPages());
+        EXPECT_EQ(window.getView()->getTab(), c.tab);
+        EXPECT_EQ(window.getHeight(), 69 + kPageHeights[(size_t) c.tab]);
+        if (c.kept)
+            EXPECT_EQ(window.getPosition(), c.stored);
+        else
+            EXPECT_TRUE(mainArea().contains(window.getBounds().getCentre()));
+    }
+}
+
+TEST_F(PreferencesWindowTest, WithoutASectionItOpensCentredOnGeneralAndTheFirstSaveWritesIt)
+{
+    ASSERT_EQ(PreferencesWindow::getPreferencesSection(false), nullptr);
+    PreferencesWindow window(fixedPages());
+    EXPECT_EQ(window.getView()->getTab(), 0);
+    EXPECT_LE(std::abs(window.getBounds().getCentreX() - mainArea().getCentreX()), 1);
+    EXPECT_LE(std::abs(window.getBounds().getCentreY() - mainArea().getCentreY()), 1);
+    EXPECT_EQ(PreferencesWindow::getPreferencesSection(false), nullptr);
+
+    window.getView()->setTab(2);
+    window.SavePosition();
+    const auto* saved = PreferencesWindow::getPreferencesSection(false);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->getIntAttribute("Tab", -1), 2);
+    EXPECT_EQ(saved->getIntAttribute("X", -1), window.getView()->getScreenX());
+    EXPECT_EQ(saved->getIntAttribute("Y", -1), window.getView()->getScreenY());
+}
+
+TEST_F(PreferencesWindowTest, EscapeAndCtrlWHideItAndTheMenuCommandsAreForwarded)
+{
+    GuiManager::CreateInstance();
+    auto* commands = CommandManager::CreateInstance();
+    Actions actions;
+    Tumbra::ShellNeighbours::actions = &actions;
+    {
+        PreferencesWindow window(fixedPages());
+        using MK = juce::ModifierKeys;
+        for (const auto& key : { juce::KeyPress(juce::KeyPress::escapeKey), juce::KeyPress('w', MK::ctrlModifier, 0),
+                                 juce::KeyPress('W', MK::ctrlModifier, 0) })
+            EXPECT_TRUE(window.keyPressed(key)) << key.getTextDescription();
+        EXPECT_EQ(windows.hides, 3);
+        EXPECT_FALSE(window.keyPressed(juce::KeyPress('w', MK(), 0)));
+        EXPECT_EQ(windows.hides, 3);
+
+        juce::Array<juce::CommandID> ids;
+        window.getAllCommands(ids);
+        EXPECT_TRUE(ids.contains(CommandManager::kPreferencesCommandID));
+        EXPECT_NE(commands->getCommandManager()->getCommandForID(CommandManager::kPreferencesCommandID), nullptr);
+        EXPECT_TRUE(window.perform(juce::ApplicationCommandTarget::InvocationInfo(CommandManager::kPreferencesCommandID)));
+        EXPECT_EQ(actions.log, juce::StringArray({ "ActionOnline::preferences" }));
+    }
+    Tumbra::ShellNeighbours::actions = nullptr;
+    CommandManager::DestroyInstance();
+    GuiManager::DestroyInstance();
+}
+
+TEST_F(PreferencesWindowTest, AReleaseAnywhereAfterAPressAndTabKeyFocusSelectTheTab)
+{
+    PreferencesWindow window(fixedPages());
+    window.setVisible(true);
+    auto& view = *window.getView();
+
+    auto& hardware = *view.getTabButton(1);
+    hardware.mouseDown(mouse(hardware, 5, 5));
+    EXPECT_EQ(hardware.getMouseState(), 2);
+    hardware.mouseUp(mouse(hardware, -300, 400));
+    EXPECT_EQ(view.getTab(), 1);
+    EXPECT_EQ(hardware.getMouseState(), 0);
+
+    // Focus given directly does not choose a tab; the Tab key does.
+    view.getTabButton(1)->grabKeyboardFocus();
+    pump(50);
+    EXPECT_EQ(view.getTab(), 1);
+    view.getTabButton(1)->moveKeyboardFocusToSibling(true);
+    pump(50);
+    EXPECT_EQ(view.getTab(), 2);
+}
+} // namespace
