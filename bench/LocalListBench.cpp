@@ -76,7 +76,10 @@ struct LocalListScene
 // what is measured.
 LocalListScene& sharedScene()
 {
-    static const juce::ScopedJuceInitialiser_GUI gui;
+    // The framework stays up to the end of the process: shutting it down from
+    // a static destructor corrupts the heap.
+    static const auto* gui = new juce::ScopedJuceInitialiser_GUI();
+    (void)gui;
     static LocalListScene scene;
     return scene;
 }
