@@ -88,13 +88,12 @@ int HeaderView::panLinkValue(double direction, int mode)
 
 void HeaderView::initialize()
 {
+    m_apLevelMeters[0] = std::make_unique<LevelMeterHolderGuitar>();
+    m_apLevelMeters[1] = std::make_unique<LevelMeterHolderMaster>();
     for (auto& meter : m_apLevelMeters)
     {
-        // The level meters' views take this place when they exist.
-        meter = std::make_unique<juce::Component>();
-        meter->setSize(kLevelMeterWidth, kLevelMeterHeight);
-        meter->setInterceptsMouseClicks(false, false);
         addAndMakeVisible(*meter);
+        meter->initialize();
     }
 
     const char* editorStrips[] = { "EditorButtonEffect", "EditorButtonQXR" };
@@ -203,6 +202,9 @@ void HeaderView::update()
     qxrButton().SetState(0);
     if (gui != nullptr)
         (gui->getEditor() == 1 ? qxrButton() : effectButton()).SetState(1);
+
+    for (auto& meter : m_apLevelMeters)
+        meter->refresh();
 
     const bool link = isPanLinkOn();
     m_pLinkButton->SetState(link ? 1 : 0);

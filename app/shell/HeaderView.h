@@ -2,6 +2,7 @@
 
 #include "app/shell/services/GuiManagerListener.h"
 #include "effects/manager/TUEffectListener.h"
+#include "gui/player/LevelMeterHolder.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -36,9 +37,6 @@ public:
     static constexpr int kIsolationGroup = 4;
     static constexpr int kIsolationModeParam = 2;
     static constexpr int kIsolationDirectionParam = 4;
-    // The level meters' place until their views exist.
-    static constexpr int kLevelMeterWidth = 210;
-    static constexpr int kLevelMeterHeight = 40;
 
     HeaderView();
     ~HeaderView() override;
@@ -66,8 +64,8 @@ public:
     void OnTUEffectQXRProgramChanged(CTUEffectManager*) override;
 
     // For the tests and the test hook.
-    juce::Component& guitarMeter() { return *m_apLevelMeters[0]; }
-    juce::Component& masterMeter() { return *m_apLevelMeters[1]; }
+    LevelMeterHolderBase& guitarMeter() { return *m_apLevelMeters[0]; }
+    LevelMeterHolderBase& masterMeter() { return *m_apLevelMeters[1]; }
     CTUTextButton& effectButton() { return *m_apEditorButtons[0]; }
     CTUTextButton& qxrButton() { return *m_apEditorButtons[1]; }
     CTUKnob& panKnob() { return *m_pPanKnob; }
@@ -80,7 +78,7 @@ private:
     void applyPanLink(double direction);
     double isolationDirection() const;
 
-    std::unique_ptr<juce::Component> m_apLevelMeters[2];
+    std::unique_ptr<LevelMeterHolderBase> m_apLevelMeters[2];
     std::unique_ptr<CTUTextButton> m_apEditorButtons[2];
     std::unique_ptr<CTUKnob> m_pPanKnob;
     std::unique_ptr<CTUKnob> m_pMusicKnob;

@@ -6,6 +6,9 @@
 #include "engine/TUAudioProcessor.h"
 #include "foundation/GRVResource.h"
 #include "gui/effects/EditorView.h"
+#include "gui/player/MetronomeView.h"
+#include "gui/player/PickupSelectorView.h"
+#include "gui/player/TunerView.h"
 #include "gui/toolkit/Palette.h"
 #include "gui/toolkit/SharedComponents.h"
 
@@ -54,10 +57,18 @@ SidebarView::SidebarView()
 {
     if (auto* resources = CGRVResource::sm_pInstance)
         m_backgroundImage = resources->LoadImage("BackgroundSidebar", "png");
-    // The tuner, pickup, metronome and drum panels join here when they exist.
     setWantsKeyboardFocus(false);
     setMouseClickGrabsKeyboardFocus(false);
     setSize(kWidth, kHeight);
+    // The practice panels from the top: tuner, pickup, metronome, drums
+    // (the pickup panel builds itself).
+    auto tuner = std::make_unique<TunerView>();
+    tuner->initialize();
+    addPanel(std::move(tuner));
+    addPanel(std::make_unique<PickupSelectorView>());
+    auto metronome = std::make_unique<MetronomeView>();
+    metronome->initialize();
+    addPanel(std::move(metronome));
 }
 
 SidebarView::~SidebarView() = default;

@@ -101,6 +101,7 @@ ImageSpec sizedByName(const juce::String& name, Kind kind, juce::uint32 colour);
 void addToolkitImages(ImageList& images);
 void addShellImages(ImageList& images);
 void addEffectViewImages(ImageList& images);
+void addPlayerImages(ImageList& images);
 void addPreferencesImages(ImageList& images);
 // The online page's 21 x 21 logged-in mark, compiled into the program.
 juce::Image checkMark();

@@ -145,6 +145,7 @@ int run(const juce::StringArray& args)
     artwork::addToolkitImages(images);
     artwork::addShellImages(images);
     artwork::addEffectViewImages(images);
+    artwork::addPlayerImages(images);
     artwork::addPreferencesImages(images);
     artwork::addLibraryListImages(images);
 

@@ -44,7 +44,9 @@ void addShellImages(ImageList& images)
     images.push_back(strip("EditorButtonEffect", 84, 24, 2, "EFFECT"));
     images.push_back(strip("EditorButtonQXR", 84, 24, 2, "QXR"));
     images.push_back(strip("ButtonQXRLink", 24, 24, 2, "LINK"));
-    images.push_back(strip("HeaderButtonPanic", 60, 24, 1, "PANIC", 0xFF7A2A2A));
+    // The panic button sits 154 px into the master meter's 169 px place, past
+    // the drawn meter, so it is a 24 px square to stay inside the header.
+    images.push_back(strip("HeaderButtonPanic", 24, 24, 1, "!", 0xFF7A2A2A));
 
     // The about view lays its labels out to 450 x 407 from the plate's corner.
     images.push_back(image("BackgroundAbout", Kind::Plate, 500, 420, 0xFF343434, "Tumbra"));

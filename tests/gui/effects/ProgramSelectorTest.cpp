@@ -108,6 +108,7 @@ TEST_F(ProgramSelectorTest, ProgramChangeFlashesTheNameForAQuarterSecond)
     auto& animator = juce::Desktop::getInstance().getAnimator();
     auto* flash = selector.getFlash();
     EXPECT_FALSE(flash->isVisible());
+    const auto first = juce::Time::getMillisecondCounter();
     selector.OnTUEffectGuitarProgramChanged(manager);
     pump(30);
     EXPECT_TRUE(flash->isVisible());
@@ -119,7 +120,8 @@ TEST_F(ProgramSelectorTest, ProgramChangeFlashesTheNameForAQuarterSecond)
         pump(10);
     const auto took = juce::Time::getMillisecondCounter() - start;
     EXPECT_FLOAT_EQ(flash->getAlpha(), 0.0f);
-    EXPECT_GE(took, 150u);
+    // A quarter second from the first change, however long the pumping took.
+    EXPECT_GE(juce::Time::getMillisecondCounter() - first, 200u);
     EXPECT_LT(took, 1500u);
     window.removeFromDesktop();
 }
