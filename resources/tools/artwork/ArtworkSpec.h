@@ -106,6 +106,7 @@ void addPreferencesImages(ImageList& images);
 // The online page's 21 x 21 logged-in mark, compiled into the program.
 juce::Image checkMark();
 void addItemInfoImages(ImageList& images);
+void addLibraryListImages(ImageList& images);
 
 // The image drawn for a record.
 juce::Image paint(const ImageSpec& spec);

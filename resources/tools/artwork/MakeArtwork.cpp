@@ -148,6 +148,7 @@ int run(const juce::StringArray& args)
     artwork::addPlayerImages(images);
     artwork::addPreferencesImages(images);
     artwork::addItemInfoImages(images);
+    artwork::addLibraryListImages(images);
 
     std::set<juce::String> names;
     std::vector<juce::Image> pictures;

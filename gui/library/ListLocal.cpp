@@ -1,0 +1,552 @@
+#include "gui/library/ListLocal.h"
+
+#include "app/core/TUUtilities.h"
+#include "app/shell/services/GuiManager.h"
+#include "effects/items/TUFXData.h"
+#include "effects/items/TUQXRData.h"
+#include "effects/manager/TUEffectManager.h"
+#include "foundation/GRVResource.h"
+#include "gui/library/ListCellsOnline.h"
+#include "gui/toolkit/FontManager.h"
+#include "gui/toolkit/Palette.h"
+#include "library/TUGuidManager.h"
+
+namespace
+{
+constexpr juce::uint32 kSeparatorColour = 0xFF3C3C3C;
+
+bool isiTunesListShown()
+{
+    auto* gui = GuiManager::sm_pInstance;
+    return gui != nullptr && gui->isiTunesListShown();
+}
+
+juce::Uuid originalIdOf(const CTULibData* node)
+{
+    return node != nullptr ? node->GetOriginalID() : juce::Uuid::null();
+}
+} // namespace
+
+ListLocal::ListLocal(CTUListData* list, const juce::String& searchWords, const juce::Uuid& itemToReveal)
+    : m_pOriginalList(list), m_cellFont(FontManager::listCell()), m_itemToReveal(itemToReveal)
+{
+    if (m_pOriginalList != nullptr)
+        m_pOriginalList->Retain();
+    if (m_pLibraryManager != nullptr)
+    {
+        m_pShownList = m_pLibraryManager->DuplicateSourceList(m_pOriginalList, {});
+        m_pLibraryManager->SetActiveSourceList(m_pShownList);
+    }
+    CreateTable();
+    RestoreTableHeaderLayout();
+    Sort();
+    addAndMakeVisible(*m_pTable);
+
+    if (searchWords.isNotEmpty())
+    {
+        StartSearch(searchWords);
+        m_bWaitingForSearch = true;
+        m_pTable->setVisible(false);
+    }
+    m_pTable->setColour(juce::ListBox::outlineColourId, juce::Colours::transparentBlack);
+    m_pTable->setOutlineThickness(0);
+
+    if (auto* player = ListSongTransport::Get())
+        player->AddListener(this);
+    m_pTable->AddListener(this);
+    UpdateMenus();
+}
+
+ListLocal::~ListLocal()
+{
+    SaveTableHeaderLayout();
+    m_pTable->RemoveListener(this);
+    if (auto* player = ListSongTransport::Get())
+        player->RemoveListener(this);
+    m_pTable->getHeader().removeListener(this);
+    m_pTable.reset();
+    const juce::ScopedLock lock(m_mLock);
+    for (auto** list : { &m_pShownList, &m_pPendingResult, &m_pOriginalList })
+        if (*list != nullptr)
+        {
+            (*list)->Release();
+            *list = nullptr;
+        }
+}
+
+juce::String ListLocal::GetStringForEmptyLibrary()
+{
+    auto* resource = CGRVResource::sm_pInstance;
+    if (resource == nullptr)
+        return {};
+    const bool words = m_pSearchManager != nullptr && m_pSearchManager->GetSearchWords().isNotEmpty();
+    return resource->GetLocalizedString(words ? "ListView_DataNotFound" : "ListView_SourceListEmpty");
+}
+
+bool ListLocal::iTunesLibrary() const
+{
+    return m_pOriginalList != nullptr && m_pOriginalList->GetID() == CTULibraryManager::kITunesLibraryID;
+}
+
+bool ListLocal::isSelectedList() const
+{
+    return m_pLibraryManager != nullptr && m_pOriginalList != nullptr
+           && m_pLibraryManager->GetSelectedLibraryID() == m_pOriginalList->GetID();
+}
+
+void ListLocal::CreateTable()
+{
+    LoadListDescription();
+    m_pTable = std::make_unique<CTULocalLibraryTableListBox>(this, m_pOriginalList);
+    m_pTable->setColour(juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
+    m_pTable->setMultipleSelectionEnabled(!iTunesLibrary());
+    m_pTable->setRowHeight(kRowHeight);
+    auto& header = m_pTable->getHeader();
+    m_pTable->setHeaderHeight(kHeaderHeight);
+
+    auto* selected = m_pLibraryManager != nullptr ? m_pLibraryManager->GetSelectedLibrary() : nullptr;
+    const bool forITunes = selected != nullptr && selected->GetID() == CTULibraryManager::kITunesLibraryID;
+    if (m_pColumnDescription != nullptr)
+        for (auto* column : m_pColumnDescription->getChildWithTagNameIterator("Column"))
+        {
+            const int id = column->getIntAttribute("ID", -1);
+            if (id <= 0)
+                continue;
+            if (forITunes && std::find(std::begin(kColumnsNotForITunes), std::end(kColumnsNotForITunes), id)
+                                 != std::end(kColumnsNotForITunes))
+                continue;
+            int columnFlags = 0;
+            const std::pair<const char*, int> kFlags[] = {
+                { "Visible", juce::TableHeaderComponent::visible },
+                { "Resizable", juce::TableHeaderComponent::resizable },
+                { "Draggable", juce::TableHeaderComponent::draggable },
+                { "ColumnMenu", juce::TableHeaderComponent::appearsOnColumnMenu },
+                { "Sortable", juce::TableHeaderComponent::sortable },
+                { "SortedForwards", juce::TableHeaderComponent::sortedForwards },
+                { "SortedBackwards", juce::TableHeaderComponent::sortedBackwards },
+            };
+            for (const auto& [name, flag] : kFlags)
+                if (column->getBoolAttribute(name, false))
+                    columnFlags |= flag;
+            header.addColumn(CTUUtilities::GetLocalizedName(*column, "LocalizedKey", "Name"), id,
+                             column->getIntAttribute("Width", 100), column->getIntAttribute("MinWidth", 16),
+                             column->getIntAttribute("MaxWidth", 500), columnFlags);
+        }
+    header.addListener(this);
+}
+
+// --- order and contents ------------------------------------------------------
+
+void ListLocal::Sort()
+{
+    if (m_pTable == nullptr)
+        return;
+    {
+        const juce::ScopedLock lock(m_mLock);
+        const auto& header = m_pTable->getHeader();
+        const int column = header.getSortColumnId();
+        const bool forwards = header.isSortedForwards();
+        const auto attribute = GetColumnString(column, "Attr");
+        const auto valueType = GetColumnString(column, "ValueType");
+        if (m_pShownList != nullptr)
+        {
+            if (attribute == "Status")
+                m_pShownList->SortByOrder(forwards);
+            else if (valueType == "Int" || valueType == "Float" || valueType == "Time")
+                m_pShownList->SortByNumber(attribute, forwards);
+            else if (attribute.isNotEmpty())
+                m_pShownList->Sort(attribute, forwards);
+        }
+    }
+    m_pTable->updateContent();
+    RestoreSelectedRows();
+
+    if (m_pLibraryManager != nullptr)
+        m_pLibraryManager->SetActiveSourceList(m_pShownList);
+    if (auto* player = ListSongTransport::Get())
+        player->SetSourceList(m_pShownList, true);
+    if (m_pEffectManager != nullptr)
+        m_pEffectManager->SetEffectSourceList(m_pShownList, true);
+
+    if (!m_itemToReveal.isNull())
+    {
+        ScrollToRowWithID(m_itemToReveal);
+        m_itemToReveal = juce::Uuid::null();
+    }
+}
+
+void ListLocal::RebuildSourceList()
+{
+    const juce::ScopedLock lock(m_mLock);
+    if (m_pShownList != nullptr)
+        m_pShownList->Release();
+    m_pShownList = m_pLibraryManager != nullptr ? m_pLibraryManager->DuplicateSourceList(m_pOriginalList, {}) : nullptr;
+    Sort();
+    repaint();
+}
+
+void ListLocal::RebuildSourceListFromSearchResult()
+{
+    {
+        const juce::ScopedLock lock(m_mLock);
+        if (m_pPendingResult != nullptr)
+        {
+            if (m_pShownList != nullptr)
+                m_pShownList->Release();
+            m_pShownList = m_pPendingResult;
+            m_pPendingResult = nullptr;
+        }
+        Sort();
+        if (m_pShownList != nullptr)
+            repaint();
+    }
+    post(kSearchShown);
+}
+
+void ListLocal::StartSearch(const juce::String& words)
+{
+    if (m_pLibraryManager == nullptr || m_pSearchManager == nullptr)
+        return;
+    auto* document = m_pLibraryManager->CreateXmlFromSoruceList(m_pOriginalList);
+    if (document == nullptr)
+        return;
+    {
+        const juce::ScopedLock lock(m_mLock);
+        m_searchId = CTUGuidManager::NewID();
+    }
+    // The search manager takes the document over unless it refuses to search.
+    if (m_pSearchManager->Search(words, document, m_searchId, "all").isNull())
+        delete document;
+}
+
+void ListLocal::SongChanged()
+{
+    if (m_pTable == nullptr)
+        return;
+    if (auto* player = ListSongTransport::Get(); player != nullptr && m_pLibraryManager != nullptr
+                                                 && m_pLibraryManager->GetSelectedLibrary() == m_pOriginalList)
+    {
+        const auto song = player->GetSongOriginalID();
+        const juce::ScopedLock lock(m_mLock);
+        for (int row = 0; m_pShownList != nullptr && row < m_pShownList->GetNumChildren(); ++row)
+            if (originalIdOf(m_pShownList->GetChild(row)) == song)
+            {
+                m_pTable->scrollToEnsureRowIsOnscreen(row);
+                break;
+            }
+    }
+    m_pTable->updateContent();
+    m_pTable->repaint();
+}
+
+void ListLocal::ScrollViewToShowItem(const juce::Uuid& id)
+{
+    ScrollToRowWithID(id);
+}
+
+void ListLocal::ScrollToRowWithID(const juce::Uuid& id)
+{
+    if (m_pTable == nullptr)
+        return;
+    const juce::ScopedLock lock(m_mLock);
+    for (int row = 0; m_pShownList != nullptr && row < m_pShownList->GetNumChildren(); ++row)
+        if (m_pShownList->GetChild(row)->GetID() == id)
+        {
+            m_pTable->scrollToEnsureRowIsOnscreen(row);
+            return;
+        }
+}
+
+// --- rows --------------------------------------------------------------------
+
+int ListLocal::getNumRows()
+{
+    const juce::ScopedLock lock(m_mLock);
+    return m_pShownList != nullptr ? m_pShownList->GetNumChildren() : 0;
+}
+
+void ListLocal::paintRowBackground(juce::Graphics& g, int, int, int, bool selected)
+{
+    if (selected)
+        g.fillAll(juce::Colour(m_pTable != nullptr && m_pTable->hasKeyboardFocus(true) ? kSelectedFocused
+                                                                                        : kSelectedUnfocused));
+    else
+        g.fillAll(juce::Colour(kBackgroundColour));
+}
+
+void ListLocal::paintCell(juce::Graphics& g, int row, int column, int width, int height, bool selected)
+{
+    const juce::ScopedLock lock(m_mLock);
+    const auto attribute = GetColumnString(column, "Attr");
+    if (attribute == "Type")
+        PaintCellType(g, row, width, height, selected);
+    else if (attribute == "Place")
+        PaintCellPlace(g, row, width, height, selected);
+    else
+    {
+        auto* xml = GetChildXml(row);
+        g.setFont(m_cellFont);
+        g.setColour(juce::Colours::white);
+        const auto text = xml != nullptr && attribute.isNotEmpty() ? xml->getStringAttribute(attribute) : juce::String();
+        g.drawText(text, 2, 0, width - 4, height, juce::Justification::centredLeft, true);
+    }
+    g.setColour(juce::Colour(kSeparatorColour));
+    g.drawRect(3, height - 1, width - 6, height - 1, 1);
+}
+
+int ListLocal::StatusOf(CTUItemData* item) const
+{
+    if (item == nullptr)
+        return ListCellNumber::kNone;
+    auto* xml = item->GetXml();
+    if (xml != nullptr && xml->getBoolAttribute("Invalid", false))
+        return ListCellNumber::kInvalid;
+    const auto id = item->GetOriginalID();
+    auto* player = ListSongTransport::Get();
+    if (player != nullptr && !id.isNull() && player->GetSongOriginalID() == id)
+        return ListCellNumber::kLoadedSong;
+    if (m_pEffectManager != nullptr)
+    {
+        if (originalIdOf(m_pEffectManager->GetWorkingGuitarItem()) == id)
+            return ListCellNumber::kCurrentGuitarProgram;
+        if (originalIdOf(m_pEffectManager->GetWorkingQXRItem()) == id)
+            return ListCellNumber::kCurrentQXRProgram;
+    }
+    return ListCellNumber::kNone;
+}
+
+juce::Component* ListLocal::refreshComponentForCell(int row, int column, bool selected, juce::Component* existing)
+{
+    const juce::ScopedLock lock(m_mLock);
+    const auto attribute = GetColumnString(column, "Attr");
+    auto* item = GetItem(row);
+
+    if (attribute == "Status")
+    {
+        auto* cell = dynamic_cast<ListCellNumber*>(existing);
+        if (cell == nullptr)
+        {
+            delete existing;
+            cell = new ListCellNumber(*this);
+        }
+        cell->m_iNumber = item != nullptr ? item->GetOrder() + 1 : 0;
+        cell->m_iStatus = StatusOf(item);
+        cell->m_iAnimationCounter = 0;
+        cell->m_iAnimationFrame = 0;
+        cell->m_bSelected = selected;
+        cell->repaint();
+        return cell;
+    }
+    if (attribute == "AddToSequence")
+    {
+        auto* cell = dynamic_cast<ListCellButtonSetToSong*>(existing);
+        if (cell == nullptr)
+        {
+            delete existing;
+            cell = new ListCellButtonSetToSong();
+        }
+        cell->m_pListener = this;
+        cell->GetButton().setVisible(item != nullptr && (item->IsEffect() || item->IsQXR()));
+        cell->m_iRow = row;
+        cell->m_iColumn = column;
+        auto* player = ListSongTransport::Get();
+        cell->GetButton().setEnabled(player != nullptr && !player->GetSongOriginalID().isNull());
+        return cell;
+    }
+    if (attribute.isEmpty() || attribute == "Type")
+    {
+        delete existing;
+        return nullptr;
+    }
+    auto* cell = dynamic_cast<ListCellLabelLocal*>(existing);
+    if (cell == nullptr)
+    {
+        delete existing;
+        cell = new ListCellLabelLocal(row);
+    }
+    cell->SetAttribute(attribute);
+    cell->SetItem(item);
+    cell->ShowButtons(attribute == "Name" && !iTunesLibrary(), false);
+    cell->resized();
+    auto* label = cell->GetLabel();
+    label->setJustificationType(CTUUtilities::GetJustificationByValueType(GetColumnString(column, "ValueType")));
+    label->SetRowAndColumnId(row, column);
+    label->EnableClickEdit(GetColumnBoolValue(column, "Editable") && !isiTunesListShown());
+    cell->SetSelected(selected, true);
+    cell->RefreshTooltip();
+    return cell;
+}
+
+void ListLocal::sortOrderChanged(int, bool)
+{
+    Sort();
+}
+
+void ListLocal::selectedRowsChanged(int lastRow)
+{
+    if (lastRow >= 0)
+    {
+        const juce::ScopedLock lock(m_mLock);
+        auto* item = GetItem(lastRow);
+        if (m_pLibraryManager != nullptr)
+            m_pLibraryManager->SetSelectedItem(item != nullptr ? item->GetID() : juce::Uuid::null());
+    }
+    SaveSelectedRows();
+    UpdateMenus();
+}
+
+// --- component ---------------------------------------------------------------
+
+void ListLocal::resized()
+{
+    m_pTable->setBounds(getLocalBounds());
+}
+
+void ListLocal::focusLost(FocusChangeType cause)
+{
+    repaint();
+    juce::Component::focusLost(cause);
+}
+
+void ListLocal::paintOverChildren(juce::Graphics& g)
+{
+    ListTemplate::paintOverChildren(g);
+    if (m_iDropIndicator >= 0)
+    {
+        g.setColour(Tumbra::SelectedColour);
+        g.fillRect(0, m_iDropIndicator - 1, getWidth(), 2);
+    }
+}
+
+// --- notifications -------------------------------------------------------------
+
+void ListLocal::postSearchOrRebuild()
+{
+    const bool words = m_pSearchManager != nullptr && m_pSearchManager->GetSearchWords().isNotEmpty();
+    post(words ? kSearchAgain : kRebuild);
+}
+
+void ListLocal::OnTULibraryChanged(CTULibraryManager*)
+{
+    post(kUpdateMenus);
+    if (isSelectedList())
+        postSearchOrRebuild();
+}
+
+void ListLocal::OnTULibraryLibraryChanged(CTULibraryManager*, CTUListData* list)
+{
+    post(kUpdateMenus);
+    if (list != nullptr && list == m_pOriginalList)
+        postSearchOrRebuild();
+}
+
+void ListLocal::OnTULibraryItemAdded(CTULibraryManager*, CTUListData* list, CTUItemData*)
+{
+    if (list != nullptr && list == m_pOriginalList)
+        postSearchOrRebuild();
+}
+
+void ListLocal::OnTULibraryItemRemoved(CTULibraryManager*, CTUListData* list, CTUItemData*)
+{
+    if (list != nullptr && list == m_pOriginalList)
+        postSearchOrRebuild();
+}
+
+void ListLocal::OnTULibraryItemChanged(CTULibraryManager*, CTUItemData*)
+{
+    if (isSelectedList())
+        postSearchOrRebuild();
+}
+
+void ListLocal::OnTULibraryItemRequiredToShow(CTULibraryManager*, const juce::Uuid& id)
+{
+    postMessage(new CTUUuidMessage(id, kShowItem, 0, 0, this));
+}
+
+void ListLocal::OnTULibraryAboutToSave(CTULibraryManager*)
+{
+    // The header may only be read on the message thread; elsewhere the save
+    // is posted (and the layout is saved again when the list is destroyed).
+    if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+        SaveTableHeaderLayout();
+    else
+        post(kTableLayoutSave);
+}
+
+void ListLocal::OnTUSearchResultReturned(CTUSearchManager*, juce::XmlElement* result, const juce::Uuid& id)
+{
+    const juce::ScopedLock lock(m_mLock);
+    // With no search of its own running, the list takes no result at all.
+    if (result == nullptr || m_searchId.isNull() || id != m_searchId || m_pLibraryManager == nullptr)
+        return;
+    if (m_pPendingResult != nullptr)
+        m_pPendingResult->Release();
+    result->setAttribute("OriginalID", m_pOriginalList != nullptr ? Tumbra::IdentifierToText(m_pOriginalList->GetID())
+                                                                  : juce::String());
+    m_pPendingResult = m_pLibraryManager->CreateSourceListFromXml(*result);
+    post(kTakeSearchResult);
+}
+
+void ListLocal::OnTUSearchSearchWordsChanged(CTUSearchManager*, const juce::String& words)
+{
+    if (!isSelectedList())
+        return;
+    if (words.isEmpty())
+    {
+        {
+            const juce::ScopedLock lock(m_mLock);
+            m_searchId = juce::Uuid::null();
+        }
+        post(kRebuild);
+    }
+    else
+        post(kSearchAgain);
+}
+
+void ListLocal::OnTUTableListBoxFocusGained(CTUTableListBox*)
+{
+    post(kUpdateMenus);
+    post(kRepaint);
+}
+
+void ListLocal::OnTUTableListBoxFocusLost(CTUTableListBox*)
+{
+    post(kUpdateMenus);
+    post(kRepaint);
+}
+
+void ListLocal::handleMessage(const juce::Message& message)
+{
+    const auto* grv = dynamic_cast<const CGRVMessage*>(&message);
+    if (grv == nullptr)
+        return;
+    switch (grv->m_iCode)
+    {
+    case kShowItem:
+        if (const auto* withId = dynamic_cast<const CTUUuidMessage*>(grv))
+            ScrollToRowWithID(withId->GetUuid());
+        break;
+    case kRepaint: repaint(); break;
+    case kSearchAgain:
+        if (m_pSearchManager != nullptr)
+            StartSearch(m_pSearchManager->GetSearchWords());
+        break;
+    case kRebuild: RebuildSourceList(); break;
+    case kTakeSearchResult: RebuildSourceListFromSearchResult(); break;
+    case kRefreshRows:
+        if (m_pTable != nullptr)
+            m_pTable->updateContent();
+        break;
+    case kUpdateMenus: UpdateMenus(); break;
+    case kSongChanged: SongChanged(); break;
+    case kSearchShown:
+        if (m_bWaitingForSearch)
+        {
+            m_bWaitingForSearch = false;
+            m_pTable->setVisible(true);
+        }
+        break;
+    case kTableLayoutSave: SaveTableHeaderLayout(); break;
+    default: break;
+    }
+}

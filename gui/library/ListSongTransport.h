@@ -1,0 +1,41 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+class CTUListData;
+
+// What a library table hears of the song player.
+class ListSongTransportListener
+{
+public:
+    virtual ~ListSongTransportListener() = default;
+    // Any thread.
+    virtual void OnTUAudioPlayerManagerSongChanged() {}
+};
+
+// What the library tables need of the song player: where the song is,
+// whether it plays, which song is loaded and the list it steps through. The
+// song player sits above the tables and installs itself at start-up; until
+// it does, the tables see a stopped player at 0 s with no song.
+class ListSongTransport
+{
+public:
+    virtual ~ListSongTransport() = default;
+
+    virtual double GetCurPositionAsSecond() = 0;
+    virtual double GetTotalTimeAsSecond() = 0;
+    // CTUSongPlayerControl::PlayingStatus: 2 while playing.
+    virtual int GetPlayingStatus() = 0;
+    // The loaded song's library identifier; all zeros without a song.
+    virtual juce::Uuid GetSongOriginalID() = 0;
+    // With onlyIfSameList, the player takes the list only when the list it
+    // plays from is a copy of the same library list.
+    virtual void SetSourceList(CTUListData* list, bool onlyIfSameList) = 0;
+    virtual void AddListener(ListSongTransportListener*) = 0;
+    virtual void RemoveListener(ListSongTransportListener*) = 0;
+
+    // The installed player, or null; the caller keeps it alive until it
+    // installs null again. Message thread.
+    static void Install(ListSongTransport* transport) noexcept;
+    static ListSongTransport* Get() noexcept;
+};

@@ -1,0 +1,191 @@
+// The local list on a real library: its private copy, the search, the
+// notifications, sorting and the cells it makes.
+#include "gui/library/ListCellsOnline.h"
+#include "gui/library/ListLocal.h"
+#include "library/TUGuidManager.h"
+#include "tests/gui/library/LibraryTableFixture.h"
+
+#include <functional>
+
+using librarytabletest::LibraryTableTest;
+
+namespace
+{
+class ListLocalTest : public LibraryTableTest
+{
+protected:
+    ListLocalTest()
+    {
+        listId = library->AddNewSourceList("Mine", "Local", CTULibraryManager::kMyLibraryFolderID, {});
+        otherId = library->AddNewSourceList("Other", "Local", CTULibraryManager::kMyLibraryFolderID, {});
+        for (auto* name : { "Riff A", "Ballad", "Riff B" })
+            songs.push_back(addTo(listId, "Music", juce::String("Name=\"") + name + "\""));
+        library->SetSelectedLibraryByID(listId, true);
+    }
+
+    ~ListLocalTest() override
+    {
+        search->SetSearchWords({}, false);
+        pump(50);
+    }
+
+    CTUItemData* addTo(const juce::Uuid& id, const juce::String& type, const juce::String& attributes)
+    {
+        auto* item = addItem(type, attributes);
+        return dynamic_cast<CTUItemData*>(library->AddItem(item, list(id), false, false));
+    }
+
+    // Pumps until the condition holds or two seconds have passed.
+    static bool waitFor(const std::function<bool()>& condition)
+    {
+        for (int i = 0; i < 100 && !condition(); ++i)
+            pump(20);
+        return condition();
+    }
+
+    static juce::StringArray names(ListLocal& view)
+    {
+        juce::StringArray result;
+        for (int row = 0; row < view.getNumRows(); ++row)
+            result.add(view.GetChildXml(row)->getStringAttribute("Name"));
+        return result;
+    }
+
+    juce::Uuid listId, otherId;
+    std::vector<CTUItemData*> songs;
+};
+
+TEST_F(ListLocalTest, ASearchShowsTheTableWithItsFirstResultAndIgnoresStaleOnes)
+{
+    search->SetSearchWords("Riff", false);
+    ListLocal view(list(listId), "Riff", juce::Uuid::null());
+    view.setSize(500, 300);
+    EXPECT_TRUE(view.isWaitingForSearch());
+    EXPECT_FALSE(view.GetTable()->isVisible());
+    ASSERT_TRUE(waitFor([&] { return !view.isWaitingForSearch(); }));
+    EXPECT_TRUE(view.GetTable()->isVisible());
+    EXPECT_EQ(names(view).joinIntoString(","), "Riff A,Riff B");
+
+    // A result of an older search changes nothing.
+    juce::XmlElement stale("Library");
+    view.OnTUSearchResultReturned(search, &stale, CTUGuidManager::NewID());
+    pump(50);
+    EXPECT_EQ(view.getNumRows(), 2);
+
+    // Cleared words bring the whole list back; late results stay ignored.
+    search->SetSearchWords({}, false);
+    view.OnTUSearchSearchWordsChanged(search, {});
+    ASSERT_TRUE(waitFor([&] { return view.getNumRows() == 3; }));
+    view.OnTUSearchResultReturned(search, &stale, juce::Uuid::null());
+    pump(50);
+    EXPECT_EQ(view.getNumRows(), 3);
+    EXPECT_EQ(view.GetStringForEmptyLibrary(),
+              CGRVResource::sm_pInstance->GetLocalizedString("ListView_SourceListEmpty"));
+}
+
+TEST_F(ListLocalTest, OnlyChangesToItsOwnListRebuildIt)
+{
+    ListLocal view(list(listId), {}, juce::Uuid::null());
+    EXPECT_EQ(view.getNumRows(), 3);
+    addTo(otherId, "Music", "Name=\"Elsewhere\"");
+    view.OnTULibraryItemAdded(library, list(otherId), nullptr);
+    pump(50);
+    EXPECT_EQ(view.getNumRows(), 3);
+    addTo(listId, "Music", "Name=\"Later\"");
+    view.OnTULibraryItemAdded(library, list(listId), nullptr);
+    ASSERT_TRUE(waitFor([&] { return view.getNumRows() == 4; }));
+}
+
+TEST_F(ListLocalTest, SortingHandsTheListToAPlayerOfTheSameListOnly)
+{
+    std::unique_ptr<CTUListData, void (*)(CTUListData*)> other(library->DuplicateSourceList(list(otherId), {}),
+                                                              [](CTUListData* l) { l->Release(); });
+    transport.playing = other.get();
+    ListLocal view(list(listId), {}, juce::Uuid::null());
+    EXPECT_EQ(transport.playing, other.get()) << "another list keeps playing";
+
+    std::unique_ptr<CTUListData, void (*)(CTUListData*)> same(library->DuplicateSourceList(list(listId), {}),
+                                                             [](CTUListData* l) { l->Release(); });
+    transport.playing = same.get();
+    view.GetTable()->getHeader().setSortColumnId(10, true); // by name
+    pump(50);
+    EXPECT_EQ(transport.playing, view.GetSourceList());
+    EXPECT_EQ(names(view).joinIntoString(","), "Ballad,Riff A,Riff B");
+    EXPECT_EQ(view.GetSelectedRows().size(), 0);
+    view.GetTable()->getHeader().setSortColumnId(1, true);
+    pump(50);
+    EXPECT_EQ(names(view).joinIntoString(","), "Riff A,Ballad,Riff B") << "the stored order";
+}
+
+TEST_F(ListLocalTest, StatusCellsMarkTheSongAndInvalidItems)
+{
+    ListLocal view(list(listId), {}, juce::Uuid::null());
+    transport.song = songs[1]->GetOriginalID();
+    std::unique_ptr<juce::Component> cell(view.refreshComponentForCell(1, 1, true, nullptr));
+    auto* number = dynamic_cast<ListCellNumber*>(cell.get());
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->m_iStatus, ListCellNumber::kLoadedSong);
+    EXPECT_EQ(number->m_iNumber, 2);
+    EXPECT_TRUE(number->m_bSelected);
+
+    songs[1]->GetXml()->setAttribute("Invalid", true);
+    cell.reset(view.refreshComponentForCell(1, 1, false, cell.release()));
+    EXPECT_EQ(dynamic_cast<ListCellNumber*>(cell.get())->m_iStatus, ListCellNumber::kInvalid);
+    cell.reset(view.refreshComponentForCell(0, 1, false, cell.release()));
+    EXPECT_EQ(dynamic_cast<ListCellNumber*>(cell.get())->m_iStatus, ListCellNumber::kNone);
+}
+
+TEST_F(ListLocalTest, CellsByColumn)
+{
+    auto* program = addTo(listId, "Effect", "Name=\"Lead\"");
+    ASSERT_NE(program, nullptr);
+    ListLocal view(list(listId), {}, juce::Uuid::null());
+    ASSERT_EQ(view.getNumRows(), 4);
+
+    EXPECT_EQ(view.refreshComponentForCell(0, 2, false, nullptr), nullptr) << "type: painted";
+    std::unique_ptr<juce::Component> name(view.refreshComponentForCell(0, 10, false, nullptr));
+    auto* label = dynamic_cast<ListCellLabelLocal*>(name.get());
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->GetSearchButton()->isVisible());
+    EXPECT_EQ(label->GetLabel()->getText(), "Riff A");
+
+    std::unique_ptr<juce::Component> song(view.refreshComponentForCell(0, 11, false, nullptr));
+    std::unique_ptr<juce::Component> prog(view.refreshComponentForCell(3, 11, false, nullptr));
+    auto* songButton = dynamic_cast<ListCellButtonSetToSong*>(song.get());
+    auto* progButton = dynamic_cast<ListCellButtonSetToSong*>(prog.get());
+    ASSERT_NE(songButton, nullptr);
+    ASSERT_NE(progButton, nullptr);
+    EXPECT_FALSE(songButton->GetButton().isVisible());
+    EXPECT_TRUE(progButton->GetButton().isVisible());
+    EXPECT_FALSE(progButton->GetButton().isEnabled()) << "no song loaded";
+    transport.song = songs[0]->GetOriginalID();
+    prog.reset(view.refreshComponentForCell(3, 11, false, prog.release()));
+    EXPECT_TRUE(dynamic_cast<ListCellButtonSetToSong*>(prog.get())->GetButton().isEnabled());
+    EXPECT_EQ(dynamic_cast<ListCellButtonSetToSong*>(prog.get())->m_iRow, 3);
+}
+
+TEST_F(ListLocalTest, TheITunesListsLimits)
+{
+    auto* itunes = library->GetSpecialSourceListByID(CTULibraryManager::kITunesLibraryID, true);
+    ASSERT_NE(itunes, nullptr);
+    library->AddItem(songs[0]->GetOriginal(true), itunes, false, false);
+    library->AddItem(songs[1]->GetOriginal(true), itunes, false, false);
+    library->SetSelectedLibraryByID(CTULibraryManager::kITunesLibraryID, true);
+    ListLocal view(itunes, {}, juce::Uuid::null());
+    const auto& header = view.GetTable()->getHeader();
+    for (int id : { 3, 11, 16, 22, 23, 24 })
+        EXPECT_LT(header.getIndexOfColumnId(id, false), 0) << id;
+    EXPECT_GE(header.getIndexOfColumnId(25, false), 0);
+    ASSERT_TRUE(view.iTunesLibrary());
+    ASSERT_EQ(view.getNumRows(), 2);
+    view.GetTable()->selectRow(0);
+    view.GetTable()->selectRow(1, false, false);
+    EXPECT_EQ(view.GetSelectedRows().size(), 1) << "single rows only";
+    std::unique_ptr<juce::Component> name(view.refreshComponentForCell(0, 10, false, nullptr));
+    EXPECT_FALSE(dynamic_cast<ListCellLabelLocal*>(name.get())->GetSearchButton()->isVisible());
+
+    library->SetSelectedLibraryByID(listId, true);
+    ListLocal mine(list(listId), {}, juce::Uuid::null());
+    EXPECT_GE(mine.GetTable()->getHeader().getIndexOfColumnId(3, false), 0);
+}
+} // namespace
