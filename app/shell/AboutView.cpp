@@ -43,27 +43,27 @@ AboutView::AboutView()
         m_backgroundImage = resources->LoadImage("BackgroundAbout", "png");
     setWantsKeyboardFocus(true);
 
-    struct LabelSpec
+    struct LabelRow
     {
         juce::Label& label;
         juce::String text;
         juce::Justification justification;
         float fontHeight;
     };
-    const LabelSpec labels[] = {
+    const LabelRow labels[] = {
         { m_titleLabel, titleText(), juce::Justification::centredLeft, 17.0f },
         { m_creditsLabel, creditsText(), juce::Justification::bottomLeft, 13.5f },
         { m_encoderLabel, encoderText(), juce::Justification::bottomLeft, 13.5f },
     };
-    for (const auto& spec : labels)
+    for (const auto& row : labels)
     {
-        addAndMakeVisible(spec.label);
-        spec.label.setJustificationType(spec.justification);
-        spec.label.setEditable(false, false, false);
-        spec.label.setColour(juce::Label::textColourId, kTextColour);
-        spec.label.setFont(FontManager::preferredFont1(spec.fontHeight));
-        spec.label.setText(spec.text, juce::dontSendNotification);
-        spec.label.addMouseListener(this, false);
+        addAndMakeVisible(row.label);
+        row.label.setJustificationType(row.justification);
+        row.label.setEditable(false, false, false);
+        row.label.setColour(juce::Label::textColourId, kTextColour);
+        row.label.setFont(FontManager::preferredFont1(row.fontHeight));
+        row.label.setText(row.text, juce::dontSendNotification);
+        row.label.addMouseListener(this, false);
     }
 
     if (m_backgroundImage.isValid())

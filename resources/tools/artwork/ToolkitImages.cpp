@@ -2,6 +2,8 @@
 // controls share.
 #include "resources/tools/artwork/ArtworkSpec.h"
 
+#include "gui/toolkit/TULookAndFeel.h"
+
 namespace artwork
 {
 namespace
@@ -10,22 +12,6 @@ constexpr juce::uint32 kPlateBack = 0xFF2A2A2A;
 constexpr juce::uint32 kFace = 0xFF6E6E6E;
 constexpr juce::uint32 kFaceOver = 0xFF8A8A8A;
 constexpr juce::uint32 kFaceDown = 0xFF4E4E4E;
-
-// Nine-slice button pieces, three plate heights; each name carries its size.
-constexpr const char* kButtonSlices[] = {
-    "Button_GeneralLeftBack_6x20",       "Button_GeneralMidBack_1x20",       "Button_GeneralRightBack_7x20",
-    "Button_GeneralLeftNormal_7x17",     "Button_GeneralMidNormal_1x17",     "Button_GeneralRightNormal_5x17",
-    "Button_GeneralLeftMouseOver_7x17",  "Button_GeneralMidMouseOver_1x17",  "Button_GeneralRightMouseOver_5x17",
-    "Button_GeneralLeftMouseDown_7x17",  "Button_GeneralMidMouseDown_1x17",  "Button_GeneralRightMouseDown_5x17",
-    "Button_GeneralLeftBack_6x28",       "Button_GeneralMidBack_1x28",       "Button_GeneralRightBack_6x28",
-    "Button_GeneralLeftNormal_6x25",     "Button_GeneralMidNormal_1x25",     "Button_GeneralRightNormal_5x25",
-    "Button_GeneralLeftMouseOver_6x25",  "Button_GeneralMidMouseOver_1x25",  "Button_GeneralRightMouseOver_5x25",
-    "Button_GeneralLeftMouseDown_6x25",  "Button_GeneralMidMouseDown_1x25",  "Button_GeneralRightMouseDown_5x25",
-    "Button_GeneralLeftBack_7x40",       "Button_GeneralMidBack_1x40",       "Button_GeneralRightBack_7x40",
-    "Button_GeneralLeftNormal_6x37",     "Button_GeneralMidNormal_1x37",     "Button_GeneralRightNormal_5x37",
-    "Button_GeneralLeftMouseOver_6x37",  "Button_GeneralMidMouseOver_1x37",  "Button_GeneralRightMouseOver_5x37",
-    "Button_GeneralLeftMouseDown_6x37",  "Button_GeneralMidMouseDown_1x37",  "Button_GeneralRightMouseDown_5x37",
-};
 
 juce::uint32 sliceColour(const juce::String& name)
 {
@@ -44,7 +30,8 @@ void addToolkitImages(ImageList& images)
     // Toggle button: 3 columns x 2 rows (off, on).
     images.push_back(strip("CommonButtonToggle", 18, 18, 2, {}));
     images.push_back(image("BackgroundFooter", Kind::Tile, 1000, 56, 0xFF303030));
-    for (const auto* name : kButtonSlices)
+    // The nine-slice button pieces the look and feel loads; each name carries its size.
+    for (const auto* name : CTULookAndFeel::sm_asImageButtonCombinations)
         images.push_back(sizedByName(name, Kind::Slice, sliceColour(name)));
     images.push_back(image("DialogIconInfo", Kind::Icon, 48, 48, 0xFF2D86DF, "i"));
     images.push_back(image("DialogIconWarning", Kind::Icon, 48, 48, 0xFFE0A000, "!"));
