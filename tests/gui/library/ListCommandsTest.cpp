@@ -5,12 +5,17 @@
 #include "effects/items/TUFXData.h"
 #include "effects/items/TUProgramItems.h"
 #include "effects/items/TUQXRData.h"
+#include "app/core/Preferences.h"
+#include "app/shell/services/CommandManager.h"
 #include "effects/manager/TUEffectManager.h"
 #include "gui/dialogs/DialogManager.h"
 #include "gui/library/ListCellsOnline.h"
 #include "gui/library/ListLocal.h"
+#include "gui/library/online/TumbraOnlineAPI.h"
+#include "gui/library/online/TumbraOnlineUser.h"
 #include "gui/toolkit/SharedComponents.h"
 #include "library/TUGuidManager.h"
+#include "platform/secret/SecretStore.h"
 #include "tests/gui/library/LibraryTableFixture.h"
 
 #include <functional>
@@ -455,5 +460,57 @@ TEST_F(ListCommandsTest, GetInfoOpensTheDialogOverTheMainPaneAndClosingItHandsBa
     ASSERT_NE(watch, nullptr);
     view.reset();
     EXPECT_EQ(watch, nullptr);
+}
+TEST_F(ListCommandsTest, TheMenuStateNeverSwitchesPreferencesOff)
+{
+    auto* commands = CommandManager::CreateInstance();
+    addSongs(1);
+    auto view = makeView();
+    GuiManager::sm_pInstance->SetMainListView(view.get());
+    auto preferencesEnabled = [&] {
+        juce::ApplicationCommandInfo info(CommandManager::kPreferencesCommandID);
+        commands->getCommandInfo(CommandManager::kPreferencesCommandID, info);
+        return (info.flags & juce::ApplicationCommandInfo::isDisabled) == 0;
+    };
+    view->GetTable()->deselectAllRows();
+    view->UpdateMenus();
+    EXPECT_TRUE(preferencesEnabled()) << "no selection";
+    select(*view, { 0 });
+    view->UpdateMenus();
+    EXPECT_TRUE(preferencesEnabled());
+    GuiManager::sm_pInstance->SetMainListView(nullptr);
+    view.reset();
+    CommandManager::DestroyInstance();
+}
+
+TEST_F(ListCommandsTest, UploadAsksForALoginThenChecksEverySelectedItem)
+{
+    Preferences::CreateInstance()->Load();
+    platform::secret::replaceSessionStore(platform::secret::makeMemoryStore());
+    Tumbra::TumbraOnlineAPI::deleteInstance();
+    add("Music", "Theirs", "Author=\"bob\"");
+    add("Music", "Mine", "Author=\"alice\"");
+    add("Music", "Fresh");
+    add("Music", "Also theirs", "Author=\"carol\"");
+    auto view = makeView();
+    select(*view, { 0, 1, 2, 3 });
+    juce::StringArray boxes;
+    DialogManager::setAnswerer([&](Tumbra::AlertBox& box) {
+        boxes.add(box.getName() + ": " + box.getMessage());
+        return 3; // the login offer's Cancel; any other box has one button
+    });
+    view->PerformMenuResult(ListLocal::kMenuUpload);
+    ASSERT_EQ(boxes.size(), 1) << "logged out: the login offer, and nothing once it is refused";
+
+    boxes.clear();
+    Tumbra::TumbraOnlineAPI::deleteInstance();
+    Tumbra::OnlineCredentialStore(platform::secret::sessionStore("Tumbra")).store("alice", "hash");
+    view->UploadSelectedItems();
+    ASSERT_EQ(boxes.size(), 2) << boxes.joinIntoString(" | ");
+    EXPECT_TRUE(boxes[0].startsWith("Theirs: "));
+    EXPECT_TRUE(boxes[1].startsWith("Also theirs: "));
+    Tumbra::TumbraOnlineAPI::deleteInstance();
+    Tumbra::OnlineCredentialStore(platform::secret::sessionStore("Tumbra")).remove();
+    Preferences::DestroyInstance();
 }
 } // namespace
