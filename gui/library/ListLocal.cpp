@@ -732,15 +732,17 @@ void ListLocal::UploadSelectedItems()
 void ListLocal::ShowGetInfo()
 {
     const auto rows = GetSelectedRows();
-    std::unique_ptr<ItemInfo> dialog;
+    CTUItemData* item = nullptr;
     {
         const juce::ScopedLock lock(m_mLock);
         // An empty list has no row 0: nothing opens without an item.
-        auto* item = GetItem(rows.isEmpty() ? 0 : rows[0]);
+        item = GetItem(rows.isEmpty() ? 0 : rows[0]);
         if (item == nullptr)
             return;
-        dialog = ItemInfo::create(item, 1, ItemInfoBase::kActionEdit, juce::Uuid::null());
+        item->Retain();
     }
+    auto dialog = ItemInfo::create(item, 1, ItemInfoBase::kActionEdit, juce::Uuid::null());
+    item->Release();
     if (dialog == nullptr)
         return;
     exitItemInfo(); // a dialog already open makes way for the new one
