@@ -56,8 +56,13 @@ class LibraryEvents : public CTULibraryListener
 public:
     int listChanges = 0, removals = 0;
     juce::Array<juce::Uuid> shown;
+    juce::StringArray removed; // the names of the removed items
     void OnTULibraryLibraryChanged(CTULibraryManager*, CTUListData*) override { ++listChanges; }
-    void OnTULibraryItemRemoved(CTULibraryManager*, CTUListData*, CTUItemData*) override { ++removals; }
+    void OnTULibraryItemRemoved(CTULibraryManager*, CTUListData*, CTUItemData* item) override
+    {
+        ++removals;
+        removed.add(item != nullptr ? item->GetName(false) : juce::String());
+    }
     void OnTULibraryItemRequiredToShow(CTULibraryManager*, const juce::Uuid& id) override { shown.add(id); }
 };
 
@@ -178,6 +183,25 @@ TEST_F(ListCommandsTest, RemovingRowsTwoFiveAndNineTellsTheListOnceAndARefusalKe
     view->deleteKeyPressed(0);
     EXPECT_EQ(boxes, 3);
     EXPECT_EQ(stored(), "S1,S3,S4,S6,S7,S8");
+}
+
+// Removing originals from a master list takes their aliases along, each with
+// a notification of its own: that shows the order of the removals.
+TEST_F(ListCommandsTest, RemovalRunsFromTheHighestSelectedRowDown)
+{
+    addSongs(10);
+    auto* master = library->GetMasterSourceList("Music");
+    ASSERT_EQ(master->GetNumChildren(), 10);
+    library->SetSelectedLibraryByID(master->GetID(), true);
+    ListLocal view(master, {}, juce::Uuid::null());
+    view.GetTable()->getHeader().setSortColumnId(1, true);
+    select(view, { 2, 5, 9 });
+    DialogManager::setAnswerer([](Tumbra::AlertBox&) { return DialogManager::kOK; });
+    view.RemoveSelectedItems();
+    events.removed.removeDuplicates(false); // each original has aliases in the user list and the list's copy
+    EXPECT_EQ(events.removed.joinIntoString(","), "S9,S5,S2");
+    EXPECT_EQ(events.listChanges, 1);
+    EXPECT_EQ(stored(), "S0,S1,S3,S4,S6,S7,S8") << "their aliases went with them";
 }
 
 TEST_F(ListCommandsTest, DropsAnchorAfterTheRowAboveTheLineOrBelowItWhenSortedBackwards)
