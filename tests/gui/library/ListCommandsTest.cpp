@@ -191,11 +191,12 @@ TEST_F(ListCommandsTest, RemovalRunsFromTheHighestSelectedRowDown)
 {
     addSongs(10);
     auto* master = library->GetMasterSourceList("Music");
-    ASSERT_EQ(master->GetNumChildren(), 10);
+    const int first = master->GetNumChildren() - 10; // the new songs come last
     library->SetSelectedLibraryByID(master->GetID(), true);
     ListLocal view(master, {}, juce::Uuid::null());
     view.GetTable()->getHeader().setSortColumnId(1, true);
-    select(view, { 2, 5, 9 });
+    ASSERT_EQ(view.GetChildXml(first)->getStringAttribute("Name"), "S0");
+    select(view, { first + 2, first + 5, first + 9 });
     DialogManager::setAnswerer([](Tumbra::AlertBox&) { return DialogManager::kOK; });
     view.RemoveSelectedItems();
     events.removed.removeDuplicates(false); // each original has aliases in the user list and the list's copy
