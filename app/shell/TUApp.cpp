@@ -19,6 +19,7 @@
 #include "foundation/GRVInstanceLock.h"
 #include "foundation/GRVResource.h"
 #include "foundation/Version.h"
+#include "gui/dialogs/DialogManager.h"
 #include "gui/dialogs/preferences/PreferencesPages.h"
 #include "gui/dialogs/preferences/PreferencesWindow.h"
 #include "gui/dialogs/preferences/TUPluginPreferences.h"
@@ -236,6 +237,8 @@ void CTUApp::initialise(const juce::String&)
     m_pPreferencesWindow = std::make_unique<PreferencesWindow>(makePreferencesPages());
     m_pPreferencesWindow->setVisible(false);
     Tumbra::ToolkitNeighbours::preferencesWindow = m_pPreferencesWindow.get();
+    // With the window there, the device check can send the user to it.
+    device->SetHost(this);
     createTooltipWindow();
 
     // The library autosave joins here with the library.
@@ -335,6 +338,8 @@ void CTUApp::shutdown()
         gui->hideAllTemporaryViews(false);
 
     m_pTooltip.reset();
+    if (auto* device = CTUAudioDeviceManager::sm_pInstance)
+        device->SetHost(nullptr);
     Tumbra::ToolkitNeighbours::preferencesWindow = nullptr;
     m_pPreferencesWindow.reset();
     m_pMainWindow.reset();
@@ -422,6 +427,18 @@ void CTUApp::perform(const char* actionClass, const char* operation, int)
 bool CTUApp::isPreferencesWindowShown()
 {
     return m_pPreferencesWindow != nullptr && m_pPreferencesWindow->isVisible();
+}
+
+bool CTUApp::alertAudioDeviceSelect()
+{
+    return Tumbra::DialogManager::alertAudioDeviceSelect();
+}
+
+void CTUApp::setPreferencesTab(int tab)
+{
+    if (m_pPreferencesWindow != nullptr)
+        if (auto* view = m_pPreferencesWindow->getView())
+            view->setTab(tab);
 }
 
 void CTUApp::setPreferencesWindowShown(bool shown)
