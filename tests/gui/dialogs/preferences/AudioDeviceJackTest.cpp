@@ -75,19 +75,33 @@ TEST_F(AudioDeviceJackTest, TheServersPortsAreListedAndAToggleSwitchesAChannel)
 
 TEST_F(AudioDeviceJackTest, ADeviceThatCannotOpenIsReportedInTheWarningBox)
 {
-    juce::StringArray shown;
-    AudioDeviceSettingsPanel::setErrorBox([&](const juce::String& message) { shown.add(message); });
     // Without its server the device can no longer open.
     server.reset();
-    panel().getOutputDeviceBox()->setSelectedId(-1, juce::sendNotificationSync);
+    auto& output = *panel().getOutputDeviceBox();
+
+    // The box opens without waiting for the user.
+    output.setSelectedId(-1, juce::sendNotificationSync);
+    pump(100);
+    int boxes = 0;
+    for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+        if (auto* box = dynamic_cast<juce::AlertWindow*>(juce::TopLevelWindow::getTopLevelWindow(i)))
+        {
+            ++boxes;
+            box->exitModalState(0);
+        }
+    EXPECT_EQ(boxes, 1);
+    // The boxes then show that no device is open.
+    EXPECT_EQ(manager.getCurrentAudioDevice(), nullptr);
+    EXPECT_EQ(output.getSelectedId(), -1);
+    EXPECT_EQ(panel().getSampleRateBox(), nullptr);
+
+    juce::StringArray shown;
+    AudioDeviceSettingsPanel::setErrorBox([&](const juce::String& message) { shown.add(message); });
+    output.setSelectedId(1, juce::sendNotificationSync);
     AudioDeviceSettingsPanel::setErrorBox({});
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].startsWith("Error when trying to open audio device!\n\n")) << shown[0];
     EXPECT_GT(shown[0].length(), 42);
-    // The boxes then show that no device is open.
-    pump(100);
-    EXPECT_EQ(manager.getCurrentAudioDevice(), nullptr);
-    EXPECT_EQ(panel().getOutputDeviceBox()->getSelectedId(), -1);
-    EXPECT_EQ(panel().getSampleRateBox(), nullptr);
+    pump(50);
 }
 } // namespace
