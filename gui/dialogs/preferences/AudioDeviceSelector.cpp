@@ -24,14 +24,22 @@ std::unique_ptr<juce::Label> makeLabel(const juce::String& name, const juce::Str
     return label;
 }
 
-std::unique_ptr<CTUComboBox> makeBox()
+} // namespace
+
+std::unique_ptr<CTUComboBox> Tumbra::makeDeviceComboBox()
 {
     auto box = std::make_unique<CTUComboBox>(juce::String());
     box->m_font = FontManager::preferences();
     box->setColour(juce::ComboBox::textColourId, Tumbra::TextColour);
     return box;
 }
-} // namespace
+
+void Tumbra::paintEmptyListMessage(juce::Graphics& g, const juce::Component& list, const juce::String& message)
+{
+    g.setColour(juce::Colours::grey);
+    g.setFont(13.0f);
+    g.drawText(message, 0, 0, list.getWidth(), list.getHeight() / 2, juce::Justification::centred, true);
+}
 
 // The MIDI inputs found at construction, each with a tick box that enables
 // it in the device manager.
@@ -55,11 +63,7 @@ public:
     {
         juce::ListBox::paint(g);
         if (m_devices.isEmpty())
-        {
-            g.setColour(juce::Colours::grey);
-            g.setFont(13.0f);
-            g.drawText(m_sNoItemsMessage, 0, 0, getWidth(), getHeight() / 2, juce::Justification::centred, true);
-        }
+            Tumbra::paintEmptyListMessage(g, *this, m_sNoItemsMessage);
     }
 
     void paintListBoxItem(int row, juce::Graphics& g, int width, int height, bool rowIsSelected) override
@@ -116,7 +120,7 @@ AudioDeviceSelector::AudioDeviceSelector(juce::AudioDeviceManager& manager, int 
     const auto& types = manager.getAvailableDeviceTypes();
     if (types.size() > 1)
     {
-        m_pDeviceTypeBox = makeBox();
+        m_pDeviceTypeBox = Tumbra::makeDeviceComboBox();
         for (int i = 0; i < types.size(); ++i)
             m_pDeviceTypeBox->addItem(types.getUnchecked(i)->getTypeName(), i + 1);
         addAndMakeVisible(*m_pDeviceTypeBox);
@@ -135,7 +139,7 @@ AudioDeviceSelector::AudioDeviceSelector(juce::AudioDeviceManager& manager, int 
 
     if (showMidiOutputSelector)
     {
-        m_pMidiOutputBox = makeBox();
+        m_pMidiOutputBox = Tumbra::makeDeviceComboBox();
         addAndMakeVisible(*m_pMidiOutputBox);
         m_pMidiOutputBox->addListener(this);
         m_pMidiOutputLabel = makeLabel("lm", TRANS("Midi Output :"), juce::Justification::centredLeft,

@@ -9,6 +9,15 @@
 
 class AudioDeviceSettingsPanel;
 
+namespace Tumbra
+{
+// A combo box of the device selector and its panel: the preference font and
+// text colour.
+std::unique_ptr<CTUComboBox> makeDeviceComboBox();
+// The message of an empty list, in grey in the list's top half.
+void paintEmptyListMessage(juce::Graphics& g, const juce::Component& list, const juce::String& message);
+} // namespace Tumbra
+
 // What the selector hands its settings panel and channel lists.
 struct AudioDeviceSetupDetails
 {

@@ -115,9 +115,7 @@ std::unique_ptr<juce::Label> AudioDeviceSettingsPanel::makeLabel(const char* key
 
 std::unique_ptr<CTUComboBox> AudioDeviceSettingsPanel::makeBox()
 {
-    auto box = std::make_unique<CTUComboBox>(juce::String());
-    box->m_font = FontManager::preferences();
-    box->setColour(juce::ComboBox::textColourId, Tumbra::TextColour);
+    auto box = Tumbra::makeDeviceComboBox();
     addAndMakeVisible(*box);
     return box;
 }
@@ -523,11 +521,7 @@ void AudioDeviceSettingsPanel::ChannelSelectorListBox::paint(juce::Graphics& g)
 {
     juce::ListBox::paint(g);
     if (m_items.isEmpty())
-    {
-        g.setColour(juce::Colours::grey);
-        g.setFont(13.0f);
-        g.drawText(m_sNoItemsMessage, 0, 0, getWidth(), getHeight() / 2, juce::Justification::centred, true);
-    }
+        Tumbra::paintEmptyListMessage(g, *this, m_sNoItemsMessage);
 }
 
 bool AudioDeviceSettingsPanel::ChannelSelectorListBox::isRowEnabled(int row) const

@@ -33,7 +33,19 @@ protected:
         setup.outputDeviceName = "system";
         setup.inputDeviceName = "system";
         setup.useDefaultInputChannels = setup.useDefaultOutputChannels = true;
-        ASSERT_EQ(manager.setAudioDeviceSetup(setup, true), "");
+        // Another test's client opening on its own server at the same moment
+        // can make this one's open fail; a fresh attempt then succeeds.
+        juce::String error;
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            manager.getAvailableDeviceTypes()[0]->scanForDevices();
+            error = manager.setAudioDeviceSetup(setup, true);
+            if (error.isEmpty() && manager.getCurrentAudioDevice() != nullptr)
+                break;
+            manager.closeAudioDevice();
+            juce::Thread::sleep(100 + 100 * attempt);
+        }
+        ASSERT_EQ(error, "");
         ASSERT_NE(manager.getCurrentAudioDevice(), nullptr);
         selector = std::make_unique<AudioDeviceSelector>(manager, 0, 2, 0, 2, false, false, false, false);
         selector->setSize(434, 400);
@@ -75,8 +87,10 @@ TEST_F(AudioDeviceJackTest, TheServersPortsAreListedAndAToggleSwitchesAChannel)
 
 TEST_F(AudioDeviceJackTest, ADeviceThatCannotOpenIsReportedInTheWarningBox)
 {
-    // Without its server the device can no longer open.
+    // Without its server the device can no longer open. The open client
+    // hears of the shutdown on a thread of its own first.
     server.reset();
+    pump(300);
     auto& output = *panel().getOutputDeviceBox();
 
     // The box opens without waiting for the user.
