@@ -14,8 +14,10 @@
 #include "app/shell/services/StoredSettings.h"
 #include "app/shell/services/SuloSetManager.h"
 #include "effects/manager/TUEffectManager.h"
+#include "engine/DrumPlayer.h"
 #include "engine/TUAudioDeviceManager.h"
 #include "engine/TUAudioProcessor.h"
+#include "engine/TUAuditionManager.h"
 #include "engine/TUTunerManager.h"
 #include "foundation/GRVInstanceLock.h"
 #include "foundation/GRVResource.h"
@@ -188,8 +190,8 @@ void CTUApp::initialise(const juce::String&)
     if (resources->GetLocalizedString("Language") == "ja")
         look.setDefaultSansSerifTypefaceName(platform::fontFamilyAlias("Hiragino Kaku Gothic ProN"));
 
-    // The task manager, the song player, the audition and the drum player
-    // join the engine here when they exist.
+    // The task manager and the song player join the engine here when they
+    // exist.
     auto* processor = CTUAudioProcessor::CreateInstance();
     auto* effects = CTUEffectManager::CreateInstance();
     if (!effects->initialize())
@@ -230,6 +232,8 @@ void CTUApp::initialise(const juce::String&)
     m_pDialogDoors->install();
 
     processor->setEffect(effects);
+    processor->setAudition(CTUAuditionManager::CreateInstance());
+    processor->setDrum(DrumPlayer::getInstance());
     device->SetProcessor(processor);
 
     SuloSetManager::CreateInstance();
@@ -362,6 +366,14 @@ void CTUApp::shutdown()
     CTUImageManager::DestroyInstance();
     CTUTunerManager::DestroyInstance();
     CTUAudioDeviceManager::DestroyInstance();
+    // The callback has stopped: the loop players it pulled from can go.
+    if (auto* processor = CTUAudioProcessor::sm_pInstance)
+    {
+        processor->setAudition(nullptr);
+        processor->setDrum(nullptr);
+    }
+    CTUAuditionManager::DestroyInstance();
+    DrumPlayer::deleteInstance();
     m_pPlayerTaskFirer.reset();
 
     CTUEffectManager::DestroyInstance();
