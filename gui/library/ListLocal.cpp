@@ -12,7 +12,7 @@
 #include "gui/toolkit/FontManager.h"
 #include "gui/toolkit/Palette.h"
 #include "gui/toolkit/SharedComponents.h"
-#include "library/TUFileImporter.h"
+#include "library/import/TUFileImporter.h"
 #include "library/TUGuidManager.h"
 
 namespace
