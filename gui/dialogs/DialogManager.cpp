@@ -230,6 +230,14 @@ void DialogManager::alertNoOldLibrary()
     tell(juce::MessageBoxIconType::InfoIcon, translated("AlertNoOldLibraryTitle"), translated("AlertNoOldLibraryMsg"));
 }
 
+void DialogManager::alertImportingCDCompleted(const juce::String& discName)
+{
+    AlertBox box(discName, translated("AlertDialogWindow_ImportingCDCompleted_Title"),
+                 juce::MessageBoxIconType::InfoIcon);
+    box.addButton(text("Common_Action_Close"), 0, returnKey, escapeKey);
+    run(box);
+}
+
 void DialogManager::alertNoAutoChangeSongsInOldLibrary()
 {
     tell(juce::MessageBoxIconType::InfoIcon, translated("AlertNoAutoChangeSongsInOldLibraryTitle"),

@@ -93,6 +93,8 @@ public:
     static void alertItemNotCompatible();
     static void alertNoOldLibrary();
     static void alertNoAutoChangeSongsInOldLibrary();
+    // The CD import is done: titled with the disc's name, one Close button.
+    static void alertImportingCDCompleted(const juce::String& discName);
 
     // Confirmations that the user may switch off. alertItemOverwrite takes
     // the item type of the program about to be saved and returns kOK or

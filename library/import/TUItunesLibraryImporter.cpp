@@ -1,7 +1,6 @@
 #include "library/import/TUItunesLibraryImporter.h"
 
 #include "app/core/Preferences.h"
-#include "engine/TUAudioProcessor.h"
 #include "foundation/GRVPath.h"
 #include "foundation/GRVXmlFile.h"
 #include "gui/dialogs/DialogManager.h"
@@ -22,12 +21,6 @@ namespace
 constexpr int kStopTimeoutMs = 10000;
 // A large iTunes library lists some hundred thousand tracks.
 constexpr std::size_t kMaxLibraryBytes = 512 * 1024 * 1024;
-
-void setAudioEnabled(bool enabled)
-{
-    if (auto* processor = CTUAudioProcessor::sm_pInstance)
-        processor->SetEnabled(enabled);
-}
 
 // The value element after the "key" element with that text in a property
 // list's "dict"; null when the dictionary has no such key.
@@ -88,12 +81,12 @@ bool FileImporterWithProgress::Perform()
     setStatusMessage({});
     if (auto* player = Tumbra::ImportNeighbours::songPlayer)
         player->Stop();
-    setAudioEnabled(false);
+    Tumbra::Import::setAudioEnabled(false);
     const bool finished = runThread(juce::Thread::Priority::highest);
     if (!m_revealID.isNull())
         if (auto* library = CTULibraryManager::sm_pInstance)
             library->RequireShowItem(m_revealID);
-    setAudioEnabled(true);
+    Tumbra::Import::setAudioEnabled(true);
     return finished;
 }
 

@@ -47,7 +47,7 @@ inline void writeCdBin(const std::string& path, long long sectors, long long fil
 // "mm:ss:ff" of a sector count.
 inline std::string msf(long long sectors)
 {
-    char text[16];
+    char text[64];
     std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", sectors / 4500, sectors / 75 % 60, sectors % 75);
     return text;
 }

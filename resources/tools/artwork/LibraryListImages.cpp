@@ -1,5 +1,6 @@
 // The library tables' small pictures: the type and place icons, the status
-// icons of the number column and the empty-table pictures.
+// icons of the number column, the empty-table pictures and the CD import
+// pane's pictures.
 #include "resources/tools/artwork/ArtworkSpec.h"
 
 namespace artwork
@@ -22,5 +23,9 @@ void addLibraryListImages(ImageList& images)
     images.push_back(image("ListIconSelectedQXR", Kind::Frames, 14, 14, 0xFF7A2AA8, "G", 2));
 
     images.push_back(image("IconNotFound", Kind::Icon, 64, 64, 0xFF5A5A5A, "?"));
+
+    // The CD import pane: its backdrop and the tracks' check boxes (unticked, ticked).
+    images.push_back(image("BackgroundRipping", Kind::Plate, 661, 481, 0xFF2E2E2E));
+    images.push_back(strip("ListButtonCheckBox", 14, 14, 2, {}));
 }
 } // namespace artwork

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "app/core/Preferences.h"
+#include "app/shell/services/GuiManager.h"
+#include "foundation/GRVResource.h"
+#include "gui/dialogs/DialogManager.h"
+#include "gui/toolkit/FontManager.h"
+#include "library/TULibraryManager.h"
+#include "library/import/TUCDImporterPane.h"
+#include "platform/Bundle.h"
+#include "tests/library/import/ImportTestSupport.h"
+#include "tests/media/CdImages.h"
+#include "tests/support/ScopedEnvironment.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <atomic>
+
+namespace tumbra::test
+{
+// Writes a recorder's frames as a 16-bit WAV, whatever the file's name says,
+// so that the library can read what was ripped; counts what it was given.
+class RecorderStandIn : public CTURipRecorder
+{
+public:
+    explicit RecorderStandIn(const juce::String& path)
+    {
+        juce::WavAudioFormat format;
+        m_pWriter.reset(format.createWriterFor(new juce::FileOutputStream(juce::File(path)), 44100.0, 2, 16, {}, 0));
+    }
+    void Start() override { started = true; }
+    int Push(const float* const* planes, int frames) override
+    {
+        m_pWriter->writeFromFloatArrays(planes, 2, frames);
+        pushed += frames;
+        return frames;
+    }
+    int GetFreeRoom() const override { return room; }
+    bool IsWriting() const override { return writing; }
+    void Stop() override { stopped = true; }
+
+    bool started = false;
+    bool stopped = false;
+    long long pushed = 0;
+    int room = 65536;
+    bool writing = true;
+
+private:
+    std::unique_ptr<juce::AudioFormatWriter> m_pWriter;
+};
+
+// Disc images as cue sheets over sparse bins: each track's length in sectors.
+class DiscImages
+{
+public:
+    explicit DiscImages(const juce::File& folder) : m_folder(folder) { m_folder.createDirectory(); }
+
+    juce::String write(const juce::String& name, const std::vector<long long>& trackSectors)
+    {
+        const auto bin = m_folder.getChildFile(name + ".bin");
+        long long total = 0;
+        std::string cue = "FILE \"" + bin.getFileName().toStdString() + "\" BINARY\n";
+        for (std::size_t t = 0; t < trackSectors.size(); ++t)
+        {
+            char number[8];
+            std::snprintf(number, sizeof number, "%02d", static_cast<int>(t + 1));
+            cue += std::string("  TRACK ") + number + " AUDIO\n    INDEX 01 " + msf(total) + "\n";
+            total += trackSectors[t];
+        }
+        writeCdBin(bin.getFullPathName().toStdString(), total, std::min<long long>(total, 400));
+        const auto cueFile = m_folder.getChildFile(name + ".cue");
+        cueFile.replaceWithText(cue);
+        return cueFile.getFullPathName();
+    }
+
+private:
+    juce::File m_folder;
+};
+
+inline long long sectorsOf(double seconds)
+{
+    return static_cast<long long>(seconds * 75.0 + 0.5);
+}
+
+// The built bundle, the preferences, the GUI manager and a library loaded
+// from its template, on the display's fresh home, with one disc image (or
+// none) listed as the drive.
+class CDImportFixture : public ::testing::Test
+{
+protected:
+    CDImportFixture() : m_images(m_temp.child("discs"))
+    {
+        platform::Bundle::setMainBundleFolder(juce::File(TUMBRA_APP_BUNDLE_DIR));
+        CGRVResource::CreateInstance();
+        Preferences::CreateInstance()->Load();
+        GuiManager::CreateInstance();
+        m_pLibrary = CTULibraryManager::CreateInstance();
+        m_pLibrary->Load();
+        Tumbra::DialogManager::setAnswerer([this](Tumbra::AlertBox& box) {
+            alerts.add(box.getName() + "|" + box.getMessage());
+            return 0;
+        });
+        CTUCDImporterPane::SetRecorderFactory([this](const juce::String& format, const juce::String& path, double, int,
+                                                     int) -> std::unique_ptr<CTURipRecorder> {
+            formats.add(format);
+            if (refusedPaths.contains(juce::File(path).getFileName()))
+                return nullptr;
+            auto recorder = std::make_unique<RecorderStandIn>(path);
+            recorders.push_back(recorder.get());
+            return recorder;
+        });
+    }
+
+    ~CDImportFixture() override
+    {
+        m_pPane.reset();
+        CTUCDImporterPane::SetRecorderFactory({});
+        Tumbra::DialogManager::setAnswerer({});
+        CTULibraryManager::DestroyInstance();
+        GuiManager::DestroyInstance();
+        Preferences::DestroyInstance();
+        FontManager::release();
+        CGRVResource::DestroyInstance();
+        platform::Bundle::setMainBundleFolder({});
+    }
+
+    // Lists the disc (none for an empty path) and lets the pane find it.
+    CTUCDImporterPane& paneWithDisc(const juce::String& cue)
+    {
+        m_pPane.reset();
+        m_pEnvironment.reset();
+        m_pEnvironment = std::make_unique<ScopedEnvironment>(
+            "TUMBRA_CD_IMAGES", cue.isEmpty() ? std::optional<std::string>() : cue.toStdString());
+        m_pPane = std::make_unique<CTUCDImporterPane>();
+        m_pPane->guiIdle200();
+        m_pPane->OnTUGuiRefresh(CTUCDImporterPane::kRefreshAll);
+        return *m_pPane;
+    }
+
+    juce::StringArray rowTexts(const char* attribute) const
+    {
+        juce::StringArray texts;
+        for (auto* row : m_pPane->getRows()->getChildIterator())
+            texts.add(row->getStringAttribute(attribute));
+        return texts;
+    }
+
+    static juce::String localized(const char* key) { return CGRVResource::sm_pInstance->GetLocalizedString(key); }
+
+    juce::ScopedJuceInitialiser_GUI m_juce;
+    TempFolder m_temp;
+    DiscImages m_images;
+    SongPlayerStandIn m_player;
+    CTULibraryManager* m_pLibrary = nullptr;
+    std::unique_ptr<ScopedEnvironment> m_pEnvironment;
+    std::unique_ptr<CTUCDImporterPane> m_pPane;
+    juce::StringArray alerts;
+    juce::StringArray formats;
+    juce::StringArray refusedPaths;
+    std::vector<RecorderStandIn*> recorders; // owned by the pane while it rips
+};
+} // namespace tumbra::test
