@@ -24,6 +24,7 @@
 #include "gui/dialogs/preferences/TUPluginPreferences.h"
 #include "gui/isolation/QXRFacade.h"
 #include "gui/isolation/TUQXREasyEditPresetManager.h"
+#include "gui/library/ListView.h"
 #include "gui/library/online/TumbraOnlineAPI.h"
 #include "gui/toolkit/FontManager.h"
 #include "gui/toolkit/TUImageManager.h"
@@ -400,7 +401,16 @@ std::unique_ptr<juce::Component> CTUApp::createView(Tumbra::TemporaryView kind)
     // The other temporary views join here when they exist.
     if (kind == Tumbra::TemporaryView::about)
         return std::make_unique<Tumbra::AboutView>();
+    if (kind == Tumbra::TemporaryView::programList || kind == Tumbra::TemporaryView::suloSetList
+        || kind == Tumbra::TemporaryView::iTunesList)
+        return std::make_unique<ListView>();
     return nullptr;
+}
+
+void CTUApp::initializeView(Tumbra::TemporaryView, juce::Component& view)
+{
+    if (auto* list = dynamic_cast<ListView*>(&view))
+        list->initialize(0);
 }
 
 void CTUApp::perform(const char* actionClass, const char* operation, int)

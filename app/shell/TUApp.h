@@ -55,6 +55,7 @@ public:
     // start-up and lives until shut-down.
     void setPreferencesWindowShown(bool shown);
     std::unique_ptr<juce::Component> createView(Tumbra::TemporaryView kind) override;
+    void initializeView(Tumbra::TemporaryView kind, juce::Component& view) override;
 
     // --- the commands whose action classes this program has
     void perform(const char* actionClass, const char* operation, int argument) override;

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 class CTUListData;
+class CTUSongData;
 
 // What a library table hears of the song player.
 class ListSongTransportListener
@@ -31,6 +32,13 @@ public:
     // With onlyIfSameList, the player takes the list only when the list it
     // plays from is a copy of the same library list.
     virtual void SetSourceList(CTUListData* list, bool onlyIfSameList) = 0;
+    // Whether no song is loaded.
+    virtual bool IsSongEmpty() { return GetSongOriginalID().isNull(); }
+    // The loaded song's audio file; empty without a song.
+    virtual juce::String GetSongPath() { return {}; }
+    // Loads the song item (with its markers and program references) as the
+    // current song; with copy the player works on a copy of the item.
+    virtual void SetSong(CTUSongData* /*song*/, bool /*copy*/) {}
     virtual void AddListener(ListSongTransportListener*) = 0;
     virtual void RemoveListener(ListSongTransportListener*) = 0;
 

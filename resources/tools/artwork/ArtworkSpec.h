@@ -107,6 +107,7 @@ void addPreferencesImages(ImageList& images);
 juce::Image checkMark();
 void addItemInfoImages(ImageList& images);
 void addLibraryListImages(ImageList& images);
+void addLibraryPanelImages(ImageList& images);
 
 // The image drawn for a record.
 juce::Image paint(const ImageSpec& spec);
