@@ -4,6 +4,7 @@
 #include "effects/items/TUProgramItems.h"
 #include "effects/manager/TUEffectManager.h"
 #include "gui/dialogs/DialogManager.h"
+#include "gui/library/ListCellsOnline.h"
 #include "gui/library/ListOnline.h"
 #include "gui/library/ListView.h"
 #include "gui/library/online/TUOnLineRequest.h"
