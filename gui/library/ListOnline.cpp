@@ -224,6 +224,9 @@ void ListOnline::paintRowBackground(juce::Graphics& g, int, int width, int heigh
                                                                                         : kSelectedUnfocused));
     else
         g.fillAll(juce::Colour(kBackgroundColour));
+    // The cells are painted in the state the background leaves: the line's
+    // translucent colour must not dim their icons.
+    const juce::Graphics::ScopedSaveState state(g);
     g.setColour(juce::Colour(kRowLineColour));
     g.drawVerticalLine(width - 1, 0.0f, static_cast<float>(height));
 }
