@@ -17,6 +17,7 @@
 #include "library/TULibData.h"
 #include "platform/Bundle.h"
 #include "platform/FontAliases.h"
+#include "tests/gui/library/PanelDoors.h"
 #include "tests/support/ExchangeService.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -28,41 +29,6 @@ namespace
 {
 constexpr int kWidth = 1100;
 constexpr int kHeight = 520;
-
-class Windows : public Tumbra::ShellWindows
-{
-public:
-    juce::Component* getMainPane() override { return &pane; }
-    void setOverlayShown(bool) override {}
-    void refreshMainPane() override {}
-    bool hasMainWindow() override { return false; }
-    void registerMenuBar() override {}
-    void hidePreferencesWindow() override {}
-    std::unique_ptr<juce::Component> createView(Tumbra::TemporaryView kind) override
-    {
-        if (kind == Tumbra::TemporaryView::programList || kind == Tumbra::TemporaryView::suloSetList
-            || kind == Tumbra::TemporaryView::iTunesList)
-            return std::make_unique<ListView>();
-        return nullptr;
-    }
-    void initializeView(Tumbra::TemporaryView, juce::Component& view) override
-    {
-        if (auto* panel = dynamic_cast<ListView*>(&view))
-            panel->initialize(0);
-    }
-
-    juce::Component pane;
-};
-
-class Library : public Tumbra::ShellLibrary
-{
-public:
-    bool SetSelectedLibraryByID(const juce::Uuid& id, bool force) override
-    {
-        return CTULibraryManager::sm_pInstance->SetSelectedLibraryByID(id, force);
-    }
-    const juce::XmlElement* FindMusicItem(const juce::Uuid&) override { return nullptr; }
-};
 
 bool write(const juce::Image& image, const juce::File& file)
 {
@@ -178,8 +144,8 @@ int main(int argc, char** argv)
     auto* search = CTUSearchManager::CreateInstance();
     search->SetOnLineClient(std::make_unique<CTUOnLineSearchClient>());
     library->Load();
-    Windows windows;
-    Library door;
+    onlinelisttest::PanelWindows windows;
+    onlinelisttest::ShellLibraryDoor door;
     Tumbra::ShellNeighbours::windows = &windows;
     Tumbra::ShellNeighbours::library = &door;
     bool ok = true;

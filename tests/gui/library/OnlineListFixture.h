@@ -12,6 +12,7 @@
 #include "gui/library/online/TumbraOnlineAPI.h"
 #include "platform/secret/SecretStore.h"
 #include "tests/gui/library/LibraryTableFixture.h"
+#include "tests/gui/library/PanelDoors.h"
 #include "tests/support/ExchangeService.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TestSupport.h"
@@ -22,35 +23,6 @@
 
 namespace onlinelisttest
 {
-// A main pane over which the GUI manager opens real library panels.
-class PanelWindows : public librarytabletest::FakeWindows
-{
-public:
-    std::unique_ptr<juce::Component> createView(Tumbra::TemporaryView kind) override
-    {
-        if (kind == Tumbra::TemporaryView::programList || kind == Tumbra::TemporaryView::suloSetList
-            || kind == Tumbra::TemporaryView::iTunesList)
-            return std::make_unique<ListView>();
-        return nullptr;
-    }
-    void initializeView(Tumbra::TemporaryView, juce::Component& view) override
-    {
-        if (auto* panel = dynamic_cast<ListView*>(&view))
-            panel->initialize(0);
-    }
-};
-
-// The shell's door to the library, over the real library manager.
-class ShellLibraryDoor : public Tumbra::ShellLibrary
-{
-public:
-    bool SetSelectedLibraryByID(const juce::Uuid& id, bool force) override
-    {
-        return CTULibraryManager::sm_pInstance->SetSelectedLibraryByID(id, force);
-    }
-    const juce::XmlElement* FindMusicItem(const juce::Uuid&) override { return nullptr; }
-};
-
 // A song the player has loaded, and the song items it was given.
 class SongTransport : public librarytabletest::FakeTransport
 {
