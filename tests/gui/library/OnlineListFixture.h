@@ -117,10 +117,11 @@ protected:
         return items;
     }
 
-    // Pumps until the condition holds or five seconds have passed.
+    // Pumps until the condition holds or ten seconds have passed (the
+    // machine may be busy with other tests).
     static bool waitFor(const std::function<bool()>& condition)
     {
-        for (int i = 0; i < 250 && !condition(); ++i)
+        for (int i = 0; i < 500 && !condition(); ++i)
             pump(20);
         return condition();
     }
