@@ -1,14 +1,10 @@
 #include "bench/BenchSupport.h"
 
-#include "foundation/GRVResource.h"
+#include "bench/LibraryBenchSupport.h"
 #include "gui/library/ListOnline.h"
 #include "gui/library/ListView.h"
 #include "library/TULibData.h"
-#include "platform/Bundle.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
-
-#include <cstdlib>
 #include <memory>
 
 // The library panel's costs: an online answer of the most results a search
@@ -22,17 +18,7 @@ struct PanelScene
 {
     PanelScene()
     {
-        platform::Bundle::setMainBundleFolder(juce::File(TUMBRA_BENCH_BUNDLE_DIR));
-        CGRVResource::CreateInstance();
-        library = CTULibraryManager::CreateInstance();
-        if (library->GetRoot() == nullptr)
-        {
-            // A library of its own in a private data folder.
-            folder = juce::File::createTempFile("tumbra-panel-bench");
-            folder.createDirectory();
-            setenv("XDG_DATA_HOME", folder.getFullPathName().toRawUTF8(), 1);
-            library->Load();
-        }
+        auto* library = base.library;
         std::unique_ptr<juce::XmlElement> program(
             CGRVResource::sm_pInstance->LoadXml("GuitarProgram_Template", "xml"));
         answer = std::make_unique<juce::XmlElement>("Library");
@@ -61,14 +47,9 @@ struct PanelScene
     {
         panel.reset();
         online.reset();
-        CTULibraryManager::DestroyInstance();
-        CGRVResource::DestroyInstance();
-        if (folder != juce::File())
-            folder.deleteRecursively();
     }
 
-    juce::File folder;
-    CTULibraryManager* library = nullptr;
+    bench::PrivateLibrary base { "tumbra-panel-bench" };
     std::unique_ptr<juce::XmlElement> answer;
     std::unique_ptr<ListOnline> online;
     std::unique_ptr<ListView> panel;
@@ -76,10 +57,7 @@ struct PanelScene
 
 PanelScene& sharedScene()
 {
-    // The framework stays up to the end of the process: shutting it down from
-    // a static destructor corrupts the heap.
-    static const auto* gui = new juce::ScopedJuceInitialiser_GUI();
-    (void)gui;
+    bench::keepFrameworkUp();
     static PanelScene scene;
     return scene;
 }
