@@ -445,7 +445,12 @@ void ListOnline::OnTULibraryItemChanged(CTULibraryManager*, CTUItemData*)
 
 void ListOnline::OnTULibraryAboutToSave(CTULibraryManager*)
 {
-    SaveTableHeaderLayout();
+    // The header may only be read on the message thread; a save from
+    // elsewhere is posted (and the layout is saved again at destruction).
+    if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+        SaveTableHeaderLayout();
+    else
+        post(kTableLayoutSave);
 }
 
 void ListOnline::OnTUSearchResultReturned(CTUSearchManager*, juce::XmlElement* result, const juce::Uuid& id)
@@ -497,6 +502,7 @@ void ListOnline::handleMessage(const juce::Message& message)
             m_pTable->updateContent();
         break;
     case kUpdateMenus: UpdateMenus(); break;
+    case kTableLayoutSave: SaveTableHeaderLayout(); break;
     default: break;
     }
 }

@@ -34,6 +34,7 @@ public:
     static constexpr int kRebuild = 0x11223344;
     static constexpr int kRefreshRows = 0x44556677;
     static constexpr int kUpdateMenus = 0x55667788;
+    static constexpr int kTableLayoutSave = 0x2A7E1A71;
     static constexpr int kRowHeight = 20;
     static constexpr int kHeaderHeight = 22;
     static constexpr int kMaxResults = 100;
