@@ -196,8 +196,11 @@ TEST_F(ListViewTest, MouseDownsFromY409GoToTheTimelineAndClosingClearsTheWordsSi
     }
     EXPECT_THAT(timeline.ys, testing::ElementsAre(409, 600));
 
+    // The close button deletes the panel from within its own click.
     search->SetSearchWords("riff", false);
-    GuiManager::sm_pInstance->hideAllTemporaryViews(false);
+    panel->GetCloseButton()->triggerClick();
+    pump(50);
+    EXPECT_FALSE(GuiManager::sm_pInstance->isProgramListShown());
     EXPECT_EQ(search->GetSearchWords(), juce::String());
     EXPECT_TRUE(words.heard.isEmpty());
 }
