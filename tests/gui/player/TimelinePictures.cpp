@@ -18,6 +18,7 @@
 #include "gui/toolkit/FontManager.h"
 #include "gui/toolkit/TULookAndFeel.h"
 #include "platform/Bundle.h"
+#include "tests/gui/effects/PictureSupport.h"
 #include "tests/gui/player/SongFiles.h"
 #include "tests/gui/player/StandInSongPlayer.h"
 
@@ -25,18 +26,8 @@
 
 namespace
 {
-bool save(const juce::Image& image, const juce::File& file)
-{
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    juce::PNGImageFormat png;
-    return out.openedOk() && png.writeImageToStream(image, out);
-}
-
-void pump(int ms)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(ms);
-}
+using pictures::pump;
+using pictures::save;
 
 // The ruler over the waveform, as in the timeline.
 class Lanes : public juce::Component
