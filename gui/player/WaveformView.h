@@ -5,6 +5,7 @@
 #include "gui/player/TemplateView.h"
 #include "gui/player/TimeMapping.h"
 
+#include <atomic>
 #include <memory>
 
 class GuiManager;
@@ -133,7 +134,8 @@ private:
     bool m_bEdgeGrabPending = false;
     double m_dLastSpan = 0.0;
     int m_iLastWidth = 0;
-    bool m_bSongLoaded = false;
+    // Written by the song player's notification, on whatever thread it comes.
+    std::atomic<bool> m_bSongLoaded { false };
     bool m_bListening = false;
     juce::MouseCursor m_currentCursor;
 };

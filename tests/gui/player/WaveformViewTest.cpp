@@ -314,6 +314,29 @@ TEST_F(WaveformViewTest, ANewLoopDraggedPastAnEdgeScrollsTheWindow)
     EXPECT_NEAR(player.b, 9.875 + 102 * 0.05, 1e-9);
 }
 
+TEST_F(WaveformViewTest, TheWheelOverTheWaveformScrollsTheWindowWithinTheSong)
+{
+    load();
+    gui->setThumbnailStartEndTime(5.0, 45.0);
+    const auto wheel = [this](const char* button, int turns) {
+        Script s(*view);
+        s.at(250, 45);
+        for (int i = 0; i < turns; ++i)
+            s.key("click", button);
+        s.run();
+    };
+    wheel("4", 1);
+    const double moved = gui->getThumbnailStartTime() - 5.0;
+    EXPECT_NE(moved, 0.0);
+    EXPECT_DOUBLE_EQ(gui->getThumbnailDisplayedTime(), 40.0) << "the span stays";
+    // Far enough either way, the window stops at the song's ends.
+    wheel(moved > 0.0 ? "4" : "5", 20);
+    EXPECT_DOUBLE_EQ(gui->getThumbnailEndTime(), kSongSeconds);
+    wheel(moved > 0.0 ? "5" : "4", 30);
+    EXPECT_DOUBLE_EQ(gui->getThumbnailStartTime(), 0.0);
+    EXPECT_DOUBLE_EQ(gui->getThumbnailDisplayedTime(), 40.0);
+}
+
 TEST_F(WaveformViewTest, ACancelledGestureLeavesNothingForTheNextOne)
 {
     load();
