@@ -3,6 +3,7 @@
 #include "app/core/Preferences.h"
 #include "app/core/TUUtilities.h"
 #include "app/shell/AboutView.h"
+#include "app/shell/DialogDoors.h"
 #include "app/shell/MainPane.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/TestHook.h"
@@ -13,13 +14,16 @@
 #include "app/shell/services/StoredSettings.h"
 #include "app/shell/services/SuloSetManager.h"
 #include "effects/manager/TUEffectManager.h"
+#include "engine/DrumPlayer.h"
 #include "engine/TUAudioDeviceManager.h"
 #include "engine/TUAudioProcessor.h"
+#include "engine/TUAuditionManager.h"
 #include "engine/TUTunerManager.h"
 #include "foundation/GRVInstanceLock.h"
 #include "foundation/GRVResource.h"
 #include "foundation/Version.h"
 #include "gui/dialogs/preferences/PreferencesPages.h"
+#include "gui/effects/PedalSettingsPane.h"
 #include "gui/dialogs/preferences/PreferencesWindow.h"
 #include "gui/dialogs/preferences/TUPluginPreferences.h"
 #include "gui/isolation/QXRFacade.h"
@@ -185,8 +189,8 @@ void CTUApp::initialise(const juce::String&)
     if (resources->GetLocalizedString("Language") == "ja")
         look.setDefaultSansSerifTypefaceName(platform::fontFamilyAlias("Hiragino Kaku Gothic ProN"));
 
-    // The task manager, the song player, the audition and the drum player
-    // join the engine here when they exist.
+    // The task manager and the song player join the engine here when they
+    // exist.
     auto* processor = CTUAudioProcessor::CreateInstance();
     auto* effects = CTUEffectManager::CreateInstance();
     if (!effects->initialize())
@@ -223,8 +227,12 @@ void CTUApp::initialise(const juce::String&)
     Tumbra::ShellNeighbours::windows = this;
     Tumbra::ShellNeighbours::actions = this;
     Tumbra::ShellNeighbours::deviceManager = &s_deviceDoor;
+    m_pDialogDoors = std::make_unique<Tumbra::DialogDoors>();
+    m_pDialogDoors->install();
 
     processor->setEffect(effects);
+    processor->setAudition(CTUAuditionManager::CreateInstance());
+    processor->setDrum(DrumPlayer::getInstance());
     device->SetProcessor(processor);
 
     SuloSetManager::CreateInstance();
@@ -338,6 +346,7 @@ void CTUApp::shutdown()
     Tumbra::ToolkitNeighbours::preferencesWindow = nullptr;
     m_pPreferencesWindow.reset();
     m_pMainWindow.reset();
+    m_pDialogDoors.reset();
 
     Tumbra::QXRFacade::deleteInstance();
     CTUQXREasyEditPresetManager::deleteInstance();
@@ -352,6 +361,14 @@ void CTUApp::shutdown()
     CTUImageManager::DestroyInstance();
     CTUTunerManager::DestroyInstance();
     CTUAudioDeviceManager::DestroyInstance();
+    // The callback has stopped: the loop players it pulled from can go.
+    if (auto* processor = CTUAudioProcessor::sm_pInstance)
+    {
+        processor->setAudition(nullptr);
+        processor->setDrum(nullptr);
+    }
+    CTUAuditionManager::DestroyInstance();
+    DrumPlayer::deleteInstance();
     m_pPlayerTaskFirer.reset();
 
     CTUEffectManager::DestroyInstance();
@@ -398,9 +415,12 @@ void CTUApp::registerMenuBar()
 std::unique_ptr<juce::Component> CTUApp::createView(Tumbra::TemporaryView kind)
 {
     // The other temporary views join here when they exist.
-    if (kind == Tumbra::TemporaryView::about)
-        return std::make_unique<Tumbra::AboutView>();
-    return nullptr;
+    switch (kind)
+    {
+        case Tumbra::TemporaryView::about: return std::make_unique<Tumbra::AboutView>();
+        case Tumbra::TemporaryView::pedalSettings: return std::make_unique<CTUPedalSettingsPane>(getMainPane());
+        default: return nullptr;
+    }
 }
 
 void CTUApp::perform(const char* actionClass, const char* operation, int)
