@@ -3,6 +3,7 @@
 // song (wall time, from setting the file), and one paint of the waveform
 // view (with an A-B loop) and of the time scale, 770 pixels wide, at the
 // song's opening zoom.
+#include "bench/PaintBenchSupport.h"
 #include "app/shell/services/CommandManager.h"
 #include "app/shell/services/GuiManager.h"
 #include "foundation/GRVResource.h"
@@ -114,16 +115,7 @@ struct LoadedLane
     Tumbra::TimeScaleView scale;
 };
 
-void paintRepeatedly(benchmark::State& state, juce::Component& component)
-{
-    juce::Image image(juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
-    for (auto _ : state)
-    {
-        juce::Graphics g(image);
-        component.paintEntireComponent(g, true);
-        benchmark::DoNotOptimize(image.getPixelData());
-    }
-}
+using tumbra::bench::paintRepeatedly;
 
 void PaintWaveform(benchmark::State& state)
 {
