@@ -314,6 +314,37 @@ TEST_F(WaveformViewTest, ANewLoopDraggedPastAnEdgeScrollsTheWindow)
     EXPECT_NEAR(player.b, 9.875 + 102 * 0.05, 1e-9);
 }
 
+TEST_F(WaveformViewTest, InsideATimelineTheLaneScrollsAndRefreshesThroughIt)
+{
+    struct Timeline : juce::Component, Tumbra::TimelineLaneHost
+    {
+        void refreshTimeline() override { ++refreshes; }
+        void scrollWindowTo(double start) override { starts.push_back(start); }
+        int getPlayheadMarkerX() override { return 123; }
+        int refreshes = 0;
+        std::vector<double> starts;
+    } timeline;
+    window.removeFromDesktop();
+    timeline.setSize(kWidth, kHeight);
+    timeline.addAndMakeVisible(*view);
+    timeline.addToDesktop(juce::ComponentPeer::windowAppearsOnTaskbar);
+    timeline.setTopLeftPosition(40, 40);
+    timeline.setVisible(true);
+    timeline.toFront(true);
+    pump(300);
+    load();
+    gui->setThumbnailStartEndTime(10.0, 35.0);
+    Script s(*view);
+    s.at(100, 45).down().glide(10, 45, 8).at(-10, 45).up().run();
+    EXPECT_EQ(timeline.starts, std::vector<double> { 10.0 - 10 * 25.0 * 0.0005 });
+    EXPECT_DOUBLE_EQ(gui->getThumbnailStartTime(), 10.0) << "the window moves when the scroll bar says so";
+    EXPECT_EQ(timeline.refreshes, 2) << "when the loop began and when the gesture ended";
+    // The fixed end is the timeline's playhead marker.
+    EXPECT_NEAR(player.a, 10.0 - 10 * 0.05, 1e-9);
+    EXPECT_NEAR(player.b, 10.0 + 123 * 0.05, 1e-9);
+    timeline.removeFromDesktop();
+}
+
 TEST_F(WaveformViewTest, TheWheelOverTheWaveformScrollsTheWindowWithinTheSong)
 {
     load();
