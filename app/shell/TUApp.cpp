@@ -22,6 +22,7 @@
 #include "foundation/GRVInstanceLock.h"
 #include "foundation/GRVResource.h"
 #include "foundation/Version.h"
+#include "gui/dialogs/DialogManager.h"
 #include "gui/dialogs/preferences/PreferencesPages.h"
 #include "gui/effects/PedalSettingsPane.h"
 #include "gui/dialogs/preferences/PreferencesWindow.h"
@@ -244,6 +245,8 @@ void CTUApp::initialise(const juce::String&)
     m_pPreferencesWindow = std::make_unique<PreferencesWindow>(makePreferencesPages());
     m_pPreferencesWindow->setVisible(false);
     Tumbra::ToolkitNeighbours::preferencesWindow = m_pPreferencesWindow.get();
+    // With the window there, the device check can send the user to it.
+    device->SetHost(this);
     createTooltipWindow();
 
     // The library autosave joins here with the library.
@@ -343,6 +346,8 @@ void CTUApp::shutdown()
         gui->hideAllTemporaryViews(false);
 
     m_pTooltip.reset();
+    if (auto* device = CTUAudioDeviceManager::sm_pInstance)
+        device->SetHost(nullptr);
     Tumbra::ToolkitNeighbours::preferencesWindow = nullptr;
     m_pPreferencesWindow.reset();
     m_pMainWindow.reset();
@@ -442,6 +447,18 @@ void CTUApp::perform(const char* actionClass, const char* operation, int)
 bool CTUApp::isPreferencesWindowShown()
 {
     return m_pPreferencesWindow != nullptr && m_pPreferencesWindow->isVisible();
+}
+
+bool CTUApp::alertAudioDeviceSelect()
+{
+    return Tumbra::DialogManager::alertAudioDeviceSelect();
+}
+
+void CTUApp::setPreferencesTab(int tab)
+{
+    if (m_pPreferencesWindow != nullptr)
+        if (auto* view = m_pPreferencesWindow->getView())
+            view->setTab(tab);
 }
 
 void CTUApp::setPreferencesWindowShown(bool shown)
