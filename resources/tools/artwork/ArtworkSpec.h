@@ -105,6 +105,7 @@ void addToolkitImages(ImageList& images);
 void addShellImages(ImageList& images);
 void addEffectViewImages(ImageList& images);
 void addPlayerImages(ImageList& images);
+void addTimelineImages(ImageList& images);
 void addPreferencesImages(ImageList& images);
 // The online page's 21 x 21 logged-in mark, compiled into the program.
 juce::Image checkMark();
