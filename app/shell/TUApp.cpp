@@ -37,6 +37,10 @@
 #include "gui/toolkit/TULookAndFeel.h"
 #include "gui/toolkit/TUTooltip.h"
 #include "library/TUGuidManager.h"
+#include "library/TULibraryManager.h"
+#include "library/import/LibrarySuloSetConverter.h"
+#include "library/import/TUCDImporterPane.h"
+#include "library/import/TUItunesLibraryImporter.h"
 #include "platform/FontAliases.h"
 
 #include "foundation/GRVPath.h"
@@ -428,6 +432,7 @@ std::unique_ptr<juce::Component> CTUApp::createView(Tumbra::TemporaryView kind)
         case Tumbra::TemporaryView::programList:
         case Tumbra::TemporaryView::suloSetList:
         case Tumbra::TemporaryView::iTunesList: return std::make_unique<ListView>();
+        case Tumbra::TemporaryView::ripping: return std::make_unique<CTUCDImporterPane>();
         default: return nullptr;
     }
 }
@@ -452,6 +457,33 @@ void CTUApp::perform(const char* actionClass, const char* operation, int)
     }
     else if (action == "ActionOnline::preferences")
         setPreferencesWindowShown(true);
+    else if (action == "ActionFile::importAudioCD")
+    {
+        // The pane gives the menu bar back when it closes.
+        if (auto* commands = CommandManager::sm_pInstance)
+            commands->enableMenuBar(false);
+        if (auto* gui = GuiManager::sm_pInstance)
+            gui->setRippingShown(true, true);
+    }
+    else if (action == "ActionFile::importiTunes")
+        importITunesLibrary();
+    else if (action == "ActionFile::convertToSuloSet")
+    {
+        if (Tumbra::DialogManager::alertLibraryConvert())
+            Tumbra::LibrarySuloSetConverter().exportAsFiles();
+    }
+}
+
+void CTUApp::importITunesLibrary()
+{
+    auto* library = CTULibraryManager::sm_pInstance;
+    if (library == nullptr)
+        return;
+    const bool firstTime = library->GetSourceListByID(CTULibraryManager::kITunesLibraryID) == nullptr;
+    if (firstTime || (CTUItunesLibraryImporter::shouldImport() && Tumbra::DialogManager::alertiTunesSync()))
+        CTUItunesLibraryImporter("Music").Perform();
+    if (auto* gui = GuiManager::sm_pInstance)
+        gui->setiTunesListShown(true, true);
 }
 
 bool CTUApp::isPreferencesWindowShown()

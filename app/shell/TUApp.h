@@ -70,6 +70,9 @@ public:
 
     // --- the commands whose action classes this program has
     void perform(const char* actionClass, const char* operation, int argument) override;
+    // The iTunes import of the file menu: at once the first time, later only
+    // when the library file changed and the user agrees; then the list shows.
+    void importITunesLibrary();
 
     static void SavePreferences(CTUMainWindow* mainWindow);
 
