@@ -29,6 +29,7 @@ constexpr int kMaxRecordingMinutes = 360;
 constexpr double kCDRate = 44100.0;
 constexpr juce::uint32 kButtonBackground = 0xffe2e2e2;
 constexpr juce::uint32 kSmallButtonBackground = 0xffe8e8e8;
+constexpr juce::uint32 kDarkText = 0xe3000000;
 
 RipRecorderFactory& recorderFactory()
 {
@@ -144,24 +145,25 @@ public:
         m_bSelected = selected;
         m_iStatus = status;
         m_check.SetState(m_pane.isTicked(row) ? 1 : 0);
+        juce::Colour bar = juce::Colours::chartreuse;
         m_progress.setVisible(status != 0);
         if (status == 0)
             m_progress.setValue(0.0, juce::dontSendNotification);
         else if (status == 2)
         {
-            m_progress.setColour(juce::Slider::trackColourId, juce::Colour(0xffff9e25));
+            bar = juce::Colour(0xffff9e25);
             m_progress.setValue(m_pane.getPercent(), juce::dontSendNotification);
         }
         else if (status == 3)
         {
-            m_progress.setColour(juce::Slider::trackColourId, juce::Colour(0xff00d7ff));
+            bar = juce::Colour(0xff00d7ff);
             m_progress.setValue(100.0, juce::dontSendNotification);
         }
         else
-        {
-            m_progress.setColour(juce::Slider::trackColourId, juce::Colours::chartreuse);
             m_progress.setValue(0.0, juce::dontSendNotification);
-        }
+        // A bar slider fills with its thumb colour.
+        m_progress.setColour(juce::Slider::trackColourId, bar);
+        m_progress.setColour(juce::Slider::thumbColourId, bar);
         resized();
         repaint();
     }
@@ -252,13 +254,15 @@ CTUCDImporterPane::CTUCDImporterPane() : juce::ThreadWithProgressWindow({}, true
         else
             addChildComponent(*target);
     };
-    button(m_pCancel, "ButtonCancel", localized("Common_Action_Cancel"), kButtonBackground, Tumbra::TextColour, true);
-    button(m_pImport, "ButtonImport", localized("Common_Action_Import"), kButtonBackground, Tumbra::TextColour, true);
-    button(m_pSelectAll, "ButtonSelectAll", localized("ImportCD_SelectAllButton"), kButtonBackground,
-           Tumbra::TextColour, false);
-    button(m_pDeselectAll, "ButtonDeselectAll", localized("ImportCD_DeselectAllButton"), kButtonBackground,
-           Tumbra::TextColour, false);
-    button(m_pEject, "ButtonEject", "^", kSmallButtonBackground, juce::Colour(0xe3000000), true);
+    // The light buttons take the eject button's dark text: the light text
+    // colour of the dark views cannot be read on them.
+    const juce::Colour dark(kDarkText);
+    button(m_pCancel, "ButtonCancel", localized("Common_Action_Cancel"), kButtonBackground, dark, true);
+    button(m_pImport, "ButtonImport", localized("Common_Action_Import"), kButtonBackground, dark, true);
+    button(m_pSelectAll, "ButtonSelectAll", localized("ImportCD_SelectAllButton"), kButtonBackground, dark, false);
+    button(m_pDeselectAll, "ButtonDeselectAll", localized("ImportCD_DeselectAllButton"), kButtonBackground, dark,
+           false);
+    button(m_pEject, "ButtonEject", "^", kSmallButtonBackground, dark, true);
     button(m_pClose, "ButtonClose", {}, kSmallButtonBackground, Tumbra::TextColour, true);
     if (auto* resources = CGRVResource::sm_pInstance)
         m_pClose->SetImage(resources->LoadImageGRV("CommonButtonClose", "png"), 1);
@@ -281,6 +285,7 @@ CTUCDImporterPane::CTUCDImporterPane() : juce::ThreadWithProgressWindow({}, true
     m_pProgress->setMouseInput(false);
     m_pProgress->setColour(juce::Slider::backgroundColourId, juce::Colours::black);
     m_pProgress->setColour(juce::Slider::trackColourId, juce::Colour(0xffbbbbbb));
+    m_pProgress->setColour(juce::Slider::thumbColourId, juce::Colour(0xffbbbbbb));
     addChildComponent(*m_pProgress);
 
     m_abCheckMarks.assign(static_cast<std::size_t>(m_pDocument->getChildByName("Data")->getNumChildElements()), false);
@@ -809,7 +814,7 @@ int CTUCDImporterPane::PrepareRecorders()
     return static_cast<int>(m_apRecorders.size());
 }
 
-void CTUCDImporterPane::ButtonClickedImport()
+void CTUCDImporterPane::beginRipping()
 {
     PrepareRecorders();
     Tumbra::Import::setAudioEnabled(false);
@@ -818,6 +823,11 @@ void CTUCDImporterPane::ButtonClickedImport()
         setState(kRipping);
         RequireRefresh(kRefreshAll);
     }
+}
+
+void CTUCDImporterPane::ButtonClickedImport()
+{
+    beginRipping();
     const bool finished = runThread(juce::Thread::Priority::highest);
     if (!finished && isThreadRunning())
     {

@@ -105,6 +105,9 @@ public:
 
     // --- ripping
     void ButtonClickedImport();
+    // The start of an import before its thread runs: the recorders made,
+    // audio processing off, the pane in its ripping state.
+    void beginRipping();
     int PrepareRecorders();
     static juce::String GetUniqueDiscFolderPath(bool create);
     // The ripping thread's body on the calling thread.

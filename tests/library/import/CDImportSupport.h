@@ -69,7 +69,7 @@ public:
         }
         writeCdBin(bin.getFullPathName().toStdString(), total, std::min<long long>(total, 400));
         const auto cueFile = m_folder.getChildFile(name + ".cue");
-        cueFile.replaceWithText(cue);
+        cueFile.replaceWithText(cue, false, false, "\n");
         return cueFile.getFullPathName();
     }
 

@@ -96,8 +96,7 @@ TEST_F(CDImporterPaneTest, AClickTicksOneTrackAndTimesPassTheHourAsHours)
     pane.setTicked(0, true);
     pane.cellClicked(2, 2,
                      juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, juce::ModifierKeys(), 0.0f,
-                                      0.0f, 0.0f, 0.0f, 0.0f, &pane, &pane, juce::Time(), {}, juce::Time(), 1,
-                                      false));
+                                      0.0f, 0.0f, 0.0f, 0.0f, &pane, &pane, juce::Time(), {}, juce::Time(), 1, false));
     EXPECT_FALSE(pane.isTicked(0));
     EXPECT_TRUE(pane.isTicked(2));
     pane.toggleCheckButton(2);
