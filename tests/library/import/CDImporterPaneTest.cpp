@@ -188,6 +188,7 @@ TEST_F(CDRippingTest, TheTargetIsTheSelectedListOnlyWhenItCanBeEdited)
         pane.setTicked(0, true);
         ripAndImport(pane);
         EXPECT_EQ(selected->GetNumChildren(), before + (c.intoTheList ? 1 : 0));
+        EXPECT_TRUE(discFolder(c.intoTheList ? 1 : 2).getChildFile("Track 1.wav").existsAsFile());
         EXPECT_EQ(m_player.songs.size(), 1);
         m_player.songs.clear();
     }
