@@ -109,6 +109,8 @@ TEST_F(CDImporterPaneTest, AClickTicksOneTrackAndTimesPassTheHourAsHours)
 class CDRippingTest : public CDImportFixture
 {
 protected:
+    CDRippingTest() { juce::File(CTUUtilities::GetMyRippingsFolderPath(false)).deleteRecursively(); }
+
     Pane& readyPane(int format)
     {
         Preferences::sm_pInstance->SetAttribute("Recording3", "Settings", "Format", format);
