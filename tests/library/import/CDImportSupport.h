@@ -90,6 +90,7 @@ class CDImportFixture : public ::testing::Test
 protected:
     CDImportFixture() : m_images(m_temp.child("discs"))
     {
+        dialogtest::makeWindowManagerAtoms();
         platform::Bundle::setMainBundleFolder(juce::File(TUMBRA_APP_BUNDLE_DIR));
         CGRVResource::CreateInstance();
         Preferences::CreateInstance()->Load();

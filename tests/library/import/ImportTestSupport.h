@@ -7,6 +7,12 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
 
+namespace dialogtest
+{
+// Makes the window manager's atoms on a connection that stays open.
+void makeWindowManagerAtoms();
+} // namespace dialogtest
+
 namespace tumbra::test
 {
 // Stands in for the song player: remembers the songs it was given.
@@ -37,6 +43,8 @@ class ImportFixture : public LibraryFixture
 protected:
     ImportFixture()
     {
+        // Windows open even while the window manager is still starting.
+        dialogtest::makeWindowManagerAtoms();
         Preferences::CreateInstance()->Load();
         manager().Load();
         manager().AddListener(&m_reveal);

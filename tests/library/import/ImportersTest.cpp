@@ -137,6 +137,14 @@ TEST_F(ItunesImportTest, ImportsThePlaylistsTracksAndRemembersTheFile)
     EXPECT_TRUE(CTUItunesLibraryImporter::shouldImport());
 }
 
+TEST_F(ItunesImportTest, TheWindowedImportRunsOnItsWorkerWithThePlayerStopped)
+{
+    EXPECT_TRUE(CTUItunesLibraryImporter("Music").Perform());
+    EXPECT_EQ(m_player.stops, 1);
+    EXPECT_EQ(namesIn(M::kITunesLibraryID), juce::StringArray({ "two", "one" }));
+    EXPECT_EQ(m_reveal.revealed, list(M::kITunesLibraryID)->GetChild(0)->GetID());
+}
+
 TEST_F(ItunesImportTest, ACancelledImportForgetsTheFile)
 {
     CTUItunesLibraryImporter importer("Music");
