@@ -15,6 +15,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <atomic>
+#include <functional>
 
 namespace tumbra::test
 {
@@ -23,11 +24,15 @@ namespace tumbra::test
 class RecorderStandIn : public CTURipRecorder
 {
 public:
-    explicit RecorderStandIn(const juce::String& path)
+    using Finished = std::function<void(long long pushed, bool stopped)>;
+
+    RecorderStandIn(const juce::String& path, Finished finished) : m_finished(std::move(finished))
     {
         juce::WavAudioFormat format;
         m_pWriter.reset(format.createWriterFor(new juce::FileOutputStream(juce::File(path)), 44100.0, 2, 16, {}, 0));
     }
+    ~RecorderStandIn() override { m_finished(pushed, stopped); }
+
     void Start() override { started = true; }
     int Push(const float* const* planes, int frames) override
     {
@@ -46,6 +51,7 @@ public:
     bool writing = true;
 
 private:
+    Finished m_finished;
     std::unique_ptr<juce::AudioFormatWriter> m_pWriter;
 };
 
@@ -106,7 +112,10 @@ protected:
             formats.add(format);
             if (refusedPaths.contains(juce::File(path).getFileName()))
                 return nullptr;
-            auto recorder = std::make_unique<RecorderStandIn>(path);
+            const auto name = juce::File(path).getFileName();
+            auto recorder = std::make_unique<RecorderStandIn>(path, [this, name](long long pushed, bool stopped) {
+                finished.add(name + " " + juce::String(pushed) + (stopped ? " stopped" : ""));
+            });
             recorders.push_back(recorder.get());
             return recorder;
         });
@@ -159,5 +168,6 @@ protected:
     juce::StringArray formats;
     juce::StringArray refusedPaths;
     std::vector<RecorderStandIn*> recorders; // owned by the pane while it rips
+    juce::StringArray finished;              // each recorder's file, frames and stop, as it went
 };
 } // namespace tumbra::test
