@@ -208,7 +208,8 @@ TEST_F(CDRippingTest, ATrackWithoutARecorderOrWhoseWriterStoppedIsLeftOut)
     recorders[1]->room = 0; // track 4's writer has stopped: it never takes a frame
     recorders[1]->writing = false;
     pane.rip();
-    EXPECT_EQ(finished, juce::StringArray({ "Track 3.wav 99960 stopped", "Track 4.wav 0 stopped" }));
+    // Recorders finish from the last to the first.
+    EXPECT_EQ(finished.joinIntoString("|"), "Track 4.wav 0 stopped|Track 3.wav 99960 stopped");
     pane.importRippedFiles();
     EXPECT_EQ(m_player.songs, juce::StringArray({ localized("ImportCD_DefaultSongTitle") + " 3" }));
 }
@@ -221,7 +222,7 @@ TEST_F(CDRippingTest, TheFinishedImportClosesWithItsBox)
     pane.ButtonClickedImport();
     EXPECT_EQ(pane.getState(), Pane::kRipping);
     EXPECT_EQ(pane.getImportCountdown(), Pane::kImportCountdownTicks);
-    EXPECT_EQ(finished, juce::StringArray({ "Track 1.wav 99960 stopped" }));
+    EXPECT_EQ(finished.joinIntoString("|"), "Track 1.wav 99960 stopped");
     for (int tick = 0; tick < Pane::kImportCountdownTicks; ++tick)
         pane.guiIdle200();
     EXPECT_EQ(pane.getState(), Pane::kImportFinished);
