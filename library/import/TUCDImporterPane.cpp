@@ -470,6 +470,10 @@ void CTUCDImporterPane::guiIdle200()
         }
         return;
     }
+    // A finished import only waits for its box to be closed: a tick during
+    // that box must not list the disc again.
+    if (m_iState == kImportFinished)
+        return;
     if (!names.empty() && m_iState != kCDReady)
     {
         setState(kCDReady);
