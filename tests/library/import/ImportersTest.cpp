@@ -69,6 +69,35 @@ TEST_F(ImportersTest, ARefusedOldProgramFileWarnsAndOneThatParsesComesIn)
     EXPECT_TRUE(m_player.songs.isEmpty()); // a program is no song to load
 }
 
+// A progress importer of the files it is given, into "All Music".
+class FileListImporter : public FileImporterWithProgress
+{
+public:
+    explicit FileListImporter(std::vector<juce::File> files)
+        : FileImporterWithProgress("Test"), m_files(std::move(files))
+    {}
+
+protected:
+    void GetFilePaths(std::vector<juce::File>& files) override { files = m_files; }
+    CTUListData* GetSourceList() override { return nullptr; }
+
+private:
+    std::vector<juce::File> m_files;
+};
+
+TEST_F(ImportersTest, TheProgressImporterPostsTheOldProgramWarningInsteadOfOpeningIt)
+{
+    writeFile(m_temp.child("Broken.tug"), "<Item");
+    writeSong(m_temp.child("song.wav"));
+    FileListImporter importer({ m_temp.child("Broken.tug"), m_temp.child("song.wav") });
+    importer.importFiles();
+    EXPECT_EQ(m_iAlerts, 0);
+    EXPECT_EQ(importer.getRevealID(),
+              list(M::kAllMusicID)->GetChild(list(M::kAllMusicID)->GetNumChildren() - 1)->GetID());
+    dispatchMessages();
+    EXPECT_EQ(m_iAlerts, 1);
+}
+
 // An iTunes library of three tracks: 1 and 2 are files, 3 a file URL with an
 // escaped NUL; the playlist "Music" lists 2, 1 and 2 again.
 class ItunesImportTest : public ImportersTest
