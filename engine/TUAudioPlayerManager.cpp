@@ -1144,6 +1144,48 @@ void CTUAudioPlayerManager::saveTempoRatio(const juce::Uuid& songId)
     WithLibrarySong(songId, [ratio](CTUSongData& song) { song.GetXml()->setAttribute("TempoChange", ratio); });
 }
 
+// --- song information
+
+void CTUAudioPlayerManager::updateSongAttributes(CTUItemData* source)
+{
+    static const char* const kAttributes[] = { "Name",     "Artist",     "Guitarist", "Year",     "AlbumArtist",
+                                               "TrackNumber", "TotalTracks", "Album",   "DiscNumber", "TotalDiscs",
+                                               "Grouping", "BPM",        "Composer",  "Comment",  "Genre",
+                                               "Description" };
+    {
+        const juce::ScopedLock lock(sm_mCritical);
+        if (source == nullptr || source->GetXml() == nullptr || m_pSongNode == nullptr
+            || m_pSongNode->GetXml() == nullptr)
+            return;
+        const juce::XmlElement& from = *source->GetXml();
+        juce::XmlElement& to = *m_pSongNode->GetXml();
+        for (const char* attribute : kAttributes)
+            to.setAttribute(attribute, from.getStringAttribute(attribute));
+    }
+    Notify([](CTUAudioPlayerManagerListener& l) { l.currentSongAttributesUpdated(); });
+}
+
+CTUItemData* CTUAudioPlayerManager::saveInformation()
+{
+    const juce::ScopedLock lock(sm_mCritical);
+    if (m_pSongNode == nullptr || m_pSongNode->GetXml() == nullptr || m_pSeqPlayer == nullptr)
+        return nullptr;
+    juce::XmlElement& xml = *m_pSongNode->GetXml();
+    xml.setAttribute("StartTime", GetABStartPositionAsSecond());
+    xml.setAttribute("EndTime", GetABEndPositionAsSecond());
+    if (auto* song = dynamic_cast<CTUSongData*>(m_pSongNode->GetOriginal(true)))
+        song->ReplaceSeq(m_pSeqPlayer->createXml());
+    xml.setAttribute("PitchChange", m_dPitchRatio);
+    xml.setAttribute("TempoChange", m_dTempoRatio);
+    savePitchRatio(m_songId);
+    saveTempoRatio(m_songId);
+    CTULibData* copy = CTULibData::CreateCopy(m_pSongNode, juce::Uuid::null());
+    auto* item = dynamic_cast<CTUItemData*>(copy);
+    if (item == nullptr && copy != nullptr)
+        copy->Release();
+    return item;
+}
+
 // --- settings
 
 void CTUAudioPlayerManager::LoadPlayerSettingsFromPrefs()

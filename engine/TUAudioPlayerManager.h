@@ -221,6 +221,14 @@ public:
     void savePitchRatio(const juce::Uuid& songId);
     void saveTempoRatio(const juce::Uuid& songId);
 
+    // --- song information
+    // The current song takes over the source item's information attributes.
+    void updateSongAttributes(CTUItemData* source);
+    // Writes the loop, markers, pitch and tempo into the current song and
+    // gives a copy of it with a new identifier (the caller's); null without
+    // a song or a sequencer.
+    CTUItemData* saveInformation();
+
     // --- settings
     void LoadPlayerSettingsFromPrefs();
     void SavePlayerSettingsToPrefs();
