@@ -151,11 +151,16 @@ void CTUAudioPlayerManager::Process(float** planes, int frames)
     bool wake = false;
     {
         const juce::ScopedLock lock(m_mPlayerLock);
-        const bool counts = m_transport.playingStatus == kPlaying && !m_transport.busy;
+        const bool playing = m_transport.playingStatus == kPlaying && !m_transport.busy;
         const double before = m_transport.curTime;
         wake = m_pPull->Process(m_transport, bypass, planes, frames);
-        // A playing pass that did not move the song was starved.
-        if (counts && m_transport.curTime == before && !m_transport.endReached)
+        // A playing pass that did not move the song, once it has sounded
+        // after the last repositioning and before its last second, was
+        // starved: the thread did not keep up.
+        if (playing && m_transport.curTime != before)
+            m_bSounded = true;
+        else if (playing && m_bSounded
+                 && before < (m_transport.abEnabled ? m_transport.b : m_transport.length) - 1.0)
             ++m_llShortCallbacks;
     }
     if (wake)
@@ -334,6 +339,7 @@ void CTUAudioPlayerManager::CheckTimeChange()
         m_pTimePitch->ClearBuffer();
         const juce::ScopedLock player(m_mPlayerLock);
         m_transport.curTime = x;
+        m_bSounded = false;
     }
     FillPlayerBuffer(1);
     {

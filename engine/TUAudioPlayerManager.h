@@ -251,6 +251,8 @@ public:
     bool IsSeekPending();
     bool IsDecodingFinished() const noexcept { return m_bDecodingFinished.load(); }
     bool IsRingSwitchPending();
+    // Playing callbacks the rings were too short for, after the song had
+    // sounded and before its last second.
     long long GetShortCallbacks();
     bool IsSongBeingSet();
 
@@ -360,6 +362,7 @@ private:
     // What the callback reads and advances; player lock.
     TUSongTransport m_transport;
     long long m_llShortCallbacks = 0;
+    bool m_bSounded = false; // the song has moved since the last repositioning
 
     // Class lock.
     PendingSong m_pending;

@@ -376,6 +376,33 @@ TEST_F(AudioPlayerManagerTest, LeavingASongSavesItsMarkersAndRatios)
     EXPECT_FALSE(player->isSongEmpty(true));
 }
 
+TEST_F(AudioPlayerManagerTest, SongInformationGoesBothWays)
+{
+    EXPECT_EQ(player->saveInformation(), nullptr);
+    CTUSongData* song = NewSong(2.0);
+    Load(song, false);
+
+    // Taken over whole, empty values included.
+    song->GetXml()->setAttribute("Artist", "Before");
+    juce::XmlElement edited("Item");
+    edited.setAttribute("Name", "Night Drive");
+    CTUItemData source(edited);
+    player->updateSongAttributes(&source);
+    EXPECT_EQ(song->GetXml()->getStringAttribute("Name"), "Night Drive");
+    EXPECT_TRUE(song->GetXml()->hasAttribute("Artist"));
+    EXPECT_EQ(song->GetXml()->getStringAttribute("Artist"), "");
+
+    player->SetABEndPositionBySecond(1.5, true);
+    player->SetPitchRatio(0.75);
+    CTUItemData* copy = player->saveInformation();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->GetID(), song->GetID());
+    EXPECT_DOUBLE_EQ(copy->GetXml()->getDoubleAttribute("EndTime"), 1.5);
+    EXPECT_DOUBLE_EQ(copy->GetXml()->getDoubleAttribute("PitchChange"), 0.75);
+    EXPECT_DOUBLE_EQ(song->GetXml()->getDoubleAttribute("PitchChange"), 0.75);
+    copy->Release();
+}
+
 TEST_F(AudioPlayerManagerTest, SettingsGoThroughThePreferences)
 {
     player->EnableShuffle(true);
