@@ -60,10 +60,17 @@ void BM_SongPull(benchmark::State& state)
     transport.repeatMode = 2;
     transport.length = transport.b = 1.0e6;
 
-    std::vector<float> tone(8192);
-    for (size_t i = 0; i < tone.size(); ++i)
-        tone[i] = 0.4f * std::sin(0.0627f * static_cast<float>(i));
-    const float* source[2] = { tone.data(), tone.data() };
+    // The whole-path benchmark's song: a centre tone and a little noise on
+    // each side (the stretcher's cost depends on the content).
+    std::vector<float> left8k(8192), right8k(8192);
+    juce::Random noise(1);
+    for (size_t i = 0; i < left8k.size(); ++i)
+    {
+        const float centre = 0.25f * std::sin(2.0f * 3.14159265f * 220.0f * static_cast<float>(i) / 44100.0f);
+        left8k[i] = centre + 0.05f * (noise.nextFloat() - 0.5f);
+        right8k[i] = centre + 0.05f * (noise.nextFloat() - 0.5f);
+    }
+    const float* source[2] = { left8k.data(), right8k.data() };
     std::vector<float> left(static_cast<size_t>(frames)), right(left.size());
     float* planes[2] = { left.data(), right.data() };
 
@@ -113,12 +120,14 @@ BENCHMARK(BM_SongFillOneSecond)->Unit(benchmark::kMillisecond);
 
 // The whole real-time path of one callback at 44,100 Hz: the processor with a
 // typical program on the guitar, and the song player's pull of a real song
-// through the canceler's ring at tempo 1.5 and pitch 1.25. The player's own
-// thread fills the rings meanwhile; a pass is timed only once they hold what
-// it needs, as they do in real time (the benchmark runs faster than that).
+// through the canceler's ring at tempo 1.5 and pitch 1.25 (or both 1, for the
+// path without the stretcher's work). The player's own thread fills the
+// rings meanwhile; a pass is timed only once they hold what it needs, as they
+// do in real time (the benchmark runs faster than that).
 void BM_SongPlayerWholePath(benchmark::State& state)
 {
     const int frames = static_cast<int>(state.range(0));
+    const bool changed = state.range(1) != 0; // tempo 1.5 and pitch 1.25, else both 1
     juce::ScopedJuceInitialiser_GUI juce;
     const juce::File home = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
                                 .getParentDirectory()
@@ -147,8 +156,8 @@ void BM_SongPlayerWholePath(benchmark::State& state)
     }
     player->SetTempoRatio(1.5);
     player->SetPitchRatio(1.25);
-    player->setTempoChangeEnabled(true);
-    player->setPitchChangeEnabled(true);
+    player->setTempoChangeEnabled(changed);
+    player->setPitchChangeEnabled(changed);
 
     tumbra::bench::SilentPull silence;
     CTUAudioProcessor* processor = CGRVSingleton<CTUAudioProcessor>::CreateInstance();
@@ -195,9 +204,8 @@ void BM_SongPlayerWholePath(benchmark::State& state)
     effects.EnableQXRBypass(true);
 }
 BENCHMARK(BM_SongPlayerWholePath)
-    ->ArgNames({ "frames" })
-    ->Arg(256)
-    ->Arg(1024)
+    ->ArgNames({ "frames", "changed" })
+    ->ArgsProduct({ { 256, 1024 }, { 0, 1 } })
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 } // namespace

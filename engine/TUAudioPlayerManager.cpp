@@ -17,7 +17,6 @@
 
 namespace
 {
-constexpr int kCancelerGroup = 4;
 constexpr const char* kPlayerSection = "Player";
 constexpr const char* kRecordingSection = "Recording3";
 constexpr const char* kSettings = "Settings";
@@ -82,7 +81,7 @@ CTUAudioPlayerManager::CTUAudioPlayerManager()
 
     if (m_pEffectManager != nullptr)
     {
-        m_pCanceler = m_pEffectManager->GetVstInstance(kCancelerGroup, -1, -1);
+        m_pCanceler = m_pEffectManager->GetVstInstance(CTUEffectManager::kGroupCanceler, -1, -1);
         if (m_pCanceler != nullptr)
             m_iLatency = std::max(0, static_cast<int>(m_pCanceler->getAeffect()->initialDelay));
     }
@@ -108,6 +107,9 @@ CTUAudioPlayerManager::CTUAudioPlayerManager()
     // of no use.
     Tumbra::ResetPlayerTempFolder();
 
+    // The thread posts to this listener through a weak reference; its shared
+    // part is made here, before there is a second thread to race for it.
+    const juce::WeakReference<juce::MessageListener> ensureShared(this);
     startThread(juce::Thread::Priority::high);
 }
 
