@@ -2,10 +2,16 @@
 
 #include "app/shell/services/ShellNeighbours.h"
 #include "app/shell/services/TaskDispatcher.h"
+#include "engine/TUAudioDeviceHost.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+
+namespace Tumbra
+{
+class DialogDoors;
+}
 
 class CGRVInstanceLock;
 class CTUMainWindow;
@@ -23,6 +29,7 @@ class Tooltip;
 class CTUApp : public juce::JUCEApplication,
                public Tumbra::ShellWindows,
                public Tumbra::CommandActions,
+               public CTUAudioDeviceHost,
                private juce::Timer
 {
 public:
@@ -54,7 +61,11 @@ public:
     bool isPreferencesWindowShown() override;
     // Shows the preferences window in front, or hides it; it is made once at
     // start-up and lives until shut-down.
-    void setPreferencesWindowShown(bool shown);
+    void setPreferencesWindowShown(bool shown) override;
+
+    // --- what the device manager asks when no device is open
+    bool alertAudioDeviceSelect() override;
+    void setPreferencesTab(int tab) override;
     std::unique_ptr<juce::Component> createView(Tumbra::TemporaryView kind) override;
 
     // --- the commands whose action classes this program has
@@ -79,5 +90,6 @@ private:
     std::unique_ptr<CTUTestHook> m_pTestHook;
     std::unique_ptr<SongPlayerDoors> m_pPlayerDoors;
     std::unique_ptr<CGRVInstanceLock> m_pInstanceLock;
+    std::unique_ptr<Tumbra::DialogDoors> m_pDialogDoors;
     bool m_bStarted = false;
 };
