@@ -96,7 +96,7 @@ BENCHMARK(BM_SongPull)
 void BM_SongFillOneSecond(benchmark::State& state)
 {
     CGRVRingBuffer<float> dry(2, kRing), processed(2, kRing);
-    juce::CriticalSection lock;
+    CTUPlayerLock lock;
     CTUSongFill fill(dry, processed, kLatency, lock);
     CGuitarCanceler canceler(nullptr);
     ToneSource song;

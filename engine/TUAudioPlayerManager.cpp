@@ -152,7 +152,7 @@ void CTUAudioPlayerManager::Process(float** planes, int frames)
     const bool bypass = m_pEffectManager == nullptr || m_pEffectManager->GetQXRSettings().isBypass();
     bool wake = false;
     {
-        const juce::ScopedLock lock(m_mPlayerLock);
+        const CTUPlayerLock::ScopedLock lock(m_mPlayerLock);
         const bool playing = m_transport.playingStatus == kPlaying && !m_transport.busy;
         const double before = m_transport.curTime;
         wake = m_pPull->Process(m_transport, bypass, planes, frames);
@@ -192,7 +192,7 @@ void CTUAudioPlayerManager::run()
             {
                 double now = 0.0;
                 {
-                    const juce::ScopedLock player(m_mPlayerLock);
+                    const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
                     now = m_transport.curTime;
                 }
                 m_pSeqPlayer->SetCurTime(now, m_pSeqPlayer->GetCurTime() > now);
@@ -206,7 +206,7 @@ void CTUAudioPlayerManager::CheckSongChange()
 {
     bool ended = false;
     {
-        const juce::ScopedLock player(m_mPlayerLock);
+        const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
         ended = m_transport.endReached;
     }
     if (ended && !m_bEndWhileRecording.load())
@@ -225,7 +225,7 @@ void CTUAudioPlayerManager::CheckSongChange()
         else
             Stop();
         {
-            const juce::ScopedLock player(m_mPlayerLock);
+            const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
             m_transport.endReached = false;
         }
         PostToSelf(code);
@@ -254,7 +254,7 @@ void CTUAudioPlayerManager::SwitchToPendingSong()
         m_pFilePlayer->Play();
     }
     {
-        const juce::ScopedLock player(m_mPlayerLock);
+        const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
         m_transport.length = m_pending.length;
     }
     m_songId = m_pending.id;
@@ -272,7 +272,7 @@ void CTUAudioPlayerManager::SwitchToPendingSong()
     if (m_pSeqPlayer->GetLoopEndIndex() < 0)
         m_pSeqPlayer->AddData(length, juce::Uuid::null(), juce::Uuid::null(), 0, CTUSeqPlayer::kLoopEnd, false);
     {
-        const juce::ScopedLock player(m_mPlayerLock);
+        const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
         m_transport.a = 0.0;
         m_transport.b = length;
     }
@@ -295,7 +295,7 @@ void CTUAudioPlayerManager::SwitchToPendingSong()
     bool ab = false;
     double a = 0.0;
     {
-        const juce::ScopedLock player(m_mPlayerLock);
+        const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
         ab = m_transport.abEnabled;
         a = m_transport.a;
     }
@@ -310,7 +310,7 @@ void CTUAudioPlayerManager::SwitchToPendingSong()
     FillPlayerBuffer(3);
     ClearNextPlayerInput(false);
     {
-        const juce::ScopedLock player(m_mPlayerLock);
+        const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
         m_transport.endReached = false;
     }
     m_bSongBeingSet.store(false);
@@ -324,7 +324,7 @@ void CTUAudioPlayerManager::CheckTimeChange()
         const ThreadClassLock lock(*this);
         if (!lock.IsLocked())
             return;
-        const juce::ScopedLock player(m_mPlayerLock);
+        const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
         x = m_transport.pendingSeek;
         if (x >= 0.0)
             m_transport.pendingSeek = -1.0;
@@ -339,13 +339,13 @@ void CTUAudioPlayerManager::CheckTimeChange()
             m_pFilePlayer->SetCurTimeSecond(x);
         ClearPlayerBuffer();
         m_pTimePitch->ClearBuffer();
-        const juce::ScopedLock player(m_mPlayerLock);
+        const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
         m_transport.curTime = x;
         m_bSounded = false;
     }
     FillPlayerBuffer(1);
     {
-        const juce::ScopedLock player(m_mPlayerLock);
+        const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
         m_pPull->ResetStretcher();
     }
     {
@@ -367,7 +367,7 @@ void CTUAudioPlayerManager::FillPlayerBuffer(int attempts)
         // canceler, which runs ahead of what is heard.
         if (m_pSeqPlayer != nullptr)
             m_pSeqPlayer->SetCurTimeForQXR(m_pFill->GetDecodeTime(*m_pSource));
-        const juce::ScopedLock player(m_mPlayerLock);
+        const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
         range.abEnabled = m_transport.abEnabled;
         range.a = m_transport.a;
         range.b = m_transport.b;
@@ -405,7 +405,7 @@ void CTUAudioPlayerManager::ClearNextPlayerInput(bool deleteInput)
 
 void CTUAudioPlayerManager::SetBusy(bool busy)
 {
-    const juce::ScopedLock player(m_mPlayerLock);
+    const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
     m_transport.busy = busy;
 }
 
@@ -451,7 +451,7 @@ void CTUAudioPlayerManager::Notify(Call&& call)
 
 int CTUAudioPlayerManager::GetPlayingStatus()
 {
-    const juce::ScopedLock player(m_mPlayerLock);
+    const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
     return m_transport.playingStatus;
 }
 
@@ -461,7 +461,7 @@ void CTUAudioPlayerManager::Play()
     // A recording standing by starts with playback; the recorder joins here.
     bool changed = false;
     {
-        const juce::ScopedLock player(m_mPlayerLock);
+        const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
         changed = m_transport.playingStatus != kPlaying;
         m_transport.playingStatus = kPlaying;
     }
@@ -475,7 +475,7 @@ void CTUAudioPlayerManager::Pause()
     const juce::ScopedLock lock(sm_mCritical);
     bool changed = false;
     {
-        const juce::ScopedLock player(m_mPlayerLock);
+        const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
         changed = m_transport.playingStatus != kPaused;
         m_transport.playingStatus = kPaused;
     }
@@ -491,7 +491,7 @@ void CTUAudioPlayerManager::Stop()
     bool ab = false;
     double a = 0.0;
     {
-        const juce::ScopedLock player(m_mPlayerLock);
+        const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
         changed = m_transport.playingStatus != kStopped;
         m_transport.playingStatus = kStopped;
         ab = m_transport.abEnabled;
@@ -506,19 +506,19 @@ void CTUAudioPlayerManager::Stop()
 
 int CTUAudioPlayerManager::GetRepeatMode()
 {
-    const juce::ScopedLock player(m_mPlayerLock);
+    const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
     return m_transport.repeatMode;
 }
 
 bool CTUAudioPlayerManager::IsABEnabled()
 {
-    const juce::ScopedLock player(m_mPlayerLock);
+    const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
     return m_transport.abEnabled;
 }
 
 double CTUAudioPlayerManager::GetTotalTimeAsSecond()
 {
-    const juce::ScopedLock player(m_mPlayerLock);
+    const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
     return m_transport.length;
 }
 
@@ -699,7 +699,7 @@ void CTUAudioPlayerManager::UpdateMenuCommands()
 
 double CTUAudioPlayerManager::CurrentPosition()
 {
-    const juce::ScopedLock player(m_mPlayerLock);
+    const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
     return m_transport.pendingSeek >= 0.0 ? m_transport.pendingSeek : m_transport.curTime;
 }
 
@@ -707,7 +707,7 @@ void CTUAudioPlayerManager::QueueSeek(double seconds)
 {
     const juce::ScopedLock lock(sm_mCritical);
     m_bDecodingFinished.store(false);
-    const juce::ScopedLock player(m_mPlayerLock);
+    const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
     double x = std::clamp(seconds, 0.0, std::max(0.0, m_transport.length));
     if (m_transport.abEnabled && x >= m_transport.b && m_transport.repeatMode == 2)
         x = m_transport.a;
@@ -733,13 +733,13 @@ double CTUAudioPlayerManager::GetCurPositionAsPercent()
 
 double CTUAudioPlayerManager::GetABStartPositionAsSecond()
 {
-    const juce::ScopedLock player(m_mPlayerLock);
+    const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
     return m_transport.a;
 }
 
 double CTUAudioPlayerManager::GetABEndPositionAsSecond()
 {
-    const juce::ScopedLock player(m_mPlayerLock);
+    const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
     return m_transport.b;
 }
 
@@ -749,7 +749,7 @@ double CTUAudioPlayerManager::SetABStartPositionBySecond(double seconds)
     double a = 0.0;
     bool ab = false;
     {
-        const juce::ScopedLock player(m_mPlayerLock);
+        const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
         a = std::clamp(seconds, 0.0, std::max(0.0, m_transport.length));
         // Past B the start goes a second before it, never before the song.
         if (a > m_transport.b)
@@ -779,7 +779,7 @@ double CTUAudioPlayerManager::SetABEndPositionBySecond(double seconds, bool rese
     double a = 0.0;
     bool ab = false;
     {
-        const juce::ScopedLock player(m_mPlayerLock);
+        const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
         a = m_transport.a;
         b = std::max(a, std::clamp(seconds, 0.0, std::max(0.0, m_transport.length)));
         m_transport.b = b;
@@ -822,7 +822,7 @@ void CTUAudioPlayerManager::EnableAB(bool on)
     const juce::ScopedLock lock(sm_mCritical);
     SetRepeatMode(on ? 2 : 0);
     {
-        const juce::ScopedLock player(m_mPlayerLock);
+        const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
         if (m_transport.abEnabled == on)
             return;
         m_transport.abEnabled = on;
@@ -830,7 +830,7 @@ void CTUAudioPlayerManager::EnableAB(bool on)
     if (m_pInput != nullptr)
     {
         const double p = CurrentPosition();
-        const juce::ScopedLock player(m_mPlayerLock);
+        const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
         const double b = m_transport.b;
         const double target = p >= b && on && m_transport.repeatMode == 2 ? m_transport.a : p;
         const double margin = m_transport.length > kEnableABMargin ? b - kEnableABMargin : b;
@@ -851,7 +851,7 @@ void CTUAudioPlayerManager::SetRepeatMode(int mode)
     if (mode < 0 || mode > 2)
         return;
     {
-        const juce::ScopedLock player(m_mPlayerLock);
+        const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
         if (m_transport.repeatMode == mode)
             return;
         m_transport.repeatMode = mode;
@@ -895,7 +895,7 @@ void CTUAudioPlayerManager::SetPitchRatio(double ratio)
 {
     const juce::ScopedLock lock(sm_mCritical);
     m_dPitchRatio = std::clamp(ratio, 0.5, 2.0);
-    const juce::ScopedLock player(m_mPlayerLock);
+    const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
     m_transport.pitchRatio = static_cast<float>(m_dPitchRatio);
 }
 
@@ -911,7 +911,7 @@ void CTUAudioPlayerManager::SetTempoRatio(double ratio)
     m_dTempoRatio = ratio;
     // A ratio of 0 or below has no stretch: the slowest one stands for it.
     m_dStretchFactor = ratio > 0.0 ? std::clamp(1.0 / ratio, 0.5, 2.0) : 2.0;
-    const juce::ScopedLock player(m_mPlayerLock);
+    const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
     m_transport.tempoRatio = static_cast<float>(m_dTempoRatio);
     m_transport.stretchFactor = static_cast<float>(m_dStretchFactor);
 }
@@ -930,25 +930,25 @@ double CTUAudioPlayerManager::GetStretchFactor()
 
 void CTUAudioPlayerManager::setPitchChangeEnabled(bool enabled)
 {
-    const juce::ScopedLock player(m_mPlayerLock);
+    const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
     m_transport.pitchEnabled = enabled;
 }
 
 void CTUAudioPlayerManager::setTempoChangeEnabled(bool enabled)
 {
-    const juce::ScopedLock player(m_mPlayerLock);
+    const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
     m_transport.tempoEnabled = enabled;
 }
 
 bool CTUAudioPlayerManager::isPitchChangeEnabled()
 {
-    const juce::ScopedLock player(m_mPlayerLock);
+    const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
     return m_transport.pitchEnabled;
 }
 
 bool CTUAudioPlayerManager::isTempoChangeEnabled()
 {
-    const juce::ScopedLock player(m_mPlayerLock);
+    const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
     return m_transport.tempoEnabled;
 }
 
@@ -1238,37 +1238,37 @@ void CTUAudioPlayerManager::LoadRecordingSettingsFromPrefs()
 
 int CTUAudioPlayerManager::GetDryRingFill()
 {
-    const juce::ScopedLock player(m_mPlayerLock);
+    const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
     return m_pDryRing->GetFill();
 }
 
 int CTUAudioPlayerManager::GetProcessedRingFill()
 {
-    const juce::ScopedLock player(m_mPlayerLock);
+    const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
     return m_pProcessedRing->GetFill();
 }
 
 bool CTUAudioPlayerManager::IsBusy()
 {
-    const juce::ScopedLock player(m_mPlayerLock);
+    const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
     return m_transport.busy;
 }
 
 bool CTUAudioPlayerManager::IsSeekPending()
 {
-    const juce::ScopedLock player(m_mPlayerLock);
+    const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
     return m_transport.pendingSeek >= 0.0;
 }
 
 long long CTUAudioPlayerManager::GetShortCallbacks()
 {
-    const juce::ScopedLock player(m_mPlayerLock);
+    const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
     return m_llShortCallbacks;
 }
 
 bool CTUAudioPlayerManager::IsRingSwitchPending()
 {
-    const juce::ScopedLock player(m_mPlayerLock);
+    const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
     return m_pPull->IsSwitchPending();
 }
 

@@ -339,7 +339,7 @@ private:
 
     juce::CriticalSection m_mListenerSection;
     juce::CriticalSection m_mFillLock;
-    juce::CriticalSection m_mPlayerLock;
+    CTUPlayerLock m_mPlayerLock;
 
     std::atomic<CTUAudioPlayerHost*> m_pHost { nullptr };
     CTUEffectManager* m_pEffectManager = nullptr;
