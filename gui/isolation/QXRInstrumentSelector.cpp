@@ -48,7 +48,7 @@ void Manager::prepare(const RegisterInfo* infos, int count)
         const int slot = 2 * info.type + info.state;
         if (slot < 0 || slot >= kMaskSlot)
             continue;
-        m_images[(size_t) slot] = juce::ImageCache::getFromMemory(info.data, info.size);
+        m_images[(size_t) slot] = QXRPictures::decode(static_cast<const char*>(info.data), info.size);
         ++sm_iDecodes;
     }
     for (int type = 0; type < kNumTypes; ++type)
@@ -71,8 +71,8 @@ namespace
 // by n along one axis, one way and then the other.
 void comb(juce::Image& dst, juce::Image& src, int n, bool alongX)
 {
-    // The cached picture is shared with the image cache: work on a copy of
-    // its pixels so the muted picture itself stays as decoded.
+    // The decoded picture is shared with every figure: work on a copy of its
+    // pixels so the muted picture itself stays as decoded.
     juce::Image work = src.createCopy();
     const int w = work.getWidth();
     const int h = work.getHeight();

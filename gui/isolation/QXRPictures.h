@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_graphics/juce_graphics.h>
+
 // The pictures of the QXR editor's own widgets, compiled into the program as
 // PNG bytes (the artwork generator writes them at build time). Each name has
 // its byte count beside it, "<name>Size".
@@ -43,7 +45,13 @@ TUMBRA_QXR_PICTURE(qxrvocal_png)
 TUMBRA_QXR_PICTURE(qxrvocal_selected_png)
 
 #undef TUMBRA_QXR_PICTURE
+
+// One of them decoded through the hardened decoder, once while anything
+// holds it: every widget that asks for the same bytes shares the image.
+// A picture that does not decode gives the null image. Message thread only.
+juce::Image decode(const char* data, int size);
+// Forgets the decoded pictures nothing holds any more.
+void releaseUnused();
 } // namespace QXRPictures
 
-// Decodes one of them through the framework's image cache.
-#define TUMBRA_QXR_IMAGE(name) juce::ImageCache::getFromMemory(QXRPictures::name, QXRPictures::name##Size)
+#define TUMBRA_QXR_IMAGE(name) QXRPictures::decode(QXRPictures::name, QXRPictures::name##Size)
