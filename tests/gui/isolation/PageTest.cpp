@@ -257,9 +257,14 @@ TEST_F(Page, APanelTakesItsTextFieldsOffTheTextEntryBeforeTheyGo)
     facade().setParameter(Tumbra::QXRFacade::kBeamDirection, 0.1);
     EXPECT_TRUE(label->getText().startsWith("R")) << label->getText();
     page.reset();
-    // Were the field still held, this would write into freed memory.
+    // A field of the same name is refused while the old one is held: a new
+    // one that is accepted and filled shows that the old one was let go.
+    juce::Label fresh("TextEditDirection", {});
+    text.addComponent(&fresh);
+    facade().setParameter(Tumbra::QXRFacade::kBeamDirection, -0.2); // nobody is told now
     text.setParameter(Tumbra::QXRFacade::kBeamDirection, -0.2);
-    SUCCEED();
+    EXPECT_TRUE(fresh.getText().startsWith("L")) << fresh.getText().toStdString();
+    text.removeComponent(&fresh);
 }
 
 TEST_F(Page, PointingAtOneSpeakerMaskLightsAllFourAndPressingShowsTheFrequencies)

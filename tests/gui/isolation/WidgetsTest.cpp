@@ -314,6 +314,21 @@ TEST_F(PageTest, ZoneStripsReportTheClickedZonesValueAndNothingInTheGaps)
                                                 : facade.getParameter(Tumbra::QXRFacade::kInstrument));
         EXPECT_EQ(now, click.expected < 0 ? (isArea ? 1 : 5) : click.expected) << click.x;
     }
+
+    // The switches report a click wherever it falls; the mediator flips the setting.
+    ReduceExtractSelector mode;
+    LandRSelector landR;
+    const Tumbra::QXRMediator::RegistInfo switches[] = { { 0, &mode }, { 12, &landR } };
+    mediator.registerColleagues(switches, 2);
+    facade.setParameter(Tumbra::QXRFacade::kMode, 0);
+    mode.mouseDown(mouseAt(mode, { 120.0f, 20.0f }));
+    EXPECT_EQ(facade.getParameter(Tumbra::QXRFacade::kMode), 1.0);
+    mode.mouseDown(mouseAt(mode, { 3.0f, 3.0f }));
+    EXPECT_EQ(facade.getParameter(Tumbra::QXRFacade::kMode), 0.0);
+    facade.setParameter(Tumbra::QXRFacade::kPosition, 1);
+    landR.mouseDown(mouseAt(landR, { 20.0f, 8.0f }));
+    EXPECT_EQ(mediator.getDirection(), Tumbra::QXRMediator::kDirectionLandR);
+    EXPECT_EQ(landR.getParameter(0), 1.0) << "the mediator writes the new state back";
     facade.setDelegate(nullptr);
 }
 
