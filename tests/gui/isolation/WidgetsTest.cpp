@@ -362,6 +362,27 @@ TEST_F(PageTest, ZoneStripsLightTheZoneOfTheirValueAndSwitchesShowOnePicture)
     EXPECT_EQ(shows(1), extractLit.getPixelAt(30, 12));
     EXPECT_EQ(shows(2).getAlpha(), 0) << "a value outside 0 and 1 draws nothing";
     EXPECT_EQ(std::string(mode.getParameterDescription(0)->name), "---");
+
+    // Only "Value" repaints; the range is stored and waits for the next painting.
+    struct CountingArea : AreaSelector
+    {
+        void paint(juce::Graphics& g) override
+        {
+            ++paints;
+            AreaSelector::paint(g);
+        }
+        int paints = 0;
+    } counted;
+    OnScreen screen(counted);
+    const int paints = counted.paints;
+    set(counted, QXRImageStripSelector::kMinValue, 0.5);
+    set(counted, QXRImageStripSelector::kMaxValue, 0.7);
+    pump(100);
+    EXPECT_EQ(counted.paints, paints);
+    EXPECT_EQ(counted.getParameter(QXRImageStripSelector::kMaxValue), 0.7);
+    set(counted, QXRImageStripSelector::kValue, 4);
+    pump(100);
+    EXPECT_GT(counted.paints, paints);
     EXPECT_EQ(std::string(area.getParameterDescription(0)->name), "Value");
     EXPECT_EQ(area.getParameterDescription(0)->maximum, 5.0);
 }
