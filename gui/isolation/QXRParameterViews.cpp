@@ -206,8 +206,6 @@ void QXREasyParameterView::setMediator(Tumbra::QXRMediator* mediator)
 ToggledContainer::ToggledContainer() : m_parameters(std::make_unique<GenericParameter>())
 {
     describe(1);
-    double none = 0.0;
-    m_parameters->setParameter(kMaxValue, none);
     addAndMakeVisible(m_switchRegion);
     m_switchRegion.addMouseListener(this, true);
     setSize(770, 80);

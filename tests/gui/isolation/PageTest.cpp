@@ -301,6 +301,30 @@ TEST_F(Page, PointingAtOneSpeakerMaskLightsAllFourAndPressingShowsTheFrequencies
         EXPECT_FALSE(label->isVisible());
 }
 
+TEST_F(Page, DraggingAMaskMovesItsBandEdgeThroughTheMediator)
+{
+    auto& facade = this->facade();
+    const struct
+    {
+        MaskedSpeaker* speaker;
+        Tumbra::QXRFacade::Parameter edge;
+    } masks[] = { { &field().getLeftSpeakers().getHighSpeaker(), Tumbra::QXRFacade::kBandMax },
+                  { &field().getRightSpeakers().getLowSpeaker(), Tumbra::QXRFacade::kBandMin } };
+    for (const auto& mask : masks)
+    {
+        auto& speaker = *mask.speaker;
+        const auto& area = speaker.getAreaInfo();
+        // Half way up the outer edge of the mask's half of the speaker.
+        const juce::Point<float> middle(area.x1, (area.top1 + area.bottom1) / 2.0f);
+        ASSERT_NEAR(speaker.projectToEdge(middle), 0.5f, 1e-4f);
+        speaker.mouseDrag(mouseAt(speaker, middle));
+        const double low = speaker.getParameter(MaskedSpeaker::kMinValue);
+        const double high = speaker.getParameter(MaskedSpeaker::kMaxValue);
+        EXPECT_NEAR(facade.getParameter(mask.edge), low + (high - low) * 0.5, 1.0) << mask.edge;
+        EXPECT_NEAR(speaker.getValue(), 0.5f, 0.01f) << "the mask follows the accepted value";
+    }
+}
+
 TEST_F(Page, TheMaskDarkensAndSwallowsClicksWhileTheQXRIsOffOrNoSongIsLoaded)
 {
     auto& mask = *page->getEditView()->getOnOffMask();
