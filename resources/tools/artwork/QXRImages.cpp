@@ -86,13 +86,14 @@ juce::Image figure(int type, bool lit)
     juce::Graphics g(image);
     if (lit)
     {
+        // The cone starts below the mode switch, which the figures pass over.
         juce::Path cone;
-        cone.startNewSubPath(85.0f, 0.0f);
-        cone.lineTo(115.0f, 0.0f);
+        cone.startNewSubPath(88.0f, 32.0f);
+        cone.lineTo(112.0f, 32.0f);
         cone.lineTo(190.0f, 300.0f);
         cone.lineTo(10.0f, 300.0f);
         cone.closeSubPath();
-        g.setGradientFill(juce::ColourGradient(juce::Colour(0x70FFF0C0), 100.0f, 0.0f, juce::Colour(0x10FFF0C0), 100.0f,
+        g.setGradientFill(juce::ColourGradient(juce::Colour(0x70FFF0C0), 100.0f, 32.0f, juce::Colour(0x10FFF0C0), 100.0f,
                                                300.0f, false));
         g.fillPath(cone);
         g.setColour(juce::Colour(0x40FFE8A0));
