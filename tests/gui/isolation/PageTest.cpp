@@ -60,6 +60,17 @@ void xdotool(const juce::StringArray& arguments)
     pump(150);
 }
 
+// How many listeners the effect manager holds. The count is protected; a
+// pointer to the member named through a derived class reads it.
+struct ListenerCount : CGRVListenerOwner<CTUEffectListener>
+{
+    static int of(CTUEffectManager& manager)
+    {
+        CGRVListenerOwner<CTUEffectListener>& owner = manager;
+        return (owner.*(&ListenerCount::GetNumListeners))();
+    }
+};
+
 juce::StringArray at(juce::Point<int> p)
 {
     return { "mousemove", juce::String(p.x), juce::String(p.y) };
@@ -82,6 +93,17 @@ TEST_F(Page, TheToolbarSitsOverA415PixelEditViewAndTheFieldReachesBeyondBothSide
     page->setSize(900, 440);
     EXPECT_EQ(edit->getBounds(), juce::Rectangle<int>(0, 25, 900, 415));
     EXPECT_EQ(field().getX(), 29);
+}
+
+TEST_F(Page, AClosedPageLeavesNoListenerBehind)
+{
+    const int before = ListenerCount::of(*manager);
+    {
+        Tumbra::QXRView another;
+        another.initialize();
+        EXPECT_GT(ListenerCount::of(*manager), before + 1) << "the page and its mask, and the toolbar's own";
+    }
+    EXPECT_EQ(ListenerCount::of(*manager), before);
 }
 
 TEST_F(Page, TheBackgroundIsCentredInAWiderViewAndCutSymmetricallyInANarrowerOne)
