@@ -2,6 +2,7 @@
 
 #include "dsp/pedals/KSFXPdlDriveVst.h"
 #include "dsp/pedals/PedalParameterUtil.h"
+#include "dsp/framework/SimdIdioms.h"
 
 // The stages of the drive record that every drive model runs the same way (and the
 // metal distortion, whose record carries the same fields under the same names). Each
@@ -11,6 +12,9 @@ namespace PdlDrive
 {
 constexpr int kNumTaps = CKSFXPdlDriveVst::kNumTaps;
 constexpr int kNumPhases = CKSFXPdlDriveVst::kNumPhases;
+
+// Samples per pass of RunThroughClipper.
+constexpr int kChunk = 64;
 
 // Four-times polyphase upsampling, gain, the soft clipper 2e − e·|e| and the 16-tap
 // decimator. Returns the decimated sample, guarded, limited and times the output trim.
@@ -41,31 +45,89 @@ public:
         m_fTrim = KSFX::LoadWord(ram.fOutputGain);
     }
 
-    float Run(float u, float gain)
+    // The clipper over n ≤ kChunk samples: u the inputs, gain each sample's gain; writes
+    // each sample's decimated result. No recursion runs through the clipper (its histories
+    // are of its inputs and of its shaped values), so neighbouring samples take the lanes
+    // of a vector, each with the scalar steps in the scalar order: the four phases first,
+    // for the whole chunk, then the decimator over them.
+    void RunBlock(const float* u, const float* gain, float* clipped, int n)
     {
+        // Three samples of history before each run of the chunk; the chunk padded to whole vectors.
+        constexpr int kAt = 4;
+        alignas(16) float input[kAt + kChunk];
+        alignas(16) float gains[kChunk];
+        alignas(16) float shaped[kNumPhases][kAt + kChunk];
+        alignas(16) float scaled[kNumPhases][kChunk];
+        const int padded = (n + 3) & ~3;
+        input[0] = 0.0f;
+        for (int k = 0; k < 3; ++k)
+            input[kAt - 1 - k] = m_afHistory[k];
+        for (int i = 0; i < padded; ++i)
+        {
+            input[kAt + i] = i < n ? u[i] : 0.0f;
+            gains[i] = i < n ? gain[i] : 0.0f;
+        }
         for (int p = 0; p < kNumPhases; ++p)
         {
-            const float e = gain
-                            * (m_afInterp[p] * u + m_afInterp[p + 4] * m_afHistory[0] + m_afInterp[p + 8] * m_afHistory[1]
-                               + m_afInterp[p + 12] * m_afHistory[2]);
-            const float scaled = KSFX::Guard(KSFX::Limit(e * m_fScale));
-            m_afPreShaper[p] = scaled;
-            float* shaped = m_aafShaped[p];
-            shaped[3] = shaped[2];
-            shaped[2] = shaped[1];
-            shaped[1] = shaped[0];
-            shaped[0] = KSFX::Limit(2.0f * scaled - scaled * std::fabs(scaled));
+            shaped[p][0] = 0.0f;
+            for (int k = 0; k < 3; ++k)
+                shaped[p][kAt - 1 - k] = m_aafShaped[p][k];
         }
-        m_afHistory[2] = m_afHistory[1];
-        m_afHistory[1] = m_afHistory[0];
-        m_afHistory[0] = u;
+
+        const __m128 scale = _mm_set1_ps(m_fScale);
+        const __m128 two = _mm_set1_ps(2.0f);
+        const __m128 sign = _mm_set1_ps(-0.0f);
+        for (int i = 0; i < padded; i += 4)
+        {
+            const __m128 u0 = _mm_load_ps(input + kAt + i);
+            const __m128 u1 = _mm_loadu_ps(input + kAt + i - 1);
+            const __m128 u2 = _mm_loadu_ps(input + kAt + i - 2);
+            const __m128 u3 = _mm_loadu_ps(input + kAt + i - 3);
+            const __m128 g = _mm_load_ps(gains + i);
+            for (int p = 0; p < kNumPhases; ++p)
+            {
+                __m128 sum = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(m_afInterp[p]), u0), _mm_mul_ps(_mm_set1_ps(m_afInterp[p + 4]), u1));
+                sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(m_afInterp[p + 8]), u2));
+                sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(m_afInterp[p + 12]), u3));
+                const __m128 e = _mm_mul_ps(g, sum);
+                const __m128 sc = KSFX::Lanes::Guard(KSFX::Lanes::Limit(_mm_mul_ps(e, scale)));
+                _mm_store_ps(scaled[p] + i, sc);
+                const __m128 magnitude = _mm_andnot_ps(sign, sc);
+                _mm_store_ps(shaped[p] + kAt + i, KSFX::Lanes::Limit(_mm_sub_ps(_mm_mul_ps(two, sc), _mm_mul_ps(sc, magnitude))));
+            }
+        }
 
         // Newest first: s3(n), s2(n), s1(n), s0(n), s3(n−1), … s0(n−3).
-        float y = 0.0f;
-        for (int k = 0; k < 4; ++k)
-            for (int p = kNumPhases - 1; p >= 0; --p)
-                y += m_afDecim[4 * k + (kNumPhases - 1 - p)] * m_aafShaped[p][k];
-        return KSFX::Limit(KSFX::Guard(y)) * m_fTrim;
+        const __m128 trim = _mm_set1_ps(m_fTrim);
+        for (int i = 0; i < padded; i += 4)
+        {
+            __m128 y = _mm_setzero_ps();
+            for (int k = 0; k < 4; ++k)
+                for (int p = kNumPhases - 1; p >= 0; --p)
+                    y = _mm_add_ps(y, _mm_mul_ps(_mm_set1_ps(m_afDecim[4 * k + (kNumPhases - 1 - p)]),
+                                                 _mm_loadu_ps(shaped[p] + kAt + i - k)));
+            const __m128 result = _mm_mul_ps(KSFX::Lanes::Limit(KSFX::Lanes::Guard(y)), trim);
+            if (i + 4 <= n)
+                _mm_storeu_ps(clipped + i, result);
+            else
+            {
+                alignas(16) float last[4];
+                _mm_store_ps(last, result);
+                for (int j = i; j < n; ++j)
+                    clipped[j] = last[j - i];
+            }
+        }
+
+        if (n <= 0)
+            return;
+        for (int k = 0; k < 3; ++k)
+            m_afHistory[k] = input[kAt + n - 1 - k];
+        for (int p = 0; p < kNumPhases; ++p)
+        {
+            m_afPreShaper[p] = scaled[p][n - 1];
+            for (int k = 0; k < 4; ++k)
+                m_aafShaped[p][k] = shaped[p][kAt + n - 1 - k];
+        }
     }
 
     void Store(Ram& ram) const
@@ -138,4 +200,25 @@ private:
     SEQCoefficients m_amEq[CKSFXPdlDriveVst::kNumPostEqs];
     float m_afHistory[kHistory];
 };
+// A drive pedal's block in passes of kChunk samples: front(i, j, gain) runs the stages
+// before the clipper for sample i (j within the pass) and returns the clipper's input,
+// setting its gain; the clipper runs over the pass; back(i, j, clipped) runs the stages
+// after it. Each stage still meets its samples in order, so the states and bits are
+// those of one sample at a time through all stages.
+template <class Clipper, class Front, class Back>
+inline void RunThroughClipper(Clipper& clipper, int frames, Front&& front, Back&& back)
+{
+    float u[kChunk];
+    float gain[kChunk];
+    float clipped[kChunk];
+    for (int start = 0; start < frames; start += kChunk)
+    {
+        const int n = frames - start < kChunk ? frames - start : kChunk;
+        for (int j = 0; j < n; ++j)
+            u[j] = front(start + j, j, gain[j]);
+        clipper.RunBlock(u, gain, clipped, n);
+        for (int j = 0; j < n; ++j)
+            back(start + j, j, clipped[j]);
+    }
+}
 } // namespace PdlDrive

@@ -47,8 +47,8 @@ void CKSFXPdlDriveOctaFuzzVst::ProcessReplacing(float** inputs, float** outputs,
     PdlDrive::COversampledClipper clipper(ram);
     PdlDrive::CPostEqChain post(ram);
 
-    for (int i = 0; i < frames; ++i)
-    {
+    float lowOut[PdlDrive::kChunk];
+    auto front = [&](int i, int j, float& gain) {
         const float x = 0.5f * KSFX::FlushInput(in[i]);
         const float l = KSFX::StepLimitedBiquad(x, lpf, low);
         // Full-wave rectification folds the wave and doubles its fundamental: the octave.
@@ -56,15 +56,19 @@ void CKSFXPdlDriveOctaFuzzVst::ProcessReplacing(float** inputs, float** outputs,
         const float h = Limit(Guard(hpfB0 * (r - r1) + hpfA1 * hp1));
         r1 = r;
         hp1 = h;
-
-        const float w = clipper.Run(h, drive);
-        const float eq3 = post.Run(w);
-        const float z = Limit(Guard(eq3 + 4.0f * clean * l));
+        lowOut[j] = l;
+        gain = drive;
+        return h;
+    };
+    auto back = [&](int i, int j, float clipped) {
+        const float eq3 = post.Run(clipped);
+        const float z = Limit(Guard(eq3 + 4.0f * clean * lowOut[j]));
         const float t = Limit(Guard(shelfB0 * z + shelfB1 * z1 + shelfA1 * t1));
         z1 = z;
         t1 = t;
         out[i] = Limit(Guard((z + tone * (t - z)) * (2.0f * level)));
-    }
+    };
+    PdlDrive::RunThroughClipper(clipper, frames, front, back);
 
     StoreWord(ram.fHpfX1, r1);
     StoreWord(ram.fAuxHistory, hp1);

@@ -251,12 +251,9 @@ void CKSFXPdlDriveVst::ProcessReplacing(float** inputs, float** outputs, int fra
     PdlDrive::COversampledClipper clipper(ram);
     PdlDrive::CPostEqChain post(ram);
 
-    for (int i = 0; i < frames; ++i)
-    {
+    float cleanInput[PdlDrive::kChunk];
+    auto front = [&](int i, int j, float& gain) {
         drive = Guard(KSFX::Smooth(drive, driveTarget, c));
-        level = Guard(KSFX::Smooth(level, levelTarget, c));
-        tone = Guard(KSFX::Smooth(tone, toneTarget, c));
-
         const float x = KSFX::FlushInput(in[i]);
         const float h = Limit(Guard(hpfB0 * x + hpfB1 * x1 + hpfA1 * h1));
         const float q = Limit(Guard(preEq.b0 * h + preEq.b1 * h1 + preEq.b2 * h2 + preEq.a1 * q1 + preEq.a2 * q2));
@@ -265,16 +262,22 @@ void CKSFXPdlDriveVst::ProcessReplacing(float** inputs, float** outputs, int fra
         h1 = h;
         q2 = q1;
         q1 = q;
-        const float u = Limit(Guard(h + drive * (q - h)));
-
-        const float w = clipper.Run(u, drive) * level;
+        cleanInput[j] = h;
+        gain = drive;
+        return Limit(Guard(h + drive * (q - h)));
+    };
+    auto back = [&](int i, int j, float clipped) {
+        level = Guard(KSFX::Smooth(level, levelTarget, c));
+        tone = Guard(KSFX::Smooth(tone, toneTarget, c));
+        const float w = clipped * level;
         const float eq3 = post.Run(w);
-        const float z = Limit(Guard(eq3 + 4.0f * clean * level * h));
+        const float z = Limit(Guard(eq3 + 4.0f * clean * level * cleanInput[j]));
         const float t = Limit(Guard(shelfB0 * z + shelfB1 * z1 + shelfA1 * t1));
         z1 = z;
         t1 = t;
         out[i] = Limit(Guard(2.0f * z + 2.0f * tone * (t - z)));
-    }
+    };
+    PdlDrive::RunThroughClipper(clipper, frames, front, back);
 
     StoreWord(ram.fHpfX1, x1);
     StoreWord(ram.fHpfH1, h1);

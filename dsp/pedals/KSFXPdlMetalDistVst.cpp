@@ -380,13 +380,8 @@ void CKSFXPdlMetalDistVst::ProcessReplacing(float** inputs, float** outputs, int
     PdlDrive::COversampledClipper clipper(ram);
     PdlDrive::CPostEqChain post(ram);
 
-    for (int i = 0; i < frames; ++i)
-    {
+    auto front = [&](int i, int, float& gain) {
         drive = Guard(KSFX::Smooth(drive, driveTarget, c));
-        level = Guard(KSFX::Smooth(level, levelTarget, c));
-        treble = Guard(KSFX::Smooth(treble, trebleTarget, c));
-        middle = Guard(KSFX::Smooth(middle, middleTarget, c));
-        bassKnob = Guard(KSFX::Smooth(bassKnob, bassTarget, c));
         const float x = KSFX::FlushInput(in[i]);
 
         // The pre chain: each stage reads the previous stage's history as it was before this sample.
@@ -400,8 +395,15 @@ void CKSFXPdlMetalDistVst::ProcessReplacing(float** inputs, float** outputs, int
         pre[2] = l;
         pre[5] = pre[4];
         pre[4] = q;
-
-        const float w = clipper.Run(q, drive) * level;
+        gain = drive;
+        return q;
+    };
+    auto back = [&](int i, int, float clipped) {
+        level = Guard(KSFX::Smooth(level, levelTarget, c));
+        treble = Guard(KSFX::Smooth(treble, trebleTarget, c));
+        middle = Guard(KSFX::Smooth(middle, middleTarget, c));
+        bassKnob = Guard(KSFX::Smooth(bassKnob, bassTarget, c));
+        const float w = clipped * level;
         const float e = post.Run(w);
 
         // Tone stack: a knob at 50 gives the band a gain of 0, at 0 of −1, at 100 of +3.
@@ -414,7 +416,8 @@ void CKSFXPdlMetalDistVst::ProcessReplacing(float** inputs, float** outputs, int
         Shift(bassHistory, v, yb);
         trebHistory[0] = v;
         trebHistory[1] = yt;
-    }
+    };
+    PdlDrive::RunThroughClipper(clipper, frames, front, back);
 
     StoreWord(ram.fHpfX1, x1);
     StoreWords(ram.afPreHistory, pre);
