@@ -1,5 +1,6 @@
 #include "dsp/amps/AmpVst.h"
 
+#include "dsp/framework/ClipperLanes.h"
 #include "dsp/framework/Sections.h"
 
 #include <cmath>
@@ -869,6 +870,75 @@ void runPostStage(SPostStage& stage, const float* h, float zrOut, const float* p
     stage = st;
 }
 
+// The preamp's 4x-oversampled clipper over n samples: v the interpolator's inputs,
+// gain each sample's smoothed gain; d the decimator's sums. Nothing in it feeds back,
+// so two neighbouring samples share a vector through the interpolation (in double) and
+// four through the shaper and the decimator, each lane with the scalar steps in order.
+void runPreampClipper(SAmpRam& r, double preampScale, const double* v, const float* gain, float* d, int n)
+{
+    constexpr int kAt = KSFX::kClipperHistory;
+    const int padded = (n + 3) & ~3;
+    alignas(16) double input[kAt + kAmpChunk];
+    alignas(16) float gains[kAmpChunk];
+    alignas(16) float scaled[4][kAmpChunk];
+    alignas(16) float shaped[4][kAt + kAmpChunk];
+    alignas(16) float sum[kAmpChunk];
+    input[0] = 0.0;
+    for (int m = 0; m < 3; ++m)
+        input[kAt - 1 - m] = r.adOsUpHist[m];
+    for (int i = 0; i < padded; ++i)
+    {
+        input[kAt + i] = i < n ? v[i] : 0.0;
+        gains[i] = i < n ? gain[i] : 0.0f;
+    }
+    float* phases[4];
+    for (int k = 0; k < 4; ++k)
+    {
+        shaped[k][0] = 0.0f;
+        for (int m = 0; m < 3; ++m)
+            shaped[k][kAt - 1 - m] = r.afOsDownHist[4 * k + m];
+        phases[k] = shaped[k] + kAt;
+    }
+
+    __m128d c[16];
+    for (int t = 0; t < 16; ++t)
+        c[t] = _mm_set1_pd(static_cast<double>(r.afOsUpTaps[t]));
+    const __m128d scale = _mm_set1_pd(preampScale);
+    for (int i = 0; i < padded; i += 2)
+    {
+        const __m128d x0 = _mm_loadu_pd(input + kAt + i);
+        const __m128d x1 = _mm_loadu_pd(input + kAt + i - 1);
+        const __m128d x2 = _mm_loadu_pd(input + kAt + i - 2);
+        const __m128d x3 = _mm_loadu_pd(input + kAt + i - 3);
+        const __m128 g2 = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(gains + i)));
+        const __m128d g = _mm_mul_pd(scale, _mm_cvtps_pd(g2));
+        for (int k = 0; k < 4; ++k)
+        {
+            __m128d u = _mm_add_pd(_mm_mul_pd(c[k], x0), _mm_mul_pd(c[4 + k], x1));
+            u = _mm_add_pd(u, _mm_mul_pd(c[8 + k], x2));
+            u = KSFX::Lanes::Limit(_mm_add_pd(u, _mm_mul_pd(c[12 + k], x3)));
+            const __m128 w = _mm_cvtpd_ps(KSFX::Lanes::Guard(KSFX::Lanes::Limit(_mm_mul_pd(g, u))));
+            _mm_storel_pi(reinterpret_cast<__m64*>(scaled[k] + i), w);
+        }
+    }
+    for (int k = 0; k < 4; ++k)
+        KSFX::ShapeLanes(scaled[k], phases[k], padded);
+    KSFX::DecimateLanes(r.afOsDownTaps, phases, sum, padded);
+    for (int i = 0; i < n; ++i)
+        d[i] = sum[i];
+
+    if (n <= 0)
+        return;
+    for (int m = 0; m < 3; ++m)
+        r.adOsUpHist[m] = input[kAt + n - 1 - m];
+    for (int k = 0; k < 4; ++k)
+    {
+        r.afOsPhase[k] = scaled[k][n - 1];
+        for (int m = 0; m < 4; ++m)
+            r.afOsDownHist[4 * k + m] = shaped[k][kAt + n - 1 - m];
+    }
+}
+
 using PowerStageFn = void (*)(SPowerStage&, const float*, float*, int);
 
 PowerStageFn PowerStageFor(bool nfb, bool resonance, int powerClass)
@@ -914,11 +984,16 @@ void CKSFXAmpVst::ProcessReplacing(float** inputs, float** outputs, int frames)
 
     float* in = inputs[0];
     float* out = outputs[0];
-    // The block runs in chunks, each in four passes: the preamp up to the power
-    // stage's input, the power stage's interpolation (its four phases side by
-    // side), the power stage's own recursion, and the rest. Every sample sees the
+    // The block runs in chunks, each in six passes: the preamp's filters up to its
+    // clipper, the clipper (neighbouring samples side by side), the preamp's rest up
+    // to the power stage's input, the power stage's interpolation (its four phases
+    // side by side), the power stage's own recursion, and the rest. Every sample sees the
     // same operations in the same order as in one pass; splitting keeps each
     // pass's states in registers across the exp calls of the tube curve.
+    double preampIn[kAmpChunk];        // the preamp clipper's inputs
+    float preampGain[kAmpChunk];       // and their smoothed gains
+    float preampOut[kAmpChunk];        // the clipper's decimated sums
+    float powerGain[kAmpChunk];        // the power stage's smoothed drive, per sample
     float powerIn[3 + kAmpChunk];      // the three inputs before the chunk, then the chunk's
     float powerPhases[4 * kAmpChunk];  // the interpolated and driven sub-samples
     float powerOut[4 * kAmpChunk];     // the power stage's outputs, four per sample
@@ -943,7 +1018,6 @@ void CKSFXAmpVst::ProcessReplacing(float** inputs, float** outputs, int frames)
             r.fGainSmoothed = KSFX::Guard(s * r.fGainSmoothed + (1.0f - s) * r.fGainTarget);
             r.fZrGainSmoothed = KSFX::Guard(s * r.fZrGainSmoothed + (1.0f - s) * r.fZrGainTarget);
             const float gS = r.fGainSmoothed;
-            const double zS = static_cast<double>(r.fZrGainSmoothed);
 
             // Bright stage: the lower the gain, the more of the low-passed part is removed.
             const double lp = limitD(guardD(brite * r.dBriteLp + (1.0 - brite) * x));
@@ -974,33 +1048,17 @@ void CKSFXAmpVst::ProcessReplacing(float** inputs, float** outputs, int frames)
             if (r.iTonePosition == 0)
                 v = toneStack(r, v);
 
-            // Preamp, 4x oversampled: interpolate, gain, parabolic saturation.
-            const double* X = r.adOsUpHist;
-            const float* c = r.afOsUpTaps;
-            float shaped[4];
-            for (int k = 0; k < 4; ++k)
-            {
-                const double u = limitD(static_cast<double>(c[k]) * v + static_cast<double>(c[4 + k]) * X[0]
-                                        + static_cast<double>(c[8 + k]) * X[1] + static_cast<double>(c[12 + k]) * X[2]);
-                const float w = static_cast<float>(guardD(limitD(preampScale * static_cast<double>(gS) * u)));
-                r.afOsPhase[k] = w;
-                shaped[k] = KSFX::Limit(2.0f * w - w * std::fabs(w));
-            }
-            r.adOsUpHist[2] = r.adOsUpHist[1];
-            r.adOsUpHist[1] = r.adOsUpHist[0];
-            r.adOsUpHist[0] = v;
-            // Decimation: afOsDownHist[4k + m] is phase k of the sample m back.
-            for (int k = 0; k < 4; ++k)
-            {
-                float* phase = &r.afOsDownHist[4 * k];
-                phase[3] = phase[2];
-                phase[2] = phase[1];
-                phase[1] = phase[0];
-                phase[0] = shaped[k];
-            }
-            float d = 0.0f;
-            for (int t = 0; t < 16; ++t)
-                d += r.afOsDownTaps[t] * r.afOsDownHist[4 * (3 - (t & 3)) + (t >> 2)];
+            preampIn[j] = v;
+            preampGain[j] = gS;
+            powerGain[j] = r.fZrGainSmoothed;
+        }
+
+        runPreampClipper(r, preampScale, preampIn, preampGain, preampOut, n);
+
+        for (int j = 0; j < n; ++j)
+        {
+            const float d = preampOut[j];
+            const double zS = static_cast<double>(powerGain[j]);
 
             // Power-stage drive, then the tone stack in its second position.
             double p = limitD(zS * guardD(static_cast<double>(KSFX::Limit(d))));

@@ -37,6 +37,21 @@ inline __m128 SatFlush(__m128 v)
     return Limit(Guard(v));
 }
 
+// The double-precision forms on two lanes: the guard constant widened to double.
+inline __m128d Guard(__m128d v)
+{
+    const __m128d g = _mm_set1_pd(static_cast<double>(kGuard));
+    const __m128d negative = _mm_cmplt_pd(v, _mm_setzero_pd());
+    const __m128d below = _mm_add_pd(_mm_sub_pd(v, g), g);
+    const __m128d above = _mm_sub_pd(_mm_add_pd(v, g), g);
+    return _mm_or_pd(_mm_and_pd(negative, below), _mm_andnot_pd(negative, above));
+}
+
+inline __m128d Limit(__m128d v)
+{
+    return _mm_min_pd(_mm_set1_pd(1.0), _mm_max_pd(_mm_set1_pd(-1.0), v));
+}
+
 // The scalar forms through lane 0, for a lone filter beside vector work.
 inline float Guard(float v)
 {

@@ -2,7 +2,7 @@
 
 #include "dsp/pedals/KSFXPdlDriveVst.h"
 #include "dsp/pedals/PedalParameterUtil.h"
-#include "dsp/framework/SimdIdioms.h"
+#include "dsp/framework/ClipperLanes.h"
 
 // The stages of the drive record that every drive model runs the same way (and the
 // metal distortion, whose record carries the same fields under the same names). Each
@@ -49,11 +49,11 @@ public:
     // each sample's decimated result. No recursion runs through the clipper (its histories
     // are of its inputs and of its shaped values), so neighbouring samples take the lanes
     // of a vector, each with the scalar steps in the scalar order: the four phases first,
-    // for the whole chunk, then the decimator over them.
+    // for the whole chunk, then the shaper and the decimator over them.
     void RunBlock(const float* u, const float* gain, float* clipped, int n)
     {
         // Three samples of history before each run of the chunk; the chunk padded to whole vectors.
-        constexpr int kAt = 4;
+        constexpr int kAt = KSFX::kClipperHistory;
         alignas(16) float input[kAt + kChunk];
         alignas(16) float gains[kChunk];
         alignas(16) float shaped[kNumPhases][kAt + kChunk];
@@ -75,8 +75,6 @@ public:
         }
 
         const __m128 scale = _mm_set1_ps(m_fScale);
-        const __m128 two = _mm_set1_ps(2.0f);
-        const __m128 sign = _mm_set1_ps(-0.0f);
         for (int i = 0; i < padded; i += 4)
         {
             const __m128 u0 = _mm_load_ps(input + kAt + i);
@@ -90,33 +88,22 @@ public:
                 sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(m_afInterp[p + 8]), u2));
                 sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(m_afInterp[p + 12]), u3));
                 const __m128 e = _mm_mul_ps(g, sum);
-                const __m128 sc = KSFX::Lanes::Guard(KSFX::Lanes::Limit(_mm_mul_ps(e, scale)));
-                _mm_store_ps(scaled[p] + i, sc);
-                const __m128 magnitude = _mm_andnot_ps(sign, sc);
-                _mm_store_ps(shaped[p] + kAt + i, KSFX::Lanes::Limit(_mm_sub_ps(_mm_mul_ps(two, sc), _mm_mul_ps(sc, magnitude))));
+                _mm_store_ps(scaled[p] + i, KSFX::Lanes::Guard(KSFX::Lanes::Limit(_mm_mul_ps(e, scale))));
             }
         }
-
-        // Newest first: s3(n), s2(n), s1(n), s0(n), s3(n−1), … s0(n−3).
+        float* phases[kNumPhases];
+        for (int p = 0; p < kNumPhases; ++p)
+        {
+            phases[p] = shaped[p] + kAt;
+            KSFX::ShapeLanes(scaled[p], phases[p], padded);
+        }
+        alignas(16) float sum[kChunk];
+        KSFX::DecimateLanes(m_afDecim, phases, sum, padded);
         const __m128 trim = _mm_set1_ps(m_fTrim);
         for (int i = 0; i < padded; i += 4)
-        {
-            __m128 y = _mm_setzero_ps();
-            for (int k = 0; k < 4; ++k)
-                for (int p = kNumPhases - 1; p >= 0; --p)
-                    y = _mm_add_ps(y, _mm_mul_ps(_mm_set1_ps(m_afDecim[4 * k + (kNumPhases - 1 - p)]),
-                                                 _mm_loadu_ps(shaped[p] + kAt + i - k)));
-            const __m128 result = _mm_mul_ps(KSFX::Lanes::Limit(KSFX::Lanes::Guard(y)), trim);
-            if (i + 4 <= n)
-                _mm_storeu_ps(clipped + i, result);
-            else
-            {
-                alignas(16) float last[4];
-                _mm_store_ps(last, result);
-                for (int j = i; j < n; ++j)
-                    clipped[j] = last[j - i];
-            }
-        }
+            _mm_store_ps(sum + i, _mm_mul_ps(KSFX::Lanes::Limit(KSFX::Lanes::Guard(_mm_load_ps(sum + i))), trim));
+        for (int i = 0; i < n; ++i)
+            clipped[i] = sum[i];
 
         if (n <= 0)
             return;

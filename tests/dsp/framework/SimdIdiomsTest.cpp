@@ -48,6 +48,20 @@ TEST(SimdIdioms, LanesGiveTheScalarBitsLaneByLane)
                 EXPECT_EQ(bitsOf(both[i]), bitsOf(KSFX::Limit(KSFX::Guard(in[i]))));
             }
         }
+        // The double forms against the same steps in double.
+        const double wide[2] = { static_cast<double>(v), -0.125 };
+        double guardedWide[2], limitedWide[2];
+        _mm_storeu_pd(guardedWide, KSFX::Lanes::Guard(_mm_loadu_pd(wide)));
+        _mm_storeu_pd(limitedWide, KSFX::Lanes::Limit(_mm_loadu_pd(wide)));
+        for (int i = 0; i < 2; ++i)
+        {
+            const double d = wide[i];
+            constexpr double g = static_cast<double>(KSFX::kGuard);
+            const double guardD = d < 0.0 ? (d - g) + g : (d + g) - g;
+            const double limitD = d > 1.0 ? 1.0 : (d < -1.0 ? -1.0 : d);
+            EXPECT_EQ(std::memcmp(&guardedWide[i], &guardD, sizeof d), 0) << d;
+            EXPECT_EQ(std::memcmp(&limitedWide[i], &limitD, sizeof d), 0) << d;
+        }
         EXPECT_EQ(bitsOf(KSFX::Lanes::Guard(v)), bitsOf(KSFX::Guard(v))) << v;
         EXPECT_EQ(bitsOf(KSFX::Lanes::Limit(v)), bitsOf(KSFX::Limit(v))) << v;
     }
