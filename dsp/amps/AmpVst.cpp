@@ -2,6 +2,7 @@
 
 #include "dsp/framework/ClipperLanes.h"
 #include "dsp/framework/Sections.h"
+#include "dsp/framework/SkewedStages.h"
 
 #include <cmath>
 #ifdef __SSE2__
@@ -814,59 +815,103 @@ struct SPostStage
 };
 
 // Decimation of the power stage's output, the shelf and level, the post equalisers
-// and the presence blend, for n samples (four power-stage outputs each).
+// and the presence blend, for n samples (four power-stage outputs each). The decimator
+// holds no recursion and runs first over the chunk, four samples to a vector; the six
+// recursive stages after it run skewed, each keeping its own copy of the history it
+// shares with the stage before it (the same values, a step later).
 void runPostStage(SPostStage& stage, const float* h, float zrOut, const float* powerOut, float* out, int n)
 {
     SPostStage st = stage;
-    for (int j = 0; j < n; ++j)
+    constexpr int kAt = KSFX::kClipperHistory;
+    const int padded = (n + 3) & ~3;
+    // The power stage's outputs by phase, the three samples before the chunk first.
+    alignas(16) float phase[4][kAt + kAmpChunk];
+    float* phases[4];
+    for (int k = 0; k < 4; ++k)
     {
-        const float* o4 = &powerOut[4 * j];
-        // Decimation over this group and the previous three (afPowerDownHist: newest group first).
-        float acc = 0.0f;
-        for (int t = 0; t < 16; ++t)
-        {
-            const int back = t >> 2;
-            const int phase = 3 - (t & 3);
-            const float o = back == 0 ? o4[phase] : st.afPowerDownHist[4 * (back - 1) + phase];
-            acc += h[t] * o;
-        }
-        const float rr = 0.5f * acc;
-        for (int k = 11; k >= 4; --k)
-            st.afPowerDownHist[k] = st.afPowerDownHist[k - 4];
-        for (int k = 0; k < 4; ++k)
-            st.afPowerDownHist[k] = o4[k];
-
-        // Glowstage shelf and level.
-        const float* zs = st.afZrShelf;
-        float g = KSFX::Limit(KSFX::Guard(zs[0] * rr + zs[1] * st.afZrShelfHist[0] + zs[4] * st.afZrShelfHist[1]));
-        st.afZrShelfHist[0] = rr;
-        st.afZrShelfHist[1] = g;
-        g = g * zrOut;
-
-        // Output level.
-        const double q = limitD(0.25 * (2.0 * static_cast<double>(g)) * static_cast<double>(st.fOutputGain)
-                                * static_cast<double>(st.fTrimGain));
-
-        // Post equalisers in cascade; each output history is the next one's input history.
-        const double l = postEq(st.afPstLowEq, q, st.afPstLowEqIn, st.adPstLowEqOut);
-        const float p1 = static_cast<float>(postEq(st.afPstEq1, l, st.adPstLowEqOut, st.afPstEq1Out));
-        const float p2 = static_cast<float>(postEq(st.afPstEq2, static_cast<double>(p1), st.afPstEq1Out, st.afPstEq2Out));
-        const float z = static_cast<float>(postEq(st.afPstEq3, static_cast<double>(p2), st.afPstEq2Out, st.afPstEq3Out));
-        push2(st.afPstLowEqIn, static_cast<float>(q));
-        push2(st.adPstLowEqOut, l);
-        push2(st.afPstEq1Out, p1);
-        push2(st.afPstEq2Out, p2);
-        push2(st.afPstEq3Out, z);
-
-        // Presence blend.
-        const float* pr = st.afPresence;
-        const float e = KSFX::Limit(KSFX::Guard(pr[0] * z + pr[1] * st.afPresenceHist[0] + pr[4] * st.afPresenceHist[1]));
-        st.afPresenceHist[0] = z;
-        st.afPresenceHist[1] = e;
-        const float delta = KSFX::Limit(e - z);
-        out[j] = static_cast<float>(
-            limitD(4.0 * (static_cast<double>(z) + static_cast<double>(st.fPresenceMix) * static_cast<double>(delta))));
+        phase[k][0] = 0.0f;
+        for (int m = 1; m <= 3; ++m)
+            phase[k][kAt - m] = st.afPowerDownHist[4 * (m - 1) + k];
+        phases[k] = phase[k] + kAt;
     }
+    for (int j = 0; j < padded; j += 4)
+    {
+        const auto group = [&](int g) { return j + g < n ? _mm_loadu_ps(powerOut + 4 * (j + g)) : _mm_setzero_ps(); };
+        __m128 o0 = group(0), o1 = group(1), o2 = group(2), o3 = group(3);
+        _MM_TRANSPOSE4_PS(o0, o1, o2, o3);
+        _mm_store_ps(phases[0] + j, o0);
+        _mm_store_ps(phases[1] + j, o1);
+        _mm_store_ps(phases[2] + j, o2);
+        _mm_store_ps(phases[3] + j, o3);
+    }
+    // Decimation over each group and the previous three (newest phase first).
+    alignas(16) float acc[kAmpChunk];
+    KSFX::DecimateLanes(h, phases, acc, padded);
+    for (int m = 1; m <= 3; ++m)
+        for (int k = 0; k < 4; ++k)
+            st.afPowerDownHist[4 * (m - 1) + k] = phases[k][n - m];
+
+    double level[kAmpChunk];
+    double low[kAmpChunk];
+    float eq1[kAmpChunk];
+    float eq2[kAmpChunk];
+    float eq3[kAmpChunk];
+    double lowIn[2] = { st.adPstLowEqOut[0], st.adPstLowEqOut[1] }; // equaliser 1's inputs
+    float eq1In[2] = { st.afPstEq1Out[0], st.afPstEq1Out[1] };       // equaliser 2's
+    float eq2In[2] = { st.afPstEq2Out[0], st.afPstEq2Out[1] };       // equaliser 3's
+    KSFX::RunSkewed<6>(n, [&](auto stageIndex, int j) {
+        constexpr int kStage = decltype(stageIndex)::value;
+        if constexpr (kStage == 0)
+        {
+            // Glowstage shelf and level, then the output level.
+            const float rr = 0.5f * acc[j];
+            const float* zs = st.afZrShelf;
+            float g = KSFX::Limit(KSFX::Guard(zs[0] * rr + zs[1] * st.afZrShelfHist[0] + zs[4] * st.afZrShelfHist[1]));
+            st.afZrShelfHist[0] = rr;
+            st.afZrShelfHist[1] = g;
+            g = g * zrOut;
+            level[j] = limitD(0.25 * (2.0 * static_cast<double>(g)) * static_cast<double>(st.fOutputGain)
+                              * static_cast<double>(st.fTrimGain));
+        }
+        else if constexpr (kStage == 1)
+        {
+            // Post equalisers in cascade; each output history is the next one's input history.
+            const double q = level[j];
+            low[j] = postEq(st.afPstLowEq, q, st.afPstLowEqIn, st.adPstLowEqOut);
+            push2(st.afPstLowEqIn, static_cast<float>(q));
+            push2(st.adPstLowEqOut, low[j]);
+        }
+        else if constexpr (kStage == 2)
+        {
+            eq1[j] = static_cast<float>(postEq(st.afPstEq1, low[j], lowIn, st.afPstEq1Out));
+            push2(lowIn, low[j]);
+            push2(st.afPstEq1Out, eq1[j]);
+        }
+        else if constexpr (kStage == 3)
+        {
+            eq2[j] = static_cast<float>(postEq(st.afPstEq2, static_cast<double>(eq1[j]), eq1In, st.afPstEq2Out));
+            push2(eq1In, eq1[j]);
+            push2(st.afPstEq2Out, eq2[j]);
+        }
+        else if constexpr (kStage == 4)
+        {
+            eq3[j] = static_cast<float>(postEq(st.afPstEq3, static_cast<double>(eq2[j]), eq2In, st.afPstEq3Out));
+            push2(eq2In, eq2[j]);
+            push2(st.afPstEq3Out, eq3[j]);
+        }
+        else
+        {
+            // Presence blend.
+            const float z = eq3[j];
+            const float* pr = st.afPresence;
+            const float e = KSFX::Limit(KSFX::Guard(pr[0] * z + pr[1] * st.afPresenceHist[0] + pr[4] * st.afPresenceHist[1]));
+            st.afPresenceHist[0] = z;
+            st.afPresenceHist[1] = e;
+            const float delta = KSFX::Limit(e - z);
+            out[j] = static_cast<float>(
+                limitD(4.0 * (static_cast<double>(z) + static_cast<double>(st.fPresenceMix) * static_cast<double>(delta))));
+        }
+    });
     stage = st;
 }
 
