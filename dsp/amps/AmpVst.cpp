@@ -915,6 +915,94 @@ void runPostStage(SPostStage& stage, const float* h, float zrOut, const float* p
     stage = st;
 }
 
+// The preamp's filters up to its clipper over n samples: the gain glides and the bright
+// stage, the input high-pass, the two pre equalisers and the tone stack in its first
+// position, run skewed on local copies of their states. Where the amplifier block lets a
+// stage's output history serve as the next stage's input history, the next stage keeps
+// its own copy, which holds the same values a step later. Gives the clipper's inputs,
+// the smoothed gains and the power stage's smoothed drive per sample.
+void runPreampFront(SAmpRam& r, float s, double brite, float* in, double* v, float* gain, float* powerGain, int n)
+{
+    float gainSmoothed = r.fGainSmoothed;
+    float zrGainSmoothed = r.fZrGainSmoothed;
+    const float gainTarget = r.fGainTarget;
+    const float zrGainTarget = r.fZrGainTarget;
+    double briteLp = r.dBriteLp;
+    const float hpf0 = r.afHpf[0], hpf1 = r.afHpf[1], hpf4 = r.afHpf[4];
+    float hpfIn = r.fHpfIn;
+    float hpfOut[2] = { r.afHpfOut[0], r.afHpfOut[1] };
+    float eq1In[2] = { r.afHpfOut[0], r.afHpfOut[1] };
+    double eq1Out[2] = { r.adPreEq1Out[0], r.adPreEq1Out[1] };
+    double eq2In[2] = { r.adPreEq1Out[0], r.adPreEq1Out[1] };
+    double eq2Out[2] = { r.adPreEq2Out[0], r.adPreEq2Out[1] };
+    float q1[6], q2[6];
+    std::memcpy(q1, r.afPreEq1, sizeof q1);
+    std::memcpy(q2, r.afPreEq2, sizeof q2);
+    const bool toneFirst = r.iTonePosition == 0;
+
+    float bright[kAmpChunk];
+    float highPassed[kAmpChunk];
+    double first[kAmpChunk];
+    double second[kAmpChunk];
+    KSFX::RunSkewed<5>(n, [&](auto stageIndex, int j) {
+        constexpr int kStage = decltype(stageIndex)::value;
+        if constexpr (kStage == 0)
+        {
+            const double x = static_cast<double>(KSFX::FlushInput(in[j]));
+            gainSmoothed = KSFX::Guard(s * gainSmoothed + (1.0f - s) * gainTarget);
+            zrGainSmoothed = KSFX::Guard(s * zrGainSmoothed + (1.0f - s) * zrGainTarget);
+            const float gS = gainSmoothed;
+            // Bright stage: the lower the gain, the more of the low-passed part is removed.
+            const double lp = limitD(guardD(brite * briteLp + (1.0 - brite) * x));
+            briteLp = lp;
+            bright[j] = static_cast<float>(limitD(0.5 * (x - (1.0 - static_cast<double>(gS)) * lp)));
+            gain[j] = gS;
+            powerGain[j] = zrGainSmoothed;
+        }
+        else if constexpr (kStage == 1)
+        {
+            // Input high-pass.
+            const float y = bright[j];
+            const float hp = KSFX::Limit(KSFX::Guard(hpf0 * y + hpf1 * hpfIn + hpf4 * hpfOut[0]));
+            hpfIn = y;
+            push2(hpfOut, hp);
+            highPassed[j] = hp;
+        }
+        else if constexpr (kStage == 2)
+        {
+            // The two pre equalisers.
+            const float hp = highPassed[j];
+            const double e1 = limitD(guardD(static_cast<double>(q1[0] * hp) + static_cast<double>(q1[1] * eq1In[0])
+                                            + static_cast<double>(q1[2] * eq1In[1]) + static_cast<double>(q1[4]) * eq1Out[0]
+                                            + static_cast<double>(q1[5]) * eq1Out[1]));
+            push2(eq1In, hp);
+            push2(eq1Out, e1);
+            first[j] = e1;
+        }
+        else if constexpr (kStage == 3)
+        {
+            const double e1 = first[j];
+            const double e2 = limitD(guardD(static_cast<double>(q2[0]) * e1
+                                            + static_cast<double>(q2[1] * static_cast<float>(eq2In[0]))
+                                            + static_cast<double>(q2[2] * static_cast<float>(eq2In[1]))
+                                            + static_cast<double>(q2[4]) * eq2Out[0] + static_cast<double>(q2[5]) * eq2Out[1]));
+            push2(eq2In, e1);
+            push2(eq2Out, e2);
+            second[j] = limitD(2.0 * e2);
+        }
+        else
+            v[j] = toneFirst ? toneStack(r, second[j]) : second[j];
+    });
+
+    r.fGainSmoothed = gainSmoothed;
+    r.fZrGainSmoothed = zrGainSmoothed;
+    r.dBriteLp = briteLp;
+    r.fHpfIn = hpfIn;
+    std::memcpy(r.afHpfOut, hpfOut, sizeof hpfOut);
+    std::memcpy(r.adPreEq1Out, eq1Out, sizeof eq1Out);
+    std::memcpy(r.adPreEq2Out, eq2Out, sizeof eq2Out);
+}
+
 // The preamp's 4x-oversampled clipper over n samples: v the interpolator's inputs,
 // gain each sample's smoothed gain; d the decimator's sums. Nothing in it feeds back,
 // so two neighbouring samples share a vector through the interpolation (in double) and
@@ -1056,48 +1144,7 @@ void CKSFXAmpVst::ProcessReplacing(float** inputs, float** outputs, int frames)
             powerIn[1] = r.afPowerRing[(pos + 2) & 3];
             powerIn[2] = r.afPowerRing[(pos + 3) & 3];
         }
-        for (int j = 0; j < n; ++j)
-        {
-            const double x = static_cast<double>(KSFX::FlushInput(in[start + j]));
-
-            r.fGainSmoothed = KSFX::Guard(s * r.fGainSmoothed + (1.0f - s) * r.fGainTarget);
-            r.fZrGainSmoothed = KSFX::Guard(s * r.fZrGainSmoothed + (1.0f - s) * r.fZrGainTarget);
-            const float gS = r.fGainSmoothed;
-
-            // Bright stage: the lower the gain, the more of the low-passed part is removed.
-            const double lp = limitD(guardD(brite * r.dBriteLp + (1.0 - brite) * x));
-            r.dBriteLp = lp;
-            const float y = static_cast<float>(limitD(0.5 * (x - (1.0 - static_cast<double>(gS)) * lp)));
-
-            // Input high-pass.
-            const float hp = KSFX::Limit(KSFX::Guard(r.afHpf[0] * y + r.afHpf[1] * r.fHpfIn + r.afHpf[4] * r.afHpfOut[0]));
-            r.fHpfIn = y;
-
-            // The two pre equalisers.
-            const float* q1 = r.afPreEq1;
-            const double e1 = limitD(guardD(static_cast<double>(q1[0] * hp) + static_cast<double>(q1[1] * r.afHpfOut[0])
-                                            + static_cast<double>(q1[2] * r.afHpfOut[1])
-                                            + static_cast<double>(q1[4]) * r.adPreEq1Out[0]
-                                            + static_cast<double>(q1[5]) * r.adPreEq1Out[1]));
-            push2(r.afHpfOut, hp);
-            const float* q2 = r.afPreEq2;
-            const double e2 = limitD(guardD(static_cast<double>(q2[0]) * e1
-                                            + static_cast<double>(q2[1] * static_cast<float>(r.adPreEq1Out[0]))
-                                            + static_cast<double>(q2[2] * static_cast<float>(r.adPreEq1Out[1]))
-                                            + static_cast<double>(q2[4]) * r.adPreEq2Out[0]
-                                            + static_cast<double>(q2[5]) * r.adPreEq2Out[1]));
-            push2(r.adPreEq1Out, e1);
-            push2(r.adPreEq2Out, e2);
-
-            double v = limitD(2.0 * e2);
-            if (r.iTonePosition == 0)
-                v = toneStack(r, v);
-
-            preampIn[j] = v;
-            preampGain[j] = gS;
-            powerGain[j] = r.fZrGainSmoothed;
-        }
-
+        runPreampFront(r, s, brite, in + start, preampIn, preampGain, powerGain, n);
         runPreampClipper(r, preampScale, preampIn, preampGain, preampOut, n);
 
         for (int j = 0; j < n; ++j)
