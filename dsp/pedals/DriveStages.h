@@ -3,6 +3,7 @@
 #include "dsp/pedals/KSFXPdlDriveVst.h"
 #include "dsp/pedals/PedalParameterUtil.h"
 #include "dsp/framework/ClipperLanes.h"
+#include "dsp/framework/SkewedStages.h"
 
 // The stages of the drive record that every drive model runs the same way (and the
 // metal distortion, whose record carries the same fields under the same names). Each
@@ -140,59 +141,75 @@ private:
 };
 
 // The three post peaking EQs in series; each EQ's output history is the next one's
-// input history.
+// input history. For a skewed run every EQ keeps its own input history (the same
+// values as the EQ before it keeps, a step later).
 template <class Ram>
 class CPostEqChain
 {
 public:
+    static constexpr int kNumEqs = CKSFXPdlDriveVst::kNumPostEqs;
+
     explicit CPostEqChain(const Ram& ram)
     {
-        for (int k = 0; k < CKSFXPdlDriveVst::kNumPostEqs; ++k)
+        for (int k = 0; k < kNumEqs; ++k)
             m_amEq[k] = KSFX::LoadSection(ram.amPstEq[k]);
-        for (int k = 0; k < kHistory; ++k)
-            m_afHistory[k] = KSFX::LoadWord(ram.afPostHistory[k]);
+        for (int k = 0; k <= kNumEqs; ++k)
+            for (int m = 0; m < 2; ++m)
+            {
+                const float value = KSFX::LoadWord(ram.afPostHistory[2 * k + m]);
+                if (k < kNumEqs)
+                    m_aafIn[k][m] = value;
+                if (k > 0)
+                    m_aafOut[k - 1][m] = value;
+            }
     }
 
+    // EQ k on its next sample.
+    float RunEq(int k, float input)
+    {
+        const SEQCoefficients& c = m_amEq[k];
+        float* in = m_aafIn[k];
+        float* out = m_aafOut[k];
+        const float result = KSFX::Limit(KSFX::Guard(c.b0 * input + c.b1 * in[0] + c.b2 * in[1] + c.a1 * out[0] + c.a2 * out[1]));
+        in[1] = in[0];
+        in[0] = input;
+        out[1] = out[0];
+        out[0] = result;
+        return result;
+    }
+
+    // The three EQs on one sample.
     float Run(float w)
     {
-        float input = w;
-        float results[CKSFXPdlDriveVst::kNumPostEqs];
-        for (int k = 0; k < CKSFXPdlDriveVst::kNumPostEqs; ++k)
-        {
-            const SEQCoefficients& c = m_amEq[k];
-            const float* in = m_afHistory + 2 * k;
-            const float* outHistory = in + 2;
-            results[k] = KSFX::Limit(
-                KSFX::Guard(c.b0 * input + c.b1 * in[0] + c.b2 * in[1] + c.a1 * outHistory[0] + c.a2 * outHistory[1]));
-            input = results[k];
-        }
-        m_afHistory[1] = m_afHistory[0];
-        m_afHistory[0] = w;
-        for (int k = 0; k < CKSFXPdlDriveVst::kNumPostEqs; ++k)
-        {
-            m_afHistory[2 * k + 3] = m_afHistory[2 * k + 2];
-            m_afHistory[2 * k + 2] = results[k];
-        }
-        return input;
+        float value = w;
+        for (int k = 0; k < kNumEqs; ++k)
+            value = RunEq(k, value);
+        return value;
     }
 
     void Store(Ram& ram) const
     {
-        for (int k = 0; k < kHistory; ++k)
-            KSFX::StoreWord(ram.afPostHistory[k], m_afHistory[k]);
+        for (int m = 0; m < 2; ++m)
+        {
+            KSFX::StoreWord(ram.afPostHistory[m], m_aafIn[0][m]);
+            for (int k = 0; k < kNumEqs; ++k)
+                KSFX::StoreWord(ram.afPostHistory[2 * k + 2 + m], m_aafOut[k][m]);
+        }
     }
 
 private:
-    static constexpr int kHistory = 2 + 2 * CKSFXPdlDriveVst::kNumPostEqs;
-    SEQCoefficients m_amEq[CKSFXPdlDriveVst::kNumPostEqs];
-    float m_afHistory[kHistory];
+    SEQCoefficients m_amEq[kNumEqs];
+    float m_aafIn[kNumEqs][2];
+    float m_aafOut[kNumEqs][2];
 };
-// A drive pedal's block in passes of kChunk samples: front(i, j, gain) runs the stages
-// before the clipper for sample i (j within the pass) and returns the clipper's input,
-// setting its gain; the clipper runs over the pass; back(i, j, clipped) runs the stages
-// after it. Each stage still meets its samples in order, so the states and bits are
-// those of one sample at a time through all stages.
-template <class Clipper, class Front, class Back>
+
+// A drive pedal's block in passes of kChunk samples: the stages before the clipper, the
+// clipper, the stages after it. front(stage, i, j, u, gain) runs front stage `stage`
+// (a std::integral_constant) for sample i, j within the pass, the last one writing the
+// clipper's input u[j] and gain[j]; back(stage, i, j, clipped) runs the stages after the
+// clipper. Both cascades run skewed; each stage still meets its samples in order, so
+// the states and bits are those of one sample at a time through all stages.
+template <int FrontStages, int BackStages, class Clipper, class Front, class Back>
 inline void RunThroughClipper(Clipper& clipper, int frames, Front&& front, Back&& back)
 {
     float u[kChunk];
@@ -201,11 +218,9 @@ inline void RunThroughClipper(Clipper& clipper, int frames, Front&& front, Back&
     for (int start = 0; start < frames; start += kChunk)
     {
         const int n = frames - start < kChunk ? frames - start : kChunk;
-        for (int j = 0; j < n; ++j)
-            u[j] = front(start + j, j, gain[j]);
+        KSFX::RunSkewed<FrontStages>(n, [&](auto stage, int j) { front(stage, start + j, j, u, gain); });
         clipper.RunBlock(u, gain, clipped, n);
-        for (int j = 0; j < n; ++j)
-            back(start + j, j, clipped[j]);
+        KSFX::RunSkewed<BackStages>(n, [&](auto stage, int j) { back(stage, start + j, j, clipped); });
     }
 }
 } // namespace PdlDrive
