@@ -3,6 +3,7 @@
 #include "app/core/Preferences.h"
 #include "app/core/TUUtilities.h"
 #include "app/shell/AboutView.h"
+#include "app/shell/DialogDoors.h"
 #include "app/shell/MainPane.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/TestHook.h"
@@ -13,17 +14,22 @@
 #include "app/shell/services/StoredSettings.h"
 #include "app/shell/services/SuloSetManager.h"
 #include "effects/manager/TUEffectManager.h"
+#include "engine/DrumPlayer.h"
 #include "engine/TUAudioDeviceManager.h"
 #include "engine/TUAudioProcessor.h"
+#include "engine/TUAuditionManager.h"
 #include "engine/TUTunerManager.h"
 #include "foundation/GRVInstanceLock.h"
 #include "foundation/GRVResource.h"
 #include "foundation/Version.h"
+#include "gui/dialogs/DialogManager.h"
 #include "gui/dialogs/preferences/PreferencesPages.h"
+#include "gui/effects/PedalSettingsPane.h"
 #include "gui/dialogs/preferences/PreferencesWindow.h"
 #include "gui/dialogs/preferences/TUPluginPreferences.h"
 #include "gui/isolation/QXRFacade.h"
 #include "gui/isolation/TUQXREasyEditPresetManager.h"
+#include "gui/library/ListView.h"
 #include "gui/library/online/TumbraOnlineAPI.h"
 #include "gui/toolkit/FontManager.h"
 #include "gui/toolkit/TUImageManager.h"
@@ -185,8 +191,8 @@ void CTUApp::initialise(const juce::String&)
     if (resources->GetLocalizedString("Language") == "ja")
         look.setDefaultSansSerifTypefaceName(platform::fontFamilyAlias("Hiragino Kaku Gothic ProN"));
 
-    // The task manager, the song player, the audition and the drum player
-    // join the engine here when they exist.
+    // The task manager and the song player join the engine here when they
+    // exist.
     auto* processor = CTUAudioProcessor::CreateInstance();
     auto* effects = CTUEffectManager::CreateInstance();
     if (!effects->initialize())
@@ -223,8 +229,12 @@ void CTUApp::initialise(const juce::String&)
     Tumbra::ShellNeighbours::windows = this;
     Tumbra::ShellNeighbours::actions = this;
     Tumbra::ShellNeighbours::deviceManager = &s_deviceDoor;
+    m_pDialogDoors = std::make_unique<Tumbra::DialogDoors>();
+    m_pDialogDoors->install();
 
     processor->setEffect(effects);
+    processor->setAudition(CTUAuditionManager::CreateInstance());
+    processor->setDrum(DrumPlayer::getInstance());
     device->SetProcessor(processor);
 
     SuloSetManager::CreateInstance();
@@ -236,6 +246,8 @@ void CTUApp::initialise(const juce::String&)
     m_pPreferencesWindow = std::make_unique<PreferencesWindow>(makePreferencesPages());
     m_pPreferencesWindow->setVisible(false);
     Tumbra::ToolkitNeighbours::preferencesWindow = m_pPreferencesWindow.get();
+    // With the window there, the device check can send the user to it.
+    device->SetHost(this);
     createTooltipWindow();
 
     // The library autosave joins here with the library.
@@ -335,9 +347,12 @@ void CTUApp::shutdown()
         gui->hideAllTemporaryViews(false);
 
     m_pTooltip.reset();
+    if (auto* device = CTUAudioDeviceManager::sm_pInstance)
+        device->SetHost(nullptr);
     Tumbra::ToolkitNeighbours::preferencesWindow = nullptr;
     m_pPreferencesWindow.reset();
     m_pMainWindow.reset();
+    m_pDialogDoors.reset();
 
     Tumbra::QXRFacade::deleteInstance();
     CTUQXREasyEditPresetManager::deleteInstance();
@@ -352,6 +367,14 @@ void CTUApp::shutdown()
     CTUImageManager::DestroyInstance();
     CTUTunerManager::DestroyInstance();
     CTUAudioDeviceManager::DestroyInstance();
+    // The callback has stopped: the loop players it pulled from can go.
+    if (auto* processor = CTUAudioProcessor::sm_pInstance)
+    {
+        processor->setAudition(nullptr);
+        processor->setDrum(nullptr);
+    }
+    CTUAuditionManager::DestroyInstance();
+    DrumPlayer::deleteInstance();
     m_pPlayerTaskFirer.reset();
 
     CTUEffectManager::DestroyInstance();
@@ -398,9 +421,21 @@ void CTUApp::registerMenuBar()
 std::unique_ptr<juce::Component> CTUApp::createView(Tumbra::TemporaryView kind)
 {
     // The other temporary views join here when they exist.
-    if (kind == Tumbra::TemporaryView::about)
-        return std::make_unique<Tumbra::AboutView>();
-    return nullptr;
+    switch (kind)
+    {
+        case Tumbra::TemporaryView::about: return std::make_unique<Tumbra::AboutView>();
+        case Tumbra::TemporaryView::pedalSettings: return std::make_unique<CTUPedalSettingsPane>(getMainPane());
+        case Tumbra::TemporaryView::programList:
+        case Tumbra::TemporaryView::suloSetList:
+        case Tumbra::TemporaryView::iTunesList: return std::make_unique<ListView>();
+        default: return nullptr;
+    }
+}
+
+void CTUApp::initializeView(Tumbra::TemporaryView, juce::Component& view)
+{
+    if (auto* list = dynamic_cast<ListView*>(&view))
+        list->initialize(0);
 }
 
 void CTUApp::perform(const char* actionClass, const char* operation, int)
@@ -422,6 +457,18 @@ void CTUApp::perform(const char* actionClass, const char* operation, int)
 bool CTUApp::isPreferencesWindowShown()
 {
     return m_pPreferencesWindow != nullptr && m_pPreferencesWindow->isVisible();
+}
+
+bool CTUApp::alertAudioDeviceSelect()
+{
+    return Tumbra::DialogManager::alertAudioDeviceSelect();
+}
+
+void CTUApp::setPreferencesTab(int tab)
+{
+    if (m_pPreferencesWindow != nullptr)
+        if (auto* view = m_pPreferencesWindow->getView())
+            view->setTab(tab);
 }
 
 void CTUApp::setPreferencesWindowShown(bool shown)

@@ -2,10 +2,16 @@
 
 #include "app/shell/services/ShellNeighbours.h"
 #include "app/shell/services/TaskDispatcher.h"
+#include "engine/TUAudioDeviceHost.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+
+namespace Tumbra
+{
+class DialogDoors;
+}
 
 class CGRVInstanceLock;
 class CTUMainWindow;
@@ -22,6 +28,7 @@ class Tooltip;
 class CTUApp : public juce::JUCEApplication,
                public Tumbra::ShellWindows,
                public Tumbra::CommandActions,
+               public CTUAudioDeviceHost,
                private juce::Timer
 {
 public:
@@ -53,8 +60,13 @@ public:
     bool isPreferencesWindowShown() override;
     // Shows the preferences window in front, or hides it; it is made once at
     // start-up and lives until shut-down.
-    void setPreferencesWindowShown(bool shown);
+    void setPreferencesWindowShown(bool shown) override;
+
+    // --- what the device manager asks when no device is open
+    bool alertAudioDeviceSelect() override;
+    void setPreferencesTab(int tab) override;
     std::unique_ptr<juce::Component> createView(Tumbra::TemporaryView kind) override;
+    void initializeView(Tumbra::TemporaryView kind, juce::Component& view) override;
 
     // --- the commands whose action classes this program has
     void perform(const char* actionClass, const char* operation, int argument) override;
@@ -77,5 +89,6 @@ private:
     std::unique_ptr<Tumbra::TaskFirer> m_pGuiTaskFirer;
     std::unique_ptr<CTUTestHook> m_pTestHook;
     std::unique_ptr<CGRVInstanceLock> m_pInstanceLock;
+    std::unique_ptr<Tumbra::DialogDoors> m_pDialogDoors;
     bool m_bStarted = false;
 };

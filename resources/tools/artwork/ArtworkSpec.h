@@ -54,6 +54,9 @@ struct ImageSpec
     Kind kind = Kind::Plate;
     int frames = 1; // rows of a Strip, frames of a film strip
     juce::String caption;
+    // Pixels at a strip cell's right the caption keeps clear (another button
+    // lies over them).
+    int captionInsetRight = 0;
     juce::uint32 colour = 0xFF4A4A4A;
     int group = -1; // image group of the "Images" resource, -1 for none
     std::vector<PanelMark> marks;
@@ -102,11 +105,13 @@ void addToolkitImages(ImageList& images);
 void addShellImages(ImageList& images);
 void addEffectViewImages(ImageList& images);
 void addPlayerImages(ImageList& images);
+void addTimelineImages(ImageList& images);
 void addPreferencesImages(ImageList& images);
 // The online page's 21 x 21 logged-in mark, compiled into the program.
 juce::Image checkMark();
 void addItemInfoImages(ImageList& images);
 void addLibraryListImages(ImageList& images);
+void addLibraryPanelImages(ImageList& images);
 
 // The image drawn for a record.
 juce::Image paint(const ImageSpec& spec);
