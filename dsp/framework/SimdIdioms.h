@@ -51,16 +51,5 @@ inline __m128d Limit(__m128d v)
 {
     return _mm_min_pd(_mm_set1_pd(1.0), _mm_max_pd(_mm_set1_pd(-1.0), v));
 }
-
-// The scalar forms through lane 0, for a lone filter beside vector work.
-inline float Guard(float v)
-{
-    return _mm_cvtss_f32(Guard(_mm_set_ss(v)));
-}
-
-inline float Limit(float v)
-{
-    return _mm_cvtss_f32(Limit(_mm_set_ss(v)));
-}
 } // namespace Lanes
 } // namespace KSFX

@@ -62,8 +62,6 @@ TEST(SimdIdioms, LanesGiveTheScalarBitsLaneByLane)
             EXPECT_EQ(std::memcmp(&guardedWide[i], &guardD, sizeof d), 0) << d;
             EXPECT_EQ(std::memcmp(&limitedWide[i], &limitD, sizeof d), 0) << d;
         }
-        EXPECT_EQ(bitsOf(KSFX::Lanes::Guard(v)), bitsOf(KSFX::Guard(v))) << v;
-        EXPECT_EQ(bitsOf(KSFX::Lanes::Limit(v)), bitsOf(KSFX::Limit(v))) << v;
     }
 }
 } // namespace
