@@ -167,6 +167,22 @@ public:
     int GetPlayingStatus() override { return m_player.GetPlayingStatus(); }
     juce::Uuid GetSongOriginalID() override { return m_player.GetSongOriginalID(); }
     void SetSourceList(CTUListData* list, bool onlyIfSameList) override { m_player.SetSourceList(list, onlyIfSameList); }
+    bool IsSongEmpty() override { return m_player.isSongEmpty(false); }
+    juce::String GetSongPath() override { return currentSongPath(m_player); }
+    void SetSong(CTUSongData* song, bool) override { m_player.SetSong(song, false); }
+    void SwitchAudioFile(CTUItemData* song) override
+    {
+        if (auto* gui = GuiManager::sm_pInstance)
+            if (auto* dispatcher = gui->getTaskDispatcher())
+                dispatcher->pushNotifyStateUpdated("ActionFileSwitchAudioFile");
+        m_player.ClearSong();
+        m_player.SetSong(song, false);
+    }
+    int AddSeqData(double seconds, const juce::Uuid& guitarProgram, const juce::Uuid& qxrProgram, int qxrSwitch,
+                   int flags, bool selected, bool switchAutoChangeOn) override
+    {
+        return m_player.AddSeqData(seconds, guitarProgram, qxrProgram, qxrSwitch, flags, selected, switchAutoChangeOn);
+    }
     void AddListener(ListSongTransportListener* listener) override { m_listeners.Add(listener); }
     void RemoveListener(ListSongTransportListener* listener) override { m_listeners.Remove(listener); }
 
@@ -248,6 +264,18 @@ private:
     CTUAudioPlayerManager& m_player;
 };
 } // namespace
+
+juce::String currentSongPath(CTUAudioPlayerManager& player)
+{
+    auto* library = CTULibraryManager::sm_pInstance;
+    if (library == nullptr)
+        return {};
+    auto* item = library->GetItem(player.GetSongOriginalID(), "Music", nullptr, true);
+    if (item == nullptr)
+        item = library->GetItem(player.GetSongID(), "Music", nullptr, true);
+    auto* song = dynamic_cast<CTUSongData*>(item);
+    return song != nullptr ? song->GetPath() : juce::String();
+}
 
 struct SongPlayerDoors::Doors
 {

@@ -5,6 +5,7 @@
 #include "app/shell/AboutView.h"
 #include "app/shell/DialogDoors.h"
 #include "app/shell/LibraryAutosave.h"
+#include "app/shell/PlayerViewDoors.h"
 #include "app/shell/MainPane.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/SongPlayerDoors.h"
@@ -211,6 +212,7 @@ void CTUApp::initialise(const juce::String&)
     CTUTaskManager::CreateInstance();
     auto* player = CTUAudioPlayerManager::CreateInstance();
     m_pPlayerDoors = std::make_unique<SongPlayerDoors>(*player);
+    m_pPlayerViewDoors = std::make_unique<PlayerViewDoors>(*player);
     effects->SetSongPlayer(player);
     processor->setPlayer(player);
     processor->setRecorder(player);
@@ -384,6 +386,7 @@ void CTUApp::shutdown()
     m_pPreferencesWindow.reset();
     m_pMainWindow.reset();
     m_pDialogDoors.reset();
+    m_pPlayerViewDoors.reset();
 
     Tumbra::QXRFacade::deleteInstance();
     CTUQXREasyEditPresetManager::deleteInstance();
