@@ -1,5 +1,6 @@
 #include "app/shell/PlayerViewDoors.h"
 
+#include "app/shell/ListenerRelay.h"
 #include "app/shell/SongPlayerDoors.h"
 
 #include "engine/TUAudioPlayerManager.h"
@@ -8,34 +9,6 @@
 
 namespace
 {
-// Listeners of a door, told on whatever thread the player tells its own.
-template <typename Listener>
-class Relay
-{
-public:
-    void add(Listener* listener)
-    {
-        const juce::ScopedLock lock(m_lock);
-        m_listeners.addIfNotAlreadyThere(listener);
-    }
-    void remove(Listener* listener)
-    {
-        const juce::ScopedLock lock(m_lock);
-        m_listeners.removeFirstMatchingValue(listener);
-    }
-    template <typename Call>
-    void tell(Call&& call)
-    {
-        const juce::ScopedLock lock(m_lock);
-        for (int i = 0; i < m_listeners.size(); ++i)
-            call(*m_listeners.getUnchecked(i));
-    }
-
-private:
-    juce::CriticalSection m_lock;
-    juce::Array<Listener*> m_listeners;
-};
-
 class AreaPlayer : public Tumbra::PlayerAreaPlayer, public CTUAudioPlayerManagerListener
 {
 public:
@@ -61,25 +34,25 @@ public:
     double SetABStartPositionByPercent(double percent) override { return m_player.SetABStartPositionByPercent(percent); }
     double SetABEndPositionByPercent(double percent) override { return m_player.SetABEndPositionByPercent(percent); }
     void SetRepeatMode(int mode) override { m_player.SetRepeatMode(mode); }
-    void addListener(Tumbra::PlayerAreaPlayerListener* listener) override { m_listeners.add(listener); }
-    void removeListener(Tumbra::PlayerAreaPlayerListener* listener) override { m_listeners.remove(listener); }
+    void addListener(Tumbra::PlayerAreaPlayerListener* listener) override { m_listeners.Add(listener); }
+    void removeListener(Tumbra::PlayerAreaPlayerListener* listener) override { m_listeners.Remove(listener); }
 
     void OnTUAudioPlayerManagerSongChanged(CTUAudioPlayerManager*) override
     {
-        m_listeners.tell([](Tumbra::PlayerAreaPlayerListener& l) { l.OnTUAudioPlayerManagerSongChanged(); });
+        m_listeners.Tell([](Tumbra::PlayerAreaPlayerListener& l) { l.OnTUAudioPlayerManagerSongChanged(); });
     }
     void OnTUAudioPlayerRepeatModeChanged(CTUAudioPlayerManager*, int mode) override
     {
-        m_listeners.tell([mode](Tumbra::PlayerAreaPlayerListener& l) { l.OnTUAudioPlayerRepeatModeChanged(mode); });
+        m_listeners.Tell([mode](Tumbra::PlayerAreaPlayerListener& l) { l.OnTUAudioPlayerRepeatModeChanged(mode); });
     }
     void songStopped(CTUAudioPlayerManager*) override
     {
-        m_listeners.tell([](Tumbra::PlayerAreaPlayerListener& l) { l.songStopped(); });
+        m_listeners.Tell([](Tumbra::PlayerAreaPlayerListener& l) { l.songStopped(); });
     }
 
 private:
     CTUAudioPlayerManager& m_player;
-    Relay<Tumbra::PlayerAreaPlayerListener> m_listeners;
+    Tumbra::ListenerRelay<Tumbra::PlayerAreaPlayerListener> m_listeners;
 };
 
 class QXRPlayer : public Tumbra::QXRSongPlayer, public CTUAudioPlayerManagerListener
@@ -88,16 +61,16 @@ public:
     explicit QXRPlayer(CTUAudioPlayerManager& player) : m_player(player) {}
 
     bool isSongEmpty(bool strict) override { return m_player.isSongEmpty(strict); }
-    void addSongListener(Listener* listener) override { m_listeners.add(listener); }
-    void removeSongListener(Listener* listener) override { m_listeners.remove(listener); }
+    void addSongListener(Listener* listener) override { m_listeners.Add(listener); }
+    void removeSongListener(Listener* listener) override { m_listeners.Remove(listener); }
     void OnTUAudioPlayerManagerSongChanged(CTUAudioPlayerManager*) override
     {
-        m_listeners.tell([](Listener& l) { l.songChanged(); });
+        m_listeners.Tell([](Listener& l) { l.songChanged(); });
     }
 
 private:
     CTUAudioPlayerManager& m_player;
-    Relay<Listener> m_listeners;
+    Tumbra::ListenerRelay<Listener> m_listeners;
 };
 } // namespace
 

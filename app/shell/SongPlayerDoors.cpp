@@ -1,5 +1,6 @@
 #include "app/shell/SongPlayerDoors.h"
 
+#include "app/shell/ListenerRelay.h"
 #include "app/shell/services/CommandManager.h"
 #include "app/shell/services/GuiManager.h"
 #include "app/shell/services/ShellNeighbours.h"
@@ -89,33 +90,6 @@ public:
     }
 };
 
-// A list of listeners of another interface, told on any thread.
-template <typename Listener>
-class Relay
-{
-public:
-    void Add(Listener* listener)
-    {
-        const juce::ScopedLock lock(m_lock);
-        m_listeners.addIfNotAlreadyThere(listener);
-    }
-    void Remove(Listener* listener)
-    {
-        const juce::ScopedLock lock(m_lock);
-        m_listeners.removeFirstMatchingValue(listener);
-    }
-    template <typename Call>
-    void Tell(Call&& call)
-    {
-        const juce::ScopedLock lock(m_lock);
-        for (int i = 0; i < m_listeners.size(); ++i)
-            call(*m_listeners.getUnchecked(i));
-    }
-
-private:
-    juce::CriticalSection m_lock;
-    juce::Array<Listener*> m_listeners;
-};
 
 class ShellPlayer : public Tumbra::ShellSongPlayer, public CTUAudioPlayerManagerListener
 {
@@ -154,7 +128,7 @@ public:
 
 private:
     CTUAudioPlayerManager& m_player;
-    Relay<Tumbra::SongPlayerEvents> m_events;
+    Tumbra::ListenerRelay<Tumbra::SongPlayerEvents> m_events;
 };
 
 class ListTransport : public ListSongTransport, public CTUAudioPlayerManagerListener
@@ -193,7 +167,7 @@ public:
 
 private:
     CTUAudioPlayerManager& m_player;
-    Relay<ListSongTransportListener> m_listeners;
+    Tumbra::ListenerRelay<ListSongTransportListener> m_listeners;
 };
 
 class ToolbarPlayer : public Tumbra::ToolbarSongPlayer
