@@ -7,6 +7,7 @@
 #include "app/shell/MainPane.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/TestHook.h"
+#include "app/shell/actions/Actions.h"
 #include "app/shell/actions/RecordingCountViewController.h"
 #include "app/shell/actions/TaskFirers.h"
 #include "app/shell/services/CommandManager.h"
@@ -428,20 +429,9 @@ std::unique_ptr<juce::Component> CTUApp::createView(Tumbra::TemporaryView kind)
     }
 }
 
-void CTUApp::perform(const char* actionClass, const char* operation, int)
+void CTUApp::perform(const char* actionClass, const char* operation, int argument)
 {
-    // The file, transport, view, window, help and online action classes take
-    // over when they exist; until then only these two commands act.
-    const juce::String action = juce::String(actionClass) + "::" + operation;
-    if (action == "ActionFile::quit")
-        systemRequestedQuit();
-    else if (action == "ActionHelp::about")
-    {
-        if (auto* gui = GuiManager::sm_pInstance)
-            gui->setAboutShown(true, true);
-    }
-    else if (action == "ActionOnline::preferences")
-        setPreferencesWindowShown(true);
+    Tumbra::performAction(actionClass, operation, argument);
 }
 
 bool CTUApp::isPreferencesWindowShown()

@@ -1,0 +1,336 @@
+#include "app/shell/actions/Actions.h"
+#include "app/shell/services/FileChooserSeam.h"
+#include "app/shell/services/GuiManager.h"
+#include "app/shell/services/StoredSettings.h"
+#include "effects/items/TUProgramItems.h"
+#include "effects/manager/TUEffectManager.h"
+#include "foundation/GRVXmlFile.h"
+#include "foundation/GRVResource.h"
+#include "gui/dialogs/DialogManager.h"
+#include "library/TULibData.h"
+#include "library/TULibraryManager.h"
+#include "platform/Bundle.h"
+#include "tests/app/shell/ShellFakes.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/TestSupport.h"
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <deque>
+#include <thread>
+
+namespace
+{
+using shelltest::FakeSongPlayer;
+using shelltest::FakeWindows;
+using shelltest::ScopedNeighbour;
+
+int occurrences(const juce::String& text, const juce::String& part)
+{
+    return juce::StringArray::fromTokens(text, part, "").size() - 1;
+}
+
+juce::File home()
+{
+    return juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+}
+
+TEST(ControlsActions, SeeksStayWithinTheSong)
+{
+    struct Case
+    {
+        double position, length;
+        bool forward, quick;
+        double expected;
+    } const cases[] = {
+        { 57.0, 60.0, true, true, 60.0 }, // 3 s before the end lands on the end
+        { 0.4, 60.0, false, false, 0.0 },
+        { 10.0, 60.0, true, false, 11.0 },
+        { 7.0, 60.0, false, true, 2.0 },
+        { 3.0, 0.0, true, false, 0.0 }, // no song: nowhere to go
+    };
+    for (const auto& c : cases)
+    {
+        FakeSongPlayer player;
+        ScopedNeighbour<Tumbra::ShellSongPlayer> slot { Tumbra::ShellNeighbours::songPlayer, &player };
+        player.position = c.position;
+        player.length = c.length;
+        Tumbra::ActionControls controls;
+        if (c.forward)
+            controls.forward(c.quick);
+        else
+            controls.rewind(c.quick);
+        EXPECT_DOUBLE_EQ(player.position, c.expected) << c.position << (c.forward ? " forward" : " rewind");
+    }
+}
+
+class WindowActions : public testing::Test
+{
+protected:
+    WindowActions() { GuiManager::CreateInstance(); }
+    ~WindowActions() override
+    {
+        GuiManager::sm_pInstance->hideAllTemporaryViews(false);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+        GuiManager::DestroyInstance();
+    }
+
+    FakeWindows windows;
+    ScopedNeighbour<Tumbra::ShellWindows> slot { Tumbra::ShellNeighbours::windows, &windows };
+};
+
+TEST_F(WindowActions, PreferencesClosesTheAboutViewAndToggles)
+{
+    auto& gui = *GuiManager::sm_pInstance;
+    EXPECT_TRUE(Tumbra::performAction("ActionHelp", "about", -1));
+    ASSERT_TRUE(gui.isAboutShown());
+
+    Tumbra::performAction("ActionOnline", "preferences", -1);
+    EXPECT_FALSE(gui.isAboutShown());
+    EXPECT_TRUE(windows.preferencesShown);
+    Tumbra::performAction("ActionOnline", "preferences", -1);
+    EXPECT_FALSE(windows.preferencesShown);
+
+    EXPECT_FALSE(Tumbra::performAction("ActionHelp", "noSuchThing", -1));
+}
+
+TEST_F(WindowActions, PedalSettingsInvertsTheWantedVisibility)
+{
+    auto& gui = *GuiManager::sm_pInstance;
+    const bool before = gui.isPedalPaneWanted();
+    Tumbra::ActionWindow().pedalSettings();
+    EXPECT_EQ(gui.isPedalPaneWanted(), !before);
+    Tumbra::ActionWindow().pedalSettings();
+    EXPECT_EQ(gui.isPedalPaneWanted(), before);
+}
+
+// Pages open through the desktop's helper with the address as one argument:
+// a stand-in "xdg-open" first in PATH logs what it was given.
+TEST(HelpActions, PagesReachTheDesktopHelperAsOneArgument)
+{
+    tumbra::test::TempFolder folder;
+    const auto bundle = folder.child("Test.app");
+    tumbra::test::writeFile(bundle.getChildFile("Contents/Resources/LocalizableStrings.xml"),
+                            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LocalizableStrings>\n"
+                            "  <URL_TumbraOnline_FAQPage Text=\"http://127.0.0.1/a&quot;$(touch x)&quot;\"/>\n"
+                            "  <URL_NORBSITE Text=\"http://127.0.0.1:8123/site/\"/>\n"
+                            "  <URL_NorbTwitter Text=\"not an address\"/>\n"
+                            "  <URL_NorbFacebook Text=\"file:///etc/passwd\"/>\n"
+                            "</LocalizableStrings>\n");
+    platform::Bundle::setMainBundleFolder(bundle);
+    CGRVResource::CreateInstance();
+
+    const auto log = folder.child("opened.txt");
+    const auto helper = folder.child("xdg-open");
+    tumbra::test::writeFile(helper, "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" >> '" + log.getFullPathName() + "'\n");
+    helper.setExecutePermission(true);
+    tumbra::test::ScopedEnvironment path("PATH", folder.path().toStdString() + ":/usr/bin:/bin");
+    const auto work = folder.child("work");
+    work.createDirectory();
+    work.setAsCurrentWorkingDirectory();
+
+    Tumbra::ActionHelp help;
+    help.norbTwitter(); // no page: nothing starts
+    help.norbFacebook();
+    help.faq();
+    help.manual();
+    for (int waited = 0; occurrences(log.loadFileAsString(), "|") < 4 && waited < 5000; waited += 20)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+    const auto opened = log.loadFileAsString();
+    EXPECT_TRUE(opened.contains("1|http://127.0.0.1/a\"$(touch x)\"|")) << opened;
+    EXPECT_TRUE(opened.contains("1|http://127.0.0.1:8123/downloads/|")) << opened;
+    EXPECT_EQ(occurrences(opened, "|"), 4) << opened;
+    EXPECT_FALSE(work.getChildFile("x").exists());
+
+    CGRVResource::DestroyInstance();
+    platform::Bundle::setMainBundleFolder({});
+}
+
+// The real library, effect manager and alert catalogue over the built
+// bundle, a stand-in song player, and the file dialog answered from a queue.
+class FileActions : public testing::Test
+{
+protected:
+    FileActions()
+    {
+        platform::Bundle::setMainBundleFolder(juce::File(TUMBRA_APP_BUNDLE_DIR));
+        CGRVResource::CreateInstance();
+        Tumbra::RegisterProgramItems();
+        library = CTULibraryManager::CreateInstance();
+        library->Load();
+        Tumbra::DialogManager::setAnswerer([this](Tumbra::AlertBox& box) {
+            alerts.add(box.getName());
+            return alertAnswer;
+        });
+        Tumbra::setFileChoiceAnswerer([this](const Tumbra::FileChoice& choice) -> std::optional<juce::File> {
+            proposed.add(choice.initial.getFullPathName());
+            if (answers.empty())
+                return std::nullopt;
+            auto answer = answers.front();
+            answers.pop_front();
+            return answer;
+        });
+    }
+
+    ~FileActions() override
+    {
+        Tumbra::setFileChoiceAnswerer(nullptr);
+        Tumbra::DialogManager::setAnswerer(nullptr);
+        if (CTUEffectManager::sm_pInstance != nullptr)
+            CTUEffectManager::DestroyInstance();
+        CTULibraryManager::DestroyInstance();
+        StoredSettings::deleteInstance();
+        CGRVResource::DestroyInstance();
+        platform::Bundle::setMainBundleFolder({});
+    }
+
+    void setSong(const juce::String& name)
+    {
+        player.songLoaded = true;
+        player.information = std::make_unique<juce::XmlElement>("Item");
+        player.information->setAttribute("ID", "00000000000000000000000000000000");
+        player.information->setAttribute("Type", "Music");
+        player.information->setAttribute("Name", name);
+        player.information->setAttribute("Path", "/music/take.wav");
+        player.information->setAttribute("Artist", "A player with a long name that wraps the line");
+    }
+
+    int countMusicItems() const
+    {
+        auto* list = library->GetMasterSourceList("Music");
+        return list != nullptr ? list->GetNumChildren() : 0;
+    }
+
+    CTULibraryManager* library = nullptr;
+    FakeSongPlayer player;
+    ScopedNeighbour<Tumbra::ShellSongPlayer> slot { Tumbra::ShellNeighbours::songPlayer, &player };
+    juce::StringArray alerts;
+    int alertAnswer = 1;
+    std::deque<juce::File> answers;
+    juce::StringArray proposed;
+};
+
+// Set and program files are read by other programs of the family: this exact
+// form, always.
+void expectDocumentForm(const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE(file.loadFileAsData(bytes)) << file.getFullPathName();
+    const auto text = bytes.toString();
+    EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n")) << text;
+    EXPECT_EQ(text.replace("\r\n", "").indexOfAnyOf("\r\n"), -1) << "a line end other than CR LF";
+    EXPECT_GT(occurrences(text, "\n"), 2) << "attributes are wrapped";
+    EXPECT_NE(static_cast<unsigned char>(bytes[0]), 0xEF) << "a byte-order mark";
+}
+
+TEST_F(FileActions, SavingASetProposesTheSongsNameAndWritesTheDocument)
+{
+    setSong("Live.wav");
+    answers.push_back(home().getChildFile("Chosen"));
+    Tumbra::ActionFile().saveAsSulo();
+    ASSERT_EQ(proposed.size(), 1);
+    EXPECT_EQ(proposed[0], home().getChildFile("Live.suloset").getFullPathName());
+    const auto written = home().getChildFile("Chosen.suloset");
+    expectDocumentForm(written);
+    EXPECT_EQ(CGRVXmlFile::Read(written)->getStringAttribute("Name"), "Live.wav");
+}
+
+TEST_F(FileActions, SetNamesStayInsideTheHomeFolder)
+{
+    struct Case
+    {
+        const char* song;
+        const char* file;
+    } const cases[] = {
+        { "Take.aiff", "Take.suloset" }, { "../x", ".._x.suloset" }, { "AC/DC", "AC_DC.suloset" },
+        { "..", "Untitled.suloset" },    { "Mix.suloset.wav", "Mix.suloset" }, { "a\tb", "a_b.suloset" },
+    };
+    for (const auto& c : cases)
+    {
+        setSong(c.song);
+        proposed.clear();
+        // No set of that name yet: "Save" asks where, proposing the home
+        // folder; the proposal is taken.
+        answers.push_back(home().getChildFile(c.file));
+        Tumbra::ActionFile().saveSulo();
+        ASSERT_EQ(proposed.size(), 1) << c.song;
+        const juce::File file(proposed[0]);
+        EXPECT_EQ(file.getFileName(), c.file) << c.song;
+        EXPECT_EQ(file.getParentDirectory(), home()) << c.song;
+        EXPECT_TRUE(file.existsAsFile()) << c.song;
+    }
+    EXPECT_FALSE(home().getParentDirectory().getChildFile("x.suloset").exists());
+
+    // With the set there, "Save" overwrites it without asking.
+    setSong("AC/DC");
+    player.information->setAttribute("Artist", "Another");
+    proposed.clear();
+    Tumbra::ActionFile().saveSulo();
+    EXPECT_TRUE(proposed.isEmpty());
+    EXPECT_EQ(CGRVXmlFile::Read(home().getChildFile("AC_DC.suloset"))->getStringAttribute("Artist"), "Another");
+}
+
+TEST_F(FileActions, OpeningASetTwiceAddsTwoItemsOfOneSong)
+{
+    const auto song = home().getChildFile("song.wav");
+    song.replaceWithText("not really audio");
+    setSong("song.wav");
+    player.information->setAttribute("Path", song.getFullPathName());
+    const auto set = home().getChildFile("song.suloset");
+    ASSERT_TRUE(Tumbra::ActionFile::writeDocument(*player.information, set));
+
+    const int before = countMusicItems();
+    answers.push_back(set);
+    answers.push_back(set);
+    Tumbra::ActionFile().openSulo();
+    Tumbra::ActionFile().openSulo();
+    ASSERT_EQ(countMusicItems(), before + 2);
+    auto* list = library->GetMasterSourceList("Music");
+    auto* first = list->GetChild(list->GetNumChildren() - 2);
+    auto* second = list->GetChild(list->GetNumChildren() - 1);
+    EXPECT_NE(first->GetID(), second->GetID());
+    EXPECT_EQ(first->GetXml()->getStringAttribute("Path"), second->GetXml()->getStringAttribute("Path"));
+    EXPECT_TRUE(player.calls.contains("SetSong")) << player.calls.joinIntoString("|");
+    EXPECT_EQ(StoredSettings::getInstance()->recentSuloSetFiles.getFile(0), set);
+    EXPECT_EQ(StoredSettings::getInstance()->recentFiles.getFile(0), set);
+
+    // Cancelled: nothing more happens.
+    Tumbra::ActionFile().openSulo();
+    EXPECT_EQ(countMusicItems(), before + 2);
+}
+
+TEST_F(FileActions, ProgramsImportUpgradedAndExportAsTug)
+{
+    auto* effects = CTUEffectManager::CreateInstance();
+    ASSERT_TRUE(effects->initialize());
+
+    // An older guitar program comes in upgraded.
+    answers.push_back(juce::File(TUMBRA_LEGACY_FIXTURES).getChildFile("effect-1.2.1.xml"));
+    Tumbra::ActionFile().importEffectProgram();
+    auto* programs = library->GetMasterSourceList("Effect");
+    ASSERT_NE(programs, nullptr);
+    auto* imported = programs->GetChild(programs->GetNumChildren() - 1);
+    ASSERT_NE(imported, nullptr);
+    EXPECT_EQ(imported->GetName(false), "Old Crunch");
+    EXPECT_EQ(imported->GetXml()->getStringAttribute("Type"), "Effect_300");
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.joinIntoString("|");
+
+    // A set is no program.
+    const auto set = home().getChildFile("not-a-program.tug");
+    ASSERT_TRUE(Tumbra::ActionFile::writeDocument(juce::XmlElement("Item"), set));
+    const int count = programs->GetNumChildren();
+    answers.push_back(set);
+    Tumbra::ActionFile().importEffectProgram();
+    EXPECT_EQ(programs->GetNumChildren(), count);
+    EXPECT_EQ(alerts.size(), 1);
+
+    // A typed ".xml" still writes a ".tug".
+    answers.push_back(home().getChildFile("x.xml"));
+    Tumbra::ActionFile().exportEffectProgram();
+    EXPECT_FALSE(home().getChildFile("x.xml").exists());
+    expectDocumentForm(home().getChildFile("x.tug"));
+}
+} // namespace
