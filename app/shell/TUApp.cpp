@@ -7,6 +7,7 @@
 #include "app/shell/MainPane.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/TestHook.h"
+#include "app/shell/WelcomeView.h"
 #include "app/shell/actions/Actions.h"
 #include "app/shell/actions/RecordingCountViewController.h"
 #include "app/shell/actions/TaskFirers.h"
@@ -424,6 +425,7 @@ std::unique_ptr<juce::Component> CTUApp::createView(Tumbra::TemporaryView kind)
     switch (kind)
     {
         case Tumbra::TemporaryView::about: return std::make_unique<Tumbra::AboutView>();
+        case Tumbra::TemporaryView::welcome: return std::make_unique<Tumbra::WelcomeView>();
         case Tumbra::TemporaryView::pedalSettings: return std::make_unique<CTUPedalSettingsPane>(getMainPane());
         default: return nullptr;
     }

@@ -150,8 +150,16 @@ bool CTUTestHook::runOn(const juce::String& action, CTUMainWindow& window)
     if (name == "show")
     {
         if (auto* gui = GuiManager::sm_pInstance)
+        {
             if (argument == "about")
                 gui->setAboutShown(true, false);
+            else if (argument == "welcome")
+                gui->setWelcomeToTumbraShown(true, false);
+            else if (argument == "browser")
+                gui->setWebBrowserShown(true, false);
+            else
+                log("unknown view " + argument);
+        }
         return true;
     }
     if (name == "choose")

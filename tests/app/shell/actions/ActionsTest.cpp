@@ -1,3 +1,4 @@
+#include "app/shell/WelcomeView.h"
 #include "app/shell/actions/Actions.h"
 #include "app/shell/services/FileChooserSeam.h"
 #include "app/shell/services/GuiManager.h"
@@ -7,6 +8,7 @@
 #include "foundation/GRVXmlFile.h"
 #include "foundation/GRVResource.h"
 #include "gui/dialogs/DialogManager.h"
+#include "gui/toolkit/TUTextButton.h"
 #include "library/TULibData.h"
 #include "library/TULibraryManager.h"
 #include "platform/Bundle.h"
@@ -332,5 +334,99 @@ TEST_F(FileActions, ProgramsImportUpgradedAndExportAsTug)
     Tumbra::ActionFile().exportEffectProgram();
     EXPECT_FALSE(home().getChildFile("x.xml").exists());
     expectDocumentForm(home().getChildFile("x.tug"));
+}
+
+// The welcome view as the GUI manager shows it, over the same library and
+// stand-ins.
+class WelcomeViewTest : public FileActions
+{
+protected:
+    struct Windows : FakeWindows
+    {
+        std::unique_ptr<juce::Component> createView(Tumbra::TemporaryView kind) override
+        {
+            if (kind == Tumbra::TemporaryView::welcome)
+                return std::make_unique<Tumbra::WelcomeView>();
+            return FakeWindows::createView(kind);
+        }
+    };
+
+    WelcomeViewTest() { GuiManager::CreateInstance(); }
+    ~WelcomeViewTest() override
+    {
+        GuiManager::sm_pInstance->hideAllTemporaryViews(false);
+        pump(50);
+        GuiManager::DestroyInstance();
+    }
+
+    Tumbra::WelcomeView* show()
+    {
+        GuiManager::sm_pInstance->setWelcomeToTumbraShown(true, false);
+        return dynamic_cast<Tumbra::WelcomeView*>(
+            GuiManager::sm_pInstance->getTemporaryView(Tumbra::TemporaryView::welcome));
+    }
+    static void pump(int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil(ms); }
+
+    Windows windows;
+    ScopedNeighbour<Tumbra::ShellWindows> windowsSlot { Tumbra::ShellNeighbours::windows, &windows };
+};
+
+TEST_F(WelcomeViewTest, ButtonsFollowTheRecentFilesAndTheSong)
+{
+    struct Case
+    {
+        bool recentFile, song;
+    } const cases[] = { { false, false }, { true, true } };
+    for (const auto& c : cases)
+    {
+        auto& recent = StoredSettings::getInstance()->recentFiles;
+        recent.clear();
+        if (c.recentFile)
+            recent.addFile(home().getChildFile("any.wav"));
+        player.songLoaded = c.song;
+        Tumbra::WelcomeView view;
+        EXPECT_EQ(view.getButton(Tumbra::WelcomeView::kOpenRecent).isEnabled(), c.recentFile);
+        EXPECT_EQ(view.getButton(Tumbra::WelcomeView::kBlank).isEnabled(), c.song);
+        EXPECT_TRUE(view.getButton(Tumbra::WelcomeView::kFolder).isEnabled());
+    }
+}
+
+TEST_F(WelcomeViewTest, ARecentSetOpensAsASet)
+{
+    const auto song = home().getChildFile("recent.wav");
+    song.replaceWithText("audio");
+    setSong("recent.wav");
+    player.information->setAttribute("Path", song.getFullPathName());
+    const auto set = home().getChildFile("recent.suloset");
+    ASSERT_TRUE(Tumbra::ActionFile::writeDocument(*player.information, set));
+    player.songLoaded = false;
+    auto* settings = StoredSettings::getInstance();
+    settings->recentFiles.clear();
+    settings->recentFiles.addFile(set);
+
+    auto* view = show();
+    ASSERT_NE(view, nullptr);
+    const int before = countMusicItems();
+    view->openRecentChoice(Tumbra::WelcomeView::kRecentMenuBase);
+    EXPECT_EQ(countMusicItems(), before + 1);
+    EXPECT_TRUE(player.calls.contains("SetSong")) << player.calls.joinIntoString("|");
+    EXPECT_EQ(settings->recentSuloSetFiles.getFile(0), set);
+}
+
+TEST_F(WelcomeViewTest, TheDemoSongLoadsAndTheViewCloses)
+{
+    auto* view = show();
+    ASSERT_NE(view, nullptr);
+    view->getButton(Tumbra::WelcomeView::kDemoSong).triggerClick();
+    pump(100);
+    EXPECT_FALSE(GuiManager::sm_pInstance->isWelcomeToTumbraShown());
+    EXPECT_EQ(player.repeatMode, 2);
+    EXPECT_TRUE(player.calls.contains("SetSong")) << player.calls.joinIntoString("|");
+    auto* music = library->GetMasterSourceList("Music");
+    auto* demo = music->GetChild(music->GetNumChildren() - 1);
+    ASSERT_NE(demo, nullptr);
+    EXPECT_EQ(demo->GetName(false), "Tumbra Blues");
+    EXPECT_EQ(demo->GetXml()->getStringAttribute("Path"), Tumbra::WelcomeView::getDemoSongPath());
+    EXPECT_TRUE(juce::File(Tumbra::WelcomeView::getDemoSongPath()).existsAsFile());
 }
 } // namespace
