@@ -7,6 +7,7 @@
 #include "app/shell/MainPane.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/TestHook.h"
+#include "app/shell/WebBrowser.h"
 #include "app/shell/WelcomeView.h"
 #include "app/shell/actions/Actions.h"
 #include "app/shell/actions/RecordingCountViewController.h"
@@ -426,6 +427,7 @@ std::unique_ptr<juce::Component> CTUApp::createView(Tumbra::TemporaryView kind)
     {
         case Tumbra::TemporaryView::about: return std::make_unique<Tumbra::AboutView>();
         case Tumbra::TemporaryView::welcome: return std::make_unique<Tumbra::WelcomeView>();
+        case Tumbra::TemporaryView::webBrowser: return std::make_unique<Tumbra::WebBrowser>();
         case Tumbra::TemporaryView::pedalSettings: return std::make_unique<CTUPedalSettingsPane>(getMainPane());
         default: return nullptr;
     }
