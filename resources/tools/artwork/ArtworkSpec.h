@@ -105,11 +105,13 @@ void addToolkitImages(ImageList& images);
 void addShellImages(ImageList& images);
 void addEffectViewImages(ImageList& images);
 void addPlayerImages(ImageList& images);
+void addTimelineImages(ImageList& images);
 void addPreferencesImages(ImageList& images);
 // The online page's 21 x 21 logged-in mark, compiled into the program.
 juce::Image checkMark();
 void addItemInfoImages(ImageList& images);
 void addLibraryListImages(ImageList& images);
+void addLibraryPanelImages(ImageList& images);
 
 // The image drawn for a record.
 juce::Image paint(const ImageSpec& spec);

@@ -146,6 +146,7 @@ int run(const juce::StringArray& args)
     artwork::addShellImages(images);
     artwork::addEffectViewImages(images);
     artwork::addPlayerImages(images);
+    artwork::addTimelineImages(images);
     artwork::addPreferencesImages(images);
     artwork::addItemInfoImages(images);
     artwork::addLibraryListImages(images);
