@@ -67,8 +67,10 @@ target_compile_options(tumbra_juce PRIVATE -w)
 # class of JUCE.
 pkg_check_modules(TUMBRA_WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.0 gtk+-x11-3.0)
 target_compile_options(tumbra_juce PRIVATE -UJUCE_WEB_BROWSER -DJUCE_WEB_BROWSER=1)
-target_include_directories(tumbra_juce SYSTEM PRIVATE
-  $<TARGET_PROPERTY:PkgConfig::TUMBRA_WEBKIT,INTERFACE_INCLUDE_DIRECTORIES>)
+# Only the headers, as compile options: JUCE loads the libraries itself, and
+# options stay out of the include path the rest of the program takes over
+# from tumbra_juce.
+target_compile_options(tumbra_juce PRIVATE ${TUMBRA_WEBKIT_CFLAGS})
 
 add_library(tumbra_juce_web_browser INTERFACE)
 target_link_libraries(tumbra_juce_web_browser INTERFACE tumbra_juce)

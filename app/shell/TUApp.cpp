@@ -6,6 +6,7 @@
 #include "app/shell/DialogDoors.h"
 #include "app/shell/MainPane.h"
 #include "app/shell/MainWindow.h"
+#include "app/shell/RecordingViews.h"
 #include "app/shell/TestHook.h"
 #include "app/shell/WebBrowser.h"
 #include "app/shell/WelcomeView.h"
@@ -429,6 +430,9 @@ std::unique_ptr<juce::Component> CTUApp::createView(Tumbra::TemporaryView kind)
         case Tumbra::TemporaryView::about: return std::make_unique<Tumbra::AboutView>();
         case Tumbra::TemporaryView::welcome: return std::make_unique<Tumbra::WelcomeView>();
         case Tumbra::TemporaryView::webBrowser: return std::make_unique<Tumbra::WebBrowser>();
+        case Tumbra::TemporaryView::recordingInput: return std::make_unique<Tumbra::OverlayView>();
+        case Tumbra::TemporaryView::previewController: return std::make_unique<Tumbra::PreviewController>();
+        case Tumbra::TemporaryView::recordingCount: return std::make_unique<Tumbra::RecordingCountView>();
         case Tumbra::TemporaryView::pedalSettings: return std::make_unique<CTUPedalSettingsPane>(getMainPane());
         case Tumbra::TemporaryView::programList:
         case Tumbra::TemporaryView::suloSetList:

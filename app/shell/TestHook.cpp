@@ -157,6 +157,21 @@ bool CTUTestHook::runOn(const juce::String& action, CTUMainWindow& window)
                 gui->setWelcomeToTumbraShown(true, false);
             else if (argument == "browser")
                 gui->setWebBrowserShown(true, false);
+            else if (argument == "overlay")
+                gui->setRecordingInputView(true, false);
+            else if (argument == "preview")
+                gui->setPreviewControlView(true, false);
+            else if (argument == "countin")
+            {
+                gui->setRecordingCountView(true);
+                // Without a song the count has no tempo: the picture counts at 120.
+                auto* view = gui->getTemporaryView(Tumbra::TemporaryView::recordingCount);
+                if (auto* count = dynamic_cast<Tumbra::RecordingCountControl*>(view))
+                {
+                    count->setPreCount(6);
+                    count->startBeats(500);
+                }
+            }
             else
                 log("unknown view " + argument);
         }

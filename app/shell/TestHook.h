@@ -21,7 +21,8 @@ class CTUMainWindow;
 //   snapshot=<png file>   render the main window into a PNG image
 //   command=<name>        invoke the menu command of that name
 //   key=<key>             deliver a key press to the main window ("ctrl + Q", "escape")
-//   show=<view>           show a temporary view ("about", "welcome", "browser")
+//   show=<view>           show a temporary view ("about", "welcome", "browser", "overlay",
+//                         "preview", "countin")
 //   choose=<path>|cancel  answer the next file dialog with that file, or cancel it
 //   upload=<status>       report a program upload's answer to the main pane
 //   wait=<ms>             let the program run that long

@@ -1,0 +1,126 @@
+#include "app/shell/RecordingViews.h"
+#include "foundation/GRVResource.h"
+#include "gui/toolkit/TUTextButton.h"
+#include "platform/Bundle.h"
+
+#include <gmock/gmock.h>
+
+#include <vector>
+
+namespace
+{
+// Collects the events the views fire.
+class EventLog : public Tumbra::TaskDispatcher
+{
+public:
+    void pushNotifyStateUpdated(const juce::String& event) override { events.add(event); }
+    void pushNotifyStateUpdated(int) override {}
+    juce::StringArray events;
+};
+
+void feed(Tumbra::LiveAudioInputView& view, bool guitarTap, float value, int channels, int frames)
+{
+    std::vector<float> left(static_cast<std::size_t>(frames), value), right(left);
+    const float* planes[2] = { left.data(), right.data() };
+    if (guitarTap)
+        view.guitarEffectRecording(planes, channels, frames);
+    else
+        view.masterOutputRecording(planes, channels, frames);
+}
+
+TEST(LiveInputMeter, WritesOnePointPer101FramesOfItsOwnTap)
+{
+    Tumbra::LiveAudioInputView guitar(Tumbra::LiveAudioInputView::kGuitar);
+    EXPECT_EQ(guitar.getLabel(), "Guitar");
+    feed(guitar, true, 0.0f, 1, 1); // the first frame writes at once
+    ASSERT_EQ(guitar.getWriteIndex(), 1);
+
+    feed(guitar, true, 1.0f, 1, 101);
+    EXPECT_EQ(guitar.getWriteIndex(), 2);
+    EXPECT_NEAR(guitar.getPoint(0), 0.606f, 1e-5f);
+
+    // Both channels count; the mix tap is not this view's.
+    feed(guitar, true, -0.5f, 2, 101);
+    EXPECT_NEAR(guitar.getPoint(0), 101 * 1.0f * 0.006f, 1e-4f);
+    feed(guitar, false, 1.0f, 2, 1010);
+    EXPECT_EQ(guitar.getWriteIndex(), 3);
+
+    // With no channels the countdown still runs and writes silence.
+    feed(guitar, true, 1.0f, 0, 303);
+    EXPECT_EQ(guitar.getWriteIndex(), 6);
+    EXPECT_EQ(guitar.getPoint(0), 0.0f);
+
+    Tumbra::LiveAudioInputView mix(Tumbra::LiveAudioInputView::kMusicAndGuitar);
+    EXPECT_EQ(mix.getLabel(), "Music + Guitar");
+    feed(mix, true, 1.0f, 2, 1010);
+    EXPECT_EQ(mix.getWriteIndex(), 0);
+    // The ring wraps: 1025 points later the index is one past the start.
+    feed(mix, false, 0.25f, 1, 1 + 1024 * 101);
+    EXPECT_EQ(mix.getWriteIndex(), 1);
+}
+
+TEST(LiveInputMeter, DrawsTheNewestPointsFromTheRight)
+{
+    for (const int width : { 1500, 300 })
+    {
+        Tumbra::LiveAudioInputView view(Tumbra::LiveAudioInputView::kGuitar);
+        feed(view, true, 0.0f, 1, 1);
+        feed(view, true, 1.0f / 0.606f, 1, 101); // the newest point reaches the edges
+        view.setBounds(0, 0, width, 100);
+        const auto image = view.createComponentSnapshot(view.getLocalBounds(), false, 1.0f);
+        const int newest = juce::jmin(width, 1024) - 1;
+        // Near the top edge, away from the centre line and the label.
+        EXPECT_GT(image.getPixelAt(newest, 95).getRed(), 100) << width;
+        EXPECT_LT(image.getPixelAt(newest - 1, 95).getRed(), 30) << width;
+        if (width > 1024)
+        {
+            EXPECT_LT(image.getPixelAt(1024, 95).getRed(), 30);
+        }
+    }
+}
+
+TEST(RecordingCountView, CountsInAndFiresTheStartOnce)
+{
+    EventLog log;
+    Tumbra::RecordingCountView view;
+    view.setDispatcher(&log);
+    view.setPreCount(6);
+    for (int tick = 1; tick <= 7; ++tick)
+    {
+        view.timerCallback();
+        EXPECT_FALSE(view.isCounting()) << tick;
+    }
+    for (int tick = 8, expected = 4; tick <= 11; ++tick, --expected)
+    {
+        view.timerCallback();
+        ASSERT_TRUE(view.isCounting()) << tick;
+        EXPECT_EQ(view.getCount(), expected) << tick;
+    }
+    view.timerCallback();
+    EXPECT_FALSE(view.isCounting());
+    EXPECT_TRUE(log.events.isEmpty()); // posted, not fired from the callback
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    EXPECT_EQ(log.events, juce::StringArray({ "RecordingCountViewRecStart", "RecordingCountViewExit" }));
+
+    log.events.clear();
+    view.getCloseButton().triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    EXPECT_EQ(log.events, juce::StringArray({ "RecordingCountViewClose" }));
+}
+
+TEST(PreviewController, EveryButtonFiresItsEvent)
+{
+    EventLog log;
+    Tumbra::PreviewController bar;
+    bar.setDispatcher(&log);
+    bar.setBounds(201, 380, 500, 100);
+    for (int i = 0; i < 5; ++i)
+        bar.getButton(i).triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    EXPECT_EQ(log.events, juce::StringArray({ "PreviewControllerRetake", "PreviewControllerExport",
+                                              "PreviewControllerExitClose", "PreviewControllerExitClose",
+                                              "PreviewControllerFolder" }));
+    EXPECT_EQ(bar.getButton(4).getBounds(), juce::Rectangle<int>(250, 30, 80, 30));
+    EXPECT_EQ(bar.getButton(3).getBounds(), juce::Rectangle<int>(350, 30, 80, 30));
+}
+} // namespace
