@@ -81,6 +81,18 @@ public:
     // without a song. The caller owns it.
     virtual std::unique_ptr<juce::XmlElement> saveInformation() { return nullptr; }
 
+    // The recording: from none, ToggleRecording makes one stand by (it
+    // starts with the next Play); StandByRecording(0) stands one by at once;
+    // StopRecording ends the take and converts it (returning when the
+    // conversion is over).
+    virtual void ToggleRecording() {}
+    virtual void StandByRecording(int /*mode*/) {}
+    virtual void StartRecording() {}
+    virtual void StopRecording() {}
+    // Whether the last conversion of a take succeeded, and its file.
+    virtual bool IsLastConversionSucceeded() { return false; }
+    virtual juce::File GetRecordedFile() { return {}; }
+
     virtual void AddEventsListener(SongPlayerEvents* listener) = 0;
     virtual void RemoveEventsListener(SongPlayerEvents* listener) = 0;
 };

@@ -124,3 +124,97 @@ TEST(PreviewController, EveryButtonFiresItsEvent)
     EXPECT_EQ(bar.getButton(3).getBounds(), juce::Rectangle<int>(350, 30, 80, 30));
 }
 } // namespace
+
+#include "app/shell/actions/RecordingCountViewController.h"
+#include "app/shell/services/GuiManager.h"
+#include "tests/app/shell/ShellFakes.h"
+
+namespace
+{
+// The recording road through the real machine and GUI manager with the real
+// views, over a stand-in song player.
+class RecordingRoad : public testing::Test
+{
+protected:
+    struct Windows : shelltest::FakeWindows
+    {
+        std::unique_ptr<juce::Component> createView(Tumbra::TemporaryView kind) override
+        {
+            switch (kind)
+            {
+                case Tumbra::TemporaryView::recordingInput: return std::make_unique<Tumbra::OverlayView>();
+                case Tumbra::TemporaryView::previewController: return std::make_unique<Tumbra::PreviewController>();
+                case Tumbra::TemporaryView::recordingCount: return std::make_unique<Tumbra::RecordingCountView>();
+                default: return FakeWindows::createView(kind);
+            }
+        }
+    };
+
+    RecordingRoad()
+    {
+        GuiManager::CreateInstance()->setDispatcher(&dispatcher);
+    }
+    ~RecordingRoad() override
+    {
+        GuiManager::sm_pInstance->hideAllTemporaryViews(false);
+        GuiManager::sm_pInstance->setPreviewControlView(false, false);
+        pump(1200);
+        GuiManager::DestroyInstance();
+    }
+
+    static void pump(int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil(ms); }
+    juce::Component* view(Tumbra::TemporaryView kind) const
+    {
+        return GuiManager::sm_pInstance->getTemporaryView(kind);
+    }
+
+    Windows windows;
+    shelltest::ScopedNeighbour<Tumbra::ShellWindows> windowsSlot { Tumbra::ShellNeighbours::windows, &windows };
+    shelltest::FakeSongPlayer player;
+    shelltest::ScopedNeighbour<Tumbra::ShellSongPlayer> playerSlot { Tumbra::ShellNeighbours::songPlayer, &player };
+    Tumbra::RecordingCountViewController dispatcher;
+};
+
+TEST_F(RecordingRoad, AGuitarTakeIsRecordedPreviewedAndClosed)
+{
+    dispatcher.pushNotifyStateUpdated("ActionControlsRecording");
+    EXPECT_TRUE(dispatcher.isState("RecordingOnlyGuitarRecording"));
+    auto* overlay = view(Tumbra::TemporaryView::recordingInput);
+    ASSERT_NE(dynamic_cast<Tumbra::OverlayView*>(overlay), nullptr);
+    EXPECT_EQ(overlay->getBounds(), juce::Rectangle<int>(201, 285, 770, 195));
+    EXPECT_TRUE(player.calls.contains("StartRecording")) << player.calls.joinIntoString("|");
+
+    player.conversionSucceeded = true;
+    dispatcher.pushNotifyStateUpdated("ActionControlsStop");
+    EXPECT_TRUE(dispatcher.isState("RecordingOnlyGuitarPreviewStop"));
+    EXPECT_TRUE(player.calls.contains("StopRecording"));
+    auto* bar = dynamic_cast<Tumbra::PreviewController*>(view(Tumbra::TemporaryView::previewController));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->getBounds(), juce::Rectangle<int>(201, 380, 500, 100));
+
+    player.calls.clear();
+    bar->getButton(3).triggerClick();
+    pump(50);
+    EXPECT_TRUE(dispatcher.isState("Initial"));
+    EXPECT_TRUE(player.calls.contains("exitPreview")) << player.calls.joinIntoString("|");
+}
+
+TEST_F(RecordingRoad, TheCountInsCloseButtonDiscardsTheStandingByTake)
+{
+    player.songLoaded = true;
+    dispatcher.pushNotifyStateUpdated("ActionControlsRecording");
+    ASSERT_TRUE(dispatcher.isState("RecordingCounting"));
+    auto* count = dynamic_cast<Tumbra::RecordingCountView*>(view(Tumbra::TemporaryView::recordingCount));
+    ASSERT_NE(count, nullptr);
+    EXPECT_NE(view(Tumbra::TemporaryView::recordingInput), nullptr);
+    EXPECT_TRUE(player.calls.contains("ToggleRecording"));
+
+    player.calls.clear();
+    count->getCloseButton().triggerClick();
+    pump(50);
+    EXPECT_TRUE(dispatcher.isState("Initial"));
+    EXPECT_EQ(view(Tumbra::TemporaryView::recordingCount), nullptr);
+    EXPECT_EQ(player.calls, juce::StringArray({ "Stop", "StopRecording" }));
+}
+} // namespace

@@ -58,6 +58,12 @@ public:
         calls.add(play ? "SetSong play" : "SetSong");
     }
     void SetRepeatMode(int mode) override { repeatMode = mode; }
+    void ToggleRecording() override { calls.add("ToggleRecording"); }
+    void StandByRecording(int mode) override { calls.add("StandByRecording " + juce::String(mode)); }
+    void StartRecording() override { calls.add("StartRecording"); }
+    void StopRecording() override { calls.add("StopRecording"); }
+    bool IsLastConversionSucceeded() override { return conversionSucceeded; }
+    juce::File GetRecordedFile() override { return recordedFile; }
     std::unique_ptr<juce::XmlElement> saveInformation() override
     {
         return information != nullptr ? std::make_unique<juce::XmlElement>(*information) : nullptr;
@@ -98,6 +104,8 @@ public:
     double position = 0.0;
     double length = 0.0;
     int repeatMode = 0;
+    bool conversionSucceeded = false;
+    juce::File recordedFile;
     // The song item saveInformation hands out a copy of.
     std::unique_ptr<juce::XmlElement> information;
     juce::StringArray calls;
