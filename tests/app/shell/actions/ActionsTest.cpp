@@ -429,4 +429,24 @@ TEST_F(WelcomeViewTest, TheDemoSongLoadsAndTheViewCloses)
     EXPECT_EQ(demo->GetXml()->getStringAttribute("Path"), Tumbra::WelcomeView::getDemoSongPath());
     EXPECT_TRUE(juce::File(Tumbra::WelcomeView::getDemoSongPath()).existsAsFile());
 }
+
+TEST_F(WelcomeViewTest, TheDropButtonAsksBeforeItClearsASong)
+{
+    player.songLoaded = true;
+    auto* view = show();
+    ASSERT_NE(view, nullptr);
+    alertAnswer = 0; // no: nothing changes
+    view->getButton(Tumbra::WelcomeView::kDragAndDrop).triggerClick();
+    pump(50);
+    EXPECT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(GuiManager::sm_pInstance->isWelcomeToTumbraShown());
+    EXPECT_TRUE(player.songLoaded);
+    EXPECT_TRUE(player.calls.isEmpty()) << player.calls.joinIntoString("|");
+
+    alertAnswer = 1;
+    view->getButton(Tumbra::WelcomeView::kDragAndDrop).triggerClick();
+    pump(50);
+    EXPECT_FALSE(GuiManager::sm_pInstance->isWelcomeToTumbraShown());
+    EXPECT_EQ(player.calls, juce::StringArray({ "Stop", "ClearSong" }));
+}
 } // namespace
