@@ -107,6 +107,71 @@ TEST_F(WindowActions, PedalSettingsInvertsTheWantedVisibility)
     EXPECT_EQ(gui.isPedalPaneWanted(), before);
 }
 
+// The waveform's visible range as the GUI manager hands it on.
+class FakeThumbnail : public juce::Component, public Tumbra::WaveformThumbnail
+{
+public:
+    void setZoomFactor(double factor) override { zoom = factor; }
+    double getZoomFactor() override { return zoom; }
+    void setStartTime(double seconds) override { start = seconds; }
+    double getStartTime() override { return start; }
+    void setStartEndTime(double from, double to) override
+    {
+        start = from;
+        end = to;
+    }
+    double getEndTime() override { return end; }
+    double getDisplayedTime() override { return end - start; }
+
+    double zoom = 1.0, start = 0.0, end = 0.0;
+};
+
+TEST_F(WindowActions, ZoomStepsByATenthAndZoomLoopShowsTheLoop)
+{
+    FakeThumbnail thumbnail;
+    GuiManager::sm_pInstance->setThumbnail(&thumbnail);
+    FakeSongPlayer player;
+    ScopedNeighbour<Tumbra::ShellSongPlayer> playerSlot { Tumbra::ShellNeighbours::songPlayer, &player };
+
+    Tumbra::ActionView().zoomIn();
+    EXPECT_DOUBLE_EQ(thumbnail.zoom, 1.1);
+    Tumbra::ActionView().zoomOut();
+    Tumbra::ActionView().zoomOut();
+    EXPECT_NEAR(thumbnail.zoom, 0.9, 1e-12);
+
+    struct LoopPlayer : FakeSongPlayer
+    {
+        double GetABStartPositionAsSecond() override { return 2.0; }
+        double GetABEndPositionAsSecond() override { return 5.5; }
+    } loopPlayer;
+    ScopedNeighbour<Tumbra::ShellSongPlayer> loopSlot { Tumbra::ShellNeighbours::songPlayer, &loopPlayer };
+    Tumbra::ActionView().zoomLoop();
+    EXPECT_EQ(thumbnail.start, 2.0);
+    EXPECT_EQ(thumbnail.end, 5.5);
+    GuiManager::sm_pInstance->setThumbnail(nullptr);
+}
+
+TEST_F(WindowActions, FullScreenTwiceReturnsTheWindowToItsTitleBar)
+{
+    juce::DocumentWindow window("Tumbra", juce::Colours::black, juce::DocumentWindow::allButtons);
+    window.setUsingNativeTitleBar(true);
+    window.setContentNonOwned(&windows.pane, true);
+    window.setResizable(true, true);
+    window.setVisible(true);
+    ASSERT_EQ(Tumbra::mainWindow(), &window);
+
+    Tumbra::ActionView().fullScreen();
+    EXPECT_EQ(juce::Desktop::getInstance().getKioskModeComponent(), &window);
+    EXPECT_FALSE(window.isUsingNativeTitleBar());
+    EXPECT_FALSE(window.isResizable());
+
+    Tumbra::ActionView().fullScreen();
+    EXPECT_EQ(juce::Desktop::getInstance().getKioskModeComponent(), nullptr);
+    EXPECT_TRUE(window.isUsingNativeTitleBar());
+    EXPECT_TRUE(window.isResizable());
+    window.clearContentComponent();
+}
+
 // Pages open through the desktop's helper with the address as one argument:
 // a stand-in "xdg-open" first in PATH logs what it was given.
 TEST(HelpActions, PagesReachTheDesktopHelperAsOneArgument)
