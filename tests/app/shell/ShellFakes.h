@@ -58,6 +58,7 @@ public:
         calls.add(play ? "SetSong play" : "SetSong");
     }
     void SetRepeatMode(int mode) override { repeatMode = mode; }
+    bool isAutoChangeAssigned() override { return autoChangeAssigned; }
     void ToggleRecording() override { calls.add("ToggleRecording"); }
     void StandByRecording(int mode) override { calls.add("StandByRecording " + juce::String(mode)); }
     void StartRecording() override { calls.add("StartRecording"); }
@@ -105,6 +106,7 @@ public:
     double length = 0.0;
     int repeatMode = 0;
     bool conversionSucceeded = false;
+    bool autoChangeAssigned = false;
     juce::File recordedFile;
     // The song item saveInformation hands out a copy of.
     std::unique_ptr<juce::XmlElement> information;

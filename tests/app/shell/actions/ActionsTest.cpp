@@ -271,6 +271,7 @@ protected:
         return list != nullptr ? list->GetNumChildren() : 0;
     }
 
+    shelltest::ScopedPreferences preferences;
     CTULibraryManager* library = nullptr;
     FakeSongPlayer player;
     ScopedNeighbour<Tumbra::ShellSongPlayer> slot { Tumbra::ShellNeighbours::songPlayer, &player };
@@ -399,6 +400,52 @@ TEST_F(FileActions, ProgramsImportUpgradedAndExportAsTug)
     Tumbra::ActionFile().exportEffectProgram();
     EXPECT_FALSE(home().getChildFile("x.xml").exists());
     expectDocumentForm(home().getChildFile("x.tug"));
+}
+
+TEST_F(FileActions, KeepingTheMarkersOnlyPointsTheSongAtTheNewFile)
+{
+    const auto first = home().getChildFile("first.wav");
+    const auto second = home().getChildFile("second take.wav");
+    first.replaceWithText("a");
+    second.replaceWithText("b");
+    juce::XmlElement song("Item");
+    song.setAttribute("Type", "Music");
+    song.setAttribute("Name", "first");
+    song.setAttribute("Path", first.getFullPathName());
+    auto* item = library->AddItem(song, library->GetMasterSourceList("Music"), false, false);
+    ASSERT_NE(item, nullptr);
+    const auto id = item->GetID();
+    player.songLoaded = true;
+    player.songId = id;
+    player.originalId = item->GetOriginalID();
+    player.autoChangeAssigned = true;
+    const int before = countMusicItems();
+
+    alertAnswer = 1; // the box's first button: keep the markers
+    EXPECT_EQ(Tumbra::ActionFile().switchAudioFile(second), item);
+    EXPECT_EQ(countMusicItems(), before);
+    EXPECT_EQ(item->GetID(), id);
+    EXPECT_EQ(item->GetXml()->getStringAttribute("Path"), second.getFullPathName());
+    EXPECT_EQ(item->GetName(false), "second take");
+    EXPECT_EQ(alerts.size(), 1);
+
+    alertAnswer = 0; // cancel
+    EXPECT_EQ(Tumbra::ActionFile().switchAudioFile(first), nullptr);
+    EXPECT_EQ(item->GetXml()->getStringAttribute("Path"), second.getFullPathName());
+}
+
+TEST_F(FileActions, ARecordingIsExportedUnderItsOwnExtension)
+{
+    const auto take = home().getChildFile("take 1.wav");
+    take.replaceWithText("RIFF");
+    answers.push_back(home().getChildFile("Exported/mine"));
+    home().getChildFile("Exported").createDirectory();
+    Tumbra::ActionFile().exportAsFile(take);
+    ASSERT_EQ(proposed.size(), 1);
+    EXPECT_TRUE(proposed[0].endsWith("/take 1.wav")) << proposed[0];
+    EXPECT_EQ(home().getChildFile("Exported/mine.wav").loadFileAsString(), "RIFF");
+    // The folder remembered is the recording's own.
+    EXPECT_EQ(preferences->GetStringAttribute("Path", "Settings", "MyRecording", {}), home().getFullPathName());
 }
 
 // The welcome view as the GUI manager shows it, over the same library and
