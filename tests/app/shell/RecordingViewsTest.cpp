@@ -125,9 +125,13 @@ TEST(PreviewController, EveryButtonFiresItsEvent)
 }
 } // namespace
 
+#include "app/core/TUUtilities.h"
 #include "app/shell/actions/RecordingCountViewController.h"
+#include "app/shell/services/FileChooserSeam.h"
 #include "app/shell/services/GuiManager.h"
 #include "tests/app/shell/ShellFakes.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/TestSupport.h"
 
 namespace
 {
@@ -192,6 +196,32 @@ TEST_F(RecordingRoad, AGuitarTakeIsRecordedPreviewedAndClosed)
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->getBounds(), juce::Rectangle<int>(201, 380, 500, 100));
+
+    // Export and folder leave the preview as it is.
+    tumbra::test::TempFolder folder;
+    const auto take = folder.child("take.wav");
+    take.replaceWithText("RIFF");
+    player.recordedFile = take;
+    const auto exported = folder.child("exported");
+    Tumbra::setFileChoiceAnswerer([&](const Tumbra::FileChoice&) -> std::optional<juce::File> { return exported; });
+    bar->getButton(1).triggerClick();
+    pump(50);
+    Tumbra::setFileChoiceAnswerer(nullptr);
+    EXPECT_EQ(folder.child("exported.wav").loadFileAsString(), "RIFF");
+
+    const auto log = folder.child("opened.txt");
+    const auto helper = folder.child("xdg-open");
+    tumbra::test::writeFile(helper, "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" >> '" + log.getFullPathName() + "'\n");
+    helper.setExecutePermission(true);
+    {
+        tumbra::test::ScopedEnvironment path("PATH", folder.path().toStdString() + ":/usr/bin:/bin");
+        bar->getButton(4).triggerClick();
+        pump(50);
+    }
+    for (int waited = 0; !log.existsAsFile() && waited < 5000; waited += 50)
+        pump(50);
+    EXPECT_EQ(log.loadFileAsString(), "1|" + CTUUtilities::GetMyRecordingsFolderPath(false) + "|");
+    EXPECT_TRUE(dispatcher.isState("RecordingOnlyGuitarPreviewStop"));
 
     player.calls.clear();
     bar->getButton(3).triggerClick();
