@@ -195,6 +195,7 @@ TEST(HelpActions, PagesReachTheDesktopHelperAsOneArgument)
     tumbra::test::ScopedEnvironment path("PATH", folder.path().toStdString() + ":/usr/bin:/bin");
     const auto work = folder.child("work");
     work.createDirectory();
+    const auto previousFolder = juce::File::getCurrentWorkingDirectory();
     work.setAsCurrentWorkingDirectory();
 
     Tumbra::ActionHelp help;
@@ -211,6 +212,7 @@ TEST(HelpActions, PagesReachTheDesktopHelperAsOneArgument)
     EXPECT_TRUE(opened.contains("1|http://127.0.0.1:8123/downloads/|")) << opened;
     EXPECT_EQ(occurrences(opened, "|"), 4) << opened;
     EXPECT_FALSE(work.getChildFile("x").exists());
+    previousFolder.setAsCurrentWorkingDirectory();
 
     CGRVResource::DestroyInstance();
     platform::Bundle::setMainBundleFolder({});
