@@ -218,6 +218,30 @@ TEST(HelpActions, PagesReachTheDesktopHelperAsOneArgument)
     platform::Bundle::setMainBundleFolder({});
 }
 
+TEST(HelpActions, TheShortcutSheetOpensWithTheDesktopsViewer)
+{
+    tumbra::test::TempFolder folder;
+    const auto log = folder.child("opened.txt");
+    const auto helper = folder.child("xdg-open");
+    tumbra::test::writeFile(helper, "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" >> '" + log.getFullPathName() + "'\n");
+    helper.setExecutePermission(true);
+    tumbra::test::ScopedEnvironment path("PATH", folder.path().toStdString() + ":/usr/bin:/bin");
+    platform::Bundle::setMainBundleFolder(juce::File(TUMBRA_APP_BUNDLE_DIR));
+    CGRVResource::CreateInstance();
+
+    Tumbra::ActionHelp help;
+    help.shortcut();
+    EXPECT_FALSE(help.openPDF("NoSuchSheet", {}, {}));
+    for (int waited = 0; !log.existsAsFile() && waited < 5000; waited += 20)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto sheet = platform::Bundle::main().resourcesFolder().getChildFile("TumbraShortcuts.pdf");
+    EXPECT_EQ(log.loadFileAsString(), "1|" + sheet.getFullPathName() + "|");
+
+    CGRVResource::DestroyInstance();
+    platform::Bundle::setMainBundleFolder({});
+}
+
 // The real library, effect manager and alert catalogue over the built
 // bundle, a stand-in song player, and the file dialog answered from a queue.
 class FileActions : public testing::Test
