@@ -130,7 +130,7 @@ TEST(PreviewController, EveryButtonFiresItsEvent)
 #include "app/shell/services/FileChooserSeam.h"
 #include "app/shell/services/GuiManager.h"
 #include "tests/app/shell/ShellFakes.h"
-#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/FakeXdgOpen.h"
 #include "tests/support/TestSupport.h"
 
 namespace
@@ -209,18 +209,13 @@ TEST_F(RecordingRoad, AGuitarTakeIsRecordedPreviewedAndClosed)
     Tumbra::setFileChoiceAnswerer(nullptr);
     EXPECT_EQ(folder.child("exported.wav").loadFileAsString(), "RIFF");
 
-    const auto log = folder.child("opened.txt");
-    const auto helper = folder.child("xdg-open");
-    tumbra::test::writeFile(helper, "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" >> '" + log.getFullPathName() + "'\n");
-    helper.setExecutePermission(true);
     {
-        tumbra::test::ScopedEnvironment path("PATH", folder.path().toStdString() + ":/usr/bin:/bin");
+        tumbra::test::FakeXdgOpen desktop;
         bar->getButton(4).triggerClick();
         pump(50);
+        EXPECT_EQ(desktop.starts(1),
+                  juce::StringArray({ "1|" + CTUUtilities::GetMyRecordingsFolderPath(false) + "|" }));
     }
-    for (int waited = 0; !log.existsAsFile() && waited < 5000; waited += 50)
-        pump(50);
-    EXPECT_EQ(log.loadFileAsString(), "1|" + CTUUtilities::GetMyRecordingsFolderPath(false) + "|");
     EXPECT_TRUE(dispatcher.isState("RecordingOnlyGuitarPreviewStop"));
 
     player.calls.clear();

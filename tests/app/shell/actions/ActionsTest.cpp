@@ -13,6 +13,7 @@
 #include "library/TULibraryManager.h"
 #include "platform/Bundle.h"
 #include "tests/app/shell/ShellFakes.h"
+#include "tests/support/FakeXdgOpen.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TestSupport.h"
 
@@ -188,11 +189,7 @@ TEST(HelpActions, PagesReachTheDesktopHelperAsOneArgument)
     platform::Bundle::setMainBundleFolder(bundle);
     CGRVResource::CreateInstance();
 
-    const auto log = folder.child("opened.txt");
-    const auto helper = folder.child("xdg-open");
-    tumbra::test::writeFile(helper, "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" >> '" + log.getFullPathName() + "'\n");
-    helper.setExecutePermission(true);
-    tumbra::test::ScopedEnvironment path("PATH", folder.path().toStdString() + ":/usr/bin:/bin");
+    tumbra::test::FakeXdgOpen desktop;
     const auto work = folder.child("work");
     work.createDirectory();
     const auto previousFolder = juce::File::getCurrentWorkingDirectory();
@@ -203,14 +200,11 @@ TEST(HelpActions, PagesReachTheDesktopHelperAsOneArgument)
     help.norbFacebook();
     help.faq();
     help.manual();
-    for (int waited = 0; occurrences(log.loadFileAsString(), "|") < 4 && waited < 5000; waited += 20)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-
-    const auto opened = log.loadFileAsString();
-    EXPECT_TRUE(opened.contains("1|http://127.0.0.1/a\"$(touch x)\"|")) << opened;
-    EXPECT_TRUE(opened.contains("1|http://127.0.0.1:8123/downloads/|")) << opened;
-    EXPECT_EQ(occurrences(opened, "|"), 4) << opened;
+    // Only the page and the downloads page start the helper (in either order).
+    auto starts = desktop.starts(2);
+    starts.sort(false);
+    EXPECT_EQ(starts, juce::StringArray({ "1|http://127.0.0.1/a\"$(touch x)\"|",
+                                                     "1|http://127.0.0.1:8123/downloads/|" }));
     EXPECT_FALSE(work.getChildFile("x").exists());
     previousFolder.setAsCurrentWorkingDirectory();
 
@@ -220,23 +214,15 @@ TEST(HelpActions, PagesReachTheDesktopHelperAsOneArgument)
 
 TEST(HelpActions, TheShortcutSheetOpensWithTheDesktopsViewer)
 {
-    tumbra::test::TempFolder folder;
-    const auto log = folder.child("opened.txt");
-    const auto helper = folder.child("xdg-open");
-    tumbra::test::writeFile(helper, "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" >> '" + log.getFullPathName() + "'\n");
-    helper.setExecutePermission(true);
-    tumbra::test::ScopedEnvironment path("PATH", folder.path().toStdString() + ":/usr/bin:/bin");
+    tumbra::test::FakeXdgOpen desktop;
     platform::Bundle::setMainBundleFolder(juce::File(TUMBRA_APP_BUNDLE_DIR));
     CGRVResource::CreateInstance();
 
     Tumbra::ActionHelp help;
     help.shortcut();
     EXPECT_FALSE(help.openPDF("NoSuchSheet", {}, {}));
-    for (int waited = 0; !log.existsAsFile() && waited < 5000; waited += 20)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const auto sheet = platform::Bundle::main().resourcesFolder().getChildFile("TumbraShortcuts.pdf");
-    EXPECT_EQ(log.loadFileAsString(), "1|" + sheet.getFullPathName() + "|");
+    EXPECT_EQ(desktop.starts(1), juce::StringArray({ "1|" + sheet.getFullPathName() + "|" }));
 
     CGRVResource::DestroyInstance();
     platform::Bundle::setMainBundleFolder({});
