@@ -7,6 +7,7 @@
 #include "app/shell/MainPane.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/RecordingViews.h"
+#include "app/shell/SongPlayerDoors.h"
 #include "app/shell/TestHook.h"
 #include "app/shell/WebBrowser.h"
 #include "app/shell/WelcomeView.h"
@@ -20,8 +21,10 @@
 #include "effects/manager/TUEffectManager.h"
 #include "engine/DrumPlayer.h"
 #include "engine/TUAudioDeviceManager.h"
+#include "engine/TUAudioPlayerManager.h"
 #include "engine/TUAudioProcessor.h"
 #include "engine/TUAuditionManager.h"
+#include "engine/TUEffectChanger.h"
 #include "engine/TUTunerManager.h"
 #include "foundation/GRVInstanceLock.h"
 #include "foundation/GRVResource.h"
@@ -41,6 +44,7 @@
 #include "gui/toolkit/TULookAndFeel.h"
 #include "gui/toolkit/TUTooltip.h"
 #include "library/TUGuidManager.h"
+#include "library/autoload/TUAutoloadManager.h"
 #include "platform/FontAliases.h"
 
 #include "foundation/GRVPath.h"
@@ -195,8 +199,6 @@ void CTUApp::initialise(const juce::String&)
     if (resources->GetLocalizedString("Language") == "ja")
         look.setDefaultSansSerifTypefaceName(platform::fontFamilyAlias("Hiragino Kaku Gothic ProN"));
 
-    // The task manager and the song player join the engine here when they
-    // exist.
     auto* processor = CTUAudioProcessor::CreateInstance();
     auto* effects = CTUEffectManager::CreateInstance();
     if (!effects->initialize())
@@ -204,6 +206,14 @@ void CTUApp::initialise(const juce::String&)
         refuseToRun();
         return;
     }
+    // The song player takes the effect manager's canceler; its marker
+    // program changers belong to the task manager.
+    CTUTaskManager::CreateInstance();
+    auto* player = CTUAudioPlayerManager::CreateInstance();
+    m_pPlayerDoors = std::make_unique<SongPlayerDoors>(*player);
+    effects->SetSongPlayer(player);
+    processor->setPlayer(player);
+    processor->setRecorder(player);
     if (m_pTestHook != nullptr)
         m_pTestHook->log("effects created " + juce::String(CTUTestHook::countEffectInstances()));
 
@@ -242,6 +252,9 @@ void CTUApp::initialise(const juce::String&)
     device->SetProcessor(processor);
 
     SuloSetManager::CreateInstance();
+    // The last song comes back once the player's doors and the views'
+    // services are there.
+    CTUAutoloadManager::CreateInstance();
     // The recent-file lists load now and are written at exit, used or not.
     StoredSettings::getInstance();
     CTUKeyEventHandler::CreateInstance()->setDispatcher(m_pTaskDispatcher.get());
@@ -302,8 +315,12 @@ void CTUApp::createTooltipWindow()
 
 void CTUApp::SavePreferences(CTUMainWindow* mainWindow)
 {
-    // The autoload manager, the library, the song player and the audition
-    // store their settings here when they exist.
+    // The library and the audition store their settings here when they
+    // exist.
+    if (auto* autoload = CTUAutoloadManager::sm_pInstance)
+        autoload->saveItemsToPrefs();
+    if (auto* player = CTUAudioPlayerManager::sm_pInstance)
+        player->SavePlayerSettingsToPrefs();
     if (mainWindow != nullptr)
         mainWindow->SavePosition();
     if (auto* app = dynamic_cast<CTUApp*>(juce::JUCEApplicationBase::getInstance()))
@@ -340,6 +357,7 @@ void CTUApp::shutdown()
         return;
 
     SavePreferences(m_pMainWindow.get());
+    CTUAutoloadManager::DestroyInstance();
     SuloSetManager::DestroyInstance();
 
     // From here on the audio callback, which runs until the device manager
@@ -380,6 +398,22 @@ void CTUApp::shutdown()
     CTUAuditionManager::DestroyInstance();
     DrumPlayer::deleteInstance();
     m_pPlayerTaskFirer.reset();
+    // No callback runs any more: the song player can go, then the program
+    // changers it may have started.
+    m_pPlayerDoors.reset();
+    if (auto* player = CTUAudioPlayerManager::sm_pInstance)
+    {
+        if (auto* effects = CTUEffectManager::sm_pInstance)
+            effects->SetSongPlayer(nullptr);
+        if (auto* processor = CTUAudioProcessor::sm_pInstance)
+        {
+            processor->setPlayer(nullptr);
+            processor->setRecorder(nullptr);
+        }
+        player->ShutDown();
+        CTUAudioPlayerManager::DestroyInstance();
+    }
+    CTUTaskManager::DestroyInstance();
 
     CTUEffectManager::DestroyInstance();
     CTUAudioProcessor::DestroyInstance();
