@@ -148,6 +148,10 @@ void ActionView::fullScreen()
     auto* window = mainWindow();
     if (window == nullptr)
         return;
+    // The window comes back where it was: the switch of title bars moves it
+    // by its frame otherwise. The place is kept on the window, as the action
+    // itself keeps nothing.
+    static const juce::Identifier kPlaceBeforeFullScreen { "placeBeforeFullScreen" };
     auto& desktop = juce::Desktop::getInstance();
     if (desktop.getKioskModeComponent() != nullptr)
     {
@@ -155,9 +159,14 @@ void ActionView::fullScreen()
         window->setTitleBarHeight(m_pGuiManager != nullptr ? m_pGuiManager->GetTitleBarHeight() : 0);
         desktop.setKioskModeComponent(nullptr, true);
         window->setResizable(true, true);
+        const auto place = juce::Rectangle<int>::fromString(window->getProperties()[kPlaceBeforeFullScreen].toString());
+        if (!place.isEmpty())
+            window->setBounds(place);
+        window->getProperties().remove(kPlaceBeforeFullScreen);
     }
     else
     {
+        window->getProperties().set(kPlaceBeforeFullScreen, window->getBounds().toString());
         window->setUsingNativeTitleBar(false);
         window->setTitleBarHeight(0);
         desktop.setKioskModeComponent(window->getTopLevelComponent(), false);

@@ -159,6 +159,9 @@ TEST_F(WindowActions, FullScreenTwiceReturnsTheWindowToItsTitleBar)
     window.setContentNonOwned(&windows.pane, true);
     window.setResizable(true, true);
     window.setVisible(true);
+    window.setBounds(100, 120, 700, 500);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(200);
+    const auto place = window.getBounds();
     ASSERT_EQ(Tumbra::mainWindow(), &window);
 
     Tumbra::ActionView().fullScreen();
@@ -170,6 +173,8 @@ TEST_F(WindowActions, FullScreenTwiceReturnsTheWindowToItsTitleBar)
     EXPECT_EQ(juce::Desktop::getInstance().getKioskModeComponent(), nullptr);
     EXPECT_TRUE(window.isUsingNativeTitleBar());
     EXPECT_TRUE(window.isResizable());
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(200);
+    EXPECT_EQ(window.getBounds(), place);
     window.clearContentComponent();
 }
 
