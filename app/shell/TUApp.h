@@ -9,6 +9,7 @@
 #include <memory>
 
 class LibraryAutosave;
+class PlayerViewDoors;
 
 namespace Tumbra
 {
@@ -73,9 +74,6 @@ public:
 
     // --- the commands whose action classes this program has
     void perform(const char* actionClass, const char* operation, int argument) override;
-    // The iTunes import of the file menu: at once the first time, later only
-    // when the library file changed and the user agrees; then the list shows.
-    void importITunesLibrary();
 
     static void SavePreferences(CTUMainWindow* mainWindow);
 
@@ -98,5 +96,6 @@ private:
     std::unique_ptr<CGRVInstanceLock> m_pInstanceLock;
     std::unique_ptr<Tumbra::DialogDoors> m_pDialogDoors;
     std::unique_ptr<LibraryAutosave> m_pAutosave;
+    std::unique_ptr<PlayerViewDoors> m_pPlayerViewDoors;
     bool m_bStarted = false;
 };
