@@ -6,6 +6,7 @@
 #include "engine/TUAudioProcessor.h"
 #include "foundation/GRVResource.h"
 #include "gui/effects/EditorView.h"
+#include "gui/player/DrumPlayerView.h"
 #include "gui/player/MetronomeView.h"
 #include "gui/player/PickupSelectorView.h"
 #include "gui/player/TunerView.h"
@@ -69,6 +70,9 @@ SidebarView::SidebarView()
     auto metronome = std::make_unique<MetronomeView>();
     metronome->initialize();
     addPanel(std::move(metronome));
+    auto drums = std::make_unique<DrumPlayerView>();
+    drums->initialize();
+    addPanel(std::move(drums));
 }
 
 SidebarView::~SidebarView() = default;

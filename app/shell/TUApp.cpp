@@ -3,6 +3,7 @@
 #include "app/core/Preferences.h"
 #include "app/core/TUUtilities.h"
 #include "app/shell/AboutView.h"
+#include "app/shell/DialogDoors.h"
 #include "app/shell/MainPane.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/TestHook.h"
@@ -20,6 +21,7 @@
 #include "foundation/GRVResource.h"
 #include "foundation/Version.h"
 #include "gui/dialogs/preferences/PreferencesPages.h"
+#include "gui/effects/PedalSettingsPane.h"
 #include "gui/dialogs/preferences/PreferencesWindow.h"
 #include "gui/dialogs/preferences/TUPluginPreferences.h"
 #include "gui/isolation/QXRFacade.h"
@@ -223,6 +225,8 @@ void CTUApp::initialise(const juce::String&)
     Tumbra::ShellNeighbours::windows = this;
     Tumbra::ShellNeighbours::actions = this;
     Tumbra::ShellNeighbours::deviceManager = &s_deviceDoor;
+    m_pDialogDoors = std::make_unique<Tumbra::DialogDoors>();
+    m_pDialogDoors->install();
 
     processor->setEffect(effects);
     device->SetProcessor(processor);
@@ -338,6 +342,7 @@ void CTUApp::shutdown()
     Tumbra::ToolkitNeighbours::preferencesWindow = nullptr;
     m_pPreferencesWindow.reset();
     m_pMainWindow.reset();
+    m_pDialogDoors.reset();
 
     Tumbra::QXRFacade::deleteInstance();
     CTUQXREasyEditPresetManager::deleteInstance();
@@ -398,9 +403,12 @@ void CTUApp::registerMenuBar()
 std::unique_ptr<juce::Component> CTUApp::createView(Tumbra::TemporaryView kind)
 {
     // The other temporary views join here when they exist.
-    if (kind == Tumbra::TemporaryView::about)
-        return std::make_unique<Tumbra::AboutView>();
-    return nullptr;
+    switch (kind)
+    {
+        case Tumbra::TemporaryView::about: return std::make_unique<Tumbra::AboutView>();
+        case Tumbra::TemporaryView::pedalSettings: return std::make_unique<CTUPedalSettingsPane>(getMainPane());
+        default: return nullptr;
+    }
 }
 
 void CTUApp::perform(const char* actionClass, const char* operation, int)

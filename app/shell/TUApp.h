@@ -7,6 +7,11 @@
 
 #include <memory>
 
+namespace Tumbra
+{
+class DialogDoors;
+}
+
 class CGRVInstanceLock;
 class CTUMainWindow;
 class PreferencesWindow;
@@ -77,5 +82,6 @@ private:
     std::unique_ptr<Tumbra::TaskFirer> m_pGuiTaskFirer;
     std::unique_ptr<CTUTestHook> m_pTestHook;
     std::unique_ptr<CGRVInstanceLock> m_pInstanceLock;
+    std::unique_ptr<Tumbra::DialogDoors> m_pDialogDoors;
     bool m_bStarted = false;
 };

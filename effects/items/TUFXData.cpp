@@ -10,11 +10,6 @@ using namespace Tumbra::ItemXml;
 
 namespace
 {
-// The child element of each chain slot, slots 0 to 8.
-const char* const kSlotTags[kTUNumChainSlots] = {
-    "Gain", "Pedal1", "Pedal2", "Amp", "Cabinet", "NoiseReduction", "Modulation", "Delay", "Reverb",
-};
-
 // The "Type" written for item kinds 0 to 2.
 const char* const kItemTypes[] = { "Effect", "EffectEx", "Effect_300" };
 
@@ -68,6 +63,10 @@ void readInto(Value& field, const std::optional<Value>& value)
 const char* const CTUFXData::sm_asInfoAttributes[17] = {
     "Name", "SongName", "Guitarist", "Artist", "Album", "Genre", "Composer", "Category", "Comment",
     "Description", "Compilation", "DiscNumber", "TotalDiscs", "TrackNumber", "TotalTracks", "Year", "BPM",
+};
+
+const char* const CTUFXData::sm_asSlotTags[kTUNumChainSlots] = {
+    "Gain", "Pedal1", "Pedal2", "Amp", "Cabinet", "NoiseReduction", "Modulation", "Delay", "Reverb",
 };
 
 CTUFXData::CTUFXData(const juce::XmlElement& element)
@@ -129,7 +128,7 @@ void CTUFXData::ReadSlots(const juce::XmlElement& item)
 {
     for (int slot = 0; slot < kTUNumChainSlots; ++slot)
     {
-        const auto* element = findChild(item, kSlotTags[slot]);
+        const auto* element = findChild(item, sm_asSlotTags[slot]);
         if (element == nullptr)
             continue;
         auto& module = m_program.m_aModules[index(slot)];
@@ -236,7 +235,7 @@ void CTUFXData::syncData()
     for (int slot = 0; slot < kTUNumChainSlots; ++slot)
     {
         const auto& module = m_program.m_aModules[index(slot)];
-        auto& element = findOrAppendChild(*item, kSlotTags[slot]);
+        auto& element = findOrAppendChild(*item, sm_asSlotTags[slot]);
         writeInteger(element, "Model", module.m_iModel);
         writeBool(element, "IsBypassed", !module.m_bOn);
         writeBool(element, "IsConnected", module.m_bOn);

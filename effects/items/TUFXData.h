@@ -24,6 +24,8 @@ public:
     // The seventeen information attributes, in the order they are copied
     // and compared.
     static const char* const sm_asInfoAttributes[17];
+    // The child element of each chain slot, slots 0 to 8.
+    static const char* const sm_asSlotTags[kTUNumChainSlots];
 
     explicit CTUFXData(const juce::XmlElement& element);
     ~CTUFXData() override;

@@ -380,6 +380,11 @@ public:
     // never between the amp and its cabinet. False, with the outputs
     // untouched, when the slot already stands there.
     bool ChangeChain(int slot, int position, int& oldPosition, int& newPosition, bool tellAudio, bool compare);
+    // Takes a whole processing order over at once, as a stored program holds
+    // it: any permutation of the slots (the amp-cabinet rule guards single
+    // moves only). False, with nothing changed, for anything else; each slot
+    // whose position changed is notified.
+    bool SetChainOrder(const std::vector<int>& order, bool tellAudio, bool compare);
     // The slot's position in the program's order, or -1.
     int GetChainByModule(int slot) const;
     // Switch a slot on or off in the program; without force a no-op when it

@@ -202,6 +202,31 @@ bool CTUEffectManager::ChangeChain(int slot, int position, int& oldPosition, int
     return true;
 }
 
+bool CTUEffectManager::SetChainOrder(const std::vector<int>& order, bool tellAudio, bool compare)
+{
+    std::vector<int> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    for (int k = 0; k < static_cast<int>(sorted.size()); ++k)
+        if (sorted[static_cast<std::size_t>(k)] != k)
+            return false;
+    const juce::ScopedLock lock(m_mLock);
+    CTUGuitarProgram* program = GetWorkingGuitarProgram();
+    if (program == nullptr || sorted.size() != static_cast<std::size_t>(kNumChainSlots))
+        return false;
+    const std::vector<int> previous = program->m_aiOrder;
+    program->m_aiOrder = order;
+    if (tellAudio)
+        DoSomethingInProcess(kChangeOrder);
+    if (compare)
+        CompareGuitarProgram();
+    if (m_bNotificationEnabled)
+        for (int slot = 0; slot < kNumChainSlots; ++slot)
+            if (std::find(previous.begin(), previous.end(), slot) - previous.begin()
+                != std::find(order.begin(), order.end(), slot) - order.begin())
+                Notify([&](CTUEffectListener& l) { l.OnTUEffectModuleOrderChanged(this, slot); });
+    return true;
+}
+
 int CTUEffectManager::GetChainByModule(int slot) const
 {
     const CTUGuitarProgram* program = GetCurrentGuitarProgram();

@@ -66,6 +66,7 @@ ToolbarView::~ToolbarView()
 {
     removeListenerLocked<CTUEffectListener>(m_pEffectManager, this);
     removeListenerLocked<GuiManagerListener>(m_pGuiManager, this);
+    removeListenerLocked<CTUKeyEventHandlerListener>(CTUKeyEventHandler::sm_pInstance, this);
 }
 
 void ToolbarView::initialize()
@@ -91,6 +92,7 @@ void ToolbarView::initialize()
     addAndMakeVisible(*m_pPower);
     addListenerLocked<CTUEffectListener>(m_pEffectManager, this);
     addListenerLocked<GuiManagerListener>(m_pGuiManager, this);
+    addListenerLocked<CTUKeyEventHandlerListener>(CTUKeyEventHandler::sm_pInstance, this);
     setSize(770, m_background.isValid() ? m_background.getHeight() : 25);
     update();
 }

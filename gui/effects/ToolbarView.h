@@ -3,6 +3,7 @@
 #include "app/shell/services/GuiManagerListener.h"
 #include "effects/manager/TUEffectListener.h"
 #include "gui/toolkit/Palette.h"
+#include "gui/toolkit/TUKeyEventHandler.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -81,7 +82,8 @@ class ToolbarView : public juce::Component,
                     public View,
                     public juce::Button::Listener,
                     public CTUEffectListener,
-                    public GuiManagerListener
+                    public GuiManagerListener,
+                    public CTUKeyEventHandlerListener
 {
 public:
     enum Button : int { kAudition = 0, kAuditionRiff, kSave, kSaveAs, kSetToSong, kUpload, kNumButtons };
@@ -108,6 +110,7 @@ public:
     CTUTextButton* getPowerButton() const { return m_pPower.get(); }
     ProgramSelector* getProgramSelector() const { return m_pSelector.get(); }
 
+    void onKeyEventHandlerUploadGuitarProgramCalled(CTUKeyEventHandler*) override { upload(); }
     void OnTUEffectProgramInfoUpdated(CTUEffectManager*) override { postCommandMessage(0); }
     void OnTUEffectCompareStarted(CTUEffectManager*) override { postCommandMessage(0); }
     void OnTUEffectCompareStopped(CTUEffectManager*) override { postCommandMessage(0); }

@@ -118,9 +118,8 @@ void LevelMeterHolderBase::sliderValueChanged(juce::Slider* slider)
 
 void LevelMeterHolderBase::guiIdle100()
 {
-    if (m_bResetPending)
+    if (m_bResetPending.exchange(false))
     {
-        m_bResetPending = false;
         for (auto& meter : m_apMeters)
             meter->reset();
     }

@@ -5,6 +5,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -41,8 +42,9 @@ public:
     void refresh();
 
     // A new song: the meters start from the floor at the next poll, so the
-    // old song's peak does not linger over the new one.
-    void OnTUAudioPlayerManagerSongChanged() noexcept { m_bResetPending = true; }
+    // old song's peak does not linger over the new one. Safe from any thread
+    // (the song player announces a new song from its own).
+    void resetOnNextPoll() noexcept { m_bResetPending.store(true); }
 
     void knobModeChanged() override;
     void sliderValueChanged(juce::Slider*) override;
@@ -61,7 +63,7 @@ private:
     std::unique_ptr<CTUKnob> m_pKnob;
     juce::Image m_backImage;
     juce::Image m_labelImage;
-    bool m_bResetPending = false;
+    std::atomic<bool> m_bResetPending { false };
     bool m_bRegistered = false;
 };
 

@@ -8,14 +8,7 @@
 #include "gui/toolkit/TULabel.h"
 #include "gui/toolkit/TUTextButton.h"
 
-namespace
-{
-juce::Image loadImage(const juce::String& name)
-{
-    auto* resources = CGRVResource::sm_pInstance;
-    return resources != nullptr ? resources->LoadImage(name, "png") : juce::Image();
-}
-} // namespace
+using SidebarParts::loadImage;
 
 const SidebarTemplateSelector::NameSet PickupTypeSelector::m_names[kNumTypes] = {
     { "Humbucker > Single", "Hum > Single", "ComboBoxPickupSingle", "MenuIconPickupSingle",
@@ -171,8 +164,7 @@ void PickupSelectorView::update()
     if (m_pEffectManager == nullptr)
         return;
     m_pPowerButton->SetState(m_pEffectManager->GetPickupSettings().m_bBypass ? 0 : 1);
-    m_pToneSlider->setValue(m_pEffectManager->GetParameter(kGroup, kToneParam, -1), juce::dontSendNotification);
-    m_pToneSlider->setTooltip(m_pEffectManager->GetParameterString(kGroup, kToneParam, -1));
+    SidebarParts::showParameter(*m_pToneSlider, kGroup, kToneParam);
     m_pTypeSelector->update();
 }
 
@@ -194,10 +186,8 @@ void PickupSelectorView::buttonClicked(juce::Button* button)
 
 void PickupSelectorView::sliderValueChanged(juce::Slider* slider)
 {
-    if (slider != m_pToneSlider.get() || m_pEffectManager == nullptr)
-        return;
-    m_pEffectManager->SetParameter(kGroup, kToneParam, static_cast<float>(slider->getValue()), -1, true);
-    m_pToneSlider->setTooltip(m_pEffectManager->GetParameterString(kGroup, kToneParam, -1));
+    if (slider == m_pToneSlider.get())
+        SidebarParts::sendParameter(*m_pToneSlider, kGroup, kToneParam);
 }
 
 void PickupSelectorView::OnTUEffectPickupPassed(CTUEffectManager*)

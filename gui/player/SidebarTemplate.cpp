@@ -11,11 +11,7 @@
 
 namespace
 {
-juce::Image loadImage(const juce::String& name)
-{
-    auto* resources = CGRVResource::sm_pInstance;
-    return resources != nullptr && name.isNotEmpty() ? resources->LoadImage(name, "png") : juce::Image();
-}
+using SidebarParts::loadImage;
 
 // A posted message addressed to this object.
 bool isOwnMessage(const juce::Message& message, const void* owner)
@@ -29,6 +25,12 @@ bool isOwnMessage(const juce::Message& message, const void* owner)
 
 namespace SidebarParts
 {
+juce::Image loadImage(const juce::String& name)
+{
+    auto* resources = CGRVResource::sm_pInstance;
+    return resources != nullptr && name.isNotEmpty() ? resources->LoadImage(name, "png") : juce::Image();
+}
+
 void styleValueLabel(DragValueEditLabel& label)
 {
     label.setFont(FontManager::menuLabel());
@@ -75,6 +77,24 @@ void setUpParameterSlider(CTUSlider& slider, int group, int param, juce::Slider:
     slider.SetImage(loadImage("SliderSidebarTop"), loadImage("SliderSidebarBack"), juce::Image(), true);
     slider.setWantsKeyboardFocus(false);
     slider.addListener(&listener);
+}
+
+void showParameter(CTUSlider& slider, int group, int param)
+{
+    if (auto* manager = CTUEffectManager::sm_pInstance)
+    {
+        slider.setValue(manager->GetParameter(group, param, -1), juce::dontSendNotification);
+        slider.setTooltip(manager->GetParameterString(group, param, -1));
+    }
+}
+
+void sendParameter(CTUSlider& slider, int group, int param)
+{
+    if (auto* manager = CTUEffectManager::sm_pInstance)
+    {
+        manager->SetParameter(group, param, static_cast<float>(slider.getValue()), -1, true);
+        slider.setTooltip(manager->GetParameterString(group, param, -1));
+    }
 }
 } // namespace SidebarParts
 

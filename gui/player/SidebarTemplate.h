@@ -17,12 +17,20 @@ class DragValueEditLabel;
 // panels' own arrow cursor (none when its image is missing).
 namespace SidebarParts
 {
+// A bundle picture; a null image when it or the resources are missing.
+juce::Image loadImage(const juce::String& name);
 void styleValueLabel(DragValueEditLabel& label);
 std::unique_ptr<CTUTextButton> makeStepButton(const char* imageName, juce::Button::Listener& listener);
 juce::MouseCursor standardCursor();
 // A horizontal sidebar slider over one effect parameter: its range, its
 // default on double-click or Alt-click, velocity dragging with a modifier.
 void setUpParameterSlider(CTUSlider& slider, int group, int param, juce::Slider::Listener& listener);
+// The parameter's value on the slider (without a notice) and its display
+// text as the tooltip.
+void showParameter(CTUSlider& slider, int group, int param);
+// The slider's value into the parameter, and the new display text as the
+// tooltip.
+void sendParameter(CTUSlider& slider, int group, int param);
 } // namespace SidebarParts
 
 // The common frame of the sidebar's practice panels: the life cycle

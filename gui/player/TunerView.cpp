@@ -11,11 +11,7 @@
 
 namespace
 {
-juce::Image loadImage(const char* name)
-{
-    auto* resources = CGRVResource::sm_pInstance;
-    return resources != nullptr ? resources->LoadImage(name, "png") : juce::Image();
-}
+using SidebarParts::loadImage;
 
 juce::ComponentAnimator& animator()
 {

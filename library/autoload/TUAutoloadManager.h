@@ -31,10 +31,15 @@ public:
     virtual void OnAutoloadQXRProgramRestored(CTUAutoloadManager*) {}
 };
 
-// Brings the last song back at start-up and writes it back at each
-// preference save and when released. Everything lives in the preferences
-// section "Autoload"; the manager works on its own copy and hands a copy to
-// the store on every save, so a save never leaves the store half written.
+// Brings the last song, the last guitar and QXR programs with the lists they
+// were chosen from, and the unsaved edits of both programs back at start-up,
+// and writes them back at each preference save and when released. A program
+// that cannot be restored gives way to the first program of its master list.
+// Everything lives in the preferences section "Autoload"; the manager works
+// on its own copy and hands a copy to the store on every save, so a save
+// never leaves the store half written. Programs go through the effect
+// manager; without one they are neither restored nor saved (what was read
+// is written back).
 class CTUAutoloadManager : public CGRVSingleton<CTUAutoloadManager>,
                            public CGRVListenerOwner<CTUAutoloadManagerListener>
 {
@@ -61,8 +66,28 @@ private:
     friend class CGRVSingleton<CTUAutoloadManager>;
     CTUAutoloadManager();
 
+    // What differs between the guitar-program and the QXR-program steps.
+    struct ProgramKind;
+    static const ProgramKind sm_guitarKind;
+    static const ProgramKind sm_qxrKind;
+
     bool restoreSong();
+    bool restoreGuitarProgram() { return restoreProgram(sm_guitarKind); }
+    bool loadFirstGuitarProgram() { return loadFirstProgram(sm_guitarKind); }
+    bool restoreQXRProgram() { return restoreProgram(sm_qxrKind); }
+    bool loadFirstQXRProgram() { return loadFirstProgram(sm_qxrKind); }
+    bool restoreProgram(const ProgramKind& kind);
+    bool loadFirstProgram(const ProgramKind& kind);
+    // Apply a stored edit state (a whole program item) over the working program.
+    void loadEditedGuitarProgram(juce::XmlElement* item);
+    void loadEditedQXRProgram(juce::XmlElement* item);
+
     void saveCurrentSongState();
+    void saveCurrentGuitarProgramState() { saveProgramState(sm_guitarKind); }
+    void saveCurrentQXRProgramState() { saveProgramState(sm_qxrKind); }
+    void saveProgramState(const ProgramKind& kind);
+
+    void notify(void (CTUAutoloadManagerListener::*restored)(CTUAutoloadManager*));
 
     bool m_bCanMusicLoad = true;
     bool m_bCanEffectLoad = true;

@@ -65,5 +65,9 @@ void addPlayerImages(ImageList& images)
                                  { "HalfTone", "Half Tone" }, { "PhaseOut", "Phase Out" } };
     for (const auto& pickup : pickups)
         addChoice("Pickup", pickup[0], pickup[1]);
+
+    // The drum panel's pattern button: one state, the pattern's name is its
+    // caption, drawn over the plate.
+    images.push_back(strip("DrumPlayerButtonRhythm", 129, 20, 1, {}, 0xFF3C3C3C));
 }
 } // namespace artwork

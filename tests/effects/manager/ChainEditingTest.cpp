@@ -291,6 +291,30 @@ TEST_F(ChainStructure, AMoveToThePresentPositionIsRefusedAndTheOrderReachesTheAu
     EXPECT_EQ(manager->GetCurrentOrder(1), 0);
 }
 
+// A whole order is taken as it stands, also with the cabinet before the amp,
+// which single moves could never reach.
+TEST_F(ChainStructure, AWholeOrderIsTakenOverWhenItIsAPermutation)
+{
+    const std::vector<int> reversed { 8, 7, 6, 5, 4, 3, 2, 1, 0 };
+    for (const std::vector<int>& refused :
+         { std::vector<int> { 0, 1, 2, 3, 4, 5, 6, 7, 7 }, std::vector<int> { 0, 1, 2, 3, 4, 5, 6, 7 },
+           std::vector<int> { 0, 1, 2, 3, 4, 5, 6, 7, 9 } })
+        EXPECT_FALSE(manager->SetChainOrder(refused, true, true));
+    EXPECT_EQ(program().m_aiOrder, (std::vector<int> { 0, 1, 2, 3, 4, 5, 6, 7, 8 }));
+    EXPECT_TRUE(listener.events.empty());
+
+    const int requests = manager->GetNumPendingRequests();
+    ASSERT_TRUE(manager->SetChainOrder(reversed, true, true));
+    EXPECT_EQ(manager->GetNumPendingRequests(), requests + 1);
+    EXPECT_TRUE(edited());
+    EXPECT_EQ(listener.events, (std::vector<std::string> { "Order 0", "Order 1", "Order 2", "Order 3", "Order 5",
+                                                           "Order 6", "Order 7", "Order 8" }))
+        << "the cabinet keeps its place";
+    pass();
+    for (int position = 0; position < 9; ++position)
+        EXPECT_EQ(manager->GetCurrentOrder(position), 8 - position);
+}
+
 TEST_F(ChainStructure, SwitchingASlotOffAndOnClearsItsMemoryBeforeItRunsAgain)
 {
     // A tap running on either switch is cancelled by any slot going off.

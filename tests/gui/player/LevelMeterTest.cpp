@@ -182,7 +182,7 @@ TEST_F(HolderTest, ASongChangeResetsTheMetersAtTheNextPoll)
     Tumbra::LevelMeterHolderMaster holder;
     holder.initialize();
     holder.meter(0).setValue(1.0);
-    holder.OnTUAudioPlayerManagerSongChanged();
+    holder.resetOnNextPoll();
     EXPECT_DOUBLE_EQ(holder.meter(0).getLevel(), 0.0); // not before the tick
     holder.guiIdle100();
     // The mixer is silent without the engine, so the reset level stays.

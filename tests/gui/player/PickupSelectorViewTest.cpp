@@ -3,6 +3,7 @@
 #include "gui/toolkit/TUKnob.h"
 #include "gui/toolkit/TUTextButton.h"
 #include "tests/app/shell/window/WindowFixture.h"
+#include "tests/gui/player/PanelEvents.h"
 
 namespace
 {
@@ -79,10 +80,6 @@ TEST_F(PickupViewTest, ThePowerButtonFollowsTheBypassAndTheToneItsDefault)
     tone.setValue(20.0, juce::sendNotificationSync);
     EXPECT_NEAR(effects->GetParameter(2, 1, -1), 20.0, 1e-4);
     EXPECT_EQ(tone.getTooltip(), effects->GetParameterString(2, 1, -1));
-    const auto source = juce::Desktop::getInstance().getMainMouseSource();
-    const juce::MouseEvent click(source, { 5.0f, 5.0f }, juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, 0.0f,
-                                 0.0f, 0.0f, &tone, &tone, juce::Time::getCurrentTime(), { 5.0f, 5.0f },
-                                 juce::Time::getCurrentTime(), 2, false);
-    tone.mouseDoubleClick(click);
+    tone.mouseDoubleClick(playertest::mouseAt(tone, 5, 5, juce::ModifierKeys::leftButtonModifier, 2));
     EXPECT_NEAR(effects->GetParameter(2, 1, -1), 50.0, 1e-4);
 }

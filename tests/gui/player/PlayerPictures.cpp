@@ -2,14 +2,16 @@
 // first argument: "meters.png", the window header with both level meter
 // holders lit (the guitar near -6 dB with its peak held above, the master
 // near full scale), and each holder on its own, enlarged; "sidebar.png", the
-// sidebar with the tuner showing an A 20 cents sharp, and "tuner.png" and
-// "metronome.png" those panels enlarged. The language comes from the environment as for the
-// application.
+// sidebar with the tuner showing an A 20 cents sharp and the drum loop
+// playing its first pattern, and "tuner.png", "metronome.png" and
+// "drums.png" those panels enlarged. The language comes from the environment
+// as for the application.
 #include "app/shell/HeaderView.h"
 #include "app/shell/MainPane.h"
 #include "app/shell/services/CommandManager.h"
 #include "app/shell/services/GuiManager.h"
 #include "effects/manager/TUEffectManager.h"
+#include "engine/DrumPlayer.h"
 #include "foundation/GRVResource.h"
 #include "gui/toolkit/FontManager.h"
 #include "gui/toolkit/TULookAndFeel.h"
@@ -93,17 +95,21 @@ int main(int argc, char** argv)
         {
             Tumbra::SidebarView sidebar;
             tuner->timerCallback();
+            DrumPlayer::getInstance()->play();
             juce::Desktop::getInstance().getAnimator().cancelAllAnimations(true);
             const auto picture = sidebar.createComponentSnapshot(sidebar.getLocalBounds(), false);
             if (!save(picture, folder.getChildFile("sidebar.png"))
                 || !save(sidebar.createComponentSnapshot({ 0, 198, 200, 142 }, false, 3.0f),
                          folder.getChildFile("metronome.png"))
                 || !save(sidebar.createComponentSnapshot({ 0, 0, 200, 104 }, false, 3.0f),
-                         folder.getChildFile("tuner.png")))
+                         folder.getChildFile("tuner.png"))
+                || !save(sidebar.createComponentSnapshot({ 0, 340, 200, 100 }, false, 3.0f),
+                         folder.getChildFile("drums.png")))
                 status = 1;
         }
         juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
     }
+    DrumPlayer::deleteInstance();
     CTUTunerManager::DestroyInstance();
     CTUEffectManager::DestroyInstance();
     GuiManager::DestroyInstance();

@@ -4,6 +4,7 @@
 #include "gui/toolkit/TULabel.h"
 #include "gui/toolkit/TUTextButton.h"
 #include "tests/app/shell/window/WindowFixture.h"
+#include "tests/gui/player/PanelEvents.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -46,13 +47,7 @@ SidebarTemplateSelector::NameSet entry(const char* text, const char* face = "", 
     return { juce::String(text) + " item", juce::String(text), face, icon, icon };
 }
 
-juce::MouseEvent mouseAt(juce::Component& c, int x, int y, juce::ModifierKeys mods = {})
-{
-    const auto source = juce::Desktop::getInstance().getMainMouseSource();
-    const juce::Point<float> p(static_cast<float>(x), static_cast<float>(y));
-    return juce::MouseEvent(source, p, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, juce::Time::getCurrentTime(), p,
-                            juce::Time::getCurrentTime(), 1, false);
-}
+using playertest::mouseAt;
 
 class SidebarTemplateTest : public shelltest::WindowFixture
 {
@@ -149,13 +144,7 @@ TEST_F(SidebarTemplateTest, TheMenuOffersIconRowsOrPlainItemsAndReportsTheChoice
     window.setVisible(true);
     window.toFront(true);
     pump(300);
-    const auto keys = [](const char* sequence) {
-        return std::thread([sequence] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(700));
-            const auto command = std::string("xdotool key --delay 120 ") + sequence;
-            [[maybe_unused]] const int rc = std::system(command.c_str());
-        });
-    };
+    const auto keys = playertest::typeKeysSoon;
     auto typing = keys("Down Down Down Return");
     selector.mouseDown(mouseAt(selector, 5, 5));
     typing.join();

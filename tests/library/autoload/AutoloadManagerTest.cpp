@@ -63,6 +63,8 @@ protected:
 
     Preferences& prefs(const juce::String& sections)
     {
+        // The store writes its file when released: each case reads the template.
+        dataFolder().getChildFile(Preferences::kFileName).deleteFile();
         writeResource("PreferencesTemplate", "<Preferences>" + sections + "</Preferences>");
         auto* store = Preferences::CreateInstance();
         store->Load();
