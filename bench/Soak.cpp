@@ -7,7 +7,10 @@
 // With --riff the audition player loops its selected riff into the guitar
 // chain, with --drums the drum player loops its selected pattern into the
 // final mixer; the line then also counts the pulls each found its ring
-// short (riff_short=..., drums_short=...).
+// short (riff_short=..., drums_short=...). With --record the final mix of
+// every callback goes into a raw capture recorder for the whole run, as a
+// recording does; the line then adds the frames its ring refused
+// (dropped=...) and the frames the capture file holds (recorded=...).
 #include "bench/EngineBenchSupport.h"
 #include "tests/engine/JackServer.h"
 
@@ -15,6 +18,7 @@
 #include "engine/DrumPlayer.h"
 #include "engine/TUAudioDeviceManager.h"
 #include "engine/TUAuditionManager.h"
+#include "media/AudioRecorder.h"
 
 #include <juce_events/juce_events.h>
 
@@ -91,6 +95,27 @@ private:
     std::atomic<long long> m_short { 0 };
 };
 
+// The recorder tap a recording uses: the final stereo mix into the capture
+// ring, counting what did not fit.
+class CaptureTap : public CTUAudioProcessRecorder
+{
+public:
+    explicit CaptureTap(CTUAudioRecorder& recorder) : m_recorder(recorder) {}
+
+    void masterOutputRecording(const float* const* planes, int channels, int frames) override
+    {
+        if (channels < 2 || frames <= 0)
+            return;
+        m_dropped.fetch_add(frames - m_recorder.Push(planes, frames), std::memory_order_relaxed);
+    }
+
+    long long dropped() const { return m_dropped.load(); }
+
+private:
+    CTUAudioRecorder& m_recorder;
+    std::atomic<long long> m_dropped { 0 };
+};
+
 // Settings go to a home of the soak's own, never the user's.
 void usePrivateHome()
 {
@@ -123,6 +148,7 @@ int main(int argc, char** argv)
     double minutes = 10.0;
     bool riff = false;
     bool drums = false;
+    bool record = false;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--minutes") == 0 && i + 1 < argc)
@@ -131,9 +157,11 @@ int main(int argc, char** argv)
             riff = true;
         else if (std::strcmp(argv[i], "--drums") == 0)
             drums = true;
+        else if (std::strcmp(argv[i], "--record") == 0)
+            record = true;
         else
         {
-            std::fprintf(stderr, "usage: %s [--minutes N] [--riff] [--drums]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--minutes N] [--riff] [--drums] [--record]\n", argv[0]);
             return 2;
         }
     }
@@ -182,6 +210,21 @@ int main(int argc, char** argv)
             drumPull = std::make_unique<CountedLoopPull>(drumPlayer);
             processor.setDrum(drumPull.get());
         }
+        std::unique_ptr<CTUAudioRecorder> recorder;
+        std::unique_ptr<CaptureTap> capture;
+        const juce::File captureFile = juce::File::getSpecialLocation(juce::File::userHomeDirectory)
+                                           .getChildFile(".cache/soak-capture.pcm");
+        if (record)
+        {
+            captureFile.getParentDirectory().createDirectory();
+            recorder = TUCreateAudioRecorder("PCM", captureFile.getFullPathName(), 44100.0, 2, 360);
+            if (recorder != nullptr)
+            {
+                recorder->Start();
+                capture = std::make_unique<CaptureTap>(*recorder);
+                processor.setRecorder(capture.get());
+            }
+        }
         processor.SetEnabled(true);
 
         CTUAudioDeviceManager* devices = CGRVSingleton<CTUAudioDeviceManager>::CreateInstance();
@@ -192,7 +235,12 @@ int main(int argc, char** argv)
             devices->LoadState();
         }
         juce::AudioIODevice* device = juceDevices->getCurrentAudioDevice();
-        if (device == nullptr)
+        if (record && recorder == nullptr)
+        {
+            std::fprintf(stderr, "the capture recorder could not be made\n");
+            result = 5;
+        }
+        else if (device == nullptr)
         {
             std::fprintf(stderr, "the JACK device did not open\n");
             result = 4;
@@ -210,12 +258,21 @@ int main(int argc, char** argv)
             const int xruns = device->getXRunCount();
             const double periodMs = 1000.0 * device->getCurrentBufferSizeSamples() / device->getCurrentSampleRate();
             devices->SetProcessor(nullptr);
+            long long recorded = 0;
+            if (recorder != nullptr)
+            {
+                recorder->Stop();
+                recorder.reset();
+                recorded = captureFile.getSize() / 4;
+            }
             std::printf("callbacks=%lld xruns=%d worst_callback_ms=%.3f period_ms=%.3f", processor.callbacks(),
                         xruns, processor.worstMs(), periodMs);
             if (riffPull != nullptr)
                 std::printf(" riff_short=%lld", riffPull->shortPulls());
             if (drumPull != nullptr)
                 std::printf(" drums_short=%lld", drumPull->shortPulls());
+            if (capture != nullptr)
+                std::printf(" dropped=%lld recorded=%lld", capture->dropped(), recorded);
             std::printf("\n");
             std::fflush(stdout);
         }
