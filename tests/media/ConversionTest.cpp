@@ -29,6 +29,18 @@ void convert(CTUAudioFileConverter& converter)
     EXPECT_TRUE(converter.Run());
 }
 
+// ffprobe's word for the file's audio codec and its bit rate in bit/s.
+std::pair<juce::String, int> probe(const juce::File& file)
+{
+    juce::ChildProcess ffprobe;
+    if (!ffprobe.start(juce::StringArray { "ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
+                                           "stream=codec_name,bit_rate", "-of", "csv=p=0", file.getFullPathName() },
+                       juce::ChildProcess::wantStdOut))
+        return {};
+    const auto fields = juce::StringArray::fromTokens(ffprobe.readAllProcessOutput().trim(), ",", "");
+    return { fields[0], fields[1].getIntValue() };
+}
+
 juce::XmlElement settings(int kbps)
 {
     juce::XmlElement element("Settings");
@@ -228,6 +240,17 @@ TEST(RecordingConverter, EveryFormatFromEitherSource)
             EXPECT_NEAR(static_cast<double>(frames), 30000.0, 2000.0);
         else
             EXPECT_EQ(frames, 30000) << word << sourceKind;
+        // An independent reader agrees on what the compressed files are.
+        if (std::string(word) == "MP3")
+        {
+            EXPECT_EQ(probe(result), std::make_pair(juce::String("mp3"), 192000));
+        }
+        if (std::string(word) == "AAC")
+        {
+            const auto [codec, rate] = probe(result);
+            EXPECT_EQ(codec, "aac");
+            EXPECT_NEAR(rate, 192000, 40000);
+        }
 
         std::unique_ptr<CAudioPlayerInput> input(TUCreateAudioPlayerInput(result.getFullPathName().toWideCharPointer()));
         ASSERT_NE(input, nullptr);
