@@ -378,3 +378,60 @@ std::unique_ptr<CTUAudioFileConverter> TUCreateAudioFileConverter(const juce::St
     }
     return converter;
 }
+
+juce::File TUNewConversionFile(const juce::File& folder, const juce::String& songName, juce::Time when,
+                               const juce::String& formatWord)
+{
+    static const juce::String kRefused = "\\/:*?\"<>|";
+    const juce::String song = songName.isNotEmpty() ? CTUUtilities::removeExtention(songName) : "My Recording";
+    const juce::String base = song.removeCharacters(kRefused) + " "
+                              + when.toString(true, true, false, true).removeCharacters(kRefused);
+    static const std::pair<const char*, const char*> kExtensions[] = {
+        { "PCM", ".pcm" }, { "AIFF", ".aif" }, { "WAVE", ".wav" }, { "AAC", ".m4a" }, { "WMA", ".wma" }, { "MP3", ".mp3" },
+    };
+    juce::String extension;
+    for (const auto& [word, ending] : kExtensions)
+        if (formatWord == word)
+            extension = ending;
+    juce::File file = folder.getChildFile(base + extension);
+    for (int n = 1; file.exists(); ++n)
+        file = folder.getChildFile(base + "-" + juce::String(n) + extension);
+    return file;
+}
+
+TUCaptureConversion TUConvertCapture(const juce::File& capture, int formatSetting, int bitRateSetting,
+                                     const MetadataTag* song, const juce::String& songName,
+                                     const juce::File& folder, bool withWindow)
+{
+    juce::XmlElement settings("Settings");
+    settings.setAttribute("BitRate", TURecordingBitRateForSetting(bitRateSetting));
+    const auto attempt = [&](const juce::String& word) {
+        TUCaptureConversion outcome;
+        outcome.formatWord = word;
+        const juce::File destination = TUNewConversionFile(folder, songName, juce::Time::getCurrentTime(), word);
+        auto converter = TUCreateAudioFileConverter(word, capture.getFullPathName(), destination.getFullPathName(),
+                                                    &settings, song, true);
+        if (converter == nullptr)
+            return outcome;
+        const bool ended = withWindow ? converter->RunWithProgressWindow() : converter->Run();
+        converter.reset(); // finishes the file (the MP3 encoder runs here)
+        outcome.cancelled = !ended;
+        if (ended && destination.getSize() > 0)
+            outcome.result = destination;
+        else
+            destination.deleteFile(); // cancelled, or empty: no recording
+        return outcome;
+    };
+
+    const TURecordingFormat chosen = TURecordingFormatForSetting(formatSetting);
+    if (capture.existsAsFile() && capture.getSize() == 0)
+    {
+        // Nothing was recorded: there is nothing to convert or keep.
+        capture.deleteFile();
+        return { {}, chosen.word, false };
+    }
+    TUCaptureConversion outcome = attempt(chosen.word);
+    if (outcome.cancelled || outcome.result != juce::File() || chosen.word == "WAVE" || !capture.existsAsFile())
+        return outcome;
+    return attempt("WAVE");
+}

@@ -187,6 +187,37 @@ private:
     std::unique_ptr<platform::codec::AacFileEncoder> m_pEncoder;
 };
 
+// Where a converted recording goes: in the folder, the song's name without
+// its audio extension ("My Recording" without a song), a space and the date
+// and time to the minute, with none of \ / : * ? " < > | left in them, and
+// the format's extension; "-1", "-2", ... before the extension while such a
+// file exists.
+juce::File TUNewConversionFile(const juce::File& folder, const juce::String& songName, juce::Time when,
+                               const juce::String& formatWord);
+
+// The outcome of turning a capture into the user's recording.
+struct TUCaptureConversion
+{
+    // The converted file; none when cancelled or when nothing could be made.
+    juce::File result;
+    // The format it was written in: the chosen one, or "WAVE" when that one
+    // could not be made or came out empty.
+    juce::String formatWord;
+    bool cancelled = false;
+};
+
+// Converts a capture into the format of the recording preferences ("Format"
+// and "BitRate" as stored), with the song's texts as tags, into the folder,
+// named after the song. A format whose converter cannot be made, or whose
+// file comes out empty (the encoder program missing or failing), is replaced
+// by WAVE, so the take is never lost. The capture is removed once a file
+// holds it, or when the user cancelled (the partial file goes too). With a
+// window the conversion runs behind the modal progress window (message
+// thread), otherwise on a thread of its own.
+TUCaptureConversion TUConvertCapture(const juce::File& capture, int formatSetting, int bitRateSetting,
+                                     const MetadataTag* song, const juce::String& songName,
+                                     const juce::File& folder, bool withWindow);
+
 // The converter for the format word ("AAC", "MP3", "AIFF", "WAVE"), or null
 // for another word or when its destination cannot be written; a converter
 // that could not be made leaves the source where it is.

@@ -346,3 +346,78 @@ TEST(RecordingConverter, NoTakeIsLostWhenTheResultIsMissingOrEmpty)
         EXPECT_FALSE(capture.exists());
     }
 }
+
+TEST(RecordingConverter, NewRecordingsAreNamedAfterTheSongAndNeverOverwrite)
+{
+    TempFolder folder;
+    const juce::Time when(2026, 11, 27, 23, 5, 42);
+    const juce::String date = when.toString(true, true, false, true).removeCharacters(":");
+    const juce::File first = TUNewConversionFile(folder.file(), "Slow/Blues: take.mp3", when, "WAVE");
+    EXPECT_EQ(first.getParentDirectory(), folder.file());
+    EXPECT_EQ(first.getFileName(), "SlowBlues take " + date + ".wav");
+    for (const char* expected : { "-1.wav", "-2.wav" })
+    {
+        ASSERT_TRUE(TUNewConversionFile(folder.file(), "Slow/Blues: take.mp3", when, "WAVE").create().wasOk());
+        EXPECT_TRUE(TUNewConversionFile(folder.file(), "Slow/Blues: take.mp3", when, "WAVE")
+                        .getFileName()
+                        .endsWith(expected))
+            << expected;
+    }
+    EXPECT_EQ(TUNewConversionFile(folder.file(), {}, when, "MP3").getFileName(), "My Recording " + date + ".mp3");
+    EXPECT_EQ(TUNewConversionFile(folder.file(), "a*b?c\"d<e>f|g\\h", when, "AAC").getFileName(),
+              "abcdefgh " + date + ".m4a");
+    EXPECT_EQ(TUNewConversionFile(folder.file(), "x", when, "OGG").getFileName(), "x " + date);
+}
+
+TEST(RecordingConverter, ACaptureBecomesTheChosenFormatOrElseAWav)
+{
+    TempFolder folder;
+    const juce::File capture = folder.child("capture.pcm");
+    const juce::File out = folder.child("out");
+    out.createDirectory();
+    MetadataTag song;
+    song.SetMetadataText(MetadataTag::Title, "Song", false);
+    struct Case
+    {
+        const char* encoder; // "real", "failing" or "none"
+        int format;
+        const char* word;
+        const char* extension;
+    };
+    const Case cases[] = {
+        { "real", 3, "MP3", ".mp3" },    { "none", 3, "WAVE", ".wav" }, { "failing", 3, "WAVE", ".wav" },
+        { "none", 2, "AAC", ".m4a" },    { "none", 1, "AIFF", ".aif" },
+    };
+    for (const auto& each : cases)
+    {
+        const juce::File home = folder.child(juce::String(each.encoder) + juce::String(each.format));
+        const tumbra::test::FakeEncoder failing(home, true);
+        const juce::File encoder = juce::String(each.encoder) == "real" ? juce::File("/usr/bin/lame")
+                                   : juce::String(each.encoder) == "failing" ? failing.program()
+                                                                              : juce::File();
+        const tumbra::test::ScopedEncoderBundle bundle(home, encoder);
+        tumbra::test::writeCountingCapture(capture, 20000);
+        const auto outcome = TUConvertCapture(capture, each.format, 4, &song, "Song.wav", out.getFullPathName(), false);
+        EXPECT_FALSE(outcome.cancelled);
+        EXPECT_EQ(outcome.formatWord, each.word) << each.encoder << each.format;
+        EXPECT_EQ(outcome.result.getFileExtension(), each.extension) << each.encoder << each.format;
+        EXPECT_GT(tumbra::test::framesOf(outcome.result), 19000);
+        EXPECT_FALSE(capture.exists());
+        // Only the result is left: no empty file of the format that failed.
+        EXPECT_EQ(out.getNumberOfChildFiles(juce::File::findFiles), 1) << each.encoder << each.format;
+        outcome.result.deleteFile();
+    }
+
+    // Without a song the recording has no tags; an empty capture gives no file.
+    tumbra::test::writeCountingCapture(capture, 2000);
+    const auto untagged = TUConvertCapture(capture, 0, 0, nullptr, {}, out, false);
+    ASSERT_TRUE(untagged.result.existsAsFile());
+    EXPECT_TRUE(untagged.result.getFileName().startsWith("My Recording "));
+    std::unique_ptr<CAudioPlayerInput> input(TUCreateAudioPlayerInput(untagged.result.getFullPathName().toWideCharPointer()));
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->GetMetadataTagPtr()->GetMetadataText(MetadataTag::Title), "");
+    ASSERT_TRUE(capture.create().wasOk());
+    const auto empty = TUConvertCapture(capture, 0, 0, nullptr, {}, out, false);
+    EXPECT_EQ(empty.result, juce::File());
+    EXPECT_FALSE(capture.exists());
+}
