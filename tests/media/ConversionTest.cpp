@@ -29,18 +29,6 @@ void convert(CTUAudioFileConverter& converter)
     EXPECT_TRUE(converter.Run());
 }
 
-// ffprobe's word for the file's audio codec and its bit rate in bit/s.
-std::pair<juce::String, int> probe(const juce::File& file)
-{
-    juce::ChildProcess ffprobe;
-    if (!ffprobe.start(juce::StringArray { "ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
-                                           "stream=codec_name,bit_rate", "-of", "csv=p=0", file.getFullPathName() },
-                       juce::ChildProcess::wantStdOut))
-        return {};
-    const auto fields = juce::StringArray::fromTokens(ffprobe.readAllProcessOutput().trim(), ",", "");
-    return { fields[0], fields[1].getIntValue() };
-}
-
 juce::XmlElement settings(int kbps)
 {
     juce::XmlElement element("Settings");
@@ -243,11 +231,11 @@ TEST(RecordingConverter, EveryFormatFromEitherSource)
         // An independent reader agrees on what the compressed files are.
         if (std::string(word) == "MP3")
         {
-            EXPECT_EQ(probe(result), std::make_pair(juce::String("mp3"), 192000));
+            EXPECT_EQ(tumbra::test::probe(result), std::make_pair(juce::String("mp3"), 192000));
         }
         if (std::string(word) == "AAC")
         {
-            const auto [codec, rate] = probe(result);
+            const auto [codec, rate] = tumbra::test::probe(result);
             EXPECT_EQ(codec, "aac");
             EXPECT_NEAR(rate, 192000, 40000);
         }

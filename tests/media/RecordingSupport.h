@@ -33,6 +33,18 @@ inline long long framesOf(const juce::File& file)
     return input != nullptr ? input->GetNumSamples() : -1;
 }
 
+// ffprobe's word for the file's audio codec and its bit rate in bit/s.
+inline std::pair<juce::String, int> probe(const juce::File& file)
+{
+    juce::ChildProcess ffprobe;
+    if (!ffprobe.start(juce::StringArray { "ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
+                                           "stream=codec_name,bit_rate", "-of", "csv=p=0", file.getFullPathName() },
+                       juce::ChildProcess::wantStdOut))
+        return {};
+    const auto fields = juce::StringArray::fromTokens(ffprobe.readAllProcessOutput().trim(), ",", "");
+    return { fields[0], fields[1].getIntValue() };
+}
+
 // Stands in for the MP3 encoder program: writes its arguments, one a line,
 // to "<name>.log" beside itself (a run appends "--" after them), and copies
 // its input to the output path (the last argument) unless told to fail.
