@@ -14,12 +14,15 @@
 #include "app/shell/services/StoredSettings.h"
 #include "app/shell/services/SuloSetManager.h"
 #include "effects/manager/TUEffectManager.h"
+#include "engine/DrumPlayer.h"
 #include "engine/TUAudioDeviceManager.h"
 #include "engine/TUAudioProcessor.h"
+#include "engine/TUAuditionManager.h"
 #include "engine/TUTunerManager.h"
 #include "foundation/GRVInstanceLock.h"
 #include "foundation/GRVResource.h"
 #include "foundation/Version.h"
+#include "gui/dialogs/DialogManager.h"
 #include "gui/dialogs/preferences/PreferencesPages.h"
 #include "gui/effects/PedalSettingsPane.h"
 #include "gui/dialogs/preferences/PreferencesWindow.h"
@@ -187,8 +190,8 @@ void CTUApp::initialise(const juce::String&)
     if (resources->GetLocalizedString("Language") == "ja")
         look.setDefaultSansSerifTypefaceName(platform::fontFamilyAlias("Hiragino Kaku Gothic ProN"));
 
-    // The task manager, the song player, the audition and the drum player
-    // join the engine here when they exist.
+    // The task manager and the song player join the engine here when they
+    // exist.
     auto* processor = CTUAudioProcessor::CreateInstance();
     auto* effects = CTUEffectManager::CreateInstance();
     if (!effects->initialize())
@@ -229,6 +232,8 @@ void CTUApp::initialise(const juce::String&)
     m_pDialogDoors->install();
 
     processor->setEffect(effects);
+    processor->setAudition(CTUAuditionManager::CreateInstance());
+    processor->setDrum(DrumPlayer::getInstance());
     device->SetProcessor(processor);
 
     SuloSetManager::CreateInstance();
@@ -240,6 +245,8 @@ void CTUApp::initialise(const juce::String&)
     m_pPreferencesWindow = std::make_unique<PreferencesWindow>(makePreferencesPages());
     m_pPreferencesWindow->setVisible(false);
     Tumbra::ToolkitNeighbours::preferencesWindow = m_pPreferencesWindow.get();
+    // With the window there, the device check can send the user to it.
+    device->SetHost(this);
     createTooltipWindow();
 
     // The library autosave joins here with the library.
@@ -339,6 +346,8 @@ void CTUApp::shutdown()
         gui->hideAllTemporaryViews(false);
 
     m_pTooltip.reset();
+    if (auto* device = CTUAudioDeviceManager::sm_pInstance)
+        device->SetHost(nullptr);
     Tumbra::ToolkitNeighbours::preferencesWindow = nullptr;
     m_pPreferencesWindow.reset();
     m_pMainWindow.reset();
@@ -357,6 +366,14 @@ void CTUApp::shutdown()
     CTUImageManager::DestroyInstance();
     CTUTunerManager::DestroyInstance();
     CTUAudioDeviceManager::DestroyInstance();
+    // The callback has stopped: the loop players it pulled from can go.
+    if (auto* processor = CTUAudioProcessor::sm_pInstance)
+    {
+        processor->setAudition(nullptr);
+        processor->setDrum(nullptr);
+    }
+    CTUAuditionManager::DestroyInstance();
+    DrumPlayer::deleteInstance();
     m_pPlayerTaskFirer.reset();
 
     CTUEffectManager::DestroyInstance();
@@ -430,6 +447,18 @@ void CTUApp::perform(const char* actionClass, const char* operation, int)
 bool CTUApp::isPreferencesWindowShown()
 {
     return m_pPreferencesWindow != nullptr && m_pPreferencesWindow->isVisible();
+}
+
+bool CTUApp::alertAudioDeviceSelect()
+{
+    return Tumbra::DialogManager::alertAudioDeviceSelect();
+}
+
+void CTUApp::setPreferencesTab(int tab)
+{
+    if (m_pPreferencesWindow != nullptr)
+        if (auto* view = m_pPreferencesWindow->getView())
+            view->setTab(tab);
 }
 
 void CTUApp::setPreferencesWindowShown(bool shown)

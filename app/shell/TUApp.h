@@ -2,6 +2,7 @@
 
 #include "app/shell/services/ShellNeighbours.h"
 #include "app/shell/services/TaskDispatcher.h"
+#include "engine/TUAudioDeviceHost.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -27,6 +28,7 @@ class Tooltip;
 class CTUApp : public juce::JUCEApplication,
                public Tumbra::ShellWindows,
                public Tumbra::CommandActions,
+               public CTUAudioDeviceHost,
                private juce::Timer
 {
 public:
@@ -58,7 +60,11 @@ public:
     bool isPreferencesWindowShown() override;
     // Shows the preferences window in front, or hides it; it is made once at
     // start-up and lives until shut-down.
-    void setPreferencesWindowShown(bool shown);
+    void setPreferencesWindowShown(bool shown) override;
+
+    // --- what the device manager asks when no device is open
+    bool alertAudioDeviceSelect() override;
+    void setPreferencesTab(int tab) override;
     std::unique_ptr<juce::Component> createView(Tumbra::TemporaryView kind) override;
 
     // --- the commands whose action classes this program has

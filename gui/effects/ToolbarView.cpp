@@ -4,6 +4,7 @@
 #include "effects/items/TUFXData.h"
 #include "effects/items/TUQXRData.h"
 #include "effects/manager/TUEffectManager.h"
+#include "engine/TUAuditionManager.h"
 #include "gui/effects/BundleAssets.h"
 #include "gui/effects/EditorView.h"
 #include "gui/effects/EffectModelSelector.h"
@@ -124,6 +125,18 @@ void ToolbarView::handleCommandMessage(int id)
     resized();
 }
 
+void ToolbarView::riffChosen(int menuId)
+{
+    auto* audition = CTUAuditionManager::sm_pInstance;
+    if (menuId > 0 && audition != nullptr)
+        audition->SetRiffByMenuId(menuId, audition->IsPlaying(), true);
+    // Chosen or dismissed, the menu leaves the audition playing.
+    auto* player = ToolbarNeighbours::songPlayer;
+    if (player != nullptr && m_apButtons[kAudition]->GetState() == 0)
+        player->setAuditionPlaying(true);
+    update();
+}
+
 void ToolbarView::resized()
 {
     if (!m_bInitialized)
@@ -163,11 +176,19 @@ void ToolbarView::buttonClicked(juce::Button* button)
     }
     else if (button == m_apButtons[kAuditionRiff].get())
     {
-        // The riff menu belongs to the audition player, which has not got
-        // one here; the audition still starts as after a choice.
-        if (player != nullptr && m_apButtons[kAudition]->GetState() == 0)
-            player->setAuditionPlaying(true);
-        update();
+        auto* audition = CTUAuditionManager::sm_pInstance;
+        if (audition == nullptr)
+        {
+            riffChosen(0);
+            return;
+        }
+        juce::Component::SafePointer<ToolbarView> safe(this);
+        // A copy: the audition player rebuilds its menu when a riff is chosen.
+        auto menu = audition->GetRiffMenu();
+        menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(button), [safe](int id) {
+            if (auto* toolbar = safe.getComponent())
+                toolbar->riffChosen(id);
+        });
     }
     else if (button == m_apButtons[kSave].get())
         save();

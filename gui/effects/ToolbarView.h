@@ -105,6 +105,8 @@ public:
     void saveAs(bool pressed);
     void upload();
     void setToSong();
+    // What a choice in the audition riff menu does (0 or less: dismissed).
+    void riffChosen(int menuId);
 
     CTUTextButton* getButton(int index) const { return m_apButtons[(size_t) index].get(); }
     CTUTextButton* getPowerButton() const { return m_pPower.get(); }

@@ -3,6 +3,7 @@
 #include "app/core/GRVMessage.h"
 #include "foundation/GRVImageDecoder.h"
 #include "foundation/GRVResource.h"
+#include "gui/dialogs/DialogManager.h"
 #include "gui/dialogs/LoginDialog.h"
 #include "gui/dialogs/preferences/PreferencesText.h"
 #include "gui/toolkit/FontManager.h"
@@ -85,7 +86,7 @@ void PreferencesTumbraOnline::init()
 
 bool PreferencesTumbraOnline::isLoggedIn() const
 {
-    return m_pUser != nullptr && m_pUser->isValid() && m_pUser->getUsername().isNotEmpty();
+    return m_pUser != nullptr && Tumbra::DialogManager::checkLogin(false) && m_pUser->getUsername().isNotEmpty();
 }
 
 void PreferencesTumbraOnline::refresh()

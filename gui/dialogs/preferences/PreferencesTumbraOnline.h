@@ -24,8 +24,8 @@ public:
     explicit PreferencesTumbraOnline(Tumbra::User* user);
     ~PreferencesTumbraOnline() override;
 
-    // A user name and a held login: an account without a name counts as
-    // logged out.
+    // The application's login check and a user name: an account without a
+    // name counts as logged out.
     bool isLoggedIn() const;
     void refresh();
 

@@ -1,6 +1,7 @@
 #include "gui/dialogs/preferences/PreferencesView.h"
 
 #include "foundation/GRVResource.h"
+#include "gui/dialogs/preferences/PreferencesHardware.h"
 #include "gui/dialogs/preferences/PreferencesText.h"
 #include "gui/toolkit/Palette.h"
 
@@ -53,6 +54,10 @@ void PreferencesView::initialize(const PageFactory& pages)
 
         addChildComponent(*m_pages[(size_t) i]);
     }
+    // The platform-device page grows with its device selector and asks the
+    // view to follow.
+    if (auto* hardware = dynamic_cast<PreferencesHardware*>(m_pages[kHardwareTab].get()))
+        hardware->setParent(this);
     setSize(kWidth, kInitialHeight);
 }
 

@@ -54,6 +54,9 @@ struct ImageSpec
     Kind kind = Kind::Plate;
     int frames = 1; // rows of a Strip, frames of a film strip
     juce::String caption;
+    // Pixels at a strip cell's right the caption keeps clear (another button
+    // lies over them).
+    int captionInsetRight = 0;
     juce::uint32 colour = 0xFF4A4A4A;
     int group = -1; // image group of the "Images" resource, -1 for none
     std::vector<PanelMark> marks;

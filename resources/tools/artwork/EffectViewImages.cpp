@@ -302,8 +302,12 @@ void addEffectViewImages(ImageList& images)
 
     images.push_back(image("BackgroundToolbar", Kind::Tile, 8, 25, 0xFF2C2C2C));
     images.push_back(image("SeparatorToolbar", Kind::Tile, 2, 25, 0xFF1A1A1A));
-    images.push_back(strip("ToolbarButtonAudition", 62, 21, 2, "AUDITION"));
-    images.push_back(strip("ToolbarButtonAuditionRiff", 62, 21, 1, "RIFF"));
+    // The riff button is the audition button's menu arrow: the toolbar lays
+    // it 11 px over the audition button's right end.
+    auto audition = strip("ToolbarButtonAudition", 72, 21, 2, "AUDITION");
+    audition.captionInsetRight = 11;
+    images.push_back(audition);
+    images.push_back(strip("ToolbarButtonAuditionRiff", 22, 21, 1, juce::CharPointer_UTF8("\xe2\x96\xbc")));
     images.push_back(strip("ToolbarButtonSave", 62, 21, 2, "SAVE"));
     images.push_back(strip("ToolbarButtonSaveAs", 62, 21, 2, "SAVE AS"));
     images.push_back(strip("ToolbarButtonSetToSong", 62, 21, 2, "TO SONG"));

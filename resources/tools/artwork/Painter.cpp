@@ -63,7 +63,7 @@ void paintStrip(juce::Graphics& g, const ImageSpec& spec)
             g.fillRoundedRectangle(body, corner);
             g.setColour(juce::Colour(kEdge));
             g.drawRoundedRectangle(body, corner, 1.0f);
-            drawCaption(g, spec.caption, cell, row == 0 ? juce::Colour(kText) : juce::Colour(kEdge));
+            drawCaption(g, spec.caption, cell.withTrimmedRight(spec.captionInsetRight), row == 0 ? juce::Colour(kText) : juce::Colour(kEdge));
         }
 }
 

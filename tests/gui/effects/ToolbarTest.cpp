@@ -1,5 +1,6 @@
 // The program toolbars over the real effect manager, with the song player's
 // auto-change entries and the dialogs behind doors faked here.
+#include "engine/TUAuditionManager.h"
 #include "gui/effects/ProgramSelector.h"
 #include "gui/effects/ToolbarView.h"
 #include "gui/toolkit/TUTextButton.h"
@@ -123,6 +124,35 @@ TEST_F(ToolbarTest, ASecondSetToSongAtTheSamePlaceAsksFirst)
     toolbar.setToSong();
     EXPECT_EQ(dialogs.replacementQuestions, 2);
     EXPECT_EQ(song.entries.size(), 4u);
+}
+
+TEST_F(ToolbarTest, TheRiffMenuSelectsARiffAndLeavesTheAuditionPlaying)
+{
+    Tumbra::EffectToolbarView toolbar;
+    toolbar.initialize();
+    // Without the audition player a click starts the audition as after a
+    // dismissed menu.
+    toolbar.riffChosen(0);
+    EXPECT_TRUE(song.audition);
+
+    auto* audition = CTUAuditionManager::CreateInstance();
+    song.audition = false;
+    toolbar.update();
+    juce::PopupMenu::MenuItemIterator items(audition->GetRiffMenu());
+    int second = 0;
+    for (int n = 0; items.next() && n < 2;)
+        if (!items.getItem().isSeparator && ++n == 2)
+            second = items.getItem().itemID;
+    ASSERT_GT(second, 0);
+    toolbar.riffChosen(second);
+    EXPECT_EQ(audition->GetSelectedRiff(), audition->ConvertID(second));
+    EXPECT_TRUE(song.audition);
+    EXPECT_EQ(toolbar.getButton(Tumbra::ToolbarView::kAudition)->GetState(), 1);
+
+    // A dismissed menu keeps the riff.
+    toolbar.riffChosen(-1);
+    EXPECT_EQ(audition->GetSelectedRiff(), audition->ConvertID(second));
+    CTUAuditionManager::DestroyInstance();
 }
 
 TEST_F(ToolbarTest, SavingAProgramOutsideTheLibraryOpensSaveAs)

@@ -1,5 +1,7 @@
 #include "gui/dialogs/preferences/PreferencesTumbraOnline.h"
 
+#include "gui/library/online/TumbraOnlineAPI.h"
+#include "platform/secret/SecretStore.h"
 #include "tests/gui/dialogs/preferences/PageFixture.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +10,9 @@
 
 namespace
 {
-// An account whose state the test sets; it tells its listeners from a thread
-// of its own, as the online client's pool does.
+// An account whose name the test sets; it tells its listeners from a thread
+// of its own, as the online client's pool does. Whether anyone is logged in
+// is the application's check, over the online access object's account.
 class FakeUser : public Tumbra::User
 {
 public:
@@ -39,6 +42,28 @@ public:
 class PreferencesTumbraOnlineTest : public preferencestest::PageTest
 {
 protected:
+    ~PreferencesTumbraOnlineTest() override { logIn(false); }
+
+    // The application's account as the next start finds it: logged in with
+    // a stored credential, or without one.
+    static void logIn(bool in)
+    {
+        Tumbra::TumbraOnlineAPI::deleteInstance();
+        Tumbra::OnlineCredentialStore store(platform::secret::sessionStore("Tumbra"));
+        if (in)
+            store.store("alice", "hash");
+        else
+            store.remove();
+    }
+
+    // The page's account and the application's, in step.
+    void account(bool valid, const juce::String& name)
+    {
+        logIn(valid);
+        user.valid = valid;
+        user.name = name;
+    }
+
     // What the page shows: "in <name>" or "out".
     static juce::String shown(PreferencesTumbraOnline& page)
     {
@@ -63,8 +88,7 @@ protected:
 
 TEST_F(PreferencesTumbraOnlineTest, ItShowsTheAccountAndFollowsItsChangesFromAnyThread)
 {
-    user.valid = true;
-    user.name = "alice";
+    account(true, "alice");
     {
         PreferencesTumbraOnline page(&user);
         EXPECT_EQ(page.getBounds(), juce::Rectangle<int>(0, 0, 610, 180));
@@ -72,7 +96,7 @@ TEST_F(PreferencesTumbraOnlineTest, ItShowsTheAccountAndFollowsItsChangesFromAny
         EXPECT_TRUE(checkDrawn(page));
 
         // A failed background validation clears the account.
-        user.valid = false;
+        account(false, "alice");
         user.tellFromAnotherThread();
         EXPECT_EQ(shown(page), "in alice"); // nothing touched off the message thread
         pump(50);
@@ -80,8 +104,7 @@ TEST_F(PreferencesTumbraOnlineTest, ItShowsTheAccountAndFollowsItsChangesFromAny
         EXPECT_FALSE(checkDrawn(page));
 
         // A password hash without a name is logged out here.
-        user.valid = true;
-        user.name = "";
+        account(true, "");
         user.tellFromAnotherThread();
         pump(50);
         EXPECT_EQ(shown(page), "out");
@@ -104,15 +127,13 @@ TEST_F(PreferencesTumbraOnlineTest, OnlyALoginThatSucceedsRefreshesThePage)
     for (const auto& c : { Case { 1, "out" }, Case { -1, "out" }, Case { 0, "in bob" } })
     {
         page.showLogin = [&] {
-            user.valid = true;
-            user.name = "bob";
+            account(true, "bob");
             return c.result;
         };
         login.triggerClick();
         pump(50);
         EXPECT_EQ(shown(page), c.expected) << c.result;
-        user.valid = false;
-        user.name = "";
+        account(false, "");
         page.refresh();
     }
 }

@@ -166,6 +166,30 @@ TEST_F(PreferencesWindowTest, EscapeAndCtrlWHideItAndTheMenuCommandsAreForwarded
     GuiManager::DestroyInstance();
 }
 
+TEST_F(PreferencesWindowTest, AMenuShortcutTypedIntoTheWindowRunsItsCommand)
+{
+    GuiManager::CreateInstance();
+    CommandManager::CreateInstance();
+    Actions actions;
+    Tumbra::ShellNeighbours::actions = &actions;
+    {
+        PreferencesWindow window(fixedPages());
+        window.setVisible(true);
+        window.toFront(true);
+        pump(300);
+        auto* peer = window.getPeer();
+        ASSERT_NE(peer, nullptr);
+        // Through the window's key mappings, as the display delivers it.
+        EXPECT_TRUE(peer->handleKeyPress(juce::KeyPress(',', juce::ModifierKeys::commandModifier, 0)));
+        EXPECT_EQ(actions.log, juce::StringArray({ "ActionOnline::preferences" }));
+        EXPECT_FALSE(peer->handleKeyPress(juce::KeyPress('j', juce::ModifierKeys::commandModifier, 0)));
+        EXPECT_EQ(actions.log.size(), 1);
+    }
+    Tumbra::ShellNeighbours::actions = nullptr;
+    CommandManager::DestroyInstance();
+    GuiManager::DestroyInstance();
+}
+
 TEST_F(PreferencesWindowTest, AReleaseAnywhereAfterAPressAndTabKeyFocusSelectTheTab)
 {
     PreferencesWindow window(fixedPages());
