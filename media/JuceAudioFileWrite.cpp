@@ -47,9 +47,12 @@ public:
         if (m_pWav == nullptr)
             return;
         m_pWav.reset();
-        if (!encode())
+        if (!m_bAbandoned && !encode())
             encode();
     }
+
+    // The file is thrown away: closing it runs no encoder.
+    void abandon() { m_bAbandoned = true; }
 
     bool isOpen() const { return m_pWav != nullptr; }
     // Gives the target stream back to a caller that will not use this writer.
@@ -88,6 +91,7 @@ private:
     juce::TemporaryFile m_TempMp3;
     juce::StringArray m_Arguments;
     std::unique_ptr<juce::AudioFormatWriter> m_pWav;
+    bool m_bAbandoned = false;
 };
 } // namespace
 
@@ -149,6 +153,16 @@ void CJuceAudioFileWriteBase::CloseFile()
         m_sPath.clear();
     }
     m_llSamplePosition = 0;
+}
+
+void CJuceAudioFileWriteBase::RemoveFile()
+{
+    if (m_pWriter != nullptr)
+        AbandonWriter();
+    const juce::File target = m_TargetFile;
+    CloseFile();
+    if (target != juce::File())
+        target.deleteFile();
 }
 
 long long CJuceAudioFileWriteBase::GetFileSize()
@@ -240,6 +254,7 @@ juce::AudioFormatWriter* CJuceLAMEMP3FileWrite::createWriterFor(juce::OutputStre
         writer->releaseStream();
         return nullptr;
     }
+    m_pOpenWriter = writer.get();
     return writer.release();
 }
 
@@ -258,8 +273,15 @@ void CJuceLAMEMP3FileWrite::SetupWriterMetadata(juce::StringPairArray& metadata)
     metadata.set("id3comment", CTUUtilities::getApplicationDescription(false));
 }
 
+void CJuceLAMEMP3FileWrite::AbandonWriter()
+{
+    if (auto* writer = dynamic_cast<LameProcessWriter*>(m_pOpenWriter))
+        writer->abandon();
+}
+
 void CJuceLAMEMP3FileWrite::UpdateMetaData()
 {
+    m_pOpenWriter = nullptr;
     // The encoder already wrote the tags it was given; the flag keeps this
     // step to once a file.
     m_bID3Written = true;

@@ -23,6 +23,8 @@ public:
                  int option) override;
     // Finishes the file; harmless when nothing is open.
     void CloseFile() override;
+    // Abandons the file: nothing more is encoded, and the target is deleted.
+    void RemoveFile() override;
     bool IsFileOpen() override { return m_pWriter != nullptr; }
     long long GetFileSize() override;
     long long GetCurSamplePosition() override { return m_llSamplePosition; }
@@ -41,6 +43,8 @@ protected:
     virtual juce::AudioFormat* CreateAudioFormat(bool& isMember) = 0;
     // After the file is finished.
     virtual void UpdateMetaData() {}
+    // Before an abandoned file is closed: the writer need not finish it.
+    virtual void AbandonWriter() {}
     virtual void SetupWriterMetadata(juce::StringPairArray&) {}
 
     // The file being written, while open.
@@ -84,8 +88,11 @@ protected:
     juce::AudioFormat* CreateAudioFormat(bool& isMember) override;
     void UpdateMetaData() override;
     void SetupWriterMetadata(juce::StringPairArray& metadata) override;
+    void AbandonWriter() override;
 
 private:
     juce::File m_Encoder;
+    // The writer of the open file (owned by the base), to abandon it.
+    juce::AudioFormatWriter* m_pOpenWriter = nullptr;
     bool m_bID3Written = false;
 };

@@ -281,7 +281,11 @@ bool CTUPcmFileConverter::Write(int** planes, int frames)
 
 void CTUPcmFileConverter::CloseWriter()
 {
-    if (m_pWriter != nullptr)
+    // A cancelled file is thrown away at once: no header to finish, and no
+    // encoder run over a take nobody wants.
+    if (m_pWriter != nullptr && WasCancelled())
+        m_pWriter->RemoveFile();
+    else if (m_pWriter != nullptr)
         m_pWriter->CloseFile();
     m_pWriter.reset();
 }

@@ -294,6 +294,24 @@ TEST(RecordingConverter, ACancelRemovesBothFiles)
     }
 }
 
+TEST(RecordingConverter, ACancelledMp3IsNotEncoded)
+{
+    TempFolder folder;
+    const tumbra::test::FakeEncoder encoder(folder.child("encoder"), false);
+    const tumbra::test::ScopedEncoderBundle bundle(folder.child("encoder"), encoder.program());
+    const juce::File capture = folder.child("take.pcm");
+    tumbra::test::writeCountingCapture(capture, 5000);
+    auto converter = TUCreateAudioFileConverter("MP3", capture.getFullPathName(),
+                                                folder.child("take.mp3").getFullPathName(), nullptr, nullptr, true);
+    ASSERT_NE(converter, nullptr);
+    EXPECT_TRUE(converter->Run());
+    converter->MarkCancelled(); // as when the window's cancel came during the last wait
+    converter.reset();
+    EXPECT_TRUE(encoder.runs().empty());
+    EXPECT_FALSE(folder.child("take.mp3").exists());
+    EXPECT_FALSE(capture.exists());
+}
+
 TEST(RecordingConverter, NoTakeIsLostWhenTheResultIsMissingOrEmpty)
 {
     TempFolder folder;
