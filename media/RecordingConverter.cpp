@@ -10,6 +10,7 @@
 #include "platform/codec/AacFileEncoder.h"
 
 #include <array>
+#include <limits>
 
 namespace
 {
@@ -314,8 +315,8 @@ CTUAACFileConverter::CTUAACFileConverter(const juce::String& sourcePath, const j
 {
     if (m_pEncoder == nullptr)
         return;
-    const int kbps = bitRateSetting(settings, kDefaultBitRate);
-    if (!m_pEncoder->setBitRate(kbps * 1000))
+    const long long bitsPerSecond = static_cast<long long>(bitRateSetting(settings, kDefaultBitRate)) * 1000;
+    if (bitsPerSecond > std::numeric_limits<int>::max() || !m_pEncoder->setBitRate(static_cast<int>(bitsPerSecond)))
         m_pEncoder->setBitRate(platform::codec::AacFileEncoder::kDefaultBitRate);
     CopyMetadata(record);
 }

@@ -252,7 +252,7 @@ TEST(RecordingConverter, EveryFormatFromEitherSource)
 TEST(RecordingConverter, AacTakesTheBitRateOrFallsBackTo128)
 {
     TempFolder folder;
-    for (const auto& [kbps, expected] : { std::pair { 192, 192000 }, { 64, 64000 }, { 9999, 128000 }, { 0, 128000 } })
+    for (const auto& [kbps, expected] : { std::pair { 192, 192000 }, { 64, 64000 }, { 9999, 128000 }, { 0, 128000 }, { 2147483, 128000 } })
     {
         tumbra::test::writeCountingCapture(folder.child("c.pcm"), 1000);
         const auto bitRate = settings(kbps);
