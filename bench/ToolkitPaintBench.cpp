@@ -2,6 +2,7 @@
 // image-strip knob (101 frames), an image-strip text button with a caption,
 // and a table list box of 30 rows with its header, each drawn whole into an
 // image under the application's look.
+#include "bench/PaintBenchSupport.h"
 #include "foundation/GRVResource.h"
 #include "gui/toolkit/FontManager.h"
 #include "gui/toolkit/TUKnob.h"
@@ -40,16 +41,7 @@ struct Look
     std::unique_ptr<CTULookAndFeel> look;
 };
 
-void paintRepeatedly(benchmark::State& state, juce::Component& component)
-{
-    juce::Image image(juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
-    for (auto _ : state)
-    {
-        juce::Graphics g(image);
-        component.paintEntireComponent(g, true);
-        benchmark::DoNotOptimize(image.getPixelData());
-    }
-}
+using tumbra::bench::paintRepeatedly;
 
 void PaintKnob(benchmark::State& state)
 {

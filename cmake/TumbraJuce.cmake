@@ -25,6 +25,7 @@ target_link_libraries(tumbra_juce
     juce::juce_audio_basics
     juce::juce_audio_devices
     juce::juce_audio_formats
+    juce::juce_audio_utils
     juce::juce_cryptography
   PUBLIC
     PkgConfig::JUCE_SYSTEM_LIBS

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 namespace
 {
@@ -26,9 +28,6 @@ const char* const kRhythmPatternsFolder = "Rhythm Patterns";
 CTULibData::ItemCreator s_guitarProgramCreator = nullptr;
 CTULibData::ItemCreator s_qxrProgramCreator = nullptr;
 
-// The attribute the list comparators read; set by the sorts just before they
-// run, on the message thread.
-juce::String s_sSortAttr;
 
 juce::String attributeOf(const CTULibData* node, const juce::Identifier& name)
 {
@@ -50,35 +49,13 @@ juce::String localizedString(const juce::String& key)
     return resources != nullptr ? resources->GetLocalizedString(key) : juce::String();
 }
 
-// Ascending and descending comparators of the list sorts.
-bool CTUItemDataSortByStringGreater(const CTULibData* a, const CTULibData* b)
+// The key of the case-insensitive text sort. Comparing the bytes of the
+// upper-cased UTF-8 texts orders them exactly as compareIgnoreCase does (it
+// compares the upper-cased characters, and UTF-8 byte order is code-point
+// order), without folding the case again at every comparison.
+std::string caseFoldedKey(const CTULibData* node, const juce::Identifier& name)
 {
-    return attributeOf(a, s_sSortAttr).compareIgnoreCase(attributeOf(b, s_sSortAttr)) < 0;
-}
-
-bool CTUItemDataSortByStringLess(const CTULibData* a, const CTULibData* b)
-{
-    return CTUItemDataSortByStringGreater(b, a);
-}
-
-bool CTUItemDataSortByNumberGreater(const CTULibData* a, const CTULibData* b)
-{
-    return numberOf(a, s_sSortAttr) < numberOf(b, s_sSortAttr);
-}
-
-bool CTUItemDataSortByNumberLess(const CTULibData* a, const CTULibData* b)
-{
-    return CTUItemDataSortByNumberGreater(b, a);
-}
-
-bool CTUItemDataSortByOrderGreater(const CTULibData* a, const CTULibData* b)
-{
-    return a->GetOrder() < b->GetOrder();
-}
-
-bool CTUItemDataSortByOrderLess(const CTULibData* a, const CTULibData* b)
-{
-    return CTUItemDataSortByOrderGreater(b, a);
+    return attributeOf(node, name).toUpperCase().toStdString();
 }
 } // namespace
 
@@ -100,11 +77,13 @@ CTULibData::CTULibData(std::unique_ptr<juce::XmlElement> element)
 
 CTULibData::CTULibData(const juce::Uuid& id, CTULibData& node)
     : m_id(id)
+    // Set here, not assigned later: a default identifier is a random one,
+    // drawn for nothing.
+    , m_originalID(node.IsOriginal() ? node.m_id : node.m_pOriginal->m_id)
     , m_pOriginal(node.IsOriginal() ? &node : node.m_pOriginal)
 {
     m_pOriginal->Retain();
     m_pOriginal->m_apAliases.push_back(this);
-    m_originalID = m_pOriginal->m_id;
 }
 
 CTULibData::~CTULibData()
@@ -276,6 +255,12 @@ void CTULibData::RemoveAllChildren(bool release)
         if (release)
             child->Release();
     }
+}
+
+void CTULibData::RearrangeChildren(std::vector<CTULibData*> children)
+{
+    jassert(children.size() == m_apChildren.size());
+    m_apChildren = std::move(children);
 }
 
 int CTULibData::ReorderChild(CTULibData* node, int index)
@@ -523,35 +508,42 @@ CTUItemData* CTUListData::SearchItemByOriginalID(const juce::Uuid& id) const
     return nullptr;
 }
 
-template <typename Less>
-void CTUListData::SortChildren(Less less)
+template <typename KeyOf>
+void CTUListData::SortChildren(KeyOf keyOf, bool ascending)
 {
-    std::vector<CTULibData*> children;
-    children.reserve(static_cast<std::size_t>(GetNumChildren()));
+    using Key = decltype(keyOf(static_cast<const CTULibData*>(nullptr)));
+    // Each key is read once, not at every comparison.
+    std::vector<std::pair<Key, CTULibData*>> keyed;
+    keyed.reserve(static_cast<std::size_t>(GetNumChildren()));
     for (int i = 0; i < GetNumChildren(); ++i)
-        children.push_back(GetChild(i));
-    std::stable_sort(children.begin(), children.end(), less);
-    for (int i = 0; i < static_cast<int>(children.size()); ++i)
-        ReorderChild(children[static_cast<std::size_t>(i)], i);
+        keyed.emplace_back(keyOf(GetChild(i)), GetChild(i));
+    if (ascending)
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    else
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return b.first < a.first; });
+    std::vector<CTULibData*> children;
+    children.reserve(keyed.size());
+    for (auto& entry : keyed)
+        children.push_back(entry.second);
+    RearrangeChildren(std::move(children));
 }
 
 void CTUListData::Sort(const juce::String& attribute, bool ascending)
 {
     SortByOrder(false);
-    s_sSortAttr = attribute;
-    SortChildren(ascending ? CTUItemDataSortByStringGreater : CTUItemDataSortByStringLess);
+    const juce::Identifier name(attribute);
+    SortChildren([&name](const CTULibData* node) { return caseFoldedKey(node, name); }, ascending);
 }
 
 void CTUListData::SortByNumber(const juce::String& attribute, bool ascending)
 {
     SortByOrder(false);
-    s_sSortAttr = attribute;
-    SortChildren(ascending ? CTUItemDataSortByNumberGreater : CTUItemDataSortByNumberLess);
+    SortChildren([&attribute](const CTULibData* node) { return numberOf(node, attribute); }, ascending);
 }
 
 void CTUListData::SortByOrder(bool ascending)
 {
-    SortChildren(ascending ? CTUItemDataSortByOrderGreater : CTUItemDataSortByOrderLess);
+    SortChildren([](const CTULibData* node) { return node->GetOrder(); }, ascending);
 }
 
 // ---------------------------------------------------------------------------

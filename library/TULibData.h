@@ -109,6 +109,8 @@ public:
     static void SetProgramItemCreators(ItemCreator guitarProgram, ItemCreator qxrProgram);
 
 protected:
+    // The same children in a new order.
+    void RearrangeChildren(std::vector<CTULibData*> children);
     // An alias of the node (of its original when the node is one).
     CTULibData(const juce::Uuid& id, CTULibData& node);
     // An original that owns the element it is given.
@@ -178,17 +180,17 @@ public:
     // The first child whose GetOriginalID is id, when it is an item.
     CTUItemData* SearchItemByOriginalID(const juce::Uuid& id) const;
 
-    // Reorder the children in place (message thread only: the comparators
-    // share the attribute name). Sort and SortByNumber first order by order
-    // number, largest first; children with equal keys keep that order.
+    // Reorder the children in place. Sort and SortByNumber first order by
+    // order number, largest first; children with equal keys keep that order.
     void Sort(const juce::String& attribute, bool ascending);       // case-insensitive text
     void SortByNumber(const juce::String& attribute, bool ascending); // number, 0 when absent
     void SortByOrder(bool ascending);
 
 private:
     CTUItemData* WalkToItem(const juce::Uuid& id, const juce::StringArray& types, bool wrap, bool forward) const;
-    template <typename Less>
-    void SortChildren(Less less);
+    // A stable sort by one key of each child.
+    template <typename KeyOf>
+    void SortChildren(KeyOf keyOf, bool ascending);
 };
 
 // A song item (also a set's song and a rhythm pattern).

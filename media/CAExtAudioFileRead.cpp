@@ -113,17 +113,7 @@ int CAExtAudioFileRead::OpenPostProc()
 
 bool CAExtAudioFileRead::CreateAudioBuffer()
 {
-    using namespace platform::codec;
-    StreamFormat client;
-    client.sampleRate = m_Format.sampleRate;
-    client.formatID = kFormatLinearPcm;
-    client.formatFlags = kFlagSignedInteger | kFlagPacked | kFlagNonInterleaved;
-    client.bytesPerPacket = 4;
-    client.framesPerPacket = 1;
-    client.bytesPerFrame = 4;
-    client.channelsPerFrame = m_Format.channelsPerFrame;
-    client.bitsPerChannel = 32;
-    return Decoder()->setClientFormat(client);
+    return Decoder()->setClientFormat(platform::codec::integerPlanesFormat(m_Format));
 }
 
 const char* CAExtAudioFileRead::GetFormatUniqueID()

@@ -7,7 +7,7 @@ namespace platform
 // The installed family that draws text for a family the program asks for by
 // its desktop name. The framework draws nothing at all in a family it does
 // not know, so every family named in the code goes through here:
-//   Helvetica, Helvetica Neue, Arial, Arial Black  -> Liberation Sans
+//   Helvetica (Neue, CY), Arial, Arial Black       -> Liberation Sans
 //   Monaco                                         -> Liberation Mono
 //   Hiragino ..., Osaka, Osaka-Mono                -> IPAGothic
 // Any other name (the framework's own placeholders included) comes back as it

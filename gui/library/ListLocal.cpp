@@ -5,16 +5,19 @@
 #include "effects/items/TUFXData.h"
 #include "effects/items/TUQXRData.h"
 #include "effects/manager/TUEffectManager.h"
+#include "app/shell/services/CommandManager.h"
 #include "foundation/GRVResource.h"
+#include "gui/dialogs/DialogManager.h"
 #include "gui/library/ListCellsOnline.h"
 #include "gui/toolkit/FontManager.h"
 #include "gui/toolkit/Palette.h"
+#include "gui/toolkit/SharedComponents.h"
+#include "gui/library/ListTableSupport.h"
+#include "library/TUFileImporter.h"
 #include "library/TUGuidManager.h"
 
 namespace
 {
-constexpr juce::uint32 kSeparatorColour = 0xFF3C3C3C;
-
 bool isiTunesListShown()
 {
     auto* gui = GuiManager::sm_pInstance;
@@ -60,6 +63,9 @@ ListLocal::ListLocal(CTUListData* list, const juce::String& searchWords, const j
 ListLocal::~ListLocal()
 {
     SaveTableHeaderLayout();
+    m_pItemInfo = nullptr;
+    m_pItemInfoPane.reset();
+    m_closedPanes.clear();
     m_pTable->RemoveListener(this);
     if (auto* player = ListSongTransport::Get())
         player->RemoveListener(this);
@@ -106,32 +112,11 @@ void ListLocal::CreateTable()
 
     auto* selected = m_pLibraryManager != nullptr ? m_pLibraryManager->GetSelectedLibrary() : nullptr;
     const bool forITunes = selected != nullptr && selected->GetID() == CTULibraryManager::kITunesLibraryID;
-    if (m_pColumnDescription != nullptr)
-        for (auto* column : m_pColumnDescription->getChildWithTagNameIterator("Column"))
-        {
-            const int id = column->getIntAttribute("ID", -1);
-            if (id <= 0)
-                continue;
-            if (forITunes && std::find(std::begin(kColumnsNotForITunes), std::end(kColumnsNotForITunes), id)
-                                 != std::end(kColumnsNotForITunes))
-                continue;
-            int columnFlags = 0;
-            const std::pair<const char*, int> kFlags[] = {
-                { "Visible", juce::TableHeaderComponent::visible },
-                { "Resizable", juce::TableHeaderComponent::resizable },
-                { "Draggable", juce::TableHeaderComponent::draggable },
-                { "ColumnMenu", juce::TableHeaderComponent::appearsOnColumnMenu },
-                { "Sortable", juce::TableHeaderComponent::sortable },
-                { "SortedForwards", juce::TableHeaderComponent::sortedForwards },
-                { "SortedBackwards", juce::TableHeaderComponent::sortedBackwards },
-            };
-            for (const auto& [name, flag] : kFlags)
-                if (column->getBoolAttribute(name, false))
-                    columnFlags |= flag;
-            header.addColumn(CTUUtilities::GetLocalizedName(*column, "LocalizedKey", "Name"), id,
-                             column->getIntAttribute("Width", 100), column->getIntAttribute("MinWidth", 16),
-                             column->getIntAttribute("MaxWidth", 500), columnFlags);
-        }
+    ListTables::addColumns(header, m_pColumnDescription, [forITunes](int id) {
+        return forITunes
+               && std::find(std::begin(kColumnsNotForITunes), std::end(kColumnsNotForITunes), id)
+                      != std::end(kColumnsNotForITunes);
+    });
     header.addListener(this);
 }
 
@@ -149,14 +134,7 @@ void ListLocal::Sort()
         const auto attribute = GetColumnString(column, "Attr");
         const auto valueType = GetColumnString(column, "ValueType");
         if (m_pShownList != nullptr)
-        {
-            if (attribute == "Status")
-                m_pShownList->SortByOrder(forwards);
-            else if (valueType == "Int" || valueType == "Float" || valueType == "Time")
-                m_pShownList->SortByNumber(attribute, forwards);
-            else if (attribute.isNotEmpty())
-                m_pShownList->Sort(attribute, forwards);
-        }
+            ListTables::sortList(*m_pShownList, attribute, valueType, forwards);
     }
     m_pTable->updateContent();
     RestoreSelectedRows();
@@ -285,13 +263,10 @@ void ListLocal::paintCell(juce::Graphics& g, int row, int column, int width, int
     else
     {
         auto* xml = GetChildXml(row);
-        g.setFont(m_cellFont);
-        g.setColour(juce::Colours::white);
         const auto text = xml != nullptr && attribute.isNotEmpty() ? xml->getStringAttribute(attribute) : juce::String();
-        g.drawText(text, 2, 0, width - 4, height, juce::Justification::centredLeft, true);
+        ListTables::paintText(g, m_cellFont, text, width, height);
     }
-    g.setColour(juce::Colour(kSeparatorColour));
-    g.drawRect(3, height - 1, width - 6, height - 1, 1);
+    ListTables::paintSeparator(g, width, height);
 }
 
 int ListLocal::StatusOf(CTUItemData* item) const
@@ -323,19 +298,8 @@ juce::Component* ListLocal::refreshComponentForCell(int row, int column, bool se
 
     if (attribute == "Status")
     {
-        auto* cell = dynamic_cast<ListCellNumber*>(existing);
-        if (cell == nullptr)
-        {
-            delete existing;
-            cell = new ListCellNumber(*this);
-        }
-        cell->m_iNumber = item != nullptr ? item->GetOrder() + 1 : 0;
-        cell->m_iStatus = StatusOf(item);
-        cell->m_iAnimationCounter = 0;
-        cell->m_iAnimationFrame = 0;
-        cell->m_bSelected = selected;
-        cell->repaint();
-        return cell;
+        return ListTables::numberCell(existing, *this, StatusOf(item), item != nullptr ? item->GetOrder() + 1 : 0,
+                                      selected);
     }
     if (attribute == "AddToSequence")
     {
@@ -413,8 +377,12 @@ void ListLocal::paintOverChildren(juce::Graphics& g)
     ListTemplate::paintOverChildren(g);
     if (m_iDropIndicator >= 0)
     {
-        g.setColour(Tumbra::SelectedColour);
-        g.fillRect(0, m_iDropIndicator - 1, getWidth(), 2);
+        int width = getWidth();
+        if (m_pTable != nullptr && m_pTable->getVerticalScrollBar().isVisible())
+            width -= m_pTable->getVerticalScrollBar().getWidth();
+        g.setColour(juce::Colours::white);
+        g.drawLine(0.0f, static_cast<float>(m_iDropIndicator), static_cast<float>(width),
+                   static_cast<float>(m_iDropIndicator), 2.0f);
     }
 }
 
@@ -547,6 +515,361 @@ void ListLocal::handleMessage(const juce::Message& message)
         }
         break;
     case kTableLayoutSave: SaveTableHeaderLayout(); break;
+    case kCloseItemInfo: m_closedPanes.clear(); break;
     default: break;
     }
+}
+
+// --- clicks, keys and the row menu ----------------------------------------------
+
+void ListLocal::VerifyRow(int row)
+{
+    if (m_pLibraryManager == nullptr)
+        return;
+    CTUItemData* item = nullptr;
+    {
+        const juce::ScopedLock lock(m_mLock);
+        item = GetItem(row);
+        if (item == nullptr)
+            return;
+        item->Retain();
+    }
+    auto* xml = item->GetXml();
+    const bool wasInvalid = xml != nullptr && xml->getBoolAttribute("Invalid", false);
+    const bool valid = m_pLibraryManager->VerifyItem(item);
+    item->Release();
+    if (valid == wasInvalid)
+        post(kRefreshRows);
+}
+
+void ListLocal::cellClicked(int row, int, const juce::MouseEvent& event)
+{
+    VerifyRow(row);
+    if (isiTunesListShown() || !(event.mods.isRightButtonDown() || event.mods.isCtrlDown()))
+        return;
+    ShowCellMenu(getCellMenu(GetSelectedRows()));
+}
+
+void ListLocal::ShowCellMenu(juce::PopupMenu menu)
+{
+    juce::Component::SafePointer<ListLocal> safe(this);
+    menu.showMenuAsync(juce::PopupMenu::Options().withMousePosition(), [safe](int result) {
+        if (safe != nullptr)
+            safe->PerformMenuResult(result);
+    });
+}
+
+void ListLocal::cellDoubleClicked(int row, int, const juce::MouseEvent&)
+{
+    PerformRow(row);
+}
+
+void ListLocal::returnKeyPressed(int)
+{
+    const auto rows = GetSelectedRows();
+    if (rows.isEmpty())
+        return;
+    VerifyRow(rows[rows.size() - 1]);
+    PerformRow(rows[0]);
+}
+
+void ListLocal::deleteKeyPressed(int)
+{
+    if (!isiTunesListShown())
+        RemoveSelectedItems();
+}
+
+juce::PopupMenu ListLocal::getCellMenu(const juce::SparseSet<int>& rows)
+{
+    juce::PopupMenu menu;
+    const auto* section = m_pListDescription != nullptr ? m_pListDescription->getChildByName(GetTableName()) : nullptr;
+    const auto* popup = section != nullptr ? section->getChildByName("ItemPopup") : nullptr;
+    if (popup == nullptr)
+        return menu;
+    for (const auto* entry : popup->getChildIterator())
+    {
+        const int id = entry->getIntAttribute("ID", 0);
+        const auto text = CTUUtilities::GetLocalizedName(*entry, "LocalizedKey", "Name");
+        if (id <= 0 || text.isEmpty())
+            continue;
+        const bool enabled = entry->getBoolAttribute("MultiSelection", false) || rows.size() <= 1;
+        menu.addItem(id, text, enabled, false);
+    }
+    return menu;
+}
+
+void ListLocal::PerformMenuResult(int result)
+{
+    switch (result)
+    {
+    case kMenuGetInfo: ShowGetInfo(); break;
+    case kMenuRemove: RemoveSelectedItems(); break;
+    case kMenuUpload: UploadSelectedItems(); break;
+    default: break;
+    }
+}
+
+void ListLocal::PerformRow(int row)
+{
+    if (m_pLibraryManager == nullptr)
+        return;
+    auto id = juce::Uuid::null();
+    {
+        const juce::ScopedLock lock(m_mLock);
+        auto* item = GetItem(row);
+        if (item == nullptr)
+            return;
+        id = item->GetID();
+    }
+    auto* item = m_pLibraryManager->GetItem(id, {}, nullptr, true);
+    if (item == nullptr)
+        return;
+    item->Retain();
+    auto* xml = item->GetXml();
+    if (xml != nullptr && xml->getStringAttribute("Type") == "Music")
+    {
+        if (auto* player = ListSongTransport::Get())
+            player->SwitchAudioFile(item);
+    }
+    else if (item->IsEffect())
+    {
+        if (m_pEffectManager != nullptr)
+            m_pEffectManager->SetGuitarProgram(item, true);
+    }
+    else if (item->IsQXR())
+    {
+        if (m_pEffectManager != nullptr)
+            m_pEffectManager->SetQXRProgram(item, true);
+    }
+    item->Release();
+}
+
+void ListLocal::RemoveSelectedItems()
+{
+    if (m_pLibraryManager == nullptr || m_pOriginalList == nullptr || !Tumbra::DialogManager::alertItemRemove())
+        return;
+    const auto rows = GetSelectedRows();
+    ClearRowSelection();
+    juce::Array<juce::Uuid> ids;
+    {
+        const juce::ScopedLock lock(m_mLock);
+        for (int i = rows.size(); --i >= 0;)
+            if (auto* item = GetItem(rows[i]))
+                ids.add(item->GetID());
+    }
+    for (const auto& id : ids)
+        m_pLibraryManager->RemoveItem(id, m_pOriginalList, false);
+    m_pLibraryManager->UpdateLibrary(m_pOriginalList);
+}
+
+void ListLocal::UploadSelectedItems()
+{
+    if (!Tumbra::DialogManager::checkLogin(true))
+        return;
+    // What an upload from the list starts for the items that pass is not
+    // settled; the user is told of every item that may not be uploaded.
+    const auto rows = GetSelectedRows();
+    for (int i = 0; i < rows.size(); ++i)
+    {
+        CTUItemData* item = nullptr;
+        {
+            const juce::ScopedLock lock(m_mLock);
+            item = GetItem(rows[i]);
+            if (item != nullptr)
+                item->Retain();
+        }
+        if (item != nullptr)
+        {
+            Tumbra::DialogManager::checkUpload(item, true, false);
+            item->Release();
+        }
+    }
+}
+
+void ListLocal::ShowGetInfo()
+{
+    const auto rows = GetSelectedRows();
+    CTUItemData* item = nullptr;
+    {
+        const juce::ScopedLock lock(m_mLock);
+        // An empty list has no row 0: nothing opens without an item.
+        item = GetItem(rows.isEmpty() ? 0 : rows[0]);
+        if (item == nullptr)
+            return;
+        item->Retain();
+    }
+    auto dialog = ItemInfo::create(item, 1, ItemInfoBase::kActionEdit, juce::Uuid::null());
+    item->Release();
+    if (dialog == nullptr)
+        return;
+    exitItemInfo(); // a dialog already open makes way for the new one
+    dialog->opener = this;
+    auto* shown = dialog.get();
+    m_pItemInfoPane.reset(CTUModalBasePane::Create(dialog.release(), this));
+    m_pItemInfo = m_pItemInfoPane != nullptr ? shown : nullptr;
+}
+
+void ListLocal::exitItemInfo()
+{
+    m_pItemInfo = nullptr;
+    if (m_pItemInfoPane == nullptr)
+        return;
+    m_pItemInfoPane->setVisible(false);
+    m_closedPanes.push_back(std::move(m_pItemInfoPane));
+    post(kCloseItemInfo);
+}
+
+void ListLocal::UpdateMenus() const
+{
+    auto* commands = CommandManager::sm_pInstance;
+    if (commands == nullptr || m_pTable == nullptr)
+        return;
+    auto* gui = GuiManager::sm_pInstance;
+    const bool active = m_pTable->getNumSelectedRows() > 0 && gui != nullptr && gui->GetMainListView() == this;
+    commands->setCommandActive(kSelectionCommand, active);
+    commands->update();
+}
+
+// --- drags and drops -------------------------------------------------------
+
+juce::var ListLocal::getDragSourceDescription(const juce::SparseSet<int>& rows)
+{
+    juce::XmlElement document("LibraryItems");
+    {
+        const juce::ScopedLock lock(m_mLock);
+        for (int i = 0; i < rows.size(); ++i)
+        {
+            auto* node = GetChild(rows[i]);
+            auto* xml = node != nullptr ? node->GetXml() : nullptr;
+            if (xml == nullptr)
+                continue;
+            auto* entry = document.createNewChildElement("Item");
+            entry->setAttribute("ID", Tumbra::IdentifierToText(node->GetID()));
+            entry->setAttribute("OriginalID", Tumbra::IdentifierToText(node->GetOriginalID()));
+            entry->setAttribute("Type", xml->getStringAttribute("Type"));
+            entry->setAttribute("Name", node->GetName(true));
+        }
+    }
+    return document.toString();
+}
+
+int ListLocal::DropRowAt(int x, int y)
+{
+    if (m_pTable == nullptr || !m_pTable->IsInsideOfList(x, y, true, true))
+        return -1;
+    const int h = m_pTable->getRowHeight();
+    const int p = m_pTable->GetVerticalPositionInPixels();
+    const int header = m_pTable->getHeader().getHeight();
+    return std::min((y + p + h / 2 - header) / h, getNumRows());
+}
+
+void ListLocal::SetDropIndicator(int y)
+{
+    if (y == m_iDropIndicator)
+        return;
+    m_iDropIndicator = y;
+    post(kRepaint);
+}
+
+void ListLocal::OnTUTableListBoxItemDragMove(CTUTableListBox*, const juce::String&, juce::Component*, int x, int y)
+{
+    const int row = DropRowAt(x, y);
+    if (row < 0)
+    {
+        SetDropIndicator(-1);
+        return;
+    }
+    SetDropIndicator(m_pTable->getHeader().getHeight() + m_pTable->getRowHeight() * row
+                     - m_pTable->GetVerticalPositionInPixels());
+}
+
+void ListLocal::OnTUTableListBoxItemDragExit(CTUTableListBox*, const juce::String&, juce::Component*)
+{
+    m_iDropIndicator = -1;
+    post(kRepaint);
+}
+
+void ListLocal::OnTUTableListBoxItemDropped(CTUTableListBox*, const juce::String& description, juce::Component*,
+                                            int x, int y)
+{
+    const int row = DropRowAt(x, y);
+    std::unique_ptr<juce::XmlElement> dragged(row >= 0 ? CTUUtilities::CreateDragSourceDescriptionToXml(description)
+                                                       : nullptr);
+    if (dragged != nullptr && m_pLibraryManager != nullptr && m_pOriginalList != nullptr)
+    {
+        const bool forwards = m_pTable->getHeader().isSortedForwards();
+        juce::Array<juce::Uuid> ids;
+        for (const auto* entry : dragged->getChildIterator())
+        {
+            const auto id = Tumbra::IdentifierFromText(entry->getStringAttribute("ID"));
+            if (forwards)
+                ids.add(id);
+            else
+                ids.insert(0, id);
+        }
+        // Forwards the items follow the row above the line; backwards the
+        // stored order is shown reversed, so they follow the row below it.
+        auto anchor = juce::Uuid::null();
+        {
+            const juce::ScopedLock lock(m_mLock);
+            const int anchorRow = forwards ? row - 1 : row;
+            if (auto* node = anchorRow >= 0 && anchorRow < getNumRows() ? GetChild(anchorRow) : nullptr)
+                anchor = node->GetID();
+        }
+        m_pLibraryManager->ReorderSourceList(m_pOriginalList->GetID(), anchor, ids);
+    }
+    if (m_iDropIndicator != -1)
+    {
+        m_iDropIndicator = -1;
+        post(kRepaint);
+    }
+}
+
+void ListLocal::OnTUTableListBoxFilesDropped(CTUTableListBox*, const juce::StringArray& paths, int, int)
+{
+    // New items land where the library appends them, whatever the drop point.
+    CTUPathListImporter(paths, m_pOriginalList).perform();
+}
+
+// --- set to song -------------------------------------------------------------
+
+void ListLocal::OnTUMainListButtonClicked(juce::Button*, int row, int column, double seconds, void*)
+{
+    if (GetColumnString(column, "Attr") == "AddToSequence")
+        addToSequence(row, seconds);
+}
+
+void ListLocal::addToSequence(int row, double seconds)
+{
+    if (m_pLibraryManager == nullptr)
+        return;
+    std::unique_ptr<juce::XmlElement> copy;
+    {
+        const juce::ScopedLock lock(m_mLock);
+        if (auto* xml = GetChildXml(row))
+            copy = std::make_unique<juce::XmlElement>(*xml);
+    }
+    if (copy == nullptr)
+        return;
+    const auto id = CTUGuidManager::NewID();
+    copy->setAttribute("ID", Tumbra::IdentifierToText(id));
+    copy->setAttribute("OriginalID", Tumbra::IdentifierToText(id));
+    auto* node = dynamic_cast<CTUItemData*>(CTULibData::AdoptDataWithXml(std::move(copy)));
+    if (node == nullptr)
+        return;
+    const bool guitar = node->IsEffect();
+    if (!guitar && !node->IsQXR())
+    {
+        node->Release();
+        return;
+    }
+    node->GetXml()->setAttribute("AutoChange", 1);
+    // A copy the compatibility check refuses stays out of the library; the
+    // marker still names it.
+    if (m_pLibraryManager->AddItem(node, m_pLibraryManager->GetMasterSourceList(guitar ? "Effect" : "QXR"), true, true)
+        == nullptr)
+        node->Release();
+    if (auto* player = ListSongTransport::Get())
+        player->AddSeqData(seconds, guitar ? id : juce::Uuid::null(), guitar ? juce::Uuid::null() : id, guitar ? 0 : 1,
+                           0, false, true);
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "gui/dialogs/ItemInfo.h"
 #include "gui/library/ListCells.h"
 #include "gui/library/ListSongTransport.h"
 #include "gui/library/ListTemplate.h"
 #include "gui/library/TULibraryTableListBox.h"
 
 #include <memory>
+#include <vector>
+
+class CTUModalBasePane;
 
 // The table of one local source list. It shows a private copy of the list
 // (aliases it may sort freely), rebuilt or replaced by a search result on the
@@ -21,7 +25,8 @@ class ListLocal : public ListTemplate,
                   public CTUTableListBoxListener,
                   public ListSongTransportListener,
                   public ListCellButtonListener,
-                  public juce::MessageListener
+                  public juce::MessageListener,
+                  public Tumbra::ItemInfoOpener
 {
 public:
     // The codes of the messages the list posts to itself.
@@ -35,10 +40,18 @@ public:
     static constexpr int kSongChanged = 0x66778899;
     static constexpr int kSearchShown = static_cast<int>(0x89187431u);
     static constexpr int kTableLayoutSave = 0x2A7E1A70;
+    static constexpr int kCloseItemInfo = 0x2A7E1A71;
     static constexpr int kRowHeight = 20;
     static constexpr int kHeaderHeight = 22;
     static constexpr juce::uint32 kSelectedFocused = 0x6FC59B0A;
     static constexpr juce::uint32 kSelectedUnfocused = 0x2FC59B0A;
+    // The results of the row menu.
+    static constexpr int kMenuGetInfo = 1;
+    static constexpr int kMenuRemove = 2;
+    static constexpr int kMenuUpload = 3;
+    // The command that follows whether rows are selected in the main list.
+    // (101 is the Preferences command, which must never follow it.)
+    static constexpr int kSelectionCommand = 111;
     // Column IDs that mean nothing for the iTunes list's songs.
     static constexpr int kColumnsNotForITunes[] = { 3, 11, 16, 22, 23, 24 };
 
@@ -51,7 +64,8 @@ public:
     CTUListData* GetOriginalSourceList() override { return m_pOriginalList; }
     juce::String GetTableName() const override { return "LocalLibrary"; }
     juce::String GetStringForEmptyLibrary() override;
-    void UpdateMenus() const override {}
+    void UpdateMenus() const override;
+    void ShowGetInfo() override;
 
     void CreateTable();
     void Sort();
@@ -69,6 +83,37 @@ public:
     juce::Component* refreshComponentForCell(int row, int column, bool selected, juce::Component* existing) override;
     void sortOrderChanged(int column, bool forwards) override;
     void selectedRowsChanged(int lastRow) override;
+    void cellClicked(int row, int column, const juce::MouseEvent&) override;
+    void cellDoubleClicked(int row, int column, const juce::MouseEvent&) override;
+    void returnKeyPressed(int lastRow) override;
+    void deleteKeyPressed(int lastRow) override;
+    juce::var getDragSourceDescription(const juce::SparseSet<int>& rows) override;
+
+    // --- commands
+    // The row menu from the table section's "ItemPopup".
+    juce::PopupMenu getCellMenu(const juce::SparseSet<int>& rows);
+    void PerformMenuResult(int result);
+    // Plays the row's song or loads its program.
+    void PerformRow(int row);
+    void RemoveSelectedItems();
+    void UploadSelectedItems();
+    void exitItemInfo() override;
+    // A frozen copy of the row's program, marked "AutoChange", and a marker
+    // of the song at that time that switches to it.
+    void addToSequence(int row, double seconds);
+    ItemInfo* GetItemInfo() const noexcept { return m_pItemInfo; }
+    CTUModalBasePane* GetItemInfoPane() const noexcept { return m_pItemInfoPane.get(); }
+
+    // --- drags and drops
+    void OnTUTableListBoxItemDragMove(CTUTableListBox*, const juce::String&, juce::Component*, int x, int y) override;
+    void OnTUTableListBoxItemDragExit(CTUTableListBox*, const juce::String&, juce::Component*) override;
+    void OnTUTableListBoxItemDropped(CTUTableListBox*, const juce::String& description, juce::Component*, int x,
+                                     int y) override;
+    void OnTUTableListBoxFilesDropped(CTUTableListBox*, const juce::StringArray& paths, int x, int y) override;
+    int GetDropIndicator() const noexcept { return m_iDropIndicator; }
+
+    // --- cell buttons
+    void OnTUMainListButtonClicked(juce::Button*, int row, int column, double seconds, void*) override;
 
     // --- header
     void tableColumnsChanged(juce::TableHeaderComponent*) override { SaveTableHeaderLayout(); }
@@ -106,6 +151,9 @@ public:
     int StatusOf(CTUItemData* item) const;
 
 protected:
+    // Shows the row menu at the mouse; its result runs when it closes.
+    virtual void ShowCellMenu(juce::PopupMenu menu);
+
     int m_iDropIndicator = -1;
 
 private:
@@ -114,6 +162,12 @@ private:
     bool isSelectedList() const;
     void StartSearch(const juce::String& words);
     void ScrollToRowWithID(const juce::Uuid& id);
+    // Checks the row's item again; a change of its invalid mark refreshes
+    // the rows.
+    void VerifyRow(int row);
+    // The row a drop at y lands before, or -1 outside the list area.
+    int DropRowAt(int x, int y);
+    void SetDropIndicator(int y);
 
     CTUListData* m_pOriginalList;
     CTUListData* m_pShownList = nullptr;
@@ -122,4 +176,10 @@ private:
     juce::Font m_cellFont;
     juce::Uuid m_itemToReveal;
     bool m_bWaitingForSearch = false;
+    // The open item information dialog, owned by its pane.
+    ItemInfo* m_pItemInfo = nullptr;
+    std::unique_ptr<CTUModalBasePane> m_pItemInfoPane;
+    // Closed panes, deleted by a posted message: the dialog hands control
+    // back from inside its own button callback.
+    std::vector<std::unique_ptr<CTUModalBasePane>> m_closedPanes;
 };

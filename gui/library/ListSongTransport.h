@@ -2,7 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+class CTUItemData;
 class CTUListData;
+class CTUSongData;
 
 // What a library table hears of the song player.
 class ListSongTransportListener
@@ -31,6 +33,25 @@ public:
     // With onlyIfSameList, the player takes the list only when the list it
     // plays from is a copy of the same library list.
     virtual void SetSourceList(CTUListData* list, bool onlyIfSameList) = 0;
+    // Whether no song is loaded.
+    virtual bool IsSongEmpty() { return GetSongOriginalID().isNull(); }
+    // The loaded song's audio file; empty without a song.
+    virtual juce::String GetSongPath() { return {}; }
+    // Loads the song item (with its markers and program references) as the
+    // current song; with copy the player works on a copy of the item.
+    virtual void SetSong(CTUSongData* /*song*/, bool /*copy*/) {}
+    // What the file action's song switch does: announce the switch, clear
+    // the current song and load the item.
+    virtual void SwitchAudioFile(CTUItemData* /*song*/) {}
+    // Adds a marker to the loaded song (the time clamped to the song) that
+    // switches to the two programs (null identifiers for none), first
+    // switching auto-change on when asked; the marker's index, or -1 when
+    // there is no song or the song's markers are full.
+    virtual int AddSeqData(double /*seconds*/, const juce::Uuid& /*guitarProgram*/, const juce::Uuid& /*qxrProgram*/,
+                           int /*qxrSwitch*/, int /*flags*/, bool /*selected*/, bool /*switchAutoChangeOn*/)
+    {
+        return -1;
+    }
     virtual void AddListener(ListSongTransportListener*) = 0;
     virtual void RemoveListener(ListSongTransportListener*) = 0;
 

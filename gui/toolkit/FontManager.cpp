@@ -167,3 +167,8 @@ juce::Font FontManager::displayLabelSong()
 {
     return japanese() ? named("Hiragino Kaku Gothic Pro W6", 10.0f, kBold) : named("Helvetica", 11.0f, kBold);
 }
+
+juce::Font FontManager::timeScaleLabel()
+{
+    return named("Helvetica", 10.0f, kBold);
+}

@@ -58,6 +58,8 @@ public:
     static juce::Font importCDTitle();
     static juce::Font importCDStatus();
     static juce::Font displayLabelSong();
+    // The timeline ruler's second labels.
+    static juce::Font timeScaleLabel();
 
 private:
     FontManager();

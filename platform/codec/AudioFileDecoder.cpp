@@ -647,6 +647,20 @@ const StreamFormat& AudioFileDecoder::fileDataFormat() const { return m_impl->fi
 
 long long AudioFileDecoder::fileLengthFrames() const { return m_impl->length; }
 
+StreamFormat integerPlanesFormat(const StreamFormat& file)
+{
+    StreamFormat client;
+    client.sampleRate = file.sampleRate;
+    client.formatID = kFormatLinearPcm;
+    client.formatFlags = kFlagSignedInteger | kFlagPacked | kFlagNonInterleaved;
+    client.bytesPerPacket = 4;
+    client.framesPerPacket = 1;
+    client.bytesPerFrame = 4;
+    client.channelsPerFrame = file.channelsPerFrame;
+    client.bitsPerChannel = 32;
+    return client;
+}
+
 bool AudioFileDecoder::setClientFormat(const StreamFormat& format)
 {
     const StreamFormat& file = m_impl->fileFormat;

@@ -42,6 +42,11 @@ struct StreamFormat
     std::uint32_t bitsPerChannel = 0;
 };
 
+// The one client format the decoder delivers for a file of that format:
+// signed 32-bit, packed, non-interleaved linear PCM at the file's own rate
+// and channel count.
+StreamFormat integerPlanesFormat(const StreamFormat& file);
+
 // A compressed song file opened for decoding over FFmpeg: its format facts,
 // its exact length after the encoder's delay and padding, sample-exact
 // positioning, and the container's texts and picture.

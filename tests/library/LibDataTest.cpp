@@ -384,6 +384,41 @@ TEST(LibData, SortsReorderTheChildren)
     EXPECT_EQ(names(), "Gamma,alpha,Alpha,beta");
 }
 
+// The text sort compares each child's key once; over names in every letter
+// case, with accents, ties and prefixes, it must order exactly as the
+// case-insensitive comparison at every step does.
+TEST(LibData, TheTextSortOrdersAsTheCaseInsensitiveComparison)
+{
+    NodePtr<CTUListData> songs(list(100));
+    const char* const stems[] = { "alpha", "Alpha", "ALPHA ", "\xc3\xa9lan", "\xc3\x89LAN", "zebra", "Zebra2", "a",
+                                  "", "\xc3\xa4rger", "Arger", "stra\xc3\x9f" "e", "STRASSE", "\xe6\x97\xa5", "10", "9" };
+    juce::Random random(42);
+    struct Entry
+    {
+        juce::String name;
+        int order;
+        CTULibData* node;
+    };
+    std::vector<Entry> expected;
+    for (int i = 0; i < 400; ++i)
+    {
+        const auto name = juce::String::fromUTF8(stems[random.nextInt(juce::numElementsInArray(stems))])
+                          + (random.nextBool() ? juce::String(random.nextInt(3)) : juce::String());
+        auto* song = item(i + 1, "Music", {});
+        song->GetXml()->setAttribute("Name", name);
+        song->SetOrder(random.nextInt(50));
+        songs->AddChild(song);
+        expected.push_back({ name, song->GetOrder(), song });
+    }
+    std::stable_sort(expected.begin(), expected.end(), [](const Entry& a, const Entry& b) { return a.order > b.order; });
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const Entry& a, const Entry& b) { return a.name.compareIgnoreCase(b.name) < 0; });
+    songs->Sort("Name", true);
+    ASSERT_EQ(songs->GetNumChildren(), 400);
+    for (int i = 0; i < 400; ++i)
+        ASSERT_EQ(songs->GetChild(i), expected[static_cast<std::size_t>(i)].node) << i << " " << expected[i].name;
+}
+
 TEST(LibData, DisplayStringsOfTimesAndTrackNumbers)
 {
     struct Case

@@ -17,6 +17,7 @@ TEST(FontAliases, DesktopFamiliesMapToInstalledFaces)
         { "Helvetica", "Liberation Sans" },
         { "Helvetica Neue", "Liberation Sans" },
         { "helvetica neue", "Liberation Sans" },
+        { "Helvetica CY", "Liberation Sans" },
         { "Arial", "Liberation Sans" },
         { "Arial Black", "Liberation Sans" },
         { "Monaco", "Liberation Mono" },

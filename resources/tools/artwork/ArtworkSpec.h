@@ -3,6 +3,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 // What the artwork generator draws: one record per bundle image. Each GUI
@@ -105,11 +106,18 @@ void addToolkitImages(ImageList& images);
 void addShellImages(ImageList& images);
 void addEffectViewImages(ImageList& images);
 void addPlayerImages(ImageList& images);
+void addTimelineImages(ImageList& images);
 void addPreferencesImages(ImageList& images);
 // The online page's 21 x 21 logged-in mark, compiled into the program.
 juce::Image checkMark();
 void addItemInfoImages(ImageList& images);
 void addLibraryListImages(ImageList& images);
+void addLibraryPanelImages(ImageList& images);
+// The QXR editor's bundle pictures, and the pictures its widgets carry
+// compiled in, written as one C++ source of byte arrays.
+std::vector<std::pair<juce::String, juce::Image>> qxrBundlePictures();
+std::vector<std::pair<juce::String, juce::Image>> qxrCompiledPictures();
+juce::String qxrPictureSource(const std::vector<std::pair<juce::String, juce::Image>>& pictures);
 
 // The image drawn for a record.
 juce::Image paint(const ImageSpec& spec);

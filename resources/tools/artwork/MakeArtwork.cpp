@@ -146,6 +146,7 @@ int run(const juce::StringArray& args)
     artwork::addShellImages(images);
     artwork::addEffectViewImages(images);
     artwork::addPlayerImages(images);
+    artwork::addTimelineImages(images);
     artwork::addPreferencesImages(images);
     artwork::addItemInfoImages(images);
     artwork::addLibraryListImages(images);
@@ -169,6 +170,11 @@ int run(const juce::StringArray& args)
     writeIfChanged(work.getChildFile("ExpPedalMeterLed.cpp"), juce::MemoryBlock(source.toRawUTF8(), source.getNumBytesAsUTF8()));
     const auto check = binarySource("prefsCheckMark_png", pngBytes(artwork::checkMark()));
     writeIfChanged(work.getChildFile("PrefsCheckMark.cpp"), juce::MemoryBlock(check.toRawUTF8(), check.getNumBytesAsUTF8()));
+
+    for (const auto& [name, picture] : artwork::qxrBundlePictures())
+        writeIfChanged(resources.getChildFile(name + ".png"), pngBytes(picture));
+    const auto qxr = artwork::qxrPictureSource(artwork::qxrCompiledPictures());
+    writeIfChanged(work.getChildFile("QXRPictures.cpp"), juce::MemoryBlock(qxr.toRawUTF8(), qxr.getNumBytesAsUTF8()));
 
     const auto menu = juce::parseXML(menuFile);
     if (menu == nullptr)

@@ -16,6 +16,12 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace dialogtest
+{
+// Makes the window manager's atoms on a connection that stays open.
+void makeWindowManagerAtoms();
+} // namespace dialogtest
+
 namespace librarytabletest
 {
 // A player whose position, length and state the test sets.
@@ -61,6 +67,8 @@ class LibraryTableTest : public testing::Test
 protected:
     LibraryTableTest()
     {
+        // Windows open even while the window manager is still starting.
+        dialogtest::makeWindowManagerAtoms();
         platform::Bundle::setMainBundleFolder(juce::File(TUMBRA_APP_BUNDLE_DIR));
         CGRVResource::CreateInstance();
         GuiManager::CreateInstance();

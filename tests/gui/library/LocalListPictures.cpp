@@ -17,14 +17,6 @@
 
 namespace
 {
-// Exposes the drop line a row drag draws.
-class PictureList : public ListLocal
-{
-public:
-    using ListLocal::ListLocal;
-    void showDropLineAt(int y) { m_iDropIndicator = y; }
-};
-
 bool write(const juce::Image& image, const juce::File& file)
 {
     file.deleteFile();
@@ -100,7 +92,7 @@ int main(int argc, char** argv)
             fill(*library, list);
         library->SetSelectedLibraryByID(id, true);
         {
-            PictureList table(list, {}, juce::Uuid::null());
+            ListLocal table(list, {}, juce::Uuid::null());
             table.setSize(820, 300);
             if (view == "list-local")
             {
@@ -109,8 +101,11 @@ int main(int argc, char** argv)
             }
             if (view == "list-local-drop")
             {
+                // A row dragged onto the line between the fourth and fifth rows.
                 table.GetTable()->selectRow(1);
-                table.showDropLineAt(ListLocal::kHeaderHeight + 4 * ListLocal::kRowHeight);
+                const auto dragged = table.getDragSourceDescription(table.GetTable()->getSelectedRows());
+                table.OnTUTableListBoxItemDragMove(table.GetTable(), dragged.toString(), table.GetTable(), 200,
+                                                   ListLocal::kHeaderHeight + 4 * ListLocal::kRowHeight + 3);
             }
             juce::MessageManager::getInstance()->runDispatchLoopUntil(300);
             // The empty-table picture shows in full from its second paint.

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace Tumbra
+{
+// Song-player notifications the player area's views listen to. They may
+// arrive on the player's thread as well as on the message thread, so a view
+// only posts a message, sets a flag or asks for an asynchronous refresh here.
+class PlayerAreaPlayerListener
+{
+public:
+    virtual ~PlayerAreaPlayerListener() = default;
+    virtual void OnTUAudioPlayerManagerSongChanged() {}
+    virtual void OnTUAudioPlayerRepeatModeChanged(int /*mode*/) {}
+    virtual void songStopped() {}
+};
+
+// What the player area's views use of the song player. The application sets
+// the one instance at start-up (an adapter over the real player) and clears
+// it before the player goes; the views read it once, at construction, and
+// behave as if no song were loaded while there is none.
+class PlayerAreaPlayer
+{
+public:
+    enum PlayingStatus : int
+    {
+        kStopped = 0,
+        kPlaying = 2,
+        kPaused = 3
+    };
+
+    virtual ~PlayerAreaPlayer() = default;
+
+    // True when no song is loaded; with pendingCounts, a song that has been
+    // set and is still being opened already counts as loaded.
+    virtual bool isSongEmpty(bool pendingCounts) = 0;
+    // The audio file of the current song's library item (looked up by the
+    // song's original identifier, then by its identifier); empty when the
+    // item is missing or is no song item.
+    virtual juce::String getSongPath() = 0;
+    // True while a finished recording is previewed.
+    virtual bool isInPreview() = 0;
+    virtual int GetPlayingStatus() = 0;
+
+    virtual double GetTotalTimeAsSecond() = 0;
+    // The queued seek when one is pending, else the play position.
+    virtual double GetCurPositionAsSecond() = 0;
+    virtual void SetCurPositionBySecond(double seconds) = 0;
+
+    virtual bool IsABEnabled() = 0;
+    virtual void EnableAB(bool enabled) = 0;
+    virtual double GetABStartPositionAsSecond() = 0;
+    virtual double GetABEndPositionAsSecond() = 0;
+    virtual void SetABStartPositionBySecond(double seconds) = 0;
+    // Returns the B point that results.
+    virtual double SetABEndPositionBySecond(double seconds, bool keepPlayheadInside) = 0;
+    // Percent of the song length; each returns the percentage that results.
+    virtual double SetABStartPositionByPercent(double percent) = 0;
+    virtual double SetABEndPositionByPercent(double percent) = 0;
+    virtual void SetRepeatMode(int mode) = 0;
+
+    virtual void addListener(PlayerAreaPlayerListener* listener) = 0;
+    virtual void removeListener(PlayerAreaPlayerListener* listener) = 0;
+
+    inline static PlayerAreaPlayer* instance = nullptr;
+};
+} // namespace Tumbra
