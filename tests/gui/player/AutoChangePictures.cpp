@@ -3,8 +3,8 @@
 // naming the song (else a two-minute tone). The song's library item carries
 // markers of both kinds, one of them selected; the lanes read them through a
 // stand-in player with the real marker sequencer, library and resources.
-// "autochange": the whole song; "autochange-zoom": a window of 20 seconds
-// between markers, where the lanes show the colour entering from the left.
+// "autochange": the whole song; "autochange-zoom": 40 to 75 seconds, where
+// the lanes begin with the colour entering from the left.
 #include "app/shell/services/CommandManager.h"
 #include "app/shell/services/GuiManager.h"
 #include "effects/items/TUFXData.h"
@@ -82,14 +82,15 @@ std::unique_ptr<juce::XmlElement> songMarkers(CTULibraryManager& library, CTUEff
         d->setAttribute("Flags", flags);
         d->setAttribute("Colour", colour);
     };
+    // Stored in time order, as the player stores them.
     const juce::Uuid none = juce::Uuid::null();
     add(0.0, none, none, 1, 0);
     add(8.0, program(library, effects, false, "Clean Intro"), none, 0, 0);
+    add(20.0, none, program(library, effects, true, "Reduce Guitar"), 0, 4);
     add(31.5, program(library, effects, false, "Crunch Verse"), none, 0, 1);
     add(55.0, program(library, effects, false, "Lead Solo"), none, 0, 2);
-    add(88.0, program(library, effects, false, "Outro Chorus"), none, 0, 3);
-    add(20.0, none, program(library, effects, true, "Reduce Guitar"), 0, 4);
     add(70.0, none, program(library, effects, true, "Extract Lead"), 0, 0);
+    add(88.0, program(library, effects, false, "Outro Chorus"), none, 0, 3);
     add(length, none, none, 2, 0);
     return seq;
 }
@@ -104,12 +105,14 @@ bool picturesOf(const juce::File& song, const juce::File& folder, playertest::St
     player.length = 120.0;
     const auto seq = songMarkers(library, effects, 120.0);
     player.loadSongWithMarkers(song.getFullPathName(), 120.0, juce::Uuid(), seq.get());
+    pump(100);
     auto& thumbnail = lanes.waveform.getThumbnail();
     for (int i = 0; i < 3000 && !thumbnail.isFullyLoaded(); ++i)
         pump(10);
     player.length = thumbnail.getTotalLength();
+    pump(300); // the lanes take the song at their 100 ms tick, the waveform its opening zoom
     gui.setThumbnailZoomFactor(0.0);
-    pump(300); // the lanes take the song at their 100 ms tick
+    pump(100);
     player.SelectSeqData(3, true); // "Crunch Verse"
     pump(100);
     bool ok = thumbnail.isFullyLoaded();
@@ -120,7 +123,7 @@ bool picturesOf(const juce::File& song, const juce::File& folder, playertest::St
              && ok;
     };
     shoot("autochange");
-    gui.setThumbnailStartEndTime(35.0, 52.0);
+    gui.setThumbnailStartEndTime(40.0, 75.0);
     pump(100);
     shoot("autochange-zoom");
     lanes.removeFromDesktop();
