@@ -407,8 +407,10 @@ void AutoChange::paint(juce::Graphics& g)
 
 void AutoChange::mouseEnter(const juce::MouseEvent& e)
 {
+    // A cursor made of a missing image is refused by the display server.
     if (e.eventComponent == this)
-        setMouseCursor(juce::MouseCursor(m_laneCursorImage, 0, 0));
+        setMouseCursor(m_laneCursorImage.isValid() ? juce::MouseCursor(m_laneCursorImage, 0, 0)
+                                                   : juce::MouseCursor(juce::MouseCursor::NormalCursor));
 }
 
 void AutoChange::mouseExit(const juce::MouseEvent& e)
@@ -586,6 +588,10 @@ int AutoChange::tooltipWidth(const juce::String& text)
 void AutoChange::refreshMarkerTooltip(Marker* button, const juce::String& timeText)
 {
     const juce::String text = getProgramName(button) + "\n" + timeText + "\n";
+    // Measuring the text is most of a refresh; a zoom or scroll changes no
+    // marker's text.
+    if (text == button->getTooltip())
+        return;
     button->setTooltip(text);
     const int bw = button->getWidth();
     button->SetTooltipOffset((bw - tooltipWidth(text)) / 2 - bw, 25);

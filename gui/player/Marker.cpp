@@ -18,7 +18,7 @@ Marker::Marker() : CTUTextButton({}, {})
     m_cursorImages[0] = loadImage("MouseCursorDragAvailable");
     m_cursorImages[1] = loadImage("MouseCursorDragging");
     setWantsKeyboardFocus(true);
-    setMouseCursor(juce::MouseCursor(m_cursorImages[0], kCursorHotSpotX, 0));
+    showCursor(0);
 }
 
 void Marker::paintButton(juce::Graphics& g, bool isMouseOverButton, bool isButtonDown)
@@ -40,6 +40,7 @@ void Marker::paintButton(juce::Graphics& g, bool isMouseOverButton, bool isButto
     g.drawImage(strip, 0, 0, getWidth(), getHeight(), column * cellWidth, row * cellHeight, cellWidth, cellHeight);
 }
 
+// A cursor made of a missing image is refused by the display server.
 void Marker::showCursor(int image)
 {
     if (m_cursorImages[image].isValid())
