@@ -11,6 +11,7 @@
 #include "gui/toolkit/TULookAndFeel.h"
 #include "library/TULibData.h"
 #include "platform/Bundle.h"
+#include "tests/gui/player/FixedWindow.h"
 #include "tests/gui/player/StandInMarkerPlayer.h"
 
 #include <benchmark/benchmark.h>
@@ -19,21 +20,6 @@ namespace
 {
 constexpr double kSongSeconds = 300.0;
 constexpr int kMarkers = 98;
-
-// The visible window the lane reads through the GUI manager.
-class Window : public juce::Component, public Tumbra::WaveformThumbnail
-{
-public:
-    void setZoomFactor(double) override {}
-    double getZoomFactor() override { return 0.0; }
-    void setStartTime(double s) override { end += s - start, start = s; }
-    double getStartTime() override { return start; }
-    void setStartEndTime(double s, double e) override { start = s, end = e; }
-    double getEndTime() override { return end; }
-    double getDisplayedTime() override { return end - start; }
-    double start = 0.0;
-    double end = kSongSeconds;
-};
 
 struct LoadedLane
 {
@@ -101,7 +87,7 @@ struct LoadedLane
 
     const juce::ScopedJuceInitialiser_GUI framework;
     CTULookAndFeel look;
-    Window window;
+    playertest::FixedWindow window { kSongSeconds };
     GuiManager* gui = nullptr;
     juce::XmlElement programXml { "Item" };
     CTUItemData* programItem = nullptr;

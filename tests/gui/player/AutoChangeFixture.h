@@ -10,6 +10,7 @@
 #include "library/TULibData.h"
 #include "tests/app/shell/window/WindowFixture.h"
 #include "tests/gui/player/PointerScript.h"
+#include "tests/gui/player/FixedWindow.h"
 #include "tests/gui/player/StandInMarkerPlayer.h"
 
 #include <cmath>
@@ -21,21 +22,6 @@ namespace autochangetest
 inline constexpr int kWidth = 500;
 inline constexpr int kHeight = 60;
 inline constexpr double kSong = 100.0;
-
-// The visible window the lanes read through the GUI manager.
-class FixedWindow : public juce::Component, public Tumbra::WaveformThumbnail
-{
-public:
-    void setZoomFactor(double) override {}
-    double getZoomFactor() override { return 0.0; }
-    void setStartTime(double s) override { end += s - start, start = s; }
-    double getStartTime() override { return start; }
-    void setStartEndTime(double s, double e) override { start = s, end = e; }
-    double getEndTime() override { return end; }
-    double getDisplayedTime() override { return end - start; }
-    double start = 0.0;
-    double end = kSong;
-};
 
 // A list that drags a library description, as the library's lists do.
 class LibrarySource : public juce::Component, public juce::DragAndDropContainer
@@ -175,7 +161,7 @@ protected:
     CTULibraryManager* library = nullptr;
     CTUEffectManager* effects = nullptr;
     playertest::StandInMarkerPlayer player;
-    FixedWindow visible;
+    playertest::FixedWindow visible { kSong };
     juce::Uuid songId;
     int questions = 0;
     bool snapAnswer = false;
