@@ -7,7 +7,14 @@
 // With --riff the audition player loops its selected riff into the guitar
 // chain, with --drums the drum player loops its selected pattern into the
 // final mixer; the line then also counts the pulls each found its ring
-// short (riff_short=..., drums_short=...).
+// short (riff_short=..., drums_short=...). With --qxr-drag the message thread
+// drags the QXR editor's single figure back and forth across the stereo field
+// every 10 ms for the whole run (through the editor's own widgets, mediator,
+// facade and effect manager), and the line also gives the number of drag
+// events, the longest one, and the longest wait of a probe thread for the
+// effect manager's lock during the drag (what the audio side would wait at
+// worst; a lower bound of the longest hold): qxr_drag_events=...
+// longest_drag_event_ms=... longest_manager_lock_wait_ms=...
 #include "bench/EngineBenchSupport.h"
 #include "tests/engine/JackServer.h"
 
@@ -15,6 +22,12 @@
 #include "engine/DrumPlayer.h"
 #include "engine/TUAudioDeviceManager.h"
 #include "engine/TUAuditionManager.h"
+#include "gui/isolation/MovableField.h"
+#include "gui/isolation/QXRFacade.h"
+#include "gui/isolation/QXRFieldContainer.h"
+#include "gui/isolation/QXRTextEditMediator.h"
+#include "gui/isolation/QXRView.h"
+#include "gui/isolation/TUQXREasyEditPresetManager.h"
 
 #include <juce_events/juce_events.h>
 
@@ -116,6 +129,67 @@ void saveJackSetup()
     setup->setAttribute("audioDeviceBufferSize", kPeriod);
     Preferences::sm_pInstance->ReplaceSection(section.release());
 }
+
+// Drags the QXR editor's single figure for a while, on this (the message)
+// thread, while a probe thread keeps taking the manager lock.
+class QXRDrag
+{
+public:
+    struct Result
+    {
+        long events = 0;
+        double longestEventMs = 0.0;
+        double longestLockWaitMs = 0.0;
+    };
+
+    Result run(CTUEffectManager& effects, std::chrono::steady_clock::time_point end)
+    {
+        Result result;
+        {
+            QXREditField field;
+            Tumbra::QXRFacade::getInstance()->setParameter(Tumbra::QXRFacade::kPosition, 1);
+            auto& single = dynamic_cast<MovableObject&>(*field.getFieldContainer().getMovableField().getColleague(4));
+            const auto* range = single.getParameterDescription(MovableObject::kPosX);
+            const double low = range->minimum, high = range->maximum;
+            std::atomic<bool> probing { true };
+            std::atomic<double> longestWait { 0.0 };
+            std::thread probe([&] {
+                while (probing.load())
+                {
+                    const auto t0 = std::chrono::steady_clock::now();
+                    {
+                        const juce::ScopedLock lock(effects.GetManagerLock());
+                    }
+                    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+                    if (ms > longestWait.load())
+                        longestWait.store(ms);
+                    std::this_thread::sleep_for(std::chrono::microseconds(50));
+                }
+            });
+            // A triangle across the whole field every two seconds.
+            for (long i = 0; std::chrono::steady_clock::now() < end; ++i)
+            {
+                const double phase = static_cast<double>(i % 200) / 100.0;
+                double position = low + (high - low) * (phase < 1.0 ? phase : 2.0 - phase);
+                const auto t0 = std::chrono::steady_clock::now();
+                single.setDragging(true);
+                single.valueChanged(MovableObject::kPosX, position);
+                single.setDragging(false);
+                const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+                result.longestEventMs = std::max(result.longestEventMs, ms);
+                ++result.events;
+                juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+            }
+            probing.store(false);
+            probe.join();
+            result.longestLockWaitMs = longestWait.load();
+        }
+        CTUQXREasyEditPresetManager::deleteInstance();
+        Tumbra::QXR::QXRTextEditMediator::deleteInstance();
+        Tumbra::QXRFacade::deleteInstance();
+        return result;
+    }
+};
 } // namespace
 
 int main(int argc, char** argv)
@@ -123,6 +197,7 @@ int main(int argc, char** argv)
     double minutes = 10.0;
     bool riff = false;
     bool drums = false;
+    bool qxrDrag = false;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--minutes") == 0 && i + 1 < argc)
@@ -131,9 +206,11 @@ int main(int argc, char** argv)
             riff = true;
         else if (std::strcmp(argv[i], "--drums") == 0)
             drums = true;
+        else if (std::strcmp(argv[i], "--qxr-drag") == 0)
+            qxrDrag = true;
         else
         {
-            std::fprintf(stderr, "usage: %s [--minutes N] [--riff] [--drums]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--minutes N] [--riff] [--drums] [--qxr-drag]\n", argv[0]);
             return 2;
         }
     }
@@ -203,6 +280,9 @@ int main(int argc, char** argv)
             const auto end = std::chrono::steady_clock::now()
                 + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                  std::chrono::duration<double>(minutes * 60.0));
+            QXRDrag::Result drag;
+            if (qxrDrag)
+                drag = QXRDrag().run(effects, end);
             while (std::chrono::steady_clock::now() < end)
                 std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
                     std::chrono::milliseconds(500), end - std::chrono::steady_clock::now()));
@@ -216,6 +296,9 @@ int main(int argc, char** argv)
                 std::printf(" riff_short=%lld", riffPull->shortPulls());
             if (drumPull != nullptr)
                 std::printf(" drums_short=%lld", drumPull->shortPulls());
+            if (qxrDrag)
+                std::printf(" qxr_drag_events=%ld longest_drag_event_ms=%.3f longest_manager_lock_wait_ms=%.3f",
+                            drag.events, drag.longestEventMs, drag.longestLockWaitMs);
             std::printf("\n");
             std::fflush(stdout);
         }

@@ -6,6 +6,7 @@
 #include "engine/TUAudioProcessor.h"
 #include "foundation/GRVResource.h"
 #include "gui/effects/EditorView.h"
+#include "gui/isolation/QXRView.h"
 #include "gui/player/DrumPlayerView.h"
 #include "gui/player/MetronomeView.h"
 #include "gui/player/PickupSelectorView.h"
@@ -128,6 +129,7 @@ CTUMainPane::CTUMainPane()
     setOpaque(true);
     m_pHeader = std::make_unique<HeaderView>();
     m_pSidebar = std::make_unique<SidebarView>();
+    EditorView::setQXRPageFactory([] { return std::make_unique<QXRView>(); });
     auto editor = std::make_unique<EditorView>();
     editor->initialize();
     m_pEditor = std::move(editor);

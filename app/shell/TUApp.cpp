@@ -29,6 +29,7 @@
 #include "gui/dialogs/preferences/TUPluginPreferences.h"
 #include "gui/isolation/QXRFacade.h"
 #include "gui/isolation/TUQXREasyEditPresetManager.h"
+#include "gui/library/ListView.h"
 #include "gui/library/online/TumbraOnlineAPI.h"
 #include "gui/toolkit/FontManager.h"
 #include "gui/toolkit/TUImageManager.h"
@@ -424,8 +425,17 @@ std::unique_ptr<juce::Component> CTUApp::createView(Tumbra::TemporaryView kind)
     {
         case Tumbra::TemporaryView::about: return std::make_unique<Tumbra::AboutView>();
         case Tumbra::TemporaryView::pedalSettings: return std::make_unique<CTUPedalSettingsPane>(getMainPane());
+        case Tumbra::TemporaryView::programList:
+        case Tumbra::TemporaryView::suloSetList:
+        case Tumbra::TemporaryView::iTunesList: return std::make_unique<ListView>();
         default: return nullptr;
     }
+}
+
+void CTUApp::initializeView(Tumbra::TemporaryView, juce::Component& view)
+{
+    if (auto* list = dynamic_cast<ListView*>(&view))
+        list->initialize(0);
 }
 
 void CTUApp::perform(const char* actionClass, const char* operation, int)

@@ -66,6 +66,7 @@ public:
     bool alertAudioDeviceSelect() override;
     void setPreferencesTab(int tab) override;
     std::unique_ptr<juce::Component> createView(Tumbra::TemporaryView kind) override;
+    void initializeView(Tumbra::TemporaryView kind, juce::Component& view) override;
 
     // --- the commands whose action classes this program has
     void perform(const char* actionClass, const char* operation, int argument) override;

@@ -111,8 +111,11 @@ public:
     // template, the name and a blank.
     static juce::String insertProgramName(const juce::String& messageTemplate, const juce::String& name);
 
-private:
+    // The one modal run of every box, also of boxes a caller builds itself:
+    // the answerer's result when one is set, else the user's.
     static int run(AlertBox& box);
+
+private:
     static int askThree(const char* title, const char* message, const char* first, int firstCode,
                         const char* second, int secondCode);
     static void tell(juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message);

@@ -12,13 +12,12 @@
 #include "gui/toolkit/FontManager.h"
 #include "gui/toolkit/Palette.h"
 #include "gui/toolkit/SharedComponents.h"
+#include "gui/library/ListTableSupport.h"
 #include "library/TUFileImporter.h"
 #include "library/TUGuidManager.h"
 
 namespace
 {
-constexpr juce::uint32 kSeparatorColour = 0xFF3C3C3C;
-
 bool isiTunesListShown()
 {
     auto* gui = GuiManager::sm_pInstance;
@@ -113,32 +112,11 @@ void ListLocal::CreateTable()
 
     auto* selected = m_pLibraryManager != nullptr ? m_pLibraryManager->GetSelectedLibrary() : nullptr;
     const bool forITunes = selected != nullptr && selected->GetID() == CTULibraryManager::kITunesLibraryID;
-    if (m_pColumnDescription != nullptr)
-        for (auto* column : m_pColumnDescription->getChildWithTagNameIterator("Column"))
-        {
-            const int id = column->getIntAttribute("ID", -1);
-            if (id <= 0)
-                continue;
-            if (forITunes && std::find(std::begin(kColumnsNotForITunes), std::end(kColumnsNotForITunes), id)
-                                 != std::end(kColumnsNotForITunes))
-                continue;
-            int columnFlags = 0;
-            const std::pair<const char*, int> kFlags[] = {
-                { "Visible", juce::TableHeaderComponent::visible },
-                { "Resizable", juce::TableHeaderComponent::resizable },
-                { "Draggable", juce::TableHeaderComponent::draggable },
-                { "ColumnMenu", juce::TableHeaderComponent::appearsOnColumnMenu },
-                { "Sortable", juce::TableHeaderComponent::sortable },
-                { "SortedForwards", juce::TableHeaderComponent::sortedForwards },
-                { "SortedBackwards", juce::TableHeaderComponent::sortedBackwards },
-            };
-            for (const auto& [name, flag] : kFlags)
-                if (column->getBoolAttribute(name, false))
-                    columnFlags |= flag;
-            header.addColumn(CTUUtilities::GetLocalizedName(*column, "LocalizedKey", "Name"), id,
-                             column->getIntAttribute("Width", 100), column->getIntAttribute("MinWidth", 16),
-                             column->getIntAttribute("MaxWidth", 500), columnFlags);
-        }
+    ListTables::addColumns(header, m_pColumnDescription, [forITunes](int id) {
+        return forITunes
+               && std::find(std::begin(kColumnsNotForITunes), std::end(kColumnsNotForITunes), id)
+                      != std::end(kColumnsNotForITunes);
+    });
     header.addListener(this);
 }
 
@@ -156,14 +134,7 @@ void ListLocal::Sort()
         const auto attribute = GetColumnString(column, "Attr");
         const auto valueType = GetColumnString(column, "ValueType");
         if (m_pShownList != nullptr)
-        {
-            if (attribute == "Status")
-                m_pShownList->SortByOrder(forwards);
-            else if (valueType == "Int" || valueType == "Float" || valueType == "Time")
-                m_pShownList->SortByNumber(attribute, forwards);
-            else if (attribute.isNotEmpty())
-                m_pShownList->Sort(attribute, forwards);
-        }
+            ListTables::sortList(*m_pShownList, attribute, valueType, forwards);
     }
     m_pTable->updateContent();
     RestoreSelectedRows();
@@ -292,13 +263,10 @@ void ListLocal::paintCell(juce::Graphics& g, int row, int column, int width, int
     else
     {
         auto* xml = GetChildXml(row);
-        g.setFont(m_cellFont);
-        g.setColour(juce::Colours::white);
         const auto text = xml != nullptr && attribute.isNotEmpty() ? xml->getStringAttribute(attribute) : juce::String();
-        g.drawText(text, 2, 0, width - 4, height, juce::Justification::centredLeft, true);
+        ListTables::paintText(g, m_cellFont, text, width, height);
     }
-    g.setColour(juce::Colour(kSeparatorColour));
-    g.drawRect(3, height - 1, width - 6, height - 1, 1);
+    ListTables::paintSeparator(g, width, height);
 }
 
 int ListLocal::StatusOf(CTUItemData* item) const
@@ -330,19 +298,8 @@ juce::Component* ListLocal::refreshComponentForCell(int row, int column, bool se
 
     if (attribute == "Status")
     {
-        auto* cell = dynamic_cast<ListCellNumber*>(existing);
-        if (cell == nullptr)
-        {
-            delete existing;
-            cell = new ListCellNumber(*this);
-        }
-        cell->m_iNumber = item != nullptr ? item->GetOrder() + 1 : 0;
-        cell->m_iStatus = StatusOf(item);
-        cell->m_iAnimationCounter = 0;
-        cell->m_iAnimationFrame = 0;
-        cell->m_bSelected = selected;
-        cell->repaint();
-        return cell;
+        return ListTables::numberCell(existing, *this, StatusOf(item), item != nullptr ? item->GetOrder() + 1 : 0,
+                                      selected);
     }
     if (attribute == "AddToSequence")
     {

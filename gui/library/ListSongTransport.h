@@ -4,6 +4,7 @@
 
 class CTUItemData;
 class CTUListData;
+class CTUSongData;
 
 // What a library table hears of the song player.
 class ListSongTransportListener
@@ -32,6 +33,13 @@ public:
     // With onlyIfSameList, the player takes the list only when the list it
     // plays from is a copy of the same library list.
     virtual void SetSourceList(CTUListData* list, bool onlyIfSameList) = 0;
+    // Whether no song is loaded.
+    virtual bool IsSongEmpty() { return GetSongOriginalID().isNull(); }
+    // The loaded song's audio file; empty without a song.
+    virtual juce::String GetSongPath() { return {}; }
+    // Loads the song item (with its markers and program references) as the
+    // current song; with copy the player works on a copy of the item.
+    virtual void SetSong(CTUSongData* /*song*/, bool /*copy*/) {}
     // What the file action's song switch does: announce the switch, clear
     // the current song and load the item.
     virtual void SwitchAudioFile(CTUItemData* /*song*/) {}

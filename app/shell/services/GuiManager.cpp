@@ -512,6 +512,8 @@ bool GuiManager::showListView(juce::Component& pane, std::unique_ptr<juce::Compo
     view = createView(kind);
     if (view == nullptr)
         return false;
+    if (auto* windows = Tumbra::ShellNeighbours::windows)
+        windows->initializeView(kind, *view);
     addOnTop(pane, *view, true);
     offset = place;
     view->setBounds(offset.x, offset.y, 1, 1);

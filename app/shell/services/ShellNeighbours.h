@@ -116,9 +116,12 @@ public:
     virtual void registerMenuBar() = 0;
     virtual void hidePreferencesWindow() = 0;
     virtual bool isPreferencesWindowShown() { return false; }
-    // A new temporary view, ready to be placed (list views already
-    // initialised); null when the application cannot make that kind.
+    // A new temporary view, ready to be placed; null when the application
+    // cannot make that kind.
     virtual std::unique_ptr<juce::Component> createView(TemporaryView kind) = 0;
+    // Builds a list view's contents once the GUI manager holds it, so the
+    // view sees which overlay it is.
+    virtual void initializeView(TemporaryView /*kind*/, juce::Component& /*view*/) {}
 };
 
 // The menu commands' action classes, which live above the services. Each call

@@ -3,6 +3,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 // What the artwork generator draws: one record per bundle image. Each GUI
@@ -111,6 +112,12 @@ void addPreferencesImages(ImageList& images);
 juce::Image checkMark();
 void addItemInfoImages(ImageList& images);
 void addLibraryListImages(ImageList& images);
+void addLibraryPanelImages(ImageList& images);
+// The QXR editor's bundle pictures, and the pictures its widgets carry
+// compiled in, written as one C++ source of byte arrays.
+std::vector<std::pair<juce::String, juce::Image>> qxrBundlePictures();
+std::vector<std::pair<juce::String, juce::Image>> qxrCompiledPictures();
+juce::String qxrPictureSource(const std::vector<std::pair<juce::String, juce::Image>>& pictures);
 
 // The image drawn for a record.
 juce::Image paint(const ImageSpec& spec);

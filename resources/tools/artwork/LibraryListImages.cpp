@@ -22,5 +22,30 @@ void addLibraryListImages(ImageList& images)
     images.push_back(image("ListIconSelectedQXR", Kind::Frames, 14, 14, 0xFF7A2AA8, "G", 2));
 
     images.push_back(image("IconNotFound", Kind::Icon, 64, 64, 0xFF5A5A5A, "?"));
+
+    addLibraryPanelImages(images);
+}
+
+// The library panel's frame (a plain and a grey set of corner pieces and
+// one-pixel edge slices) and its three tabs, each a strip of two rows: the
+// lower row marks the current tab.
+void addLibraryPanelImages(ImageList& images)
+{
+    constexpr const char* kPieces[] = { "TopLeft",    "TopMiddle",  "TopRight",   "BottomLeft",
+                                        "BottomMiddle", "BottomRight", "MiddleLeft", "MiddleRight" };
+    constexpr int kCorner = 16;
+    const std::pair<const char*, juce::uint32> kSets[] = { { "", 0xFF2C2C2C }, { "Grey", 0xFF6A6A6A } };
+    for (const auto& [suffix, colour] : kSets)
+        for (const auto* piece : kPieces)
+        {
+            const juce::String name(piece);
+            const bool middleRow = name.startsWith("Middle");
+            const bool middleColumn = name.endsWith("Middle");
+            images.push_back(image("BackgroundModal" + name + suffix, Kind::Slice, middleColumn ? 1 : kCorner,
+                                   middleRow ? 1 : kCorner, colour));
+        }
+    images.push_back(strip("ListTabButtonLocal", 90, 23, 2, "LOCAL", 0xFF3A3A3A));
+    images.push_back(strip("ListTabButtonOnline", 90, 23, 2, "ONLINE", 0xFF3A3A3A));
+    images.push_back(strip("ListTabButtoniTunes", 90, 23, 2, "iTUNES", 0xFF3A3A3A));
 }
 } // namespace artwork

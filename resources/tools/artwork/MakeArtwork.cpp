@@ -171,6 +171,11 @@ int run(const juce::StringArray& args)
     const auto check = binarySource("prefsCheckMark_png", pngBytes(artwork::checkMark()));
     writeIfChanged(work.getChildFile("PrefsCheckMark.cpp"), juce::MemoryBlock(check.toRawUTF8(), check.getNumBytesAsUTF8()));
 
+    for (const auto& [name, picture] : artwork::qxrBundlePictures())
+        writeIfChanged(resources.getChildFile(name + ".png"), pngBytes(picture));
+    const auto qxr = artwork::qxrPictureSource(artwork::qxrCompiledPictures());
+    writeIfChanged(work.getChildFile("QXRPictures.cpp"), juce::MemoryBlock(qxr.toRawUTF8(), qxr.getNumBytesAsUTF8()));
+
     const auto menu = juce::parseXML(menuFile);
     if (menu == nullptr)
         throw std::runtime_error(("cannot read the menu tree " + menuFile.getFullPathName()).toStdString());
