@@ -34,6 +34,24 @@ TEST_F(AutoChangeTest, TheLanesLieAboveTheScrollBarsStrip)
     EXPECT_EQ(qxrLane().getBottom(), 85);
 }
 
+TEST_F(AutoChangeTest, AZoomRedrawsTheLanesAtOnceASongChangeAtTheNextTick)
+{
+    load();
+    addMarker(50.0, false);
+    settle();
+    ASSERT_EQ(guitarLane().getRegionStarts(), (std::vector<int> { 250 }));
+    gui->setThumbnailStartEndTime(0.0, 200.0);
+    EXPECT_EQ(guitarLane().getRegionStarts(), (std::vector<int> { 125 })) << "without the message loop";
+
+    const juce::Uuid before = guitarLane().getCurrentSongId();
+    player.seqPlayer.reset();
+    player.loadSongWithMarkers("/nowhere/other.wav", kSong, juce::Uuid());
+    EXPECT_EQ(guitarLane().getCurrentSongId(), before) << "never inside the player's notification";
+    settle();
+    EXPECT_EQ(guitarLane().getCurrentSongId(), player.GetSongID());
+    EXPECT_TRUE(guitarLane().getRegionStarts().empty());
+}
+
 TEST_F(AutoChangeTest, MarkersStandAtTheirTimesAndTheirRegionsRunToTheNext)
 {
     load();
