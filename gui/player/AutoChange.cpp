@@ -4,6 +4,7 @@
 #include "app/shell/services/GuiManager.h"
 #include "effects/manager/TUEffectManager.h"
 #include "foundation/GRVResource.h"
+#include "foundation/GRVXmlFile.h"
 #include "gui/player/TimeMapping.h"
 #include "gui/toolkit/Palette.h"
 #include "library/TULibData.h"
@@ -645,7 +646,7 @@ std::unique_ptr<juce::XmlElement> AutoChange::getDragSourceAsXml(const juce::Str
 {
     if (description.isEmpty())
         return nullptr;
-    auto root = juce::parseXML(description);
+    auto root = CGRVXmlFile::Parse(description);
     if (root == nullptr || !root->hasTagName("LibraryItems") || root->getNumChildElements() != 1)
         return nullptr;
     return root;
