@@ -9,6 +9,7 @@
 #include "gui/dialogs/ItemInfo.h"
 #include "gui/effects/ToolbarView.h"
 #include "gui/library/ListSongTransport.h"
+#include "gui/player/PlayerAreaSongPlayer.h"
 #include "library/TULibData.h"
 #include "library/TULibraryManager.h"
 #include "library/autoload/TUAutoloadManager.h"
@@ -252,7 +253,7 @@ private:
 struct SongPlayerDoors::Doors
 {
     explicit Doors(CTUAudioPlayerManager& p)
-        : player(p), shell(p), list(p), toolbar(p), info(p), autoload(p)
+        : player(p), shell(p), list(p), toolbar(p), info(p), autoload(p), area(p)
     {
     }
 
@@ -263,6 +264,7 @@ struct SongPlayerDoors::Doors
     ToolbarPlayer toolbar;
     InfoPlayer info;
     AutoloadPlayer autoload;
+    Tumbra::PlayerAreaSongPlayer area;
 };
 
 SongPlayerDoors::SongPlayerDoors(CTUAudioPlayerManager& player) : m_pDoors(std::make_unique<Doors>(player))
@@ -278,11 +280,13 @@ SongPlayerDoors::SongPlayerDoors(CTUAudioPlayerManager& player) : m_pDoors(std::
     Tumbra::ToolbarNeighbours::songPlayer = &d.toolbar;
     Tumbra::ItemInfoPlayer::instance = &d.info;
     CTUAutoloadManager::SetSongPlayer(&d.autoload);
+    Tumbra::PlayerAreaPlayer::instance = &d.area;
 }
 
 SongPlayerDoors::~SongPlayerDoors()
 {
     Doors& d = *m_pDoors;
+    Tumbra::PlayerAreaPlayer::instance = nullptr;
     CTUAutoloadManager::SetSongPlayer(nullptr);
     Tumbra::ItemInfoPlayer::instance = nullptr;
     Tumbra::ToolbarNeighbours::songPlayer = nullptr;
