@@ -36,6 +36,43 @@ public:
     juce::String description;
 };
 
+// A program of the library's master list for one lane, copied from the
+// effect manager's working program.
+inline juce::Uuid addProgram(CTULibraryManager& library, CTUEffectManager& effects, bool qxr)
+{
+    CTUItemData* item = qxr ? static_cast<CTUItemData*>(effects.GetQXRProgram(true))
+                            : static_cast<CTUItemData*>(effects.GetGuitarProgram(true));
+    const juce::Uuid id = item->GetID();
+    library.AddItem(item, library.GetMasterSourceList(qxr ? "QXR" : "Effect"), false, true);
+    return id;
+}
+
+// A marker of one lane's kind with a new program; its index.
+inline int addMarkerTo(Tumbra::PlayerAreaPlayer& player, CTULibraryManager& library, CTUEffectManager& effects,
+                       double t, bool qxr)
+{
+    const juce::Uuid id = addProgram(library, effects, qxr);
+    return player.AddSeqData(t, qxr ? juce::Uuid::null() : id, qxr ? id : juce::Uuid::null(), qxr ? 1 : 0, 0, false,
+                             true);
+}
+
+inline tagTUSeqData recordAt(Tumbra::PlayerAreaPlayer& player, int index)
+{
+    tagTUSeqData r;
+    EXPECT_TRUE(player.GetSeqDataByIndex(index, r));
+    return r;
+}
+
+// The lane's button for the record at that index, or null.
+inline Tumbra::Marker* buttonShowing(AutoChange& lane, Tumbra::PlayerAreaPlayer& player, int index)
+{
+    const juce::Uuid id = recordAt(player, index).id;
+    for (int i = 0; i < AutoChange::kNumButtons; ++i)
+        if (lane.getButton(i)->GetID() == id)
+            return lane.getButton(i);
+    return nullptr;
+}
+
 inline juce::String itemsOf(std::initializer_list<std::pair<juce::String, juce::Uuid>> items)
 {
     juce::XmlElement root("LibraryItems");
@@ -110,38 +147,15 @@ protected:
         pump(60);
     }
 
-    // A program of the library's master list for one lane.
-    juce::Uuid program(bool qxr)
-    {
-        CTUItemData* item = qxr ? static_cast<CTUItemData*>(effects->GetQXRProgram(true))
-                                : static_cast<CTUItemData*>(effects->GetGuitarProgram(true));
-        const juce::Uuid id = item->GetID();
-        library->AddItem(item, library->GetMasterSourceList(qxr ? "QXR" : "Effect"), false, true);
-        return id;
-    }
+    juce::Uuid program(bool qxr) { return addProgram(*library, *effects, qxr); }
     int addMarker(double t, bool qxr)
     {
-        const juce::Uuid id = program(qxr);
-        const int index = player.AddSeqData(t, qxr ? juce::Uuid::null() : id, qxr ? id : juce::Uuid::null(),
-                                            qxr ? 1 : 0, 0, false, true);
+        const int index = addMarkerTo(player, *library, *effects, t, qxr);
         pump(60);
         return index;
     }
-    tagTUSeqData record(int index)
-    {
-        tagTUSeqData r;
-        EXPECT_TRUE(player.GetSeqDataByIndex(index, r));
-        return r;
-    }
-    // The lane's button for the record at that index, or null.
-    Tumbra::Marker* buttonOf(AutoChange& lane, int index)
-    {
-        const juce::Uuid id = record(index).id;
-        for (int i = 0; i < AutoChange::kNumButtons; ++i)
-            if (lane.getButton(i)->GetID() == id)
-                return lane.getButton(i);
-        return nullptr;
-    }
+    tagTUSeqData record(int index) { return recordAt(player, index); }
+    Tumbra::Marker* buttonOf(AutoChange& lane, int index) { return buttonShowing(lane, player, index); }
     // Drags the library description from the source list to (x, y) of the view.
     void dropFromLibrary(const juce::String& description, int x, int y, bool hover = false)
     {

@@ -10,7 +10,7 @@
 #include "gui/player/AutoChangeView.h"
 #include "gui/player/PlayerAreaSongPlayer.h"
 #include "library/TULibData.h"
-#include "tests/app/shell/window/WindowFixture.h"
+#include "tests/gui/player/AutoChangeFixture.h"
 #include "tests/gui/player/FixedWindow.h"
 #include "tests/gui/player/PointerScript.h"
 #include "tests/gui/player/SongFiles.h"
@@ -19,7 +19,7 @@
 
 namespace
 {
-constexpr int kWidth = 500;
+constexpr int kWidth = autochangetest::kWidth;
 constexpr double kSong = 20.0;
 
 bool waitFor(const std::function<bool()>& done, int ms = 8000)
@@ -94,38 +94,16 @@ protected:
         pump(300); // the lanes take the song at their tick
         return song;
     }
-    juce::Uuid program(bool qxr)
-    {
-        CTUItemData* item = qxr ? static_cast<CTUItemData*>(effects->GetQXRProgram(true))
-                                : static_cast<CTUItemData*>(effects->GetGuitarProgram(true));
-        const juce::Uuid id = item->GetID();
-        library->AddItem(item, library->GetMasterSourceList(qxr ? "QXR" : "Effect"), false, true);
-        return id;
-    }
     int addMarker(double t, bool qxr)
     {
-        const juce::Uuid id = program(qxr);
-        const int index = player->AddSeqData(t, qxr ? juce::Uuid::null() : id, qxr ? id : juce::Uuid::null(),
-                                             qxr ? 1 : 0, 0, false, true);
+        const int index = autochangetest::addMarkerTo(*door, *library, *effects, t, qxr);
         pump(100);
         return index;
     }
-    tagTUSeqData record(int index)
-    {
-        tagTUSeqData r;
-        EXPECT_TRUE(door->GetSeqDataByIndex(index, r));
-        return r;
-    }
+    tagTUSeqData record(int index) { return autochangetest::recordAt(*door, index); }
     AutoChange& guitarLane() { return *view->getEffectLane(); }
     AutoChange& qxrLane() { return *view->getQXRLane(); }
-    Tumbra::Marker* buttonOf(AutoChange& lane, int index)
-    {
-        const juce::Uuid id = record(index).id;
-        for (int i = 0; i < AutoChange::kNumButtons; ++i)
-            if (lane.getButton(i)->GetID() == id)
-                return lane.getButton(i);
-        return nullptr;
-    }
+    Tumbra::Marker* buttonOf(AutoChange& lane, int index) { return autochangetest::buttonShowing(lane, *door, index); }
 
     CTULibraryManager* library = nullptr;
     CTUEffectManager* effects = nullptr;
