@@ -1,5 +1,6 @@
 #include "app/shell/SongPlayerDoors.h"
 
+#include "app/shell/ListenerRelay.h"
 #include "app/shell/services/CommandManager.h"
 #include "app/shell/services/GuiManager.h"
 #include "app/shell/services/ShellNeighbours.h"
@@ -9,7 +10,6 @@
 #include "gui/dialogs/ItemInfo.h"
 #include "gui/effects/ToolbarView.h"
 #include "gui/library/ListSongTransport.h"
-#include "gui/player/PlayerAreaSongPlayer.h"
 #include "library/TULibData.h"
 #include "library/TULibraryManager.h"
 #include "library/autoload/TUAutoloadManager.h"
@@ -90,33 +90,6 @@ public:
     }
 };
 
-// A list of listeners of another interface, told on any thread.
-template <typename Listener>
-class Relay
-{
-public:
-    void Add(Listener* listener)
-    {
-        const juce::ScopedLock lock(m_lock);
-        m_listeners.addIfNotAlreadyThere(listener);
-    }
-    void Remove(Listener* listener)
-    {
-        const juce::ScopedLock lock(m_lock);
-        m_listeners.removeFirstMatchingValue(listener);
-    }
-    template <typename Call>
-    void Tell(Call&& call)
-    {
-        const juce::ScopedLock lock(m_lock);
-        for (int i = 0; i < m_listeners.size(); ++i)
-            call(*m_listeners.getUnchecked(i));
-    }
-
-private:
-    juce::CriticalSection m_lock;
-    juce::Array<Listener*> m_listeners;
-};
 
 class ShellPlayer : public Tumbra::ShellSongPlayer, public CTUAudioPlayerManagerListener
 {
@@ -155,7 +128,7 @@ public:
 
 private:
     CTUAudioPlayerManager& m_player;
-    Relay<Tumbra::SongPlayerEvents> m_events;
+    Tumbra::ListenerRelay<Tumbra::SongPlayerEvents> m_events;
 };
 
 class ListTransport : public ListSongTransport, public CTUAudioPlayerManagerListener
@@ -168,6 +141,22 @@ public:
     int GetPlayingStatus() override { return m_player.GetPlayingStatus(); }
     juce::Uuid GetSongOriginalID() override { return m_player.GetSongOriginalID(); }
     void SetSourceList(CTUListData* list, bool onlyIfSameList) override { m_player.SetSourceList(list, onlyIfSameList); }
+    bool IsSongEmpty() override { return m_player.isSongEmpty(false); }
+    juce::String GetSongPath() override { return currentSongPath(m_player); }
+    void SetSong(CTUSongData* song, bool) override { m_player.SetSong(song, false); }
+    void SwitchAudioFile(CTUItemData* song) override
+    {
+        if (auto* gui = GuiManager::sm_pInstance)
+            if (auto* dispatcher = gui->getTaskDispatcher())
+                dispatcher->pushNotifyStateUpdated("ActionFileSwitchAudioFile");
+        m_player.ClearSong();
+        m_player.SetSong(song, false);
+    }
+    int AddSeqData(double seconds, const juce::Uuid& guitarProgram, const juce::Uuid& qxrProgram, int qxrSwitch,
+                   int flags, bool selected, bool switchAutoChangeOn) override
+    {
+        return m_player.AddSeqData(seconds, guitarProgram, qxrProgram, qxrSwitch, flags, selected, switchAutoChangeOn);
+    }
     void AddListener(ListSongTransportListener* listener) override { m_listeners.Add(listener); }
     void RemoveListener(ListSongTransportListener* listener) override { m_listeners.Remove(listener); }
 
@@ -178,7 +167,7 @@ public:
 
 private:
     CTUAudioPlayerManager& m_player;
-    Relay<ListSongTransportListener> m_listeners;
+    Tumbra::ListenerRelay<ListSongTransportListener> m_listeners;
 };
 
 class ToolbarPlayer : public Tumbra::ToolbarSongPlayer
@@ -250,10 +239,22 @@ private:
 };
 } // namespace
 
+juce::String currentSongPath(CTUAudioPlayerManager& player)
+{
+    auto* library = CTULibraryManager::sm_pInstance;
+    if (library == nullptr)
+        return {};
+    auto* item = library->GetItem(player.GetSongOriginalID(), "Music", nullptr, true);
+    if (item == nullptr)
+        item = library->GetItem(player.GetSongID(), "Music", nullptr, true);
+    auto* song = dynamic_cast<CTUSongData*>(item);
+    return song != nullptr ? song->GetPath() : juce::String();
+}
+
 struct SongPlayerDoors::Doors
 {
     explicit Doors(CTUAudioPlayerManager& p)
-        : player(p), shell(p), list(p), toolbar(p), info(p), autoload(p), area(p)
+        : player(p), shell(p), list(p), toolbar(p), info(p), autoload(p)
     {
     }
 
@@ -264,7 +265,6 @@ struct SongPlayerDoors::Doors
     ToolbarPlayer toolbar;
     InfoPlayer info;
     AutoloadPlayer autoload;
-    Tumbra::PlayerAreaSongPlayer area;
 };
 
 SongPlayerDoors::SongPlayerDoors(CTUAudioPlayerManager& player) : m_pDoors(std::make_unique<Doors>(player))
@@ -280,13 +280,11 @@ SongPlayerDoors::SongPlayerDoors(CTUAudioPlayerManager& player) : m_pDoors(std::
     Tumbra::ToolbarNeighbours::songPlayer = &d.toolbar;
     Tumbra::ItemInfoPlayer::instance = &d.info;
     CTUAutoloadManager::SetSongPlayer(&d.autoload);
-    Tumbra::PlayerAreaPlayer::instance = &d.area;
 }
 
 SongPlayerDoors::~SongPlayerDoors()
 {
     Doors& d = *m_pDoors;
-    Tumbra::PlayerAreaPlayer::instance = nullptr;
     CTUAutoloadManager::SetSongPlayer(nullptr);
     Tumbra::ItemInfoPlayer::instance = nullptr;
     Tumbra::ToolbarNeighbours::songPlayer = nullptr;

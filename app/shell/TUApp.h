@@ -8,6 +8,9 @@
 
 #include <memory>
 
+class LibraryAutosave;
+class PlayerViewDoors;
+
 namespace Tumbra
 {
 class DialogDoors;
@@ -92,5 +95,7 @@ private:
     std::unique_ptr<SongPlayerDoors> m_pPlayerDoors;
     std::unique_ptr<CGRVInstanceLock> m_pInstanceLock;
     std::unique_ptr<Tumbra::DialogDoors> m_pDialogDoors;
+    std::unique_ptr<LibraryAutosave> m_pAutosave;
+    std::unique_ptr<PlayerViewDoors> m_pPlayerViewDoors;
     bool m_bStarted = false;
 };
