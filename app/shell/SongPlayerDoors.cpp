@@ -110,6 +110,33 @@ public:
     double GetRecordingStartPosition() override { return 0.0; }
     bool IsABEnabled() override { return m_player.IsABEnabled(); }
     bool IsAutoChangeEnabled() override { return m_player.IsAutoChangeEnabled(); }
+    double GetCurPositionAsSecond() override { return m_player.GetCurPositionAsSecond(); }
+    double GetTotalTimeAsSecond() override { return m_player.GetTotalTimeAsSecond(); }
+    void EnableAB(bool enable) override { m_player.EnableAB(enable); }
+    void SetABStartPositionBySecond(double seconds) override { m_player.SetABStartPositionBySecond(seconds); }
+    void SetABEndPositionBySecond(double seconds, bool reseek) override
+    {
+        m_player.SetABEndPositionBySecond(seconds, reseek);
+    }
+    double GetABStartPositionAsSecond() override { return m_player.GetABStartPositionAsSecond(); }
+    double GetABEndPositionAsSecond() override { return m_player.GetABEndPositionAsSecond(); }
+    void ToggleAB() override { m_player.ToggleAB(); }
+    void EnableAutoChange(bool on) override { m_player.EnableAutoChange(on); }
+    void SetRepeatMode(int mode) override { m_player.SetRepeatMode(mode); }
+    void SetSong(CTUItemData* item, bool play) override { m_player.SetSong(item, play); }
+    void ClearSong() override { m_player.ClearSong(); }
+    // A copy of the song's item element with the player's state written in.
+    std::unique_ptr<juce::XmlElement> saveInformation() override
+    {
+        auto* item = m_player.saveInformation();
+        if (item == nullptr)
+            return nullptr;
+        std::unique_ptr<juce::XmlElement> copy;
+        if (const auto* element = item->GetXml())
+            copy = std::make_unique<juce::XmlElement>(*element);
+        item->Release();
+        return copy;
+    }
     void AddEventsListener(Tumbra::SongPlayerEvents* listener) override { m_events.Add(listener); }
     void RemoveEventsListener(Tumbra::SongPlayerEvents* listener) override { m_events.Remove(listener); }
 
