@@ -809,8 +809,9 @@ int CTUCDImporterPane::PrepareRecorders()
         // A track without a recorder keeps its slot: it is skipped and the
         // others go on.
         std::unique_ptr<CTURipRecorder> recorder;
-        if (recorderFactory() && folder.isDirectory())
-            recorder = recorderFactory()(formatWord, file.getFullPathName(), kCDRate, 2, kMaxRecordingMinutes);
+        const auto& make = recorderFactory() ? recorderFactory() : RipRecorderFactory(&TUCreateRipRecorder);
+        if (folder.isDirectory())
+            recorder = make(formatWord, file.getFullPathName(), kCDRate, 2, kMaxRecordingMinutes);
         m_apRecorders.push_back(std::move(recorder));
         m_aFiles.push_back(file);
         m_apRowElements.push_back(rowElement(i));

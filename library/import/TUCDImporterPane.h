@@ -77,8 +77,8 @@ public:
     CTUCDImporterPane();
     ~CTUCDImporterPane() override;
 
-    // Installs how recorders are made (the application's recorders at
-    // start-up); without one no track can be ripped.
+    // Installs how recorders are made; without one the application's own
+    // recorders (TUCreateRipRecorder) are used.
     static void SetRecorderFactory(RipRecorderFactory factory);
 
     void mouseDown(const juce::MouseEvent&) override {}

@@ -25,3 +25,8 @@ public:
 // "MP3"), or none for a word it does not know or a file it cannot make.
 using RipRecorderFactory = std::function<std::unique_ptr<CTURipRecorder>(
     const juce::String& formatWord, const juce::String& path, double sampleRate, int channels, int maxMinutes)>;
+
+// The application's own recorder for the format word, behind this interface;
+// none when TUCreateAudioRecorder makes none.
+std::unique_ptr<CTURipRecorder> TUCreateRipRecorder(const juce::String& formatWord, const juce::String& path,
+                                                    double sampleRate, int channels, int maxMinutes);

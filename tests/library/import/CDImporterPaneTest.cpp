@@ -214,6 +214,17 @@ TEST_F(CDRippingTest, ATrackWithoutARecorderOrWhoseWriterStoppedIsLeftOut)
     EXPECT_EQ(m_player.songs, juce::StringArray({ localized("ImportCD_DefaultSongTitle") + " 3" }));
 }
 
+TEST_F(CDRippingTest, WithoutAFactoryTheApplicationsRecordersRip)
+{
+    CTUCDImporterPane::SetRecorderFactory({});
+    auto& pane = readyPane(0);
+    pane.setTicked(1, true);
+    ripAndImport(pane);
+    const auto file = discFolder(1).getChildFile("Track 2.wav");
+    EXPECT_GT(file.getSize(), 99960 * 4);
+    EXPECT_EQ(m_player.songs.joinIntoString("|"), localized("ImportCD_DefaultSongTitle") + " 2");
+}
+
 TEST_F(CDRippingTest, TheFinishedImportClosesWithItsBox)
 {
     auto& pane = readyPane(0);
