@@ -1,10 +1,12 @@
 // Ripping a track of a disc image through the CD import pane's worker body:
 // the disc read in 8,192-frame chunks, the recorder's back-pressure and the
 // progress pacing (a 10 ms pause at each new percent, half a second after the
-// track), into a 16-bit WAV file. "rtf" is seconds of audio per second. The
+// track), into a 16-bit WAV file or the application's WAV and MP3 recorders.
+// "rtf" is seconds of audio per second of wall time. The
 // pane needs a display: run it under tests/app/shell/run_with_display.sh.
 #include "bench/BenchSupport.h"
 #include "library/import/TUCDImporterPane.h"
+#include "platform/Bundle.h"
 #include "tests/media/CdImages.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -49,8 +51,12 @@ juce::File benchFolder()
 }
 } // namespace
 
-static void BM_CdRipToWav(benchmark::State& state)
+// Arg 0: a plain WAV writer; 1 and 2: the application's WAV and MP3 recorders
+// (their writer threads drain the ring while the track is read).
+static void BM_CdRip(benchmark::State& state)
 {
+    const int kind = static_cast<int>(state.range(0));
+    platform::Bundle::setMainBundleFolder(juce::File(TUMBRA_BENCH_BUNDLE_DIR));
     const auto folder = benchFolder();
     folder.deleteRecursively();
     folder.createDirectory();
@@ -62,8 +68,11 @@ static void BM_CdRipToWav(benchmark::State& state)
     // The rippings land in the bench's folder, never in the user's music.
     setenv("XDG_MUSIC_DIR", folder.getChildFile("Music").getFullPathName().toRawUTF8(), 1);
     CTUCDImporterPane::SetRecorderFactory(
-        [](const juce::String&, const juce::String& path, double, int, int) -> std::unique_ptr<CTURipRecorder> {
-            return std::make_unique<WavRecorder>(path);
+        [kind](const juce::String&, const juce::String& path, double rate, int channels,
+               int minutes) -> std::unique_ptr<CTURipRecorder> {
+            if (kind == 0)
+                return std::make_unique<WavRecorder>(path);
+            return TUCreateRipRecorder(kind == 1 ? "WAVE" : "MP3", path, rate, channels, minutes);
         });
     {
         juce::ScopedJuceInitialiser_GUI gui;
@@ -90,4 +99,4 @@ static void BM_CdRipToWav(benchmark::State& state)
     folder.deleteRecursively();
     tumbra::bench::reportRealTimeFactor(state, static_cast<double>(kTrackSectors * 588));
 }
-BENCHMARK(BM_CdRipToWav)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_CdRip)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
