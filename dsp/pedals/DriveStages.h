@@ -3,6 +3,7 @@
 #include "dsp/pedals/KSFXPdlDriveVst.h"
 #include "dsp/pedals/PedalParameterUtil.h"
 #include "dsp/framework/ClipperLanes.h"
+#include "dsp/framework/SimdIdioms.h"
 #include "dsp/framework/SkewedStages.h"
 
 // The stages of the drive record that every drive model runs the same way (and the
