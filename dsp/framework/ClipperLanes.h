@@ -13,6 +13,12 @@ namespace KSFX
 // history (slots 1 to 3) and one spare slot, so the chunk starts on a 16-byte boundary.
 constexpr int kClipperHistory = 4;
 
+// The four-phase interpolation, gain and scale for i < n (a multiple of 4):
+// scaled[p][i] = Guard(Limit((gain[i]·(taps[p]·u(i) + taps[p + 4]·u(i − 1) + taps[p + 8]·u(i − 2)
+// + taps[p + 12]·u(i − 3)))·scale)), added in that order, where u has its three samples of
+// history before index 0.
+void InterpolateLanes(const float* taps, const float* u, const float* gain, float scale, float* const scaled[4], int n);
+
 // shaped[i] = Limit(2·s − s·|s|) of s = scaled[i], for i < n (a multiple of 4).
 void ShapeLanes(const float* scaled, float* shaped, int n);
 
@@ -24,6 +30,8 @@ void DecimateLanes(const float* taps, float* const shaped[4], float* y, int n);
 
 // The forms behind them, for tests that hold them to the same bits. The AVX2 forms may
 // only run where HasAvx2() (SimdFir.h) says so.
+void InterpolateLanesSse2(const float* taps, const float* u, const float* gain, float scale, float* const scaled[4], int n);
+void InterpolateLanesAvx2(const float* taps, const float* u, const float* gain, float scale, float* const scaled[4], int n);
 void ShapeLanesSse2(const float* scaled, float* shaped, int n);
 void ShapeLanesAvx2(const float* scaled, float* shaped, int n);
 void DecimateLanesSse2(const float* taps, float* const shaped[4], float* y, int n);

@@ -12,8 +12,13 @@
 
 namespace
 {
-using ShapeForm = void (*)(const float*, float*, int);
-using DecimateForm = void (*)(const float*, float* const[4], float*, int);
+struct SForms
+{
+    const char* name;
+    void (*interpolate)(const float*, const float*, const float*, float, float* const[4], int);
+    void (*shape)(const float*, float*, int);
+    void (*decimate)(const float*, float* const[4], float*, int);
+};
 
 std::vector<std::uint32_t> bitsOf(const float* v, int n)
 {
@@ -48,18 +53,35 @@ std::vector<float> signal(int length, std::uint32_t state)
 TEST(ClipperLanes, EveryFormGivesTheScalarBits)
 {
     constexpr int kAt = KSFX::kClipperHistory;
-    std::vector<std::pair<const char*, std::pair<ShapeForm, DecimateForm>>> forms = {
-        { "sse2", { KSFX::ShapeLanesSse2, KSFX::DecimateLanesSse2 } },
-        { "dispatched", { KSFX::ShapeLanes, KSFX::DecimateLanes } }
+    std::vector<SForms> forms = {
+        { "sse2", KSFX::InterpolateLanesSse2, KSFX::ShapeLanesSse2, KSFX::DecimateLanesSse2 },
+        { "dispatched", KSFX::InterpolateLanes, KSFX::ShapeLanes, KSFX::DecimateLanes },
     };
     if (KSFX::HasAvx2())
-        forms.push_back({ "avx2", { KSFX::ShapeLanesAvx2, KSFX::DecimateLanesAvx2 } });
+        forms.push_back({ "avx2", KSFX::InterpolateLanesAvx2, KSFX::ShapeLanesAvx2, KSFX::DecimateLanesAvx2 });
     else
         std::printf("no AVX2 here: its form is not run\n");
 
     const std::vector<float> taps = signal(16, 0x9e3779b9u);
+    constexpr float kScale = 64.0f;
     for (const int n : { 4, 8, 12, 60, 64 })
     {
+        // The interpolation: history, then the chunk's inputs; each sample's gain.
+        const std::vector<float> u = signal(3 + n, 0x7f4a7c15u);
+        const std::vector<float> gain = signal(n, 0x6a09e667u);
+        std::vector<float> expectedScaled[4];
+        for (int p = 0; p < 4; ++p)
+            for (int i = 0; i < n; ++i)
+            {
+                const float* x = u.data() + 3 + i;
+                const auto tap = [&](int t) { return taps[static_cast<std::size_t>(t)]; };
+                float sum = tap(p) * x[0] + tap(p + 4) * x[-1];
+                sum = sum + tap(p + 8) * x[-2];
+                sum = sum + tap(p + 12) * x[-3];
+                const float e = gain[static_cast<std::size_t>(i)] * sum;
+                expectedScaled[p].push_back(KSFX::Guard(KSFX::Limit(e * kScale)));
+            }
+
         std::vector<float> scaled[4];
         std::vector<float> expected[4];
         for (int p = 0; p < 4; ++p)
@@ -81,8 +103,20 @@ TEST(ClipperLanes, EveryFormGivesTheScalarBits)
             expectedSum[static_cast<std::size_t>(i)] = sum;
         }
 
-        for (const auto& [name, form] : forms)
+        for (const SForms& form : forms)
         {
+            const char* name = form.name;
+            std::vector<float> scaledOut[4];
+            float* scaledPhases[4];
+            for (int p = 0; p < 4; ++p)
+            {
+                scaledOut[p].assign(static_cast<std::size_t>(n), 7.0f);
+                scaledPhases[p] = scaledOut[p].data();
+            }
+            form.interpolate(taps.data(), u.data() + 3, gain.data(), kScale, scaledPhases, n);
+            for (int p = 0; p < 4; ++p)
+                EXPECT_EQ(bitsOf(scaledPhases[p], n), bitsOf(expectedScaled[p].data(), n)) << name << " interpolation, n " << n;
+
             std::vector<float> shaped[4];
             float* phases[4];
             for (int p = 0; p < 4; ++p)
@@ -90,11 +124,11 @@ TEST(ClipperLanes, EveryFormGivesTheScalarBits)
                 shaped[p] = expected[p];
                 std::fill(shaped[p].begin() + kAt, shaped[p].end(), 7.0f);
                 phases[p] = shaped[p].data() + kAt;
-                form.first(scaled[p].data(), phases[p], n);
+                form.shape(scaled[p].data(), phases[p], n);
                 EXPECT_EQ(bitsOf(phases[p], n), bitsOf(expected[p].data() + kAt, n)) << name << " shaper, n " << n;
             }
             std::vector<float> sum(static_cast<std::size_t>(n), 7.0f);
-            form.second(taps.data(), phases, sum.data(), n);
+            form.decimate(taps.data(), phases, sum.data(), n);
             EXPECT_EQ(bitsOf(sum.data(), n), bitsOf(expectedSum.data(), n)) << name << " decimator, n " << n;
         }
     }
