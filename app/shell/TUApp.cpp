@@ -4,9 +4,16 @@
 #include "app/core/TUUtilities.h"
 #include "app/shell/AboutView.h"
 #include "app/shell/DialogDoors.h"
+#include "app/shell/LibraryAutosave.h"
+#include "app/shell/PlayerViewDoors.h"
 #include "app/shell/MainPane.h"
 #include "app/shell/MainWindow.h"
+#include "app/shell/RecordingViews.h"
+#include "app/shell/SongPlayerDoors.h"
 #include "app/shell/TestHook.h"
+#include "app/shell/WebBrowser.h"
+#include "app/shell/WelcomeView.h"
+#include "app/shell/actions/Actions.h"
 #include "app/shell/actions/RecordingCountViewController.h"
 #include "app/shell/actions/TaskFirers.h"
 #include "app/shell/services/CommandManager.h"
@@ -16,8 +23,10 @@
 #include "effects/manager/TUEffectManager.h"
 #include "engine/DrumPlayer.h"
 #include "engine/TUAudioDeviceManager.h"
+#include "engine/TUAudioPlayerManager.h"
 #include "engine/TUAudioProcessor.h"
 #include "engine/TUAuditionManager.h"
+#include "engine/TUEffectChanger.h"
 #include "engine/TUTunerManager.h"
 #include "foundation/GRVInstanceLock.h"
 #include "foundation/GRVResource.h"
@@ -36,7 +45,11 @@
 #include "gui/toolkit/TUKeyEventHandler.h"
 #include "gui/toolkit/TULookAndFeel.h"
 #include "gui/toolkit/TUTooltip.h"
+#include "gui/library/online/TUOnLineSearchClient.h"
 #include "library/TUGuidManager.h"
+#include "library/TULibraryManager.h"
+#include "library/TUSearchManager.h"
+#include "library/autoload/TUAutoloadManager.h"
 #include "platform/FontAliases.h"
 
 #include "foundation/GRVPath.h"
@@ -191,8 +204,6 @@ void CTUApp::initialise(const juce::String&)
     if (resources->GetLocalizedString("Language") == "ja")
         look.setDefaultSansSerifTypefaceName(platform::fontFamilyAlias("Hiragino Kaku Gothic ProN"));
 
-    // The task manager and the song player join the engine here when they
-    // exist.
     auto* processor = CTUAudioProcessor::CreateInstance();
     auto* effects = CTUEffectManager::CreateInstance();
     if (!effects->initialize())
@@ -200,6 +211,15 @@ void CTUApp::initialise(const juce::String&)
         refuseToRun();
         return;
     }
+    // The song player takes the effect manager's canceler; its marker
+    // program changers belong to the task manager.
+    CTUTaskManager::CreateInstance();
+    auto* player = CTUAudioPlayerManager::CreateInstance();
+    m_pPlayerDoors = std::make_unique<SongPlayerDoors>(*player);
+    m_pPlayerViewDoors = std::make_unique<PlayerViewDoors>(*player);
+    effects->SetSongPlayer(player);
+    processor->setPlayer(player);
+    processor->setRecorder(player);
     if (m_pTestHook != nullptr)
         m_pTestHook->log("effects created " + juce::String(CTUTestHook::countEffectInstances()));
 
@@ -217,7 +237,10 @@ void CTUApp::initialise(const juce::String&)
     // nothing; the program runs and asks for a device when one is needed.
     auto* device = CTUAudioDeviceManager::CreateInstance();
     CTUTunerManager::CreateInstance();
-    // The search and library managers join here when they exist.
+    CTUSearchManager::CreateInstance()->SetOnLineClient(std::make_unique<CTUOnLineSearchClient>());
+    auto* library = CTULibraryManager::CreateInstance();
+    library->Load();
+    player->m_pDataProvider = library;
 
     auto* commands = CommandManager::CreateInstance();
     commands->setDispatcher(m_pTaskDispatcher.get());
@@ -238,6 +261,9 @@ void CTUApp::initialise(const juce::String&)
     device->SetProcessor(processor);
 
     SuloSetManager::CreateInstance();
+    // The last song comes back once the player's doors and the views'
+    // services are there.
+    CTUAutoloadManager::CreateInstance();
     // The recent-file lists load now and are written at exit, used or not.
     StoredSettings::getInstance();
     CTUKeyEventHandler::CreateInstance()->setDispatcher(m_pTaskDispatcher.get());
@@ -250,7 +276,7 @@ void CTUApp::initialise(const juce::String&)
     device->SetHost(this);
     createTooltipWindow();
 
-    // The library autosave joins here with the library.
+    m_pAutosave = std::make_unique<LibraryAutosave>();
     CTUUtilities::OpenNORBSoftwareUpdate(false);
     device->StartAudioIfConnected();
 
@@ -298,8 +324,12 @@ void CTUApp::createTooltipWindow()
 
 void CTUApp::SavePreferences(CTUMainWindow* mainWindow)
 {
-    // The autoload manager, the library, the song player and the audition
-    // store their settings here when they exist.
+    if (auto* autoload = CTUAutoloadManager::sm_pInstance)
+        autoload->saveItemsToPrefs();
+    if (auto* player = CTUAudioPlayerManager::sm_pInstance)
+        player->SavePlayerSettingsToPrefs();
+    if (auto* audition = CTUAuditionManager::sm_pInstance)
+        audition->Save();
     if (mainWindow != nullptr)
         mainWindow->SavePosition();
     if (auto* app = dynamic_cast<CTUApp*>(juce::JUCEApplicationBase::getInstance()))
@@ -307,6 +337,8 @@ void CTUApp::SavePreferences(CTUMainWindow* mainWindow)
             app->m_pPreferencesWindow->SavePosition();
     if (auto* gui = GuiManager::sm_pInstance)
         gui->SaveViewToPrefs();
+    if (auto* library = CTULibraryManager::sm_pInstance)
+        library->SaveSettingsIntoPreferences();
     if (auto* device = CTUAudioDeviceManager::sm_pInstance)
     {
         device->SaveState();
@@ -335,7 +367,12 @@ void CTUApp::shutdown()
     if (!m_bStarted)
         return;
 
+    // No autosave may run while the library is written for the last time.
+    m_pAutosave.reset();
+    LibraryAutosave::saveLibraryTo(CTULibraryManager::getIIILibraryFilePath());
     SavePreferences(m_pMainWindow.get());
+    LibraryAutosave::deleteCache();
+    CTUAutoloadManager::DestroyInstance();
     SuloSetManager::DestroyInstance();
 
     // From here on the audio callback, which runs until the device manager
@@ -353,11 +390,13 @@ void CTUApp::shutdown()
     m_pPreferencesWindow.reset();
     m_pMainWindow.reset();
     m_pDialogDoors.reset();
+    m_pPlayerViewDoors.reset();
 
     Tumbra::QXRFacade::deleteInstance();
     CTUQXREasyEditPresetManager::deleteInstance();
     FontManager::release();
 
+    CTUSearchManager::DestroyInstance();
     CommandManager::DestroyInstance();
     m_pGuiTaskFirer.reset();
     Tumbra::ShellNeighbours::windows = nullptr;
@@ -376,6 +415,25 @@ void CTUApp::shutdown()
     CTUAuditionManager::DestroyInstance();
     DrumPlayer::deleteInstance();
     m_pPlayerTaskFirer.reset();
+    // No callback runs any more: the song player can go, then the program
+    // changers it may have started.
+    m_pPlayerDoors.reset();
+    if (auto* player = CTUAudioPlayerManager::sm_pInstance)
+    {
+        if (auto* effects = CTUEffectManager::sm_pInstance)
+            effects->SetSongPlayer(nullptr);
+        if (auto* processor = CTUAudioProcessor::sm_pInstance)
+        {
+            processor->setPlayer(nullptr);
+            processor->setRecorder(nullptr);
+        }
+        player->ShutDown();
+        CTUAudioPlayerManager::DestroyInstance();
+    }
+    CTUTaskManager::DestroyInstance();
+    // After the player, which hands back the references it holds on the
+    // library's items.
+    CTULibraryManager::DestroyInstance();
 
     CTUEffectManager::DestroyInstance();
     CTUAudioProcessor::DestroyInstance();
@@ -424,6 +482,11 @@ std::unique_ptr<juce::Component> CTUApp::createView(Tumbra::TemporaryView kind)
     switch (kind)
     {
         case Tumbra::TemporaryView::about: return std::make_unique<Tumbra::AboutView>();
+        case Tumbra::TemporaryView::welcome: return std::make_unique<Tumbra::WelcomeView>();
+        case Tumbra::TemporaryView::webBrowser: return std::make_unique<Tumbra::WebBrowser>();
+        case Tumbra::TemporaryView::recordingInput: return std::make_unique<Tumbra::OverlayView>();
+        case Tumbra::TemporaryView::previewController: return std::make_unique<Tumbra::PreviewController>();
+        case Tumbra::TemporaryView::recordingCount: return std::make_unique<Tumbra::RecordingCountView>();
         case Tumbra::TemporaryView::pedalSettings: return std::make_unique<CTUPedalSettingsPane>(getMainPane());
         case Tumbra::TemporaryView::programList:
         case Tumbra::TemporaryView::suloSetList:
@@ -438,20 +501,9 @@ void CTUApp::initializeView(Tumbra::TemporaryView, juce::Component& view)
         list->initialize(0);
 }
 
-void CTUApp::perform(const char* actionClass, const char* operation, int)
+void CTUApp::perform(const char* actionClass, const char* operation, int argument)
 {
-    // The file, transport, view, window, help and online action classes take
-    // over when they exist; until then only these two commands act.
-    const juce::String action = juce::String(actionClass) + "::" + operation;
-    if (action == "ActionFile::quit")
-        systemRequestedQuit();
-    else if (action == "ActionHelp::about")
-    {
-        if (auto* gui = GuiManager::sm_pInstance)
-            gui->setAboutShown(true, true);
-    }
-    else if (action == "ActionOnline::preferences")
-        setPreferencesWindowShown(true);
+    Tumbra::performAction(actionClass, operation, argument);
 }
 
 bool CTUApp::isPreferencesWindowShown()

@@ -8,6 +8,9 @@
 
 #include <memory>
 
+class LibraryAutosave;
+class PlayerViewDoors;
+
 namespace Tumbra
 {
 class DialogDoors;
@@ -17,6 +20,7 @@ class CGRVInstanceLock;
 class CTUMainWindow;
 class PreferencesWindow;
 class CTUTestHook;
+class SongPlayerDoors;
 class Tooltip;
 
 // The application object of the main program: start-up creates every
@@ -88,7 +92,10 @@ private:
     std::unique_ptr<Tumbra::TaskFirer> m_pPlayerTaskFirer;
     std::unique_ptr<Tumbra::TaskFirer> m_pGuiTaskFirer;
     std::unique_ptr<CTUTestHook> m_pTestHook;
+    std::unique_ptr<SongPlayerDoors> m_pPlayerDoors;
     std::unique_ptr<CGRVInstanceLock> m_pInstanceLock;
     std::unique_ptr<Tumbra::DialogDoors> m_pDialogDoors;
+    std::unique_ptr<LibraryAutosave> m_pAutosave;
+    std::unique_ptr<PlayerViewDoors> m_pPlayerViewDoors;
     bool m_bStarted = false;
 };
