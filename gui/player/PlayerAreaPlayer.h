@@ -14,6 +14,12 @@ public:
     virtual void OnTUAudioPlayerManagerSongChanged() {}
     virtual void OnTUAudioPlayerRepeatModeChanged(int /*mode*/) {}
     virtual void songStopped() {}
+    // Status as GetPlayingStatus and GetRecordingStatus answer it.
+    virtual void OnTUAudioPlayerPlayingStatusChanged(int /*status*/) {}
+    virtual void OnTUAudioPlayerRecordingStatusChanged(int /*status*/) {}
+    virtual void OnTUAudioPlayerAutoChangeModeChanged(bool /*on*/) {}
+    // Recording preview entered or left.
+    virtual void previewStatusChanged() {}
 };
 
 // What the player area's views use of the song player. The application sets
@@ -59,6 +65,19 @@ public:
     virtual double SetABStartPositionByPercent(double percent) = 0;
     virtual double SetABEndPositionByPercent(double percent) = 0;
     virtual void SetRepeatMode(int mode) = 0;
+
+    // Tempo as a ratio of the song's own (0.5 to 1.5) and pitch as a
+    // frequency ratio (2^(cents / 1200)). A player without the stretcher
+    // keeps both at 1.
+    virtual double GetTempoRatio() { return 1.0; }
+    virtual void SetTempoRatio(double /*ratio*/) {}
+    virtual double GetPitchRatio() { return 1.0; }
+    virtual void SetPitchRatio(double /*ratio*/) {}
+    virtual void setTempoChangeEnabled(bool /*enabled*/) {}
+    virtual void setPitchChangeEnabled(bool /*enabled*/) {}
+    // 2 while recording, as the playing status.
+    virtual int GetRecordingStatus() { return kStopped; }
+    virtual bool IsAutoChangeOn() { return false; }
 
     virtual void addListener(PlayerAreaPlayerListener* listener) = 0;
     virtual void removeListener(PlayerAreaPlayerListener* listener) = 0;

@@ -83,6 +83,13 @@ public:
         if (mode >= 0 && mode <= 2)
             repeatMode = mode;
     }
+    double GetTempoRatio() override { return tempo; }
+    void SetTempoRatio(double r) override { tempo = std::clamp(r, 0.5, 1.5); }
+    double GetPitchRatio() override { return pitch; }
+    void SetPitchRatio(double r) override { pitch = r; }
+    int GetRecordingStatus() override { return recordingStatus; }
+    bool IsAutoChangeOn() override { return autoChange; }
+
     void addListener(Tumbra::PlayerAreaPlayerListener* l) override { listeners.push_back(l); }
     void removeListener(Tumbra::PlayerAreaPlayerListener* l) override
     {
@@ -101,6 +108,10 @@ public:
     double a = 0.0;
     double b = 0.0;
     int repeatMode = 0;
+    double tempo = 1.0;
+    double pitch = 1.0;
+    int recordingStatus = kStopped;
+    bool autoChange = false;
     std::vector<Tumbra::PlayerAreaPlayerListener*> listeners;
 
 private:
