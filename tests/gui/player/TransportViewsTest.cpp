@@ -1,6 +1,9 @@
+#include "gui/player/FooterView.h"
 #include "gui/player/PlaybackTime.h"
 #include "gui/player/TempoPitchView.h"
+#include "gui/toolkit/TUKnob.h"
 #include "gui/toolkit/TULabel.h"
+#include "gui/toolkit/TUTextButton.h"
 #include "tests/app/shell/window/WindowFixture.h"
 #include "tests/gui/player/StandInSongPlayer.h"
 
@@ -241,5 +244,135 @@ TEST_F(TempoPitchTest, OneEditorShowsAtATimeAndNoSongDisablesBoth)
     EXPECT_FALSE(pitch().isEnabled());
     EXPECT_TRUE(pitch().isVisible()) << "the selected editor stays visible";
     EXPECT_EQ(Tumbra::TempoPitchEditHolderFactory::createTempoPitch(2), nullptr);
+}
+// --- footer
+
+// A dispatcher in the state groups the test names.
+class GroupDispatcher : public shelltest::RecordingDispatcher
+{
+public:
+    bool isStateGroup(const juce::String& group) override { return groups.contains(group); }
+    juce::StringArray groups;
+};
+
+// A visible window whose zoom factor the test reads and sets.
+class ZoomWindow : public Tumbra::WaveformThumbnail, public juce::Component
+{
+public:
+    void setZoomFactor(double z) override { zoom = z; }
+    double getZoomFactor() override { return zoom; }
+    void setStartTime(double) override {}
+    double getStartTime() override { return 0.0; }
+    void setStartEndTime(double, double) override {}
+    double getEndTime() override { return 30.0; }
+    double getDisplayedTime() override { return 30.0; }
+    double zoom = 0.0;
+};
+
+class FooterTest : public TransportViewsTest
+{
+protected:
+    void SetUp() override
+    {
+        gui->setThumbnail(&window);
+        // The command names are learnt when the commands are registered.
+        juce::Array<juce::CommandID> ids;
+        CommandManager::sm_pInstance->getAllCommandIDs(ids);
+        footer.initialize();
+        footer.setDispatcher(&dispatcher);
+    }
+    void TearDown() override { gui->setThumbnail(nullptr); }
+    bool enabled(int index) { return footer.getButton(index).isEnabled(); }
+
+    shelltest::RecordingActions actions;
+    shelltest::ScopedNeighbour<Tumbra::CommandActions> actionsDoor { Tumbra::ShellNeighbours::actions, &actions };
+    GroupDispatcher dispatcher;
+    ZoomWindow window;
+    Tumbra::FooterView footer;
+};
+
+TEST_F(FooterTest, ButtonsEnableWithTheSongAndTheTransportState)
+{
+    using F = Tumbra::FooterView;
+    footer.update();
+    for (int index : { F::kPlayPause, F::kRewind, F::kForward, F::kQuickRewind, F::kQXR, F::kAutoChange })
+        EXPECT_FALSE(enabled(index)) << index;
+    EXPECT_FALSE(footer.getZoomSlider().isEnabled());
+    EXPECT_TRUE(enabled(F::kRecord));
+    EXPECT_FALSE(enabled(F::kStop));
+    for (const char* group : { "AnyPlaying", "AnyRecording" })
+    {
+        dispatcher.groups = { group };
+        footer.update();
+        EXPECT_TRUE(enabled(F::kStop)) << group;
+        EXPECT_EQ(footer.getButton(F::kPlayPause).GetState(), 1) << "second row while " << group;
+    }
+    EXPECT_EQ(footer.getButton(F::kRecord).GetState(), 1);
+
+    dispatcher.groups = { "AnyCounting" };
+    player.loadSong("song.wav", 100.0);
+    player.autoChange = true;
+    footer.update();
+    EXPECT_EQ(footer.getButton(F::kPlayPause).GetState(), 0);
+    EXPECT_TRUE(footer.getButton(F::kRecord).isBlinking());
+    EXPECT_FALSE(footer.getButton(F::kPlayPause).isBlinking()) << "play/pause stays steady in the count-in";
+    EXPECT_EQ(footer.getButton(F::kAutoChange).GetState(), 1);
+    for (int index = 0; index < F::kNumButtons; ++index)
+        EXPECT_TRUE(enabled(index)) << index;
+    EXPECT_TRUE(footer.getZoomSlider().isEnabled());
+
+    player.preview = true;
+    footer.update();
+    EXPECT_FALSE(enabled(F::kRecord)) << "no recording over a previewed take";
+}
+
+TEST_F(FooterTest, EachButtonFiresItsIdAndRunsItsCommand)
+{
+    using F = Tumbra::FooterView;
+    player.loadSong("song.wav", 100.0);
+    const std::tuple<int, const char*, const char*> cases[] = {
+        { F::kPlayPause, "FooterPlayPause", "ActionControls::playPause" },
+        { F::kRewind, "FooterRewind", "ActionControls::rewind(0)" },
+        { F::kQuickRewind, "FooterQuickRewind", "ActionControls::rewind(1)" },
+        { F::kForward, "FooterForward", "ActionControls::forward(0)" },
+        { F::kRecord, "FooterRecording", "ActionControls::recording(0)" },
+        { F::kStop, "FooterStop", "ActionControls::stop" },
+        { F::kQXR, "FooterQxrOnOff", "ActionControls::qxrOnOff" },
+        { F::kAutoChange, "FooterAutoChangeOnOff", "ActionControls::autoChangeOnOff" },
+    };
+    for (const auto& [index, id, action] : cases)
+    {
+        dispatcher.events.clear();
+        actions.log.clear();
+        footer.getButton(index).triggerClick();
+        pump(20);
+        EXPECT_EQ(dispatcher.events, juce::StringArray(id));
+        EXPECT_EQ(actions.log, juce::StringArray(action)) << id;
+    }
+}
+
+TEST_F(FooterTest, TheZoomSliderAndTheWindowFollowEachOtherWithoutFeedback)
+{
+    using F = Tumbra::FooterView;
+    player.loadSong("song.wav", 100.0);
+    footer.getZoomSlider().setValue(0.25, juce::sendNotificationSync);
+    EXPECT_DOUBLE_EQ(window.zoom, 0.25);
+    window.zoom = 0.6;
+    gui->setThumbnailZoomFactor(0.6); // tells the listeners; the footer refreshes later
+    pump(30);
+    EXPECT_DOUBLE_EQ(footer.getZoomSlider().getValue(), 0.6);
+
+    footer.setSize(970, footer.getHeight());
+    const int cx = 485;
+    const int cy = footer.getHeight() / 2;
+    const auto centre = [&](int index) { return footer.getButton(index).getBounds().getCentre(); };
+    const auto w = [&](int index) { return footer.getButton(index).getWidth(); };
+    EXPECT_EQ(centre(F::kPlayPause), juce::Point<int>(cx, cy));
+    EXPECT_EQ(centre(F::kStop).x, cx - w(F::kPlayPause) - 3);
+    EXPECT_EQ(centre(F::kRecord).x, cx + w(F::kPlayPause) + w(F::kForward) + 10);
+    EXPECT_EQ(footer.getPlaybackTime().getX(), 43);
+    EXPECT_EQ(footer.getButton(F::kQXR).getX(), 215);
+    EXPECT_EQ(footer.getButton(F::kAutoChange).getX(), footer.getButton(F::kQXR).getRight());
+    EXPECT_EQ(footer.getZoomSlider().getRight(), 970 - 33);
 }
 } // namespace
