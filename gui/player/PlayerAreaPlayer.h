@@ -78,6 +78,8 @@ public:
     // 2 while recording, as the playing status.
     virtual int GetRecordingStatus() { return kStopped; }
     virtual bool IsAutoChangeOn() { return false; }
+    // The current song's library identifier; null without a song.
+    virtual juce::Uuid GetSongID() { return {}; }
 
     virtual void addListener(PlayerAreaPlayerListener* listener) = 0;
     virtual void removeListener(PlayerAreaPlayerListener* listener) = 0;

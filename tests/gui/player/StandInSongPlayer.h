@@ -89,6 +89,7 @@ public:
     void SetPitchRatio(double r) override { pitch = r; }
     int GetRecordingStatus() override { return recordingStatus; }
     bool IsAutoChangeOn() override { return autoChange; }
+    juce::Uuid GetSongID() override { return loaded ? songID : juce::Uuid::null(); }
 
     void addListener(Tumbra::PlayerAreaPlayerListener* l) override { listeners.push_back(l); }
     void removeListener(Tumbra::PlayerAreaPlayerListener* l) override
@@ -112,6 +113,7 @@ public:
     double pitch = 1.0;
     int recordingStatus = kStopped;
     bool autoChange = false;
+    juce::Uuid songID = juce::Uuid::null();
     std::vector<Tumbra::PlayerAreaPlayerListener*> listeners;
 
 private:
