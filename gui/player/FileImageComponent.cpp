@@ -93,8 +93,9 @@ FileImageComponent::FileImageComponent()
     addAndMakeVisible(m_placeholderButton);
     showImage(m_placeholderButton, m_defaultImage);
     const auto removeStrip = SidebarParts::loadImage("ArtworkButtonRemove");
-    m_pRemoveButton = std::make_unique<juce::SimpleImageButton>("", removeStrip, 1, 0, 0, 0, 0, 1.0f);
-    m_pRemoveButton->setSize(removeStrip.getWidth(), removeStrip.getHeight());
+    // Three frames: normal, mouse over, pressed.
+    m_pRemoveButton = std::make_unique<juce::SimpleImageButton>("", removeStrip, 3, 1, 2, 0, 0, 1.0f);
+    m_pRemoveButton->setSize(removeStrip.getWidth(), removeStrip.getHeight() / 3);
     // Nothing shows the remove button: a picture stays until the song
     // changes, so the button stays hidden.
     m_imageButton.addChildComponent(*m_pRemoveButton);

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+class CTUItemData;
+
 namespace Tumbra
 {
 // Song-player notifications the player area's views listen to. They may
@@ -80,6 +82,13 @@ public:
     virtual bool IsAutoChangeOn() { return false; }
     // The current song's library identifier; null without a song.
     virtual juce::Uuid GetSongID() { return {}; }
+    // What a drop onto the timeline does before it imports: stop playing
+    // and recording, then let the song go.
+    virtual void Stop() {}
+    virtual void StopRecording() {}
+    virtual void ClearSong() {}
+    // Loads the library item as the current song.
+    virtual void SetSong(CTUItemData* /*item*/) {}
 
     virtual void addListener(PlayerAreaPlayerListener* listener) = 0;
     virtual void removeListener(PlayerAreaPlayerListener* listener) = 0;

@@ -58,6 +58,5 @@ void addTimelineImages(ImageList& images)
     // The artwork box and its placeholder cover.
     images.push_back(image("BackgroundArtwork", Kind::Tile, 90, 90, 0xFF101010));
     images.push_back(image("ArtworkCommon", Kind::Plate, 200, 200, 0xFF3A3A46, "NO ARTWORK"));
-    images.push_back(image("ArtworkButtonRemove", Kind::Plate, 16, 16, 0xFF505050, "x"));
 }
 } // namespace artwork
