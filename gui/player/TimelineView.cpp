@@ -250,8 +250,10 @@ void TimelineView::scrollBarMoved(juce::ScrollBar*, double newStart)
 {
     if (m_bPlaying && m_pPlayer != nullptr && m_pGuiManager != nullptr)
     {
+        // Judged against the window the scroll bar moves to: the paging of
+        // follow-playback itself must not switch following off.
         const double p = m_pPlayer->GetCurPositionAsSecond();
-        if (p < m_pGuiManager->getThumbnailStartTime() || p > m_pGuiManager->getThumbnailEndTime())
+        if (p < newStart || p > newStart + m_pGuiManager->getThumbnailDisplayedTime())
             m_bFollowPlayback = false;
     }
     if (m_pGuiManager != nullptr)

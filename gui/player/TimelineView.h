@@ -46,6 +46,8 @@ public:
     void customize() override;
     void update() override;
     void resized() override;
+    // The view was sized before its lanes existed: place them now.
+    void staticPlacement() override { resized(); }
     void commandMessageReceived(int commandId) override;
     juce::String getBackgroundName() override { return "BackgroundSongInfo"; }
     int getDefaultWidth() override { return getWidth(); }

@@ -90,6 +90,26 @@ public:
     int GetRecordingStatus() override { return recordingStatus; }
     bool IsAutoChangeOn() override { return autoChange; }
     juce::Uuid GetSongID() override { return loaded ? songID : juce::Uuid::null(); }
+    void Stop() override
+    {
+        calls.add("Stop");
+        status = kStopped;
+    }
+    void StopRecording() override
+    {
+        calls.add("StopRecording");
+        recordingStatus = kStopped;
+    }
+    void ClearSong() override
+    {
+        calls.add("ClearSong");
+        loaded = false;
+    }
+    void SetSong(CTUItemData* item) override
+    {
+        calls.add("SetSong");
+        songItem = item;
+    }
 
     void addListener(Tumbra::PlayerAreaPlayerListener* l) override { listeners.push_back(l); }
     void removeListener(Tumbra::PlayerAreaPlayerListener* l) override
@@ -114,6 +134,8 @@ public:
     int recordingStatus = kStopped;
     bool autoChange = false;
     juce::Uuid songID = juce::Uuid::null();
+    juce::StringArray calls;
+    CTUItemData* songItem = nullptr;
     std::vector<Tumbra::PlayerAreaPlayerListener*> listeners;
 
 private:
