@@ -107,6 +107,9 @@ void TimelineView::customize()
         m_pPlayer->addListener(this);
     if (m_pGuiManager != nullptr)
         m_pGuiManager->AddListener(this);
+    // Until the first song change the timeline shows what the player has
+    // now: at start-up, the drop icon and its hint.
+    commandMessageReceived(kSongChangedCommand);
 }
 
 void TimelineView::resized()

@@ -14,8 +14,15 @@ void addTimelineImages(ImageList& images)
     images.push_back(image("BackgroundSongInfo", Kind::Tile, 770, 144, 0xFF1C1C1C));
     images.push_back(image("SongPosition", Kind::Tile, 3, 144, 0xFFFFAC00));
     images.push_back(image("SongPositionButton", Kind::SliderThumb, 9, 17, 0xFFFFAC00));
-    images.push_back(image("DragSongIconOff", Kind::Icon, 64, 64, 0xFF6A6A6A, "+"));
-    images.push_back(image("DragSongIconOn", Kind::Icon, 64, 64, 0xFFFFAC00, "+"));
+    // The drop icon: a plus at its left; the hint text starts 212 pixels
+    // before its right edge, beside the plus.
+    for (const auto& [name, colour] : { std::pair<const char*, juce::uint32> { "DragSongIconOff", 0xFF6A6A6A },
+                                        { "DragSongIconOn", 0xFFFFAC00 } })
+    {
+        auto icon = image(name, Kind::Catalog, 280, 64, colour);
+        icon.cells.push_back({ { 0, 0, 64, 64 }, "+" });
+        images.push_back(icon);
+    }
 
     // The footer: six transport buttons around its centre, the two switches
     // to the right of the 150-wide time readout, the zoom slider at the end.
@@ -28,7 +35,7 @@ void addTimelineImages(ImageList& images)
     images.push_back(strip("QXRButton", 52, 24, 2, "QXR"));
     images.push_back(strip("AutoChangeButton", 52, 24, 2, "AUTO"));
     images.push_back(image("BackgroundSongTime", Kind::Tile, 150, 40, 0xFF101010));
-    images.push_back(image("BackgroundZoom", Kind::Plate, 150, 24, 0xFF202020, "ZOOM"));
+    images.push_back(image("BackgroundZoom", Kind::Tile, 150, 24, 0xFF202020));
     images.push_back(image("SeparatorFooter", Kind::Tile, 2, 40, 0xFF5A5A5A));
     images.push_back(image("SliderSongVolumeBack", Kind::SliderTrack, 100, 15, 0xFF2A2A2A));
 
@@ -52,7 +59,7 @@ void addTimelineImages(ImageList& images)
     for (const auto& icon : icons)
     {
         images.push_back(strip(icon[0], 28, 28, 1, icon[2]));
-        images.push_back(strip(icon[1], 15, 15, 1, icon[2]));
+        images.push_back(strip(icon[1], 14, 14, 1, icon[2]));
     }
 
     // The artwork box and its placeholder cover.
