@@ -1,4 +1,5 @@
-// tumbra_soak --minutes N [--riff] [--drums]: the audio engine on a real
+// tumbra_soak --minutes N [--riff] [--drums] [--qxr-drag] [--song FILE
+// [--tempo T] [--pitch P] [--qxr] [--repeat]]: the audio engine on a real
 // device for N minutes. Starts a dummy JACK server of its own (48 kHz, 256
 // frames), runs the audio processor with the effect manager and a typical
 // program through the device manager, a plucked guitar on the input and a
@@ -15,7 +16,12 @@
 // effect manager's lock during the drag (what the audio side would wait at
 // worst; a lower bound of the longest hold): qxr_drag_events=...
 // longest_drag_event_ms=... longest_manager_lock_wait_ms=...
+// With --song the song player plays the file instead of the tone, at the
+// tempo and pitch given (1 when not), with the canceler on (--qxr) and
+// looping (--repeat); the line ends with underruns=..., the playing
+// callbacks its rings were too short for before the song's last second.
 #include "bench/EngineBenchSupport.h"
+#include "bench/SongPlayerSupport.h"
 #include "tests/engine/JackServer.h"
 
 #include "app/core/Preferences.h"
@@ -197,6 +203,11 @@ int main(int argc, char** argv)
     double minutes = 10.0;
     bool riff = false;
     bool drums = false;
+    std::string songPath;
+    double tempo = 0.0;
+    double pitch = 0.0;
+    bool qxr = false;
+    bool repeat = false;
     bool qxrDrag = false;
     for (int i = 1; i < argc; ++i)
     {
@@ -206,17 +217,43 @@ int main(int argc, char** argv)
             riff = true;
         else if (std::strcmp(argv[i], "--drums") == 0)
             drums = true;
+        else if (std::strcmp(argv[i], "--song") == 0 && i + 1 < argc)
+            songPath = argv[++i];
+        else if (std::strcmp(argv[i], "--tempo") == 0 && i + 1 < argc)
+            tempo = std::atof(argv[++i]);
+        else if (std::strcmp(argv[i], "--pitch") == 0 && i + 1 < argc)
+            pitch = std::atof(argv[++i]);
+        else if (std::strcmp(argv[i], "--qxr") == 0)
+            qxr = true;
+        else if (std::strcmp(argv[i], "--repeat") == 0)
+            repeat = true;
         else if (std::strcmp(argv[i], "--qxr-drag") == 0)
             qxrDrag = true;
         else
         {
-            std::fprintf(stderr, "usage: %s [--minutes N] [--riff] [--drums] [--qxr-drag]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--minutes N] [--riff] [--drums] [--qxr-drag] [--song FILE [--tempo T] "
+                         "[--pitch P] [--qxr] [--repeat]]\n",
+                         argv[0]);
             return 2;
         }
     }
     if (!(minutes > 0.0))
     {
         std::fprintf(stderr, "--minutes takes a positive number\n");
+        return 2;
+    }
+    if ((tempo < 0.0 || pitch < 0.0 || (tempo > 0.0 || pitch > 0.0 || qxr || repeat)) && songPath.empty())
+    {
+        std::fprintf(stderr, "--tempo, --pitch, --qxr and --repeat go with --song\n");
+        return 2;
+    }
+    // Taken before the private home replaces the working folder's meaning.
+    const juce::File songFile =
+        songPath.empty() ? juce::File() : juce::File::getCurrentWorkingDirectory().getChildFile(songPath);
+    if (!songPath.empty() && !songFile.existsAsFile())
+    {
+        std::fprintf(stderr, "no song at %s\n", songPath.c_str());
         return 2;
     }
 
@@ -243,6 +280,25 @@ int main(int argc, char** argv)
         processor.setAudition(&silence);
         processor.setDrum(&silence);
         tumbra::bench::chooseTypicalProgram(effects);
+
+        CTUAudioPlayerManager* player = nullptr;
+        if (!songPath.empty())
+        {
+            qxr ? effects.DisableQXRBypass(true) : effects.EnableQXRBypass(true);
+            player = CTUAudioPlayerManager::CreateInstance();
+            if (repeat)
+                player->SetRepeatMode(2);
+            if (!tumbra::bench::loadSong(*player, songFile, true))
+            {
+                std::fprintf(stderr, "the song player did not take %s\n", songPath.c_str());
+                result = 5;
+            }
+            player->SetTempoRatio(tempo > 0.0 ? tempo : 1.0);
+            player->SetPitchRatio(pitch > 0.0 ? pitch : 1.0);
+            player->setTempoChangeEnabled(tempo > 0.0);
+            player->setPitchChangeEnabled(pitch > 0.0);
+            processor.setPlayer(player);
+        }
 
         std::unique_ptr<CountedLoopPull> riffPull, drumPull;
         if (riff)
@@ -274,7 +330,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "the JACK device did not open\n");
             result = 4;
         }
-        else
+        else if (result == 0)
         {
             devices->SetProcessor(&processor);
             const auto end = std::chrono::steady_clock::now()
@@ -296,6 +352,8 @@ int main(int argc, char** argv)
                 std::printf(" riff_short=%lld", riffPull->shortPulls());
             if (drumPull != nullptr)
                 std::printf(" drums_short=%lld", drumPull->shortPulls());
+            if (player != nullptr)
+                std::printf(" underruns=%lld", player->GetShortCallbacks());
             if (qxrDrag)
                 std::printf(" qxr_drag_events=%ld longest_drag_event_ms=%.3f longest_manager_lock_wait_ms=%.3f",
                             drag.events, drag.longestEventMs, drag.longestLockWaitMs);
@@ -303,6 +361,11 @@ int main(int argc, char** argv)
             std::fflush(stdout);
         }
         CGRVSingleton<CTUAudioDeviceManager>::DestroyInstance();
+        if (player != nullptr)
+        {
+            player->ShutDown();
+            CTUAudioPlayerManager::DestroyInstance();
+        }
         if (riff)
             CTUAuditionManager::DestroyInstance();
         if (drums)

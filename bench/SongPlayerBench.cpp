@@ -1,11 +1,16 @@
 #include "bench/BenchSupport.h"
+#include "bench/EngineBenchSupport.h"
+#include "bench/SongPlayerSupport.h"
 
 #include "dsp/isolation/GuitarCanceler.h"
 #include "engine/TUSongFill.h"
 #include "engine/TUSongPull.h"
 #include "platform/stretch/ElastiqueMCIf.h"
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <thread>
 #include <vector>
 
 // The song's two halves: the callback's pull through the stretcher at a
@@ -55,10 +60,17 @@ void BM_SongPull(benchmark::State& state)
     transport.repeatMode = 2;
     transport.length = transport.b = 1.0e6;
 
-    std::vector<float> tone(8192);
-    for (size_t i = 0; i < tone.size(); ++i)
-        tone[i] = 0.4f * std::sin(0.0627f * static_cast<float>(i));
-    const float* source[2] = { tone.data(), tone.data() };
+    // The whole-path benchmark's song: a centre tone and a little noise on
+    // each side (the stretcher's cost depends on the content).
+    std::vector<float> left8k(8192), right8k(8192);
+    juce::Random noise(1);
+    for (size_t i = 0; i < left8k.size(); ++i)
+    {
+        const float centre = 0.25f * std::sin(2.0f * 3.14159265f * 220.0f * static_cast<float>(i) / 44100.0f);
+        left8k[i] = centre + 0.05f * (noise.nextFloat() - 0.5f);
+        right8k[i] = centre + 0.05f * (noise.nextFloat() - 0.5f);
+    }
+    const float* source[2] = { left8k.data(), right8k.data() };
     std::vector<float> left(static_cast<size_t>(frames)), right(left.size());
     float* planes[2] = { left.data(), right.data() };
 
@@ -84,7 +96,7 @@ BENCHMARK(BM_SongPull)
 void BM_SongFillOneSecond(benchmark::State& state)
 {
     CGRVRingBuffer<float> dry(2, kRing), processed(2, kRing);
-    juce::CriticalSection lock;
+    CTUPlayerLock lock;
     CTUSongFill fill(dry, processed, kLatency, lock);
     CGuitarCanceler canceler(nullptr);
     ToneSource song;
@@ -105,4 +117,95 @@ void BM_SongFillOneSecond(benchmark::State& state)
     tumbra::bench::reportRealTimeFactor(state, 5 * CTUSongFill::kBlockFrames);
 }
 BENCHMARK(BM_SongFillOneSecond)->Unit(benchmark::kMillisecond);
+
+// The whole real-time path of one callback at 44,100 Hz: the processor with a
+// typical program on the guitar, and the song player's pull of a real song
+// through the canceler's ring at tempo 1.5 and pitch 1.25 (or both 1, for the
+// path without the stretcher's work). The player's own thread fills the
+// rings meanwhile; a pass is timed only once they hold what it needs, as they
+// do in real time (the benchmark runs faster than that).
+void BM_SongPlayerWholePath(benchmark::State& state)
+{
+    const int frames = static_cast<int>(state.range(0));
+    const bool changed = state.range(1) != 0; // tempo 1.5 and pitch 1.25, else both 1
+    juce::ScopedJuceInitialiser_GUI juce;
+    const juce::File home = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
+                                .getParentDirectory()
+                                .getChildFile("song-bench-home");
+    home.createDirectory();
+    // The player empties its temporary folder: never the user's.
+    setenv("XDG_CACHE_HOME", home.getChildFile(".cache").getFullPathName().toRawUTF8(), 1);
+    const juce::File file = home.getChildFile("song.wav");
+    if (!file.existsAsFile() && !tumbra::bench::writeToneSong(file, 60.0))
+    {
+        state.SkipWithError("the song could not be written");
+        return;
+    }
+
+    CTUEffectManager& effects = tumbra::bench::engineEffectManager();
+    tumbra::bench::chooseTypicalProgram(effects);
+    effects.DisableQXRBypass(true);
+    CTUAudioPlayerManager* player = CTUAudioPlayerManager::CreateInstance();
+    player->SetRepeatMode(2); // never ends
+    if (!tumbra::bench::loadSong(*player, file, true))
+    {
+        state.SkipWithError("the song did not load");
+        player->ShutDown();
+        CTUAudioPlayerManager::DestroyInstance();
+        return;
+    }
+    player->SetTempoRatio(1.5);
+    player->SetPitchRatio(1.25);
+    player->setTempoChangeEnabled(changed);
+    player->setPitchChangeEnabled(changed);
+
+    tumbra::bench::SilentPull silence;
+    CTUAudioProcessor* processor = CGRVSingleton<CTUAudioProcessor>::CreateInstance();
+    processor->setEffect(&effects);
+    processor->setPlayer(player);
+    processor->setAudition(&silence);
+    processor->setDrum(&silence);
+    processor->SetBlockSize(2 * frames);
+    processor->SetSampleRate(44100.0);
+    processor->Resume();
+    processor->SetEnabled(true);
+
+    const int length = 2 * 44100 / frames * frames;
+    std::vector<float> guitar(static_cast<std::size_t>(length)), voice(static_cast<std::size_t>(frames), 0.0f);
+    std::vector<float> left(static_cast<std::size_t>(frames)), right(static_cast<std::size_t>(frames));
+    tumbra::bench::GuitarInput(44100.0).fill(guitar.data(), length);
+    float* out[2] = { left.data(), right.data() };
+    int at = 0;
+    // What a pass at tempo 1.5 takes from the rings, with room to spare.
+    const int needed = 2 * frames + 4096;
+    const auto pass = [&] {
+        for (int i = 0; i < 1000 && player->GetProcessedRingFill() < needed; ++i)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        const float* in[2] = { guitar.data() + at, voice.data() };
+        const auto start = std::chrono::steady_clock::now();
+        processor->OnIOCallback(in, 2, out, 2, frames);
+        at = (at + frames) % length;
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (int warmUp = 0; warmUp < 200 || effects.GetNumPendingRequests() > 0; ++warmUp)
+        pass();
+    const long long shortBefore = player->GetShortCallbacks();
+
+    for (auto _ : state)
+        state.SetIterationTime(pass());
+
+    state.counters["rtf"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * frames / 44100.0, benchmark::Counter::kIsRate);
+    state.counters["short"] = static_cast<double>(player->GetShortCallbacks() - shortBefore);
+    processor->setPlayer(nullptr);
+    CGRVSingleton<CTUAudioProcessor>::DestroyInstance();
+    player->ShutDown();
+    CTUAudioPlayerManager::DestroyInstance();
+    effects.EnableQXRBypass(true);
+}
+BENCHMARK(BM_SongPlayerWholePath)
+    ->ArgNames({ "frames", "changed" })
+    ->ArgsProduct({ { 256, 1024 }, { 0, 1 } })
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -11,7 +11,7 @@ constexpr double kRate = 44100.0;
 }
 
 CTUSongFill::CTUSongFill(CGRVRingBuffer<float>& dry, CGRVRingBuffer<float>& processed, int latency,
-                         juce::CriticalSection& lock)
+                         CTUPlayerLock& lock)
     : m_dry(dry), m_processed(processed), m_iLatency(latency), m_lock(lock),
       m_afDecoded(2 * kBlockFrames, 0.0f), m_afProcessed(2 * kBlockFrames, 0.0f)
 {
@@ -24,7 +24,7 @@ CTUSongFill::CTUSongFill(CGRVRingBuffer<float>& dry, CGRVRingBuffer<float>& proc
 void CTUSongFill::Clear(AudioEffect* canceler)
 {
     {
-        const juce::ScopedLock lock(m_lock);
+        const CTUPlayerLock::ScopedLock lock(m_lock);
         m_dry.Reset();
         m_processed.Reset();
         std::fill(m_afDecoded.begin(), m_afDecoded.end(), 0.0f);
@@ -60,7 +60,7 @@ void CTUSongFill::Write(AudioEffect* canceler, int frames)
             std::copy_n(m_apDecoded[c], frames, m_apProcessed[c]);
     const float* dry[2] = { m_apDecoded[0], m_apDecoded[1] };
     const float* processed[2] = { m_apProcessed[0], m_apProcessed[1] };
-    const juce::ScopedLock lock(m_lock);
+    const CTUPlayerLock::ScopedLock lock(m_lock);
     m_dry.Write(dry, frames);
     m_processed.Write(processed, frames);
 }
@@ -71,7 +71,7 @@ bool CTUSongFill::Fill(CTUSongSource& source, AudioEffect* canceler, const TUSon
     for (int attempt = 0; attempt < attempts; ++attempt)
     {
         {
-            const juce::ScopedLock lock(m_lock);
+            const CTUPlayerLock::ScopedLock lock(m_lock);
             if (m_dry.GetFill() > kHighWater)
                 return true;
         }

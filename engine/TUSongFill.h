@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/TUPlayerLock.h"
 #include "foundation/GRVRingBuffer.h"
 
 #include <juce_core/juce_core.h>
@@ -44,7 +45,7 @@ public:
 
     // The rings are guarded by lock, which the pull also holds.
     CTUSongFill(CGRVRingBuffer<float>& dry, CGRVRingBuffer<float>& processed, int latency,
-                juce::CriticalSection& lock);
+                CTUPlayerLock& lock);
 
     // Empties both rings, primes the dry one and clears the canceler's state;
     // at every song switch and seek.
@@ -63,7 +64,7 @@ private:
     CGRVRingBuffer<float>& m_dry;
     CGRVRingBuffer<float>& m_processed;
     const int m_iLatency;
-    juce::CriticalSection& m_lock;
+    CTUPlayerLock& m_lock;
 
     std::vector<float> m_afDecoded;   // two planes of kBlockFrames
     std::vector<float> m_afProcessed; // two planes of kBlockFrames

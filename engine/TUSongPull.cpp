@@ -82,12 +82,18 @@ void CTUSongPull::ProcessPart(TUSongTransport& transport, bool qxrBypass, float*
     const double start = transport.abEnabled ? transport.a : 0.0;
     const double end = transport.abEnabled ? transport.b : transport.length;
     const double audibleEnd = AudibleEnd(transport);
-    const double restFrames = std::trunc((audibleEnd - transport.curTime) * kRate);
+    // The time is a sum of many steps: a millionth of a frame of rounding
+    // must not cost the song its last frame.
+    const double restFrames = std::trunc((audibleEnd - transport.curTime) * kRate + 1.0e-6);
     const int backlog = static_cast<int>(m_llPushed - m_stretcher.GetTimePos());
     const bool isShort = m_processed.GetFill() < need;
 
+    // Near the end a short ring is forgiven while the stretcher still holds
+    // input, or when the ring holds all that is left to hear: the last
+    // frames of a song are seldom a whole callback.
+    const bool holdsTheRest = restFrames > 0 && m_processed.GetFill() >= restFrames;
     int valid = 0;
-    if (!isShort || (restFrames <= kForgivenFrames && backlog > 0))
+    if (!isShort || (restFrames <= kForgivenFrames && (backlog > 0 || holdsTheRest)))
     {
         if (qxrBypass != m_bLastBypass)
         {

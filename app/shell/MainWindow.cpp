@@ -117,7 +117,45 @@ void CTUMainWindow::registerMenuBar()
 
 void CTUMainWindow::setResizeLimits(int minW, int minH, int maxW, int maxH)
 {
-    juce::DocumentWindow::setResizeLimits(minW, minH + getTitleBarHeight() + m_iMenuBarHeight, maxW, maxH);
+    m_paneLimits = { minW, minH, maxW, maxH };
+    applyResizeLimits();
+}
+
+juce::BorderSize<int> CTUMainWindow::currentFrame() const
+{
+    // Unknown until the window manager has told it, a moment after the
+    // window is shown.
+    if (auto* peer = getPeer())
+        if (const auto frame = peer->getFrameSizeIfPresent())
+            return *frame;
+    return {};
+}
+
+void CTUMainWindow::applyResizeLimits()
+{
+    // The framework applies the limits to the window with its frame: without
+    // the frame added, a framed window could be made smaller than the pane's
+    // floor by the frame's size.
+    m_appliedFrame = currentFrame();
+    const int frameWidth = m_appliedFrame.getLeftAndRight();
+    const int frameHeight = m_appliedFrame.getTopAndBottom();
+    juce::DocumentWindow::setResizeLimits(m_paneLimits.getX() + frameWidth,
+                                          m_paneLimits.getY() + getTitleBarHeight() + m_iMenuBarHeight + frameHeight,
+                                          m_paneLimits.getWidth(), m_paneLimits.getHeight());
+}
+
+void CTUMainWindow::moved()
+{
+    juce::DocumentWindow::moved();
+    followFrame();
+}
+
+void CTUMainWindow::followFrame()
+{
+    // The window manager tells its frame after it has placed the window, and
+    // again when it changes the decoration.
+    if (currentFrame() != m_appliedFrame)
+        applyResizeLimits();
 }
 
 void CTUMainWindow::restoreSize()
@@ -248,6 +286,7 @@ void CTUMainWindow::mouseDrag(const juce::MouseEvent& e)
 
 void CTUMainWindow::guiIdle500()
 {
+    followFrame();
     if (inKioskMode())
         return;
     if (auto* gui = GuiManager::sm_pInstance)

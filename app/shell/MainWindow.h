@@ -54,6 +54,8 @@ public:
     // paused meanwhile.
     void setMenuBar(juce::MenuBarModel* model, const juce::PopupMenu* extraAppMenuItems, int);
     void registerMenuBar();
+    // The limits of the pane with the menu bar and the window's own title
+    // bar; the window manager's frame, once it is known, is added on top.
     void setResizeLimits(int minW, int minH, int maxW, int maxH);
     void setDispatcher(Tumbra::TaskDispatcher* dispatcher) override;
     void SavePosition();
@@ -71,6 +73,7 @@ public:
     bool keyPressed(const juce::KeyPress& key, juce::Component* origin) override;
     bool keyStateChanged(bool, juce::Component*) override { return false; }
 
+    void moved() override;
     void activeWindowStatusChanged() override;
     void minimisationStateChanged(bool isNowMinimised) override;
     void closeButtonPressed() override;
@@ -85,10 +88,15 @@ public:
 private:
     static bool inKioskMode();
     void restoreSize();
+    void applyResizeLimits();
+    void followFrame();
+    juce::BorderSize<int> currentFrame() const;
 
     Tumbra::CTUMainPane* m_pMainPane = nullptr; // owned as the content component
     juce::MenuBarModel* m_pMenuModel = nullptr;
     int m_iMenuBarHeight = 0;
+    juce::Rectangle<int> m_paneLimits; // minimum width and height, maximum width and height
+    juce::BorderSize<int> m_appliedFrame;
 
     JUCE_DECLARE_NON_COPYABLE(CTUMainWindow)
 };

@@ -6,6 +6,7 @@
 #include "app/shell/DialogDoors.h"
 #include "app/shell/MainPane.h"
 #include "app/shell/MainWindow.h"
+#include "app/shell/SongPlayerDoors.h"
 #include "app/shell/TestHook.h"
 #include "app/shell/actions/RecordingCountViewController.h"
 #include "app/shell/actions/TaskFirers.h"
@@ -16,8 +17,10 @@
 #include "effects/manager/TUEffectManager.h"
 #include "engine/DrumPlayer.h"
 #include "engine/TUAudioDeviceManager.h"
+#include "engine/TUAudioPlayerManager.h"
 #include "engine/TUAudioProcessor.h"
 #include "engine/TUAuditionManager.h"
+#include "engine/TUEffectChanger.h"
 #include "engine/TUTunerManager.h"
 #include "foundation/GRVInstanceLock.h"
 #include "foundation/GRVResource.h"
@@ -37,6 +40,7 @@
 #include "gui/toolkit/TULookAndFeel.h"
 #include "gui/toolkit/TUTooltip.h"
 #include "library/TUGuidManager.h"
+#include "library/autoload/TUAutoloadManager.h"
 #include "platform/FontAliases.h"
 
 #include "foundation/GRVPath.h"
@@ -191,8 +195,6 @@ void CTUApp::initialise(const juce::String&)
     if (resources->GetLocalizedString("Language") == "ja")
         look.setDefaultSansSerifTypefaceName(platform::fontFamilyAlias("Hiragino Kaku Gothic ProN"));
 
-    // The task manager and the song player join the engine here when they
-    // exist.
     auto* processor = CTUAudioProcessor::CreateInstance();
     auto* effects = CTUEffectManager::CreateInstance();
     if (!effects->initialize())
@@ -200,6 +202,14 @@ void CTUApp::initialise(const juce::String&)
         refuseToRun();
         return;
     }
+    // The song player takes the effect manager's canceler; its marker
+    // program changers belong to the task manager.
+    CTUTaskManager::CreateInstance();
+    auto* player = CTUAudioPlayerManager::CreateInstance();
+    m_pPlayerDoors = std::make_unique<SongPlayerDoors>(*player);
+    effects->SetSongPlayer(player);
+    processor->setPlayer(player);
+    processor->setRecorder(player);
     if (m_pTestHook != nullptr)
         m_pTestHook->log("effects created " + juce::String(CTUTestHook::countEffectInstances()));
 
@@ -238,6 +248,9 @@ void CTUApp::initialise(const juce::String&)
     device->SetProcessor(processor);
 
     SuloSetManager::CreateInstance();
+    // The last song comes back once the player's doors and the views'
+    // services are there.
+    CTUAutoloadManager::CreateInstance();
     // The recent-file lists load now and are written at exit, used or not.
     StoredSettings::getInstance();
     CTUKeyEventHandler::CreateInstance()->setDispatcher(m_pTaskDispatcher.get());
@@ -298,8 +311,12 @@ void CTUApp::createTooltipWindow()
 
 void CTUApp::SavePreferences(CTUMainWindow* mainWindow)
 {
-    // The autoload manager, the library, the song player and the audition
-    // store their settings here when they exist.
+    // The library and the audition store their settings here when they
+    // exist.
+    if (auto* autoload = CTUAutoloadManager::sm_pInstance)
+        autoload->saveItemsToPrefs();
+    if (auto* player = CTUAudioPlayerManager::sm_pInstance)
+        player->SavePlayerSettingsToPrefs();
     if (mainWindow != nullptr)
         mainWindow->SavePosition();
     if (auto* app = dynamic_cast<CTUApp*>(juce::JUCEApplicationBase::getInstance()))
@@ -336,6 +353,7 @@ void CTUApp::shutdown()
         return;
 
     SavePreferences(m_pMainWindow.get());
+    CTUAutoloadManager::DestroyInstance();
     SuloSetManager::DestroyInstance();
 
     // From here on the audio callback, which runs until the device manager
@@ -376,6 +394,22 @@ void CTUApp::shutdown()
     CTUAuditionManager::DestroyInstance();
     DrumPlayer::deleteInstance();
     m_pPlayerTaskFirer.reset();
+    // No callback runs any more: the song player can go, then the program
+    // changers it may have started.
+    m_pPlayerDoors.reset();
+    if (auto* player = CTUAudioPlayerManager::sm_pInstance)
+    {
+        if (auto* effects = CTUEffectManager::sm_pInstance)
+            effects->SetSongPlayer(nullptr);
+        if (auto* processor = CTUAudioProcessor::sm_pInstance)
+        {
+            processor->setPlayer(nullptr);
+            processor->setRecorder(nullptr);
+        }
+        player->ShutDown();
+        CTUAudioPlayerManager::DestroyInstance();
+    }
+    CTUTaskManager::DestroyInstance();
 
     CTUEffectManager::DestroyInstance();
     CTUAudioProcessor::DestroyInstance();

@@ -17,6 +17,7 @@ class CGRVInstanceLock;
 class CTUMainWindow;
 class PreferencesWindow;
 class CTUTestHook;
+class SongPlayerDoors;
 class Tooltip;
 
 // The application object of the main program: start-up creates every
@@ -88,6 +89,7 @@ private:
     std::unique_ptr<Tumbra::TaskFirer> m_pPlayerTaskFirer;
     std::unique_ptr<Tumbra::TaskFirer> m_pGuiTaskFirer;
     std::unique_ptr<CTUTestHook> m_pTestHook;
+    std::unique_ptr<SongPlayerDoors> m_pPlayerDoors;
     std::unique_ptr<CGRVInstanceLock> m_pInstanceLock;
     std::unique_ptr<Tumbra::DialogDoors> m_pDialogDoors;
     bool m_bStarted = false;

@@ -1,6 +1,8 @@
 #include "dsp/amps/AmpVst.h"
 
+#include "dsp/framework/ClipperLanes.h"
 #include "dsp/framework/Sections.h"
+#include "dsp/framework/SkewedStages.h"
 
 #include <cmath>
 #ifdef __SSE2__
@@ -813,60 +815,261 @@ struct SPostStage
 };
 
 // Decimation of the power stage's output, the shelf and level, the post equalisers
-// and the presence blend, for n samples (four power-stage outputs each).
+// and the presence blend, for n samples (four power-stage outputs each). The decimator
+// holds no recursion and runs first over the chunk, four samples to a vector; the six
+// recursive stages after it run skewed, each keeping its own copy of the history it
+// shares with the stage before it (the same values, a step later).
 void runPostStage(SPostStage& stage, const float* h, float zrOut, const float* powerOut, float* out, int n)
 {
     SPostStage st = stage;
-    for (int j = 0; j < n; ++j)
+    constexpr int kAt = KSFX::kClipperHistory;
+    const int padded = (n + 3) & ~3;
+    // The power stage's outputs by phase, the three samples before the chunk first.
+    alignas(16) float phase[4][kAt + kAmpChunk];
+    float* phases[4];
+    for (int k = 0; k < 4; ++k)
     {
-        const float* o4 = &powerOut[4 * j];
-        // Decimation over this group and the previous three (afPowerDownHist: newest group first).
-        float acc = 0.0f;
-        for (int t = 0; t < 16; ++t)
-        {
-            const int back = t >> 2;
-            const int phase = 3 - (t & 3);
-            const float o = back == 0 ? o4[phase] : st.afPowerDownHist[4 * (back - 1) + phase];
-            acc += h[t] * o;
-        }
-        const float rr = 0.5f * acc;
-        for (int k = 11; k >= 4; --k)
-            st.afPowerDownHist[k] = st.afPowerDownHist[k - 4];
-        for (int k = 0; k < 4; ++k)
-            st.afPowerDownHist[k] = o4[k];
-
-        // Glowstage shelf and level.
-        const float* zs = st.afZrShelf;
-        float g = KSFX::Limit(KSFX::Guard(zs[0] * rr + zs[1] * st.afZrShelfHist[0] + zs[4] * st.afZrShelfHist[1]));
-        st.afZrShelfHist[0] = rr;
-        st.afZrShelfHist[1] = g;
-        g = g * zrOut;
-
-        // Output level.
-        const double q = limitD(0.25 * (2.0 * static_cast<double>(g)) * static_cast<double>(st.fOutputGain)
-                                * static_cast<double>(st.fTrimGain));
-
-        // Post equalisers in cascade; each output history is the next one's input history.
-        const double l = postEq(st.afPstLowEq, q, st.afPstLowEqIn, st.adPstLowEqOut);
-        const float p1 = static_cast<float>(postEq(st.afPstEq1, l, st.adPstLowEqOut, st.afPstEq1Out));
-        const float p2 = static_cast<float>(postEq(st.afPstEq2, static_cast<double>(p1), st.afPstEq1Out, st.afPstEq2Out));
-        const float z = static_cast<float>(postEq(st.afPstEq3, static_cast<double>(p2), st.afPstEq2Out, st.afPstEq3Out));
-        push2(st.afPstLowEqIn, static_cast<float>(q));
-        push2(st.adPstLowEqOut, l);
-        push2(st.afPstEq1Out, p1);
-        push2(st.afPstEq2Out, p2);
-        push2(st.afPstEq3Out, z);
-
-        // Presence blend.
-        const float* pr = st.afPresence;
-        const float e = KSFX::Limit(KSFX::Guard(pr[0] * z + pr[1] * st.afPresenceHist[0] + pr[4] * st.afPresenceHist[1]));
-        st.afPresenceHist[0] = z;
-        st.afPresenceHist[1] = e;
-        const float delta = KSFX::Limit(e - z);
-        out[j] = static_cast<float>(
-            limitD(4.0 * (static_cast<double>(z) + static_cast<double>(st.fPresenceMix) * static_cast<double>(delta))));
+        phase[k][0] = 0.0f;
+        for (int m = 1; m <= 3; ++m)
+            phase[k][kAt - m] = st.afPowerDownHist[4 * (m - 1) + k];
+        phases[k] = phase[k] + kAt;
     }
+    for (int j = 0; j < padded; j += 4)
+    {
+        const auto group = [&](int g) { return j + g < n ? _mm_loadu_ps(powerOut + 4 * (j + g)) : _mm_setzero_ps(); };
+        __m128 o0 = group(0), o1 = group(1), o2 = group(2), o3 = group(3);
+        _MM_TRANSPOSE4_PS(o0, o1, o2, o3);
+        _mm_store_ps(phases[0] + j, o0);
+        _mm_store_ps(phases[1] + j, o1);
+        _mm_store_ps(phases[2] + j, o2);
+        _mm_store_ps(phases[3] + j, o3);
+    }
+    // Decimation over each group and the previous three (newest phase first).
+    alignas(16) float acc[kAmpChunk];
+    KSFX::DecimateLanes(h, phases, acc, padded);
+    for (int m = 1; m <= 3; ++m)
+        for (int k = 0; k < 4; ++k)
+            st.afPowerDownHist[4 * (m - 1) + k] = phases[k][n - m];
+
+    double level[kAmpChunk];
+    double low[kAmpChunk];
+    float eq1[kAmpChunk];
+    float eq2[kAmpChunk];
+    float eq3[kAmpChunk];
+    double lowIn[2] = { st.adPstLowEqOut[0], st.adPstLowEqOut[1] }; // equaliser 1's inputs
+    float eq1In[2] = { st.afPstEq1Out[0], st.afPstEq1Out[1] };       // equaliser 2's
+    float eq2In[2] = { st.afPstEq2Out[0], st.afPstEq2Out[1] };       // equaliser 3's
+    KSFX::RunSkewed<6>(n, [&](auto stageIndex, int j) {
+        constexpr int kStage = decltype(stageIndex)::value;
+        if constexpr (kStage == 0)
+        {
+            // Glowstage shelf and level, then the output level.
+            const float rr = 0.5f * acc[j];
+            const float* zs = st.afZrShelf;
+            float g = KSFX::Limit(KSFX::Guard(zs[0] * rr + zs[1] * st.afZrShelfHist[0] + zs[4] * st.afZrShelfHist[1]));
+            st.afZrShelfHist[0] = rr;
+            st.afZrShelfHist[1] = g;
+            g = g * zrOut;
+            level[j] = limitD(0.25 * (2.0 * static_cast<double>(g)) * static_cast<double>(st.fOutputGain)
+                              * static_cast<double>(st.fTrimGain));
+        }
+        else if constexpr (kStage == 1)
+        {
+            // Post equalisers in cascade; each output history is the next one's input history.
+            const double q = level[j];
+            low[j] = postEq(st.afPstLowEq, q, st.afPstLowEqIn, st.adPstLowEqOut);
+            push2(st.afPstLowEqIn, static_cast<float>(q));
+            push2(st.adPstLowEqOut, low[j]);
+        }
+        else if constexpr (kStage == 2)
+        {
+            eq1[j] = static_cast<float>(postEq(st.afPstEq1, low[j], lowIn, st.afPstEq1Out));
+            push2(lowIn, low[j]);
+            push2(st.afPstEq1Out, eq1[j]);
+        }
+        else if constexpr (kStage == 3)
+        {
+            eq2[j] = static_cast<float>(postEq(st.afPstEq2, static_cast<double>(eq1[j]), eq1In, st.afPstEq2Out));
+            push2(eq1In, eq1[j]);
+            push2(st.afPstEq2Out, eq2[j]);
+        }
+        else if constexpr (kStage == 4)
+        {
+            eq3[j] = static_cast<float>(postEq(st.afPstEq3, static_cast<double>(eq2[j]), eq2In, st.afPstEq3Out));
+            push2(eq2In, eq2[j]);
+            push2(st.afPstEq3Out, eq3[j]);
+        }
+        else
+        {
+            // Presence blend.
+            const float z = eq3[j];
+            const float* pr = st.afPresence;
+            const float e = KSFX::Limit(KSFX::Guard(pr[0] * z + pr[1] * st.afPresenceHist[0] + pr[4] * st.afPresenceHist[1]));
+            st.afPresenceHist[0] = z;
+            st.afPresenceHist[1] = e;
+            const float delta = KSFX::Limit(e - z);
+            out[j] = static_cast<float>(
+                limitD(4.0 * (static_cast<double>(z) + static_cast<double>(st.fPresenceMix) * static_cast<double>(delta))));
+        }
+    });
     stage = st;
+}
+
+// The preamp's filters up to its clipper over n samples: the gain glides and the bright
+// stage, the input high-pass, the two pre equalisers and the tone stack in its first
+// position, run skewed on local copies of their states. Where the amplifier block lets a
+// stage's output history serve as the next stage's input history, the next stage keeps
+// its own copy, which holds the same values a step later. Gives the clipper's inputs,
+// the smoothed gains and the power stage's smoothed drive per sample.
+void runPreampFront(SAmpRam& r, float s, double brite, float* in, double* v, float* gain, float* powerGain, int n)
+{
+    float gainSmoothed = r.fGainSmoothed;
+    float zrGainSmoothed = r.fZrGainSmoothed;
+    const float gainTarget = r.fGainTarget;
+    const float zrGainTarget = r.fZrGainTarget;
+    double briteLp = r.dBriteLp;
+    const float hpf0 = r.afHpf[0], hpf1 = r.afHpf[1], hpf4 = r.afHpf[4];
+    float hpfIn = r.fHpfIn;
+    float hpfOut[2] = { r.afHpfOut[0], r.afHpfOut[1] };
+    float eq1In[2] = { r.afHpfOut[0], r.afHpfOut[1] };
+    double eq1Out[2] = { r.adPreEq1Out[0], r.adPreEq1Out[1] };
+    double eq2In[2] = { r.adPreEq1Out[0], r.adPreEq1Out[1] };
+    double eq2Out[2] = { r.adPreEq2Out[0], r.adPreEq2Out[1] };
+    float q1[6], q2[6];
+    std::memcpy(q1, r.afPreEq1, sizeof q1);
+    std::memcpy(q2, r.afPreEq2, sizeof q2);
+    const bool toneFirst = r.iTonePosition == 0;
+
+    float bright[kAmpChunk];
+    float highPassed[kAmpChunk];
+    double first[kAmpChunk];
+    double second[kAmpChunk];
+    KSFX::RunSkewed<5>(n, [&](auto stageIndex, int j) {
+        constexpr int kStage = decltype(stageIndex)::value;
+        if constexpr (kStage == 0)
+        {
+            const double x = static_cast<double>(KSFX::FlushInput(in[j]));
+            gainSmoothed = KSFX::Guard(s * gainSmoothed + (1.0f - s) * gainTarget);
+            zrGainSmoothed = KSFX::Guard(s * zrGainSmoothed + (1.0f - s) * zrGainTarget);
+            const float gS = gainSmoothed;
+            // Bright stage: the lower the gain, the more of the low-passed part is removed.
+            const double lp = limitD(guardD(brite * briteLp + (1.0 - brite) * x));
+            briteLp = lp;
+            bright[j] = static_cast<float>(limitD(0.5 * (x - (1.0 - static_cast<double>(gS)) * lp)));
+            gain[j] = gS;
+            powerGain[j] = zrGainSmoothed;
+        }
+        else if constexpr (kStage == 1)
+        {
+            // Input high-pass.
+            const float y = bright[j];
+            const float hp = KSFX::Limit(KSFX::Guard(hpf0 * y + hpf1 * hpfIn + hpf4 * hpfOut[0]));
+            hpfIn = y;
+            push2(hpfOut, hp);
+            highPassed[j] = hp;
+        }
+        else if constexpr (kStage == 2)
+        {
+            // The two pre equalisers.
+            const float hp = highPassed[j];
+            const double e1 = limitD(guardD(static_cast<double>(q1[0] * hp) + static_cast<double>(q1[1] * eq1In[0])
+                                            + static_cast<double>(q1[2] * eq1In[1]) + static_cast<double>(q1[4]) * eq1Out[0]
+                                            + static_cast<double>(q1[5]) * eq1Out[1]));
+            push2(eq1In, hp);
+            push2(eq1Out, e1);
+            first[j] = e1;
+        }
+        else if constexpr (kStage == 3)
+        {
+            const double e1 = first[j];
+            const double e2 = limitD(guardD(static_cast<double>(q2[0]) * e1
+                                            + static_cast<double>(q2[1] * static_cast<float>(eq2In[0]))
+                                            + static_cast<double>(q2[2] * static_cast<float>(eq2In[1]))
+                                            + static_cast<double>(q2[4]) * eq2Out[0] + static_cast<double>(q2[5]) * eq2Out[1]));
+            push2(eq2In, e1);
+            push2(eq2Out, e2);
+            second[j] = limitD(2.0 * e2);
+        }
+        else
+            v[j] = toneFirst ? toneStack(r, second[j]) : second[j];
+    });
+
+    r.fGainSmoothed = gainSmoothed;
+    r.fZrGainSmoothed = zrGainSmoothed;
+    r.dBriteLp = briteLp;
+    r.fHpfIn = hpfIn;
+    std::memcpy(r.afHpfOut, hpfOut, sizeof hpfOut);
+    std::memcpy(r.adPreEq1Out, eq1Out, sizeof eq1Out);
+    std::memcpy(r.adPreEq2Out, eq2Out, sizeof eq2Out);
+}
+
+// The preamp's 4x-oversampled clipper over n samples: v the interpolator's inputs,
+// gain each sample's smoothed gain; d the decimator's sums. Nothing in it feeds back,
+// so two neighbouring samples share a vector through the interpolation (in double) and
+// four through the shaper and the decimator, each lane with the scalar steps in order.
+void runPreampClipper(SAmpRam& r, double preampScale, const double* v, const float* gain, float* d, int n)
+{
+    constexpr int kAt = KSFX::kClipperHistory;
+    const int padded = (n + 3) & ~3;
+    alignas(16) double input[kAt + kAmpChunk];
+    alignas(16) float gains[kAmpChunk];
+    alignas(16) float scaled[4][kAmpChunk];
+    alignas(16) float shaped[4][kAt + kAmpChunk];
+    alignas(16) float sum[kAmpChunk];
+    input[0] = 0.0;
+    for (int m = 0; m < 3; ++m)
+        input[kAt - 1 - m] = r.adOsUpHist[m];
+    for (int i = 0; i < padded; ++i)
+    {
+        input[kAt + i] = i < n ? v[i] : 0.0;
+        gains[i] = i < n ? gain[i] : 0.0f;
+    }
+    float* phases[4];
+    for (int k = 0; k < 4; ++k)
+    {
+        shaped[k][0] = 0.0f;
+        for (int m = 0; m < 3; ++m)
+            shaped[k][kAt - 1 - m] = r.afOsDownHist[4 * k + m];
+        phases[k] = shaped[k] + kAt;
+    }
+
+    __m128d c[16];
+    for (int t = 0; t < 16; ++t)
+        c[t] = _mm_set1_pd(static_cast<double>(r.afOsUpTaps[t]));
+    const __m128d scale = _mm_set1_pd(preampScale);
+    for (int i = 0; i < padded; i += 2)
+    {
+        const __m128d x0 = _mm_loadu_pd(input + kAt + i);
+        const __m128d x1 = _mm_loadu_pd(input + kAt + i - 1);
+        const __m128d x2 = _mm_loadu_pd(input + kAt + i - 2);
+        const __m128d x3 = _mm_loadu_pd(input + kAt + i - 3);
+        const __m128 g2 = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(gains + i)));
+        const __m128d g = _mm_mul_pd(scale, _mm_cvtps_pd(g2));
+        for (int k = 0; k < 4; ++k)
+        {
+            __m128d u = _mm_add_pd(_mm_mul_pd(c[k], x0), _mm_mul_pd(c[4 + k], x1));
+            u = _mm_add_pd(u, _mm_mul_pd(c[8 + k], x2));
+            u = KSFX::Lanes::Limit(_mm_add_pd(u, _mm_mul_pd(c[12 + k], x3)));
+            const __m128 w = _mm_cvtpd_ps(KSFX::Lanes::Guard(KSFX::Lanes::Limit(_mm_mul_pd(g, u))));
+            _mm_storel_pi(reinterpret_cast<__m64*>(scaled[k] + i), w);
+        }
+    }
+    for (int k = 0; k < 4; ++k)
+        KSFX::ShapeLanes(scaled[k], phases[k], padded);
+    KSFX::DecimateLanes(r.afOsDownTaps, phases, sum, padded);
+    for (int i = 0; i < n; ++i)
+        d[i] = sum[i];
+
+    if (n <= 0)
+        return;
+    for (int m = 0; m < 3; ++m)
+        r.adOsUpHist[m] = input[kAt + n - 1 - m];
+    for (int k = 0; k < 4; ++k)
+    {
+        r.afOsPhase[k] = scaled[k][n - 1];
+        for (int m = 0; m < 4; ++m)
+            r.afOsDownHist[4 * k + m] = shaped[k][kAt + n - 1 - m];
+    }
 }
 
 using PowerStageFn = void (*)(SPowerStage&, const float*, float*, int);
@@ -914,11 +1117,16 @@ void CKSFXAmpVst::ProcessReplacing(float** inputs, float** outputs, int frames)
 
     float* in = inputs[0];
     float* out = outputs[0];
-    // The block runs in chunks, each in four passes: the preamp up to the power
-    // stage's input, the power stage's interpolation (its four phases side by
-    // side), the power stage's own recursion, and the rest. Every sample sees the
+    // The block runs in chunks, each in six passes: the preamp's filters up to its
+    // clipper, the clipper (neighbouring samples side by side), the preamp's rest up
+    // to the power stage's input, the power stage's interpolation (its four phases
+    // side by side), the power stage's own recursion, and the rest. Every sample sees the
     // same operations in the same order as in one pass; splitting keeps each
     // pass's states in registers across the exp calls of the tube curve.
+    double preampIn[kAmpChunk];        // the preamp clipper's inputs
+    float preampGain[kAmpChunk];       // and their smoothed gains
+    float preampOut[kAmpChunk];        // the clipper's decimated sums
+    float powerGain[kAmpChunk];        // the power stage's smoothed drive, per sample
     float powerIn[3 + kAmpChunk];      // the three inputs before the chunk, then the chunk's
     float powerPhases[4 * kAmpChunk];  // the interpolated and driven sub-samples
     float powerOut[4 * kAmpChunk];     // the power stage's outputs, four per sample
@@ -936,71 +1144,13 @@ void CKSFXAmpVst::ProcessReplacing(float** inputs, float** outputs, int frames)
             powerIn[1] = r.afPowerRing[(pos + 2) & 3];
             powerIn[2] = r.afPowerRing[(pos + 3) & 3];
         }
+        runPreampFront(r, s, brite, in + start, preampIn, preampGain, powerGain, n);
+        runPreampClipper(r, preampScale, preampIn, preampGain, preampOut, n);
+
         for (int j = 0; j < n; ++j)
         {
-            const double x = static_cast<double>(KSFX::FlushInput(in[start + j]));
-
-            r.fGainSmoothed = KSFX::Guard(s * r.fGainSmoothed + (1.0f - s) * r.fGainTarget);
-            r.fZrGainSmoothed = KSFX::Guard(s * r.fZrGainSmoothed + (1.0f - s) * r.fZrGainTarget);
-            const float gS = r.fGainSmoothed;
-            const double zS = static_cast<double>(r.fZrGainSmoothed);
-
-            // Bright stage: the lower the gain, the more of the low-passed part is removed.
-            const double lp = limitD(guardD(brite * r.dBriteLp + (1.0 - brite) * x));
-            r.dBriteLp = lp;
-            const float y = static_cast<float>(limitD(0.5 * (x - (1.0 - static_cast<double>(gS)) * lp)));
-
-            // Input high-pass.
-            const float hp = KSFX::Limit(KSFX::Guard(r.afHpf[0] * y + r.afHpf[1] * r.fHpfIn + r.afHpf[4] * r.afHpfOut[0]));
-            r.fHpfIn = y;
-
-            // The two pre equalisers.
-            const float* q1 = r.afPreEq1;
-            const double e1 = limitD(guardD(static_cast<double>(q1[0] * hp) + static_cast<double>(q1[1] * r.afHpfOut[0])
-                                            + static_cast<double>(q1[2] * r.afHpfOut[1])
-                                            + static_cast<double>(q1[4]) * r.adPreEq1Out[0]
-                                            + static_cast<double>(q1[5]) * r.adPreEq1Out[1]));
-            push2(r.afHpfOut, hp);
-            const float* q2 = r.afPreEq2;
-            const double e2 = limitD(guardD(static_cast<double>(q2[0]) * e1
-                                            + static_cast<double>(q2[1] * static_cast<float>(r.adPreEq1Out[0]))
-                                            + static_cast<double>(q2[2] * static_cast<float>(r.adPreEq1Out[1]))
-                                            + static_cast<double>(q2[4]) * r.adPreEq2Out[0]
-                                            + static_cast<double>(q2[5]) * r.adPreEq2Out[1]));
-            push2(r.adPreEq1Out, e1);
-            push2(r.adPreEq2Out, e2);
-
-            double v = limitD(2.0 * e2);
-            if (r.iTonePosition == 0)
-                v = toneStack(r, v);
-
-            // Preamp, 4x oversampled: interpolate, gain, parabolic saturation.
-            const double* X = r.adOsUpHist;
-            const float* c = r.afOsUpTaps;
-            float shaped[4];
-            for (int k = 0; k < 4; ++k)
-            {
-                const double u = limitD(static_cast<double>(c[k]) * v + static_cast<double>(c[4 + k]) * X[0]
-                                        + static_cast<double>(c[8 + k]) * X[1] + static_cast<double>(c[12 + k]) * X[2]);
-                const float w = static_cast<float>(guardD(limitD(preampScale * static_cast<double>(gS) * u)));
-                r.afOsPhase[k] = w;
-                shaped[k] = KSFX::Limit(2.0f * w - w * std::fabs(w));
-            }
-            r.adOsUpHist[2] = r.adOsUpHist[1];
-            r.adOsUpHist[1] = r.adOsUpHist[0];
-            r.adOsUpHist[0] = v;
-            // Decimation: afOsDownHist[4k + m] is phase k of the sample m back.
-            for (int k = 0; k < 4; ++k)
-            {
-                float* phase = &r.afOsDownHist[4 * k];
-                phase[3] = phase[2];
-                phase[2] = phase[1];
-                phase[1] = phase[0];
-                phase[0] = shaped[k];
-            }
-            float d = 0.0f;
-            for (int t = 0; t < 16; ++t)
-                d += r.afOsDownTaps[t] * r.afOsDownHist[4 * (3 - (t & 3)) + (t >> 2)];
+            const float d = preampOut[j];
+            const double zS = static_cast<double>(powerGain[j]);
 
             // Power-stage drive, then the tone stack in its second position.
             double p = limitD(zS * guardD(static_cast<double>(KSFX::Limit(d))));

@@ -1,6 +1,7 @@
 #include "dsp/cabinets/KSFXCabVst.h"
 
 #include "dsp/framework/SimdFir.h"
+#include "dsp/framework/SkewedStages.h"
 
 #include <cmath>
 #include <cstdio>
@@ -139,6 +140,14 @@ void CKSFXCabVst::ProcessReplacing(float** inputs, float** outputs, int frames)
         y[s][0] = LoadWord(ram.afFilterHist[2 * s]);
         y[s][1] = LoadWord(ram.afFilterHist[2 * s + 1]);
     }
+    // Each band's own copy of its input history, the previous stage's (y1, y2).
+    float bandIn[4][2];
+    for (int b = 0; b < 4; ++b)
+    {
+        bandIn[b][0] = y[b][0];
+        bandIn[b][1] = y[b][1];
+    }
+    float stageOut[4][kFirChunk];
     float hpfIn = LoadWord(ram.fHpfIn);
     float firOut = LoadWord(ram.fFirOut);
     std::uint32_t w = static_cast<std::uint32_t>(LoadWord(ram.iWritePos));
@@ -158,35 +167,44 @@ void CKSFXCabVst::ProcessReplacing(float** inputs, float** outputs, int frames)
         for (int k = 0; k < kNumFirHist; ++k)
             x[k] = x[n + k];
 
-        for (int j = 0; j < n; ++j)
-        {
-            const int i = start + j;
-            StoreWord(delay[w & mask], firOut);
-            const float t1 = LoadWord(delay[(w - tap1Delay) & mask]);
-            const float t2 = LoadWord(delay[(w - tap2Delay) & mask]);
-
-            const float fir = Guard(Limit(firChunk[j]));
-            firOut = fir;
-
-            const float z = Limit(fir + (tap1Gain * t1 + tap2Gain * t2));
-            float stage = Limit(Guard(hpfB0 * z + hpfB1 * hpfIn + hpfA1 * y[0][0]));
-            hpfIn = z;
-
-            // Each band reads the previous stage's output history as its input history.
-            for (int b = 0; b < 4; ++b)
+        // The delay taps and the high-pass, then the four bands, skewed: band b works a
+        // sample behind the stage before it, from its own copy of that stage's output
+        // history (the same values a step later).
+        KSFX::RunSkewed<5>(n, [&](auto stageIndex, int j) {
+            constexpr int kStage = decltype(stageIndex)::value;
+            if constexpr (kStage == 0)
             {
-                const float* c = band[b];
-                float r = c[0] * stage + c[1] * y[b][0] + c[2] * y[b][1] + c[3] * y[b + 1][0] + c[4] * y[b + 1][1];
-                r = Limit(Guard(r));
-                y[b][1] = y[b][0];
-                y[b][0] = stage;
-                stage = r;
+                StoreWord(delay[w & mask], firOut);
+                const float t1 = LoadWord(delay[(w - tap1Delay) & mask]);
+                const float t2 = LoadWord(delay[(w - tap2Delay) & mask]);
+                ++w;
+                const float fir = Guard(Limit(firChunk[j]));
+                firOut = fir;
+                const float z = Limit(fir + (tap1Gain * t1 + tap2Gain * t2));
+                const float hp = Limit(Guard(hpfB0 * z + hpfB1 * hpfIn + hpfA1 * y[0][0]));
+                hpfIn = z;
+                y[0][1] = y[0][0];
+                y[0][0] = hp;
+                stageOut[0][j] = hp;
             }
-            y[4][1] = y[4][0];
-            y[4][0] = stage;
-            out[i] = Limit(kOutputGain * stage);
-            ++w;
-        }
+            else
+            {
+                constexpr int b = kStage - 1;
+                const float* c = band[b];
+                const float input = stageOut[b][j];
+                float* inputHistory = bandIn[b];
+                const float r = Limit(Guard(c[0] * input + c[1] * inputHistory[0] + c[2] * inputHistory[1]
+                                            + c[3] * y[b + 1][0] + c[4] * y[b + 1][1]));
+                inputHistory[1] = inputHistory[0];
+                inputHistory[0] = input;
+                y[b + 1][1] = y[b + 1][0];
+                y[b + 1][0] = r;
+                if constexpr (b < 3)
+                    stageOut[b + 1][j] = r;
+                else
+                    out[start + j] = Limit(kOutputGain * r);
+            }
+        });
     }
 
     for (int k = 0; k < kNumFirHist; ++k)

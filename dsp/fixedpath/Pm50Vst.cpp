@@ -169,6 +169,12 @@ void CKSFXPm50Vst::ProcessReplacing(float** inputs, float** outputs, int frames)
     double g = m_dMuteGain;
     float* in = inputs[0];
     float* out = outputs[0];
+    // The note of the last scaled period evaluated (none yet: a scaled period is positive).
+    float noteFor = 0.0f;
+    float note = 0.0f;
+    bool noteValid = false;
+    std::int32_t noteIndex = -1;
+    float noteDev = -0.5f;
 
     for (int s = 0; s < frames; ++s)
     {
@@ -234,15 +240,27 @@ void CKSFXPm50Vst::ProcessReplacing(float** inputs, float** outputs, int frames)
         }
         else if (scaled > 0.0f)
         {
-            const float q = kDetectorRate / scaled / 445.0f;
-            const double v = static_cast<double>(std::log10(q)) * 12.0 / 0.3010299956639812 + 69.0;
-            const float note = static_cast<float>(v);
-            if (std::fabs(note) < 1.0e6f)
+            // The note is a function of the scaled period alone, which changes only when a
+            // new period is detected; the logarithm is taken again only then.
+            if (scaled != noteFor)
+            {
+                noteFor = scaled;
+                const float q = kDetectorRate / scaled / 445.0f;
+                const double v = static_cast<double>(std::log10(q)) * 12.0 / 0.3010299956639812 + 69.0;
+                note = static_cast<float>(v);
+                noteValid = std::fabs(note) < 1.0e6f;
+                if (noteValid)
+                {
+                    const int t = static_cast<int>(note + 0.5f);
+                    noteIndex = ((t % 12) + 12) % 12; // a pitch class even for an absurd calibration
+                    noteDev = (note + 0.5f) - static_cast<float>(t) - 0.5f;
+                }
+            }
+            if (noteValid)
             {
                 d.noteNumber = note;
-                const int t = static_cast<int>(note + 0.5f);
-                d.noteIndex = ((t % 12) + 12) % 12; // a pitch class even for an absurd calibration
-                d.noteDev = (note + 0.5f) - static_cast<float>(t) - 0.5f;
+                d.noteIndex = noteIndex;
+                d.noteDev = noteDev;
             }
         }
         else

@@ -1,6 +1,7 @@
 #include "dsp/modulation/KSFXModDuoPhaseVst.h"
 
 #include "dsp/modulation/ModulationIdioms.h"
+#include "dsp/framework/SimdIdioms.h"
 
 #include <cmath>
 #include <cstdio>
@@ -57,19 +58,23 @@ float modulation(std::int32_t phase, float depth, float top)
     return s + depth * (top * top - s);
 }
 
-// One phaser: feedback into a chain of six first-order all-passes with coefficient a, dry and wet mixed.
-float phaser(float in, float a, float reso, float dry, float wet, float* chain)
+// The two phasers, lane 0 and lane 1: feedback into a chain of six first-order
+// all-passes with coefficient a, dry and wet mixed. Neither hears the other within a
+// sample (in series the second hears the first a sample late), so they share a vector,
+// each lane with the scalar steps in order.
+__m128 phasers(__m128 in, __m128 a, float reso, float dry, float wet, __m128* chain)
 {
-    const float u = KSFX::Limit(in + reso * chain[CKSFXModDuoPhaseVst::kNumStages]);
-    float previousOld = chain[0];
+    constexpr int kStages = CKSFXModDuoPhaseVst::kNumStages;
+    const __m128 u = KSFX::Lanes::Limit(_mm_add_ps(in, _mm_mul_ps(_mm_set1_ps(reso), chain[kStages])));
+    __m128 previousOld = chain[0];
     chain[0] = u;
-    for (int k = 1; k <= CKSFXModDuoPhaseVst::kNumStages; ++k)
+    for (int k = 1; k <= kStages; ++k)
     {
-        const float old = chain[k];
-        chain[k] = KSFX::Guard(a * old + previousOld - a * chain[k - 1]);
+        const __m128 old = chain[k];
+        chain[k] = KSFX::Lanes::Guard(_mm_sub_ps(_mm_add_ps(_mm_mul_ps(a, old), previousOld), _mm_mul_ps(a, chain[k - 1])));
         previousOld = old;
     }
-    return KSFX::Limit(dry * in + wet * chain[CKSFXModDuoPhaseVst::kNumStages]);
+    return KSFX::Lanes::Limit(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(dry), in), _mm_mul_ps(_mm_set1_ps(wet), chain[kStages])));
 }
 } // namespace
 
@@ -125,13 +130,9 @@ void CKSFXModDuoPhaseVst::ProcessReplacing(float** inputs, float** outputs, int 
     std::int32_t phase2 = LoadWord(ram.iPhase2);
     float lfo1 = LoadWord(ram.fLfo1Lpf);
     float lfo2 = LoadWord(ram.fLfo2Lpf);
-    float chain1[kNumStages + 1];
-    float chain2[kNumStages + 1];
+    __m128 chain[kNumStages + 1];
     for (int s = 0; s <= kNumStages; ++s)
-    {
-        chain1[s] = LoadWord(ram.afChain1[s]);
-        chain2[s] = LoadWord(ram.afChain2[s]);
-    }
+        chain[s] = _mm_setr_ps(LoadWord(ram.afChain1[s]), LoadWord(ram.afChain2[s]), 0.0f, 0.0f);
     std::int32_t beatCount = LoadWord(ram.iBeatCount);
     std::int32_t ledOn = LoadWord(m_iBeatLedOn);
     float led = LoadWord(m_fBeatLed);
@@ -161,8 +162,9 @@ void CKSFXModDuoPhaseVst::ProcessReplacing(float** inputs, float** outputs, int 
         lfo2 = KSFX::Guard(KSFX::Smooth(lfo2, modulation(lfo2Phase, depth, top), lfoCoef));
         const float a2 = apCentre - apSwing * lfo2;
 
-        const float out1 = phaser(in1, a1, reso, dry, wet, chain1);
-        const float out2 = phaser(in2, a2, reso, dry, wet, chain2);
+        const __m128 both = phasers(_mm_setr_ps(in1, in2, 0.0f, 0.0f), _mm_setr_ps(a1, a2, 0.0f, 0.0f), reso, dry, wet, chain);
+        const float out1 = _mm_cvtss_f32(both);
+        const float out2 = _mm_cvtss_f32(_mm_shuffle_ps(both, both, _MM_SHUFFLE(1, 1, 1, 1)));
 
         // The inputs kept here are heard on the next sample: each phaser adds one sample of delay.
         if (parallel)
@@ -189,8 +191,10 @@ void CKSFXModDuoPhaseVst::ProcessReplacing(float** inputs, float** outputs, int 
     StoreWord(ram.fLfo2Lpf, lfo2);
     for (int s = 0; s <= kNumStages; ++s)
     {
-        StoreWord(ram.afChain1[s], chain1[s]);
-        StoreWord(ram.afChain2[s], chain2[s]);
+        float lanes[4];
+        _mm_storeu_ps(lanes, chain[s]);
+        StoreWord(ram.afChain1[s], lanes[0]);
+        StoreWord(ram.afChain2[s], lanes[1]);
     }
     StoreWord(ram.iBeatCount, beatCount);
     StoreWord(m_iBeatLedOn, ledOn);

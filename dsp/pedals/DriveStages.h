@@ -2,6 +2,8 @@
 
 #include "dsp/pedals/KSFXPdlDriveVst.h"
 #include "dsp/pedals/PedalParameterUtil.h"
+#include "dsp/framework/ClipperLanes.h"
+#include "dsp/framework/SkewedStages.h"
 
 // The stages of the drive record that every drive model runs the same way (and the
 // metal distortion, whose record carries the same fields under the same names). Each
@@ -11,6 +13,9 @@ namespace PdlDrive
 {
 constexpr int kNumTaps = CKSFXPdlDriveVst::kNumTaps;
 constexpr int kNumPhases = CKSFXPdlDriveVst::kNumPhases;
+
+// Samples per pass of RunThroughClipper.
+constexpr int kChunk = 64;
 
 // Four-times polyphase upsampling, gain, the soft clipper 2e − e·|e| and the 16-tap
 // decimator. Returns the decimated sample, guarded, limited and times the output trim.
@@ -41,31 +46,76 @@ public:
         m_fTrim = KSFX::LoadWord(ram.fOutputGain);
     }
 
-    float Run(float u, float gain)
+    // The clipper over n ≤ kChunk samples: u the inputs, gain each sample's gain; writes
+    // each sample's decimated result. No recursion runs through the clipper (its histories
+    // are of its inputs and of its shaped values), so neighbouring samples take the lanes
+    // of a vector, each with the scalar steps in the scalar order: the four phases first,
+    // for the whole chunk, then the shaper and the decimator over them.
+    void RunBlock(const float* u, const float* gain, float* clipped, int n)
     {
+        // Three samples of history before each run of the chunk; the chunk padded to whole vectors.
+        constexpr int kAt = KSFX::kClipperHistory;
+        alignas(16) float input[kAt + kChunk];
+        alignas(16) float gains[kChunk];
+        alignas(16) float shaped[kNumPhases][kAt + kChunk];
+        alignas(16) float scaled[kNumPhases][kChunk];
+        const int padded = (n + 3) & ~3;
+        input[0] = 0.0f;
+        for (int k = 0; k < 3; ++k)
+            input[kAt - 1 - k] = m_afHistory[k];
+        for (int i = 0; i < padded; ++i)
+        {
+            input[kAt + i] = i < n ? u[i] : 0.0f;
+            gains[i] = i < n ? gain[i] : 0.0f;
+        }
         for (int p = 0; p < kNumPhases; ++p)
         {
-            const float e = gain
-                            * (m_afInterp[p] * u + m_afInterp[p + 4] * m_afHistory[0] + m_afInterp[p + 8] * m_afHistory[1]
-                               + m_afInterp[p + 12] * m_afHistory[2]);
-            const float scaled = KSFX::Guard(KSFX::Limit(e * m_fScale));
-            m_afPreShaper[p] = scaled;
-            float* shaped = m_aafShaped[p];
-            shaped[3] = shaped[2];
-            shaped[2] = shaped[1];
-            shaped[1] = shaped[0];
-            shaped[0] = KSFX::Limit(2.0f * scaled - scaled * std::fabs(scaled));
+            shaped[p][0] = 0.0f;
+            for (int k = 0; k < 3; ++k)
+                shaped[p][kAt - 1 - k] = m_aafShaped[p][k];
         }
-        m_afHistory[2] = m_afHistory[1];
-        m_afHistory[1] = m_afHistory[0];
-        m_afHistory[0] = u;
 
-        // Newest first: s3(n), s2(n), s1(n), s0(n), s3(n−1), … s0(n−3).
-        float y = 0.0f;
-        for (int k = 0; k < 4; ++k)
-            for (int p = kNumPhases - 1; p >= 0; --p)
-                y += m_afDecim[4 * k + (kNumPhases - 1 - p)] * m_aafShaped[p][k];
-        return KSFX::Limit(KSFX::Guard(y)) * m_fTrim;
+        const __m128 scale = _mm_set1_ps(m_fScale);
+        for (int i = 0; i < padded; i += 4)
+        {
+            const __m128 u0 = _mm_load_ps(input + kAt + i);
+            const __m128 u1 = _mm_loadu_ps(input + kAt + i - 1);
+            const __m128 u2 = _mm_loadu_ps(input + kAt + i - 2);
+            const __m128 u3 = _mm_loadu_ps(input + kAt + i - 3);
+            const __m128 g = _mm_load_ps(gains + i);
+            for (int p = 0; p < kNumPhases; ++p)
+            {
+                __m128 sum = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(m_afInterp[p]), u0), _mm_mul_ps(_mm_set1_ps(m_afInterp[p + 4]), u1));
+                sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(m_afInterp[p + 8]), u2));
+                sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(m_afInterp[p + 12]), u3));
+                const __m128 e = _mm_mul_ps(g, sum);
+                _mm_store_ps(scaled[p] + i, KSFX::Lanes::Guard(KSFX::Lanes::Limit(_mm_mul_ps(e, scale))));
+            }
+        }
+        float* phases[kNumPhases];
+        for (int p = 0; p < kNumPhases; ++p)
+        {
+            phases[p] = shaped[p] + kAt;
+            KSFX::ShapeLanes(scaled[p], phases[p], padded);
+        }
+        alignas(16) float sum[kChunk];
+        KSFX::DecimateLanes(m_afDecim, phases, sum, padded);
+        const __m128 trim = _mm_set1_ps(m_fTrim);
+        for (int i = 0; i < padded; i += 4)
+            _mm_store_ps(sum + i, _mm_mul_ps(KSFX::Lanes::Limit(KSFX::Lanes::Guard(_mm_load_ps(sum + i))), trim));
+        for (int i = 0; i < n; ++i)
+            clipped[i] = sum[i];
+
+        if (n <= 0)
+            return;
+        for (int k = 0; k < 3; ++k)
+            m_afHistory[k] = input[kAt + n - 1 - k];
+        for (int p = 0; p < kNumPhases; ++p)
+        {
+            m_afPreShaper[p] = scaled[p][n - 1];
+            for (int k = 0; k < 4; ++k)
+                m_aafShaped[p][k] = shaped[p][kAt + n - 1 - k];
+        }
     }
 
     void Store(Ram& ram) const
@@ -91,51 +141,86 @@ private:
 };
 
 // The three post peaking EQs in series; each EQ's output history is the next one's
-// input history.
+// input history. For a skewed run every EQ keeps its own input history (the same
+// values as the EQ before it keeps, a step later).
 template <class Ram>
 class CPostEqChain
 {
 public:
+    static constexpr int kNumEqs = CKSFXPdlDriveVst::kNumPostEqs;
+
     explicit CPostEqChain(const Ram& ram)
     {
-        for (int k = 0; k < CKSFXPdlDriveVst::kNumPostEqs; ++k)
+        for (int k = 0; k < kNumEqs; ++k)
             m_amEq[k] = KSFX::LoadSection(ram.amPstEq[k]);
-        for (int k = 0; k < kHistory; ++k)
-            m_afHistory[k] = KSFX::LoadWord(ram.afPostHistory[k]);
+        for (int k = 0; k <= kNumEqs; ++k)
+            for (int m = 0; m < 2; ++m)
+            {
+                const float value = KSFX::LoadWord(ram.afPostHistory[2 * k + m]);
+                if (k < kNumEqs)
+                    m_aafIn[k][m] = value;
+                if (k > 0)
+                    m_aafOut[k - 1][m] = value;
+            }
     }
 
+    // EQ k on its next sample.
+    float RunEq(int k, float input)
+    {
+        const SEQCoefficients& c = m_amEq[k];
+        float* in = m_aafIn[k];
+        float* out = m_aafOut[k];
+        const float result = KSFX::Limit(KSFX::Guard(c.b0 * input + c.b1 * in[0] + c.b2 * in[1] + c.a1 * out[0] + c.a2 * out[1]));
+        in[1] = in[0];
+        in[0] = input;
+        out[1] = out[0];
+        out[0] = result;
+        return result;
+    }
+
+    // The three EQs on one sample.
     float Run(float w)
     {
-        float input = w;
-        float results[CKSFXPdlDriveVst::kNumPostEqs];
-        for (int k = 0; k < CKSFXPdlDriveVst::kNumPostEqs; ++k)
-        {
-            const SEQCoefficients& c = m_amEq[k];
-            const float* in = m_afHistory + 2 * k;
-            const float* outHistory = in + 2;
-            results[k] = KSFX::Limit(
-                KSFX::Guard(c.b0 * input + c.b1 * in[0] + c.b2 * in[1] + c.a1 * outHistory[0] + c.a2 * outHistory[1]));
-            input = results[k];
-        }
-        m_afHistory[1] = m_afHistory[0];
-        m_afHistory[0] = w;
-        for (int k = 0; k < CKSFXPdlDriveVst::kNumPostEqs; ++k)
-        {
-            m_afHistory[2 * k + 3] = m_afHistory[2 * k + 2];
-            m_afHistory[2 * k + 2] = results[k];
-        }
-        return input;
+        float value = w;
+        for (int k = 0; k < kNumEqs; ++k)
+            value = RunEq(k, value);
+        return value;
     }
 
     void Store(Ram& ram) const
     {
-        for (int k = 0; k < kHistory; ++k)
-            KSFX::StoreWord(ram.afPostHistory[k], m_afHistory[k]);
+        for (int m = 0; m < 2; ++m)
+        {
+            KSFX::StoreWord(ram.afPostHistory[m], m_aafIn[0][m]);
+            for (int k = 0; k < kNumEqs; ++k)
+                KSFX::StoreWord(ram.afPostHistory[2 * k + 2 + m], m_aafOut[k][m]);
+        }
     }
 
 private:
-    static constexpr int kHistory = 2 + 2 * CKSFXPdlDriveVst::kNumPostEqs;
-    SEQCoefficients m_amEq[CKSFXPdlDriveVst::kNumPostEqs];
-    float m_afHistory[kHistory];
+    SEQCoefficients m_amEq[kNumEqs];
+    float m_aafIn[kNumEqs][2];
+    float m_aafOut[kNumEqs][2];
 };
+
+// A drive pedal's block in passes of kChunk samples: the stages before the clipper, the
+// clipper, the stages after it. front(stage, i, j, u, gain) runs front stage `stage`
+// (a std::integral_constant) for sample i, j within the pass, the last one writing the
+// clipper's input u[j] and gain[j]; back(stage, i, j, clipped) runs the stages after the
+// clipper. Both cascades run skewed; each stage still meets its samples in order, so
+// the states and bits are those of one sample at a time through all stages.
+template <int FrontStages, int BackStages, class Clipper, class Front, class Back>
+inline void RunThroughClipper(Clipper& clipper, int frames, Front&& front, Back&& back)
+{
+    float u[kChunk];
+    float gain[kChunk];
+    float clipped[kChunk];
+    for (int start = 0; start < frames; start += kChunk)
+    {
+        const int n = frames - start < kChunk ? frames - start : kChunk;
+        KSFX::RunSkewed<FrontStages>(n, [&](auto stage, int j) { front(stage, start + j, j, u, gain); });
+        clipper.RunBlock(u, gain, clipped, n);
+        KSFX::RunSkewed<BackStages>(n, [&](auto stage, int j) { back(stage, start + j, j, clipped); });
+    }
+}
 } // namespace PdlDrive

@@ -47,24 +47,40 @@ void CKSFXPdlDriveOctaFuzzVst::ProcessReplacing(float** inputs, float** outputs,
     PdlDrive::COversampledClipper clipper(ram);
     PdlDrive::CPostEqChain post(ram);
 
-    for (int i = 0; i < frames; ++i)
-    {
-        const float x = 0.5f * KSFX::FlushInput(in[i]);
-        const float l = KSFX::StepLimitedBiquad(x, lpf, low);
-        // Full-wave rectification folds the wave and doubles its fundamental: the octave.
-        const float r = std::fabs(l);
-        const float h = Limit(Guard(hpfB0 * (r - r1) + hpfA1 * hp1));
-        r1 = r;
-        hp1 = h;
-
-        const float w = clipper.Run(h, drive);
-        const float eq3 = post.Run(w);
-        const float z = Limit(Guard(eq3 + 4.0f * clean * l));
-        const float t = Limit(Guard(shelfB0 * z + shelfB1 * z1 + shelfA1 * t1));
-        z1 = z;
-        t1 = t;
-        out[i] = Limit(Guard((z + tone * (t - z)) * (2.0f * level)));
-    }
+    // Front: the low-pass, then the rectifier and its high-pass. Back: the three post
+    // EQs, then the clean mix and the shelf.
+    float lowOut[PdlDrive::kChunk];
+    auto front = [&](auto stage, int i, int j, float* u, float* gain) {
+        if constexpr (decltype(stage)::value == 0)
+            lowOut[j] = KSFX::StepLimitedBiquad(0.5f * KSFX::FlushInput(in[i]), lpf, low);
+        else
+        {
+            // Full-wave rectification folds the wave and doubles its fundamental: the octave.
+            const float r = std::fabs(lowOut[j]);
+            const float h = Limit(Guard(hpfB0 * (r - r1) + hpfA1 * hp1));
+            r1 = r;
+            hp1 = h;
+            u[j] = h;
+            gain[j] = drive;
+        }
+    };
+    float eqOut[3][PdlDrive::kChunk];
+    auto back = [&](auto stage, int i, int j, const float* clipped) {
+        constexpr int kStage = decltype(stage)::value;
+        if constexpr (kStage == 0)
+            eqOut[0][j] = post.RunEq(0, clipped[j]);
+        else if constexpr (kStage < 3)
+            eqOut[kStage][j] = post.RunEq(kStage, eqOut[kStage - 1][j]);
+        else
+        {
+            const float z = Limit(Guard(eqOut[2][j] + 4.0f * clean * lowOut[j]));
+            const float t = Limit(Guard(shelfB0 * z + shelfB1 * z1 + shelfA1 * t1));
+            z1 = z;
+            t1 = t;
+            out[i] = Limit(Guard((z + tone * (t - z)) * (2.0f * level)));
+        }
+    };
+    PdlDrive::RunThroughClipper<2, 4>(clipper, frames, front, back);
 
     StoreWord(ram.fHpfX1, r1);
     StoreWord(ram.fAuxHistory, hp1);

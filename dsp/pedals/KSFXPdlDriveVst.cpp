@@ -251,30 +251,60 @@ void CKSFXPdlDriveVst::ProcessReplacing(float** inputs, float** outputs, int fra
     PdlDrive::COversampledClipper clipper(ram);
     PdlDrive::CPostEqChain post(ram);
 
-    for (int i = 0; i < frames; ++i)
-    {
-        drive = Guard(KSFX::Smooth(drive, driveTarget, c));
-        level = Guard(KSFX::Smooth(level, levelTarget, c));
-        tone = Guard(KSFX::Smooth(tone, toneTarget, c));
-
-        const float x = KSFX::FlushInput(in[i]);
-        const float h = Limit(Guard(hpfB0 * x + hpfB1 * x1 + hpfA1 * h1));
-        const float q = Limit(Guard(preEq.b0 * h + preEq.b1 * h1 + preEq.b2 * h2 + preEq.a1 * q1 + preEq.a2 * q2));
-        x1 = x;
-        h2 = h1;
-        h1 = h;
-        q2 = q1;
-        q1 = q;
-        const float u = Limit(Guard(h + drive * (q - h)));
-
-        const float w = clipper.Run(u, drive) * level;
-        const float eq3 = post.Run(w);
-        const float z = Limit(Guard(eq3 + 4.0f * clean * level * h));
-        const float t = Limit(Guard(shelfB0 * z + shelfB1 * z1 + shelfA1 * t1));
-        z1 = z;
-        t1 = t;
-        out[i] = Limit(Guard(2.0f * z + 2.0f * tone * (t - z)));
-    }
+    // Front: the drive's glide and the high-pass, then the pre EQ (with its own copy of
+    // the high-pass output history it reads) and the blend. Back: the three post EQs,
+    // then the clean mix and the shelf.
+    float cleanInput[PdlDrive::kChunk];
+    float driveOf[PdlDrive::kChunk];
+    float preH1 = h1;
+    float preH2 = h2;
+    auto front = [&](auto stage, int i, int j, float* u, float* gain) {
+        if constexpr (decltype(stage)::value == 0)
+        {
+            drive = Guard(KSFX::Smooth(drive, driveTarget, c));
+            const float x = KSFX::FlushInput(in[i]);
+            const float h = Limit(Guard(hpfB0 * x + hpfB1 * x1 + hpfA1 * h1));
+            x1 = x;
+            h2 = h1;
+            h1 = h;
+            cleanInput[j] = h;
+            driveOf[j] = drive;
+            gain[j] = drive;
+        }
+        else
+        {
+            const float h = cleanInput[j];
+            const float q = Limit(Guard(preEq.b0 * h + preEq.b1 * preH1 + preEq.b2 * preH2 + preEq.a1 * q1 + preEq.a2 * q2));
+            preH2 = preH1;
+            preH1 = h;
+            q2 = q1;
+            q1 = q;
+            u[j] = Limit(Guard(h + driveOf[j] * (q - h)));
+        }
+    };
+    float levelOf[PdlDrive::kChunk];
+    float eqOut[3][PdlDrive::kChunk];
+    auto back = [&](auto stage, int i, int j, const float* clipped) {
+        constexpr int kStage = decltype(stage)::value;
+        if constexpr (kStage == 0)
+        {
+            level = Guard(KSFX::Smooth(level, levelTarget, c));
+            levelOf[j] = level;
+            eqOut[0][j] = post.RunEq(0, clipped[j] * level);
+        }
+        else if constexpr (kStage < 3)
+            eqOut[kStage][j] = post.RunEq(kStage, eqOut[kStage - 1][j]);
+        else
+        {
+            tone = Guard(KSFX::Smooth(tone, toneTarget, c));
+            const float z = Limit(Guard(eqOut[2][j] + 4.0f * clean * levelOf[j] * cleanInput[j]));
+            const float t = Limit(Guard(shelfB0 * z + shelfB1 * z1 + shelfA1 * t1));
+            z1 = z;
+            t1 = t;
+            out[i] = Limit(Guard(2.0f * z + 2.0f * tone * (t - z)));
+        }
+    };
+    PdlDrive::RunThroughClipper<2, 4>(clipper, frames, front, back);
 
     StoreWord(ram.fHpfX1, x1);
     StoreWord(ram.fHpfH1, h1);

@@ -24,11 +24,6 @@ inline float FirstOrder(float b0, float b1, float a1, float x, float x1, float y
     return b0 * x + b1 * x1 + a1 * y1;
 }
 
-inline float Biquad(const SEQCoefficients& c, float x, float x1, float x2, float y1, float y2)
-{
-    return c.b0 * x + c.b1 * x1 + c.b2 * x2 + c.a1 * y1 + c.a2 * y2;
-}
-
 // history: in(n−1), in(n−2), out1, out2.
 inline float BandPass(const SBandPass& c, float x, const float* history)
 {
@@ -380,41 +375,75 @@ void CKSFXPdlMetalDistVst::ProcessReplacing(float** inputs, float** outputs, int
     PdlDrive::COversampledClipper clipper(ram);
     PdlDrive::CPostEqChain post(ram);
 
-    for (int i = 0; i < frames; ++i)
-    {
-        drive = Guard(KSFX::Smooth(drive, driveTarget, c));
-        level = Guard(KSFX::Smooth(level, levelTarget, c));
-        treble = Guard(KSFX::Smooth(treble, trebleTarget, c));
-        middle = Guard(KSFX::Smooth(middle, middleTarget, c));
-        bassKnob = Guard(KSFX::Smooth(bassKnob, bassTarget, c));
-        const float x = KSFX::FlushInput(in[i]);
-
-        // The pre chain: each stage reads the previous stage's history as it was before this sample.
-        const float h = Limit(Guard(FirstOrder(hpfB0, hpfB1, hpfA1, x, x1, pre[0])));
-        x1 = x;
-        const float l = Limit(Guard(Biquad(lpf, h, pre[0], pre[1], pre[2], pre[3])));
-        const float q = Limit(Guard(Biquad(bpf, l, pre[2], pre[3], pre[4], pre[5])));
-        pre[1] = pre[0];
-        pre[0] = h;
-        pre[3] = pre[2];
-        pre[2] = l;
-        pre[5] = pre[4];
-        pre[4] = q;
-
-        const float w = clipper.Run(q, drive) * level;
-        const float e = post.Run(w);
-
-        // Tone stack: a knob at 50 gives the band a gain of 0, at 0 of −1, at 100 of +3.
-        const float ym = Limit(Guard(BandPass(mid, e, midHistory)));
-        Shift(midHistory, e, ym);
-        const float v = Limit(e + (4.0f * middle - 1.0f) * ym);
-        const float yb = Limit(Guard(BandPass(bass, v, bassHistory)));
-        const float yt = Limit(Guard(FirstOrder(trebB0, trebB1, trebA1, v, trebHistory[0], trebHistory[1])));
-        out[i] = Limit(v + (4.0f * bassKnob - 1.0f) * yb + (4.0f * treble - 1.0f) * yt);
-        Shift(bassHistory, v, yb);
-        trebHistory[0] = v;
-        trebHistory[1] = yt;
-    }
+    // The pre chain: each stage reads the previous stage's output history as it was
+    // before this sample, from its own copy of it.
+    float hpfOut = pre[0];
+    KSFX::SBiquadState lpfState { pre[0], pre[1], pre[2], pre[3] };
+    KSFX::SBiquadState bpfState { pre[2], pre[3], pre[4], pre[5] };
+    float highPassed[PdlDrive::kChunk];
+    float lowPassed[PdlDrive::kChunk];
+    auto front = [&](auto stage, int i, int j, float* u, float* gain) {
+        constexpr int kStage = decltype(stage)::value;
+        if constexpr (kStage == 0)
+        {
+            drive = Guard(KSFX::Smooth(drive, driveTarget, c));
+            const float x = KSFX::FlushInput(in[i]);
+            const float h = Limit(Guard(FirstOrder(hpfB0, hpfB1, hpfA1, x, x1, hpfOut)));
+            x1 = x;
+            hpfOut = h;
+            highPassed[j] = h;
+            gain[j] = drive;
+        }
+        else if constexpr (kStage == 1)
+        {
+            lowPassed[j] = KSFX::StepLimitedBiquad(highPassed[j], lpf, lpfState);
+        }
+        else
+        {
+            u[j] = KSFX::StepLimitedBiquad(lowPassed[j], bpf, bpfState);
+        }
+    };
+    // The three post EQs, the middle band, then the bass and treble bands and the sum.
+    float eqOut[3][PdlDrive::kChunk];
+    float mixed[PdlDrive::kChunk];
+    auto back = [&](auto stage, int i, int j, const float* clipped) {
+        constexpr int kStage = decltype(stage)::value;
+        if constexpr (kStage == 0)
+        {
+            level = Guard(KSFX::Smooth(level, levelTarget, c));
+            eqOut[0][j] = post.RunEq(0, clipped[j] * level);
+        }
+        else if constexpr (kStage < 3)
+            eqOut[kStage][j] = post.RunEq(kStage, eqOut[kStage - 1][j]);
+        else if constexpr (kStage == 3)
+        {
+            // Tone stack: a knob at 50 gives the band a gain of 0, at 0 of −1, at 100 of +3.
+            middle = Guard(KSFX::Smooth(middle, middleTarget, c));
+            const float e = eqOut[2][j];
+            const float ym = Limit(Guard(BandPass(mid, e, midHistory)));
+            Shift(midHistory, e, ym);
+            mixed[j] = Limit(e + (4.0f * middle - 1.0f) * ym);
+        }
+        else
+        {
+            treble = Guard(KSFX::Smooth(treble, trebleTarget, c));
+            bassKnob = Guard(KSFX::Smooth(bassKnob, bassTarget, c));
+            const float v = mixed[j];
+            const float yb = Limit(Guard(BandPass(bass, v, bassHistory)));
+            const float yt = Limit(Guard(FirstOrder(trebB0, trebB1, trebA1, v, trebHistory[0], trebHistory[1])));
+            out[i] = Limit(v + (4.0f * bassKnob - 1.0f) * yb + (4.0f * treble - 1.0f) * yt);
+            Shift(bassHistory, v, yb);
+            trebHistory[0] = v;
+            trebHistory[1] = yt;
+        }
+    };
+    PdlDrive::RunThroughClipper<3, 5>(clipper, frames, front, back);
+    pre[0] = hpfOut;
+    pre[1] = lpfState.x2;
+    pre[2] = lpfState.y1;
+    pre[3] = lpfState.y2;
+    pre[4] = bpfState.y1;
+    pre[5] = bpfState.y2;
 
     StoreWord(ram.fHpfX1, x1);
     StoreWords(ram.afPreHistory, pre);

@@ -1,14 +1,17 @@
 #include "dsp/reverb/RvbReverbVst.h"
 
 #include "dsp/reverb/ReverbSupport.h"
+#include "dsp/framework/SimdIdioms.h"
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 using KSFX::Guard;
 using KSFX::Limit;
 using KSFX::LoadWord;
 using KSFX::StoreWord;
+namespace Lanes = KSFX::Lanes;
 
 namespace
 {
@@ -28,15 +31,21 @@ constexpr std::int32_t kDiffusersToTankAllPasses = CKSFXRvbReverbVst::kDiffuserF
 constexpr std::int32_t kTankAllPassesToTankDelays = CKSFXRvbReverbVst::kTankAllPassFrames * 4 * 4;
 
 
-// The high cut and the low cut of one tank half: the states advance, the previous low-cut state comes back.
-inline float damp(float a, float hd, float oneMinusHd, float h, float& lowPass, float& lowCut)
+// One lattice all-pass step on four lanes: u = x − c·tap is the line's write value, y = tap + c·u the output.
+inline __m128 latticeAllPass(__m128 x, __m128 tap, __m128 c, __m128& write)
 {
-    const float lp = Limit(Guard(hd * a + oneMinusHd * lowPass));
-    const float hp = Limit(Guard(h * lowCut + (lp - lowPass)));
-    const float previous = lowCut;
-    lowPass = lp;
-    lowCut = hp;
-    return previous;
+    write = KSFX::Lanes::SatFlush(_mm_sub_ps(x, _mm_mul_ps(c, tap)));
+    return KSFX::Lanes::SatFlush(_mm_add_ps(tap, _mm_mul_ps(c, write)));
+}
+
+// The first lanes of v into the named lines.
+inline void storeLanes(__m128 v, float* lines, std::initializer_list<int> names)
+{
+    float lane[4];
+    _mm_storeu_ps(lane, v);
+    int i = 0;
+    for (const int name : names)
+        lines[name] = lane[i++];
 }
 } // namespace
 
@@ -152,7 +161,11 @@ void CKSFXRvbReverbVst::ProcessReplacing(float** inputs, float** outputs, int fr
     float* tankAllPasses = diffusers + KSFXReverb::RegionWords(ram.aiRegionDistance[1], 2 * kDiffuserFrames);
     float* tankDelays = tankAllPasses + KSFXReverb::RegionWords(ram.aiRegionDistance[2], 4 * kTankAllPassFrames);
 
-    // States.
+    // States. The six all-passes of a frame do not hear one another within it (each
+    // second one hears its first one frame late), so they run as lanes: the diffusers
+    // as lanes 0 and 1 of one vector, the tank's left A, left B, right A and right B as
+    // the four lanes of another, and the two halves' damping filters as lanes 0 and 1
+    // of a third. Every lane does the scalar steps in the scalar order.
     float inputSmooth = ram.fInputSmooth;
     float decay = ram.fDecaySmooth;
     float lowCut = ram.fLowCutSmooth;
@@ -160,21 +173,27 @@ void CKSFXRvbReverbVst::ProcessReplacing(float** inputs, float** outputs, int fr
     float mix = ram.fMixSmooth;
     float s1 = ram.fInputBand;
     float s2 = ram.fInputLow;
-    float lowPassL = ram.afHighCut[0];
-    float lowPassR = ram.afHighCut[1];
-    float lowCutL = ram.afLowCut[0];
-    float lowCutR = ram.afLowCut[1];
+    const float* tap = ram.afTap;
+    const float* write = ram.afWrite;
     float registerD1 = ram.afDiffuserRegister[0];
     float registerD2 = ram.afDiffuserRegister[1];
-    float registerAL = ram.afAllPassARegister[0];
-    float registerAR = ram.afAllPassARegister[1];
-    float tap[SReverbRam::kNumLines];
-    float write[SReverbRam::kNumLines];
-    for (int line = 0; line < SReverbRam::kNumLines; ++line)
-    {
-        tap[line] = ram.afTap[line];
-        write[line] = ram.afWrite[line];
-    }
+    __m128 lowPass = _mm_setr_ps(ram.afHighCut[0], ram.afHighCut[1], 0.0f, 0.0f); // left, right
+    __m128 lowCutState = _mm_setr_ps(ram.afLowCut[0], ram.afLowCut[1], 0.0f, 0.0f);
+    // Lanes 0 and 2 of the last tank output are the A registers the B all-passes hear.
+    __m128 tankOut = _mm_setr_ps(ram.afAllPassARegister[0], 0.0f, ram.afAllPassARegister[1], 0.0f);
+    float preTap = tap[SReverbRam::kPreDelay];
+    float preWrite = write[SReverbRam::kPreDelay];
+    __m128 diffTap = _mm_setr_ps(tap[SReverbRam::kDiffuser1], tap[SReverbRam::kDiffuser2], 0.0f, 0.0f);
+    __m128 diffWrite = _mm_setr_ps(write[SReverbRam::kDiffuser1], write[SReverbRam::kDiffuser2], 0.0f, 0.0f);
+    __m128 tankTap = _mm_setr_ps(tap[SReverbRam::kLeftA], tap[SReverbRam::kLeftB], tap[SReverbRam::kRightA],
+                                 tap[SReverbRam::kRightB]);
+    __m128 tankWrite = _mm_setr_ps(write[SReverbRam::kLeftA], write[SReverbRam::kLeftB],
+                                   write[SReverbRam::kRightA], write[SReverbRam::kRightB]);
+    // Crossed: the left half takes the right line's end and the other way round.
+    __m128 delayTapCrossed = _mm_setr_ps(tap[SReverbRam::kRightDelay], tap[SReverbRam::kLeftDelay], 0.0f, 0.0f);
+    __m128 delayWrite = _mm_setr_ps(write[SReverbRam::kLeftDelay], write[SReverbRam::kRightDelay], 0.0f, 0.0f);
+    const __m128 diffCoef = _mm_setr_ps(c1, c2, c1, c2);
+    const __m128 tankCoef = _mm_setr_ps(c3, c4, c3, c4);
     std::uint32_t w = ram.uWriteIndex;
 
     for (int n = 0; n < frames; ++n)
@@ -189,61 +208,56 @@ void CKSFXRvbReverbVst::ProcessReplacing(float** inputs, float** outputs, int fr
         const float xR = KSFX::FlushInput(inputs[1][n]);
 
         // The values of the previous frame go into the lines.
-        preDelay[w & preMask] = write[SReverbRam::kPreDelay];
+        preDelay[w & preMask] = preWrite;
         const std::uint32_t apFrame = w & apMask[0];
-        diffusers[apFrame * 2 + 0] = write[SReverbRam::kDiffuser1];
-        diffusers[apFrame * 2 + 1] = write[SReverbRam::kDiffuser2];
-        tankAllPasses[apFrame * 4 + 0] = write[SReverbRam::kLeftA];
-        tankAllPasses[apFrame * 4 + 1] = write[SReverbRam::kLeftB];
-        tankAllPasses[apFrame * 4 + 2] = write[SReverbRam::kRightA];
-        tankAllPasses[apFrame * 4 + 3] = write[SReverbRam::kRightB];
-        const std::uint32_t tankFrame = w & tankMaskL;
-        tankDelays[tankFrame * 2 + 0] = write[SReverbRam::kLeftDelay];
-        tankDelays[tankFrame * 2 + 1] = write[SReverbRam::kRightDelay];
+        _mm_storel_pi(reinterpret_cast<__m64*>(diffusers + apFrame * 2), diffWrite);
+        _mm_storeu_ps(tankAllPasses + apFrame * 4, tankWrite);
+        _mm_storel_pi(reinterpret_cast<__m64*>(tankDelays + (w & tankMaskL) * 2), delayWrite);
 
-        write[SReverbRam::kPreDelay] = Limit(Guard((xL + xR) * inputSmooth * 0.5f));
+        preWrite = Limit(Guard((xL + xR) * inputSmooth * 0.5f));
 
         // Band-limiting input filter; its low state is the output.
-        s1 = Limit(Guard(s1 + f * (k * tap[SReverbRam::kPreDelay] - q * s1 - s2)));
+        s1 = Limit(Guard(s1 + f * (k * preTap - q * s1 - s2)));
         s2 = Limit(Guard(s2 + f * s1));
 
         // Two series diffusers; the second hears the first one frame late.
-        const float y1 = KSFXReverb::LatticeAllPass(s2, tap[SReverbRam::kDiffuser1], c1, write[SReverbRam::kDiffuser1]);
-        const float y2 = KSFXReverb::LatticeAllPass(registerD1, tap[SReverbRam::kDiffuser2], c2, write[SReverbRam::kDiffuser2]);
-        registerD1 = y1;
+        const __m128 diffOut = latticeAllPass(_mm_setr_ps(s2, registerD1, 0.0f, 0.0f), diffTap, diffCoef, diffWrite);
+        registerD1 = _mm_cvtss_f32(diffOut);
 
-        // Each half takes the diffused input and the other half's delayed end.
-        const float aL = Limit(registerD2 + decay * tap[SReverbRam::kRightDelay]);
-        const float aR = Limit(registerD2 + decay * tap[SReverbRam::kLeftDelay]);
-        registerD2 = y2;
+        // Each half takes the diffused input and the other half's delayed end, then its
+        // high cut and low cut; the low cut's previous state goes on.
+        const __m128 a = Lanes::Limit(_mm_add_ps(_mm_set1_ps(registerD2), _mm_mul_ps(_mm_set1_ps(decay), delayTapCrossed)));
+        registerD2 = _mm_cvtss_f32(_mm_shuffle_ps(diffOut, diffOut, _MM_SHUFFLE(1, 1, 1, 1)));
+        const __m128 lp = Lanes::SatFlush(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(highCut), a),
+                                                     _mm_mul_ps(_mm_set1_ps(1.0f - highCut), lowPass)));
+        const __m128 hp = Lanes::SatFlush(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(lowCut), lowCutState), _mm_sub_ps(lp, lowPass)));
+        const __m128 intoA = lowCutState;
+        lowPass = lp;
+        lowCutState = hp;
 
-        const float oneMinusHighCut = 1.0f - highCut;
-        const float intoAL = damp(aL, highCut, oneMinusHighCut, lowCut, lowPassL, lowCutL);
-        const float y3 = KSFXReverb::LatticeAllPass(intoAL, tap[SReverbRam::kLeftA], c3, write[SReverbRam::kLeftA]);
-        const float y4 = KSFXReverb::LatticeAllPass(registerAL, tap[SReverbRam::kLeftB], c4, write[SReverbRam::kLeftB]);
-        write[SReverbRam::kLeftDelay] = y4;
-        registerAL = y3;
-
-        const float intoAR = damp(aR, highCut, oneMinusHighCut, lowCut, lowPassR, lowCutR);
-        const float y5 = KSFXReverb::LatticeAllPass(intoAR, tap[SReverbRam::kRightA], c3, write[SReverbRam::kRightA]);
-        const float y6 = KSFXReverb::LatticeAllPass(registerAR, tap[SReverbRam::kRightB], c4, write[SReverbRam::kRightB]);
-        write[SReverbRam::kRightDelay] = y6;
-        registerAR = y5;
+        // Left A, left B, right A, right B: the B all-passes hear their A one frame late.
+        const __m128 registersA = _mm_shuffle_ps(tankOut, tankOut, _MM_SHUFFLE(2, 0, 2, 0));
+        tankOut = latticeAllPass(_mm_unpacklo_ps(intoA, registersA), tankTap, tankCoef, tankWrite);
+        delayWrite = _mm_shuffle_ps(tankOut, tankOut, _MM_SHUFFLE(3, 1, 3, 1));
 
         // The dry signal at full level; with no wet level it passes exactly (limited only).
-        outputs[0][n] = Limit(xL + mix * y3 + mix * y4);
-        outputs[1][n] = Limit(xR + mix * y5 + mix * y6);
+        const __m128 wet = _mm_mul_ps(_mm_set1_ps(mix), tankOut);
+        const __m128 out = Lanes::Limit(_mm_add_ps(_mm_add_ps(_mm_setr_ps(xL, xR, 0.0f, 0.0f),
+                                                              _mm_shuffle_ps(wet, wet, _MM_SHUFFLE(2, 0, 2, 0))),
+                                                   _mm_shuffle_ps(wet, wet, _MM_SHUFFLE(3, 1, 3, 1))));
+        outputs[0][n] = _mm_cvtss_f32(out);
+        outputs[1][n] = _mm_cvtss_f32(_mm_shuffle_ps(out, out, _MM_SHUFFLE(1, 1, 1, 1)));
 
         // Taps for the next frame.
-        tap[SReverbRam::kPreDelay] = preDelay[(w - preLength) & preMask];
-        tap[SReverbRam::kDiffuser1] = diffusers[((w - d1Length) & apMask[0]) * 2 + 0];
-        tap[SReverbRam::kDiffuser2] = diffusers[((w - d2Length) & apMask[0]) * 2 + 1];
-        tap[SReverbRam::kLeftA] = tankAllPasses[((w - apLength[0]) & apMask[0]) * 4 + 0];
-        tap[SReverbRam::kLeftB] = tankAllPasses[((w - apLength[1]) & apMask[1]) * 4 + 1];
-        tap[SReverbRam::kRightA] = tankAllPasses[((w - apLength[2]) & apMask[2]) * 4 + 2];
-        tap[SReverbRam::kRightB] = tankAllPasses[((w - apLength[3]) & apMask[3]) * 4 + 3];
-        tap[SReverbRam::kLeftDelay] = tankDelays[((w - tankLengthL) & tankMaskL) * 2 + 0];
-        tap[SReverbRam::kRightDelay] = tankDelays[((w - tankLengthR) & tankMaskR) * 2 + 1];
+        preTap = preDelay[(w - preLength) & preMask];
+        diffTap = _mm_setr_ps(diffusers[((w - d1Length) & apMask[0]) * 2 + 0],
+                              diffusers[((w - d2Length) & apMask[0]) * 2 + 1], 0.0f, 0.0f);
+        tankTap = _mm_setr_ps(tankAllPasses[((w - apLength[0]) & apMask[0]) * 4 + 0],
+                              tankAllPasses[((w - apLength[1]) & apMask[1]) * 4 + 1],
+                              tankAllPasses[((w - apLength[2]) & apMask[2]) * 4 + 2],
+                              tankAllPasses[((w - apLength[3]) & apMask[3]) * 4 + 3]);
+        delayTapCrossed = _mm_setr_ps(tankDelays[((w - tankLengthR) & tankMaskR) * 2 + 1],
+                                      tankDelays[((w - tankLengthL) & tankMaskL) * 2 + 0], 0.0f, 0.0f);
         ++w;
     }
 
@@ -254,18 +268,33 @@ void CKSFXRvbReverbVst::ProcessReplacing(float** inputs, float** outputs, int fr
     StoreWord(ram.fMixSmooth, mix);
     StoreWord(ram.fInputBand, s1);
     StoreWord(ram.fInputLow, s2);
-    StoreWord(ram.afHighCut[0], lowPassL);
-    StoreWord(ram.afHighCut[1], lowPassR);
-    StoreWord(ram.afLowCut[0], lowCutL);
-    StoreWord(ram.afLowCut[1], lowCutR);
+    float lane[4];
+    _mm_storeu_ps(lane, lowPass);
+    StoreWord(ram.afHighCut[0], lane[0]);
+    StoreWord(ram.afHighCut[1], lane[1]);
+    _mm_storeu_ps(lane, lowCutState);
+    StoreWord(ram.afLowCut[0], lane[0]);
+    StoreWord(ram.afLowCut[1], lane[1]);
     StoreWord(ram.afDiffuserRegister[0], registerD1);
     StoreWord(ram.afDiffuserRegister[1], registerD2);
-    StoreWord(ram.afAllPassARegister[0], registerAL);
-    StoreWord(ram.afAllPassARegister[1], registerAR);
+    _mm_storeu_ps(lane, tankOut);
+    StoreWord(ram.afAllPassARegister[0], lane[0]);
+    StoreWord(ram.afAllPassARegister[1], lane[2]);
+
+    float taps[SReverbRam::kNumLines];
+    float writes[SReverbRam::kNumLines];
+    taps[SReverbRam::kPreDelay] = preTap;
+    writes[SReverbRam::kPreDelay] = preWrite;
+    storeLanes(diffTap, taps, { SReverbRam::kDiffuser1, SReverbRam::kDiffuser2 });
+    storeLanes(diffWrite, writes, { SReverbRam::kDiffuser1, SReverbRam::kDiffuser2 });
+    storeLanes(tankTap, taps, { SReverbRam::kLeftA, SReverbRam::kLeftB, SReverbRam::kRightA, SReverbRam::kRightB });
+    storeLanes(tankWrite, writes, { SReverbRam::kLeftA, SReverbRam::kLeftB, SReverbRam::kRightA, SReverbRam::kRightB });
+    storeLanes(delayTapCrossed, taps, { SReverbRam::kRightDelay, SReverbRam::kLeftDelay });
+    storeLanes(delayWrite, writes, { SReverbRam::kLeftDelay, SReverbRam::kRightDelay });
     for (int line = 0; line < SReverbRam::kNumLines; ++line)
     {
-        StoreWord(ram.afTap[line], tap[line]);
-        StoreWord(ram.afWrite[line], write[line]);
+        StoreWord(ram.afTap[line], taps[line]);
+        StoreWord(ram.afWrite[line], writes[line]);
     }
     StoreWord(ram.uWriteIndex, w);
 }

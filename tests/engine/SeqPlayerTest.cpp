@@ -1,4 +1,5 @@
 #include "engine/TUSeqPlayer.h"
+#include "tests/engine/FakeDataProvider.h"
 
 #include "library/TUGuidManager.h"
 #include "library/TULibData.h"
@@ -19,47 +20,16 @@ using testing::NiceMock;
 using testing::Return;
 
 // A library of a few program items, counting what is handed out.
-class FakeProvider : public CTUDataProvider
+class FakeProvider : public FakeDataProvider
 {
 public:
-    ~FakeProvider() override
-    {
-        for (auto& [key, item] : items)
-            item->Release();
-    }
     CTUItemData* Add(const juce::String& type)
     {
         const auto id = CTUGuidManager::NewID();
         auto element = juce::parseXML("<Item ID=\"" + Tumbra::IdentifierToText(id) + "\" Type=\"" + type
                                       + "\" Name=\"" + type + "\"/>");
-        auto* item = new CTUItemData(*element);
-        items[id.toString()] = item;
-        return item;
+        return Keep(new CTUItemData(*element));
     }
-    CTUItemData* DataProviderGetItem(const juce::Uuid& id, const juce::Uuid&) override
-    {
-        const auto found = items.find(id.toString());
-        if (found == items.end())
-            return nullptr;
-        found->second->Retain();
-        return found->second;
-    }
-    void DataProviderReleaseItem(CTULibData* item) override { item->Release(); }
-    CTUItemData* DataProviderCopyItem(const juce::Uuid&, const juce::Uuid&) override { return nullptr; }
-    CTUItemData* DataProviderGetPreviousItemInActiveSourceList(const juce::Uuid&, const juce::String&, bool) override
-    {
-        return nullptr;
-    }
-    CTUItemData* DataProviderGetNextItemInActiveSourceList(const juce::Uuid&, const juce::String&, bool) override
-    {
-        return nullptr;
-    }
-    juce::Uuid DataProviderGetSelectedLibraryID() override { return {}; }
-    void DataProviderUpdateItem(CTUItemData*) override {}
-    void GetDataProviderLock() override {}
-    void ReleaseDataProviderLock() override {}
-
-    std::map<juce::String, CTUItemData*> items; // the library's own reference on each
 };
 
 class MockHost : public CTUSeqPlayerHost

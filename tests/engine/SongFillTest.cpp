@@ -67,7 +67,7 @@ protected:
 
     CGRVRingBuffer<float> dry { 2, kRing };
     CGRVRingBuffer<float> processed { 2, kRing };
-    juce::CriticalSection lock;
+    CTUPlayerLock lock;
     CTUSongFill fill { dry, processed, kLatency, lock };
     DelayCanceler canceler;
     TUSongFillRange range;

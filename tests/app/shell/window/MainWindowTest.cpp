@@ -104,7 +104,11 @@ TEST_F(MainWindowTest, AFirstStartGetsTheDefaultStateTheFloorsAndTheLayout)
     EXPECT_EQ(pane.editor().getBounds(), juce::Rectangle<int>(200, 40, 770, 440));
     EXPECT_EQ(pane.player().getBounds(), juce::Rectangle<int>(0, 480, 970, 201));
 
-    // The smallest the window goes: the pane at 970 x 680 with a 200 px player.
+    // The smallest the window goes: the pane at 970 x 680 with a 200 px player,
+    // also once the window manager has told the frame it put around it.
+    for (int i = 0; i < 100 && !(window.getPeer() != nullptr && window.getPeer()->getFrameSizeIfPresent()); ++i)
+        pump(20);
+    pump(100);
     window.setBoundsConstrained(window.getBounds().withSize(600, 400));
     EXPECT_EQ(pane.getBounds(), juce::Rectangle<int>(0, bar, 970, 680));
     EXPECT_EQ(pane.player().getBounds(), juce::Rectangle<int>(0, 480, 970, 200));

@@ -1,0 +1,294 @@
+#include "app/shell/SongPlayerDoors.h"
+
+#include "app/shell/services/CommandManager.h"
+#include "app/shell/services/GuiManager.h"
+#include "app/shell/services/ShellNeighbours.h"
+#include "engine/TUAudioPlayerManager.h"
+#include "engine/TUAuditionManager.h"
+#include "gui/dialogs/DialogManager.h"
+#include "gui/dialogs/ItemInfo.h"
+#include "gui/effects/ToolbarView.h"
+#include "gui/library/ListSongTransport.h"
+#include "library/TULibData.h"
+#include "library/TULibraryManager.h"
+#include "library/autoload/TUAutoloadManager.h"
+
+#include <functional>
+#include <memory>
+
+namespace
+{
+// The shell's services are the message thread's; the player also calls from
+// its own thread, with its locks held, so those calls are posted.
+void OnMessageThread(std::function<void()> work)
+{
+    auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+    if (messages == nullptr)
+        return;
+    if (messages->isThisTheMessageThread())
+        work();
+    else
+        juce::MessageManager::callAsync(std::move(work));
+}
+
+class PlayerHost : public CTUAudioPlayerHost
+{
+public:
+    void ShowPreviewControlView() override
+    {
+        OnMessageThread([] {
+            if (auto* gui = GuiManager::sm_pInstance)
+                gui->setPreviewControlView(true, true);
+        });
+    }
+    void NotifyStateUpdated(const juce::String& event) override
+    {
+        OnMessageThread([event] {
+            if (auto* gui = GuiManager::sm_pInstance)
+                if (auto* dispatcher = gui->getTaskDispatcher())
+                    dispatcher->pushNotifyStateUpdated(event);
+        });
+    }
+    void SetCommandActive(int id, bool active) override
+    {
+        OnMessageThread([id, active] {
+            if (auto* commands = CommandManager::sm_pInstance)
+                commands->setCommandActive(id, active);
+        });
+    }
+    void SetCommandActive(const juce::String& name, bool active) override
+    {
+        SetCommandActive(CommandManager::getCommandID(name), active);
+    }
+    void UpdateCommands() override
+    {
+        OnMessageThread([] {
+            if (auto* commands = CommandManager::sm_pInstance)
+                commands->update();
+        });
+    }
+    void MenuItemsChanged() override
+    {
+        OnMessageThread([] {
+            if (auto* commands = CommandManager::sm_pInstance)
+                commands->menuItemsChanged();
+        });
+    }
+    void AlertItemNotCompatible(CTUItemData*) override
+    {
+        OnMessageThread([] { Tumbra::DialogManager::alertItemNotCompatible(); });
+    }
+    void AddProgramToLibrary(const juce::XmlElement& program, bool) override
+    {
+        // The element belongs to the song; the library takes a copy.
+        auto copy = std::make_shared<juce::XmlElement>(program);
+        OnMessageThread([copy] {
+            if (auto* library = CTULibraryManager::sm_pInstance)
+                library->AddItem(*copy, nullptr, true, true);
+        });
+    }
+};
+
+// A list of listeners of another interface, told on any thread.
+template <typename Listener>
+class Relay
+{
+public:
+    void Add(Listener* listener)
+    {
+        const juce::ScopedLock lock(m_lock);
+        m_listeners.addIfNotAlreadyThere(listener);
+    }
+    void Remove(Listener* listener)
+    {
+        const juce::ScopedLock lock(m_lock);
+        m_listeners.removeFirstMatchingValue(listener);
+    }
+    template <typename Call>
+    void Tell(Call&& call)
+    {
+        const juce::ScopedLock lock(m_lock);
+        for (int i = 0; i < m_listeners.size(); ++i)
+            call(*m_listeners.getUnchecked(i));
+    }
+
+private:
+    juce::CriticalSection m_lock;
+    juce::Array<Listener*> m_listeners;
+};
+
+class ShellPlayer : public Tumbra::ShellSongPlayer, public CTUAudioPlayerManagerListener
+{
+public:
+    explicit ShellPlayer(CTUAudioPlayerManager& player) : m_player(player) {}
+
+    bool isSongEmpty(bool strict) override { return m_player.isSongEmpty(strict); }
+    juce::Uuid GetSongID() override { return m_player.GetSongID(); }
+    juce::Uuid GetSongOriginalID() override { return m_player.GetSongOriginalID(); }
+    void Play() override { m_player.Play(); }
+    void Pause() override { m_player.Pause(); }
+    void Stop() override { m_player.Stop(); }
+    void SetCurPositionBySecond(double seconds) override { m_player.SetCurPositionBySecond(seconds); }
+    int GetRecordingStatus() override { return m_player.GetRecordingStatus(); }
+    // The recording preview and the takes join with the recorder.
+    bool IsInPreview() override { return false; }
+    void exitPreview() override {}
+    double GetRecordingStartPosition() override { return 0.0; }
+    bool IsABEnabled() override { return m_player.IsABEnabled(); }
+    bool IsAutoChangeEnabled() override { return m_player.IsAutoChangeEnabled(); }
+    void AddEventsListener(Tumbra::SongPlayerEvents* listener) override { m_events.Add(listener); }
+    void RemoveEventsListener(Tumbra::SongPlayerEvents* listener) override { m_events.Remove(listener); }
+
+    void OnTUAudioPlayerManagerSongChanged(CTUAudioPlayerManager*) override
+    {
+        m_events.Tell([](Tumbra::SongPlayerEvents& l) { l.songChanged(); });
+    }
+    void songStopped(CTUAudioPlayerManager*) override
+    {
+        m_events.Tell([](Tumbra::SongPlayerEvents& l) { l.songStopped(); });
+    }
+    void OnTUAudioPlayerPlayingStatusChanged(CTUAudioPlayerManager*, int status) override
+    {
+        m_events.Tell([status](Tumbra::SongPlayerEvents& l) { l.playingStatusChanged(status); });
+    }
+
+private:
+    CTUAudioPlayerManager& m_player;
+    Relay<Tumbra::SongPlayerEvents> m_events;
+};
+
+class ListTransport : public ListSongTransport, public CTUAudioPlayerManagerListener
+{
+public:
+    explicit ListTransport(CTUAudioPlayerManager& player) : m_player(player) {}
+
+    double GetCurPositionAsSecond() override { return m_player.GetCurPositionAsSecond(); }
+    double GetTotalTimeAsSecond() override { return m_player.GetTotalTimeAsSecond(); }
+    int GetPlayingStatus() override { return m_player.GetPlayingStatus(); }
+    juce::Uuid GetSongOriginalID() override { return m_player.GetSongOriginalID(); }
+    void SetSourceList(CTUListData* list, bool onlyIfSameList) override { m_player.SetSourceList(list, onlyIfSameList); }
+    void AddListener(ListSongTransportListener* listener) override { m_listeners.Add(listener); }
+    void RemoveListener(ListSongTransportListener* listener) override { m_listeners.Remove(listener); }
+
+    void OnTUAudioPlayerManagerSongChanged(CTUAudioPlayerManager*) override
+    {
+        m_listeners.Tell([](ListSongTransportListener& l) { l.OnTUAudioPlayerManagerSongChanged(); });
+    }
+
+private:
+    CTUAudioPlayerManager& m_player;
+    Relay<ListSongTransportListener> m_listeners;
+};
+
+class ToolbarPlayer : public Tumbra::ToolbarSongPlayer
+{
+public:
+    explicit ToolbarPlayer(CTUAudioPlayerManager& player) : m_player(player) {}
+
+    bool isSongEmpty(bool strict) override { return m_player.isSongEmpty(strict); }
+    bool isAuditionPlaying() override
+    {
+        auto* audition = CTUAuditionManager::sm_pInstance;
+        return audition != nullptr && audition->IsPlaying();
+    }
+    void setAuditionPlaying(bool playing) override
+    {
+        if (auto* audition = CTUAuditionManager::sm_pInstance)
+            playing ? audition->Play() : audition->Stop();
+    }
+    double getCurrentPosition() override { return m_player.GetCurPositionAsSecond(); }
+    int GetNumSeqData(bool withoutLoopMarkers) override { return m_player.GetNumSeqData(withoutLoopMarkers); }
+    Tumbra::AutoChangeEntry GetSeqDataByIndex(int index) override
+    {
+        Tumbra::AutoChangeEntry entry;
+        const juce::ScopedLock lock(CTUAudioPlayerManager::sm_mCritical);
+        if (const tagTUSeqData* data = m_player.GetSeqDataByIndex(index))
+        {
+            entry.seconds = data->time;
+            entry.guitarProgram = data->effectID;
+            entry.qxrProgram = data->qxrID;
+        }
+        return entry;
+    }
+    void RemoveSeqData(int index) override { m_player.RemoveSeqData(index); }
+    void AddSeqData(double seconds, const juce::Uuid& guitarProgram, const juce::Uuid& qxrProgram, int qxrSwitch,
+                    int flags, bool selected, bool autoChangeOn) override
+    {
+        m_player.AddSeqData(seconds, guitarProgram, qxrProgram, qxrSwitch, flags, selected, autoChangeOn);
+    }
+
+private:
+    CTUAudioPlayerManager& m_player;
+};
+
+class InfoPlayer : public Tumbra::ItemInfoPlayer
+{
+public:
+    explicit InfoPlayer(CTUAudioPlayerManager& player) : m_player(player) {}
+
+    juce::Uuid GetSongID() override { return m_player.GetSongID(); }
+    juce::Uuid GetSongOriginalID() override { return m_player.GetSongOriginalID(); }
+    void updateSongAttributes(CTUItemData* item) override { m_player.updateSongAttributes(item); }
+    CTUItemData* saveInformation() override { return m_player.saveInformation(); }
+
+private:
+    CTUAudioPlayerManager& m_player;
+};
+
+class AutoloadPlayer : public CTUAutoloadSongPlayer
+{
+public:
+    explicit AutoloadPlayer(CTUAudioPlayerManager& player) : m_player(player) {}
+
+    bool SetSong(CTUItemData* item, bool play) override { return m_player.SetSong(item, play); }
+    juce::Uuid GetSongID() const override { return m_player.GetSongID(); }
+    juce::Uuid GetSongOriginalID() const override { return m_player.GetSongOriginalID(); }
+
+private:
+    CTUAudioPlayerManager& m_player;
+};
+} // namespace
+
+struct SongPlayerDoors::Doors
+{
+    explicit Doors(CTUAudioPlayerManager& p)
+        : player(p), shell(p), list(p), toolbar(p), info(p), autoload(p)
+    {
+    }
+
+    CTUAudioPlayerManager& player;
+    PlayerHost host;
+    ShellPlayer shell;
+    ListTransport list;
+    ToolbarPlayer toolbar;
+    InfoPlayer info;
+    AutoloadPlayer autoload;
+};
+
+SongPlayerDoors::SongPlayerDoors(CTUAudioPlayerManager& player) : m_pDoors(std::make_unique<Doors>(player))
+{
+    Doors& d = *m_pDoors;
+    player.SetHost(&d.host);
+    player.AddListener(&d.shell);
+    player.AddListener(&d.list);
+    if (player.m_pDataProvider == nullptr)
+        player.m_pDataProvider = CTULibraryManager::sm_pInstance;
+    Tumbra::ShellNeighbours::songPlayer = &d.shell;
+    ListSongTransport::Install(&d.list);
+    Tumbra::ToolbarNeighbours::songPlayer = &d.toolbar;
+    Tumbra::ItemInfoPlayer::instance = &d.info;
+    CTUAutoloadManager::SetSongPlayer(&d.autoload);
+}
+
+SongPlayerDoors::~SongPlayerDoors()
+{
+    Doors& d = *m_pDoors;
+    CTUAutoloadManager::SetSongPlayer(nullptr);
+    Tumbra::ItemInfoPlayer::instance = nullptr;
+    Tumbra::ToolbarNeighbours::songPlayer = nullptr;
+    ListSongTransport::Install(nullptr);
+    Tumbra::ShellNeighbours::songPlayer = nullptr;
+    d.player.RemoveListener(&d.list);
+    d.player.RemoveListener(&d.shell);
+    d.player.SetHost(nullptr);
+}

@@ -1,0 +1,385 @@
+#pragma once
+
+#include "effects/manager/TUSongPlayerControl.h"
+#include "engine/TUAudioProcessRecorder.h"
+#include "engine/TUEffectChanger.h"
+#include "engine/TUPlayerPull.h"
+#include "engine/TUSeqPlayer.h"
+#include "engine/TUSongFill.h"
+#include "engine/TUSongPull.h"
+#include "foundation/GRVListenerOwner.h"
+#include "foundation/GRVRingBuffer.h"
+#include "foundation/GRVSingleton.h"
+
+#include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <memory>
+
+class AudioEffect;
+class CAudioFilePlayerPcmOutput;
+class CAudioPlayerInput;
+class CElastiqueMCIf;
+class CTimePitch;
+class CTUAudioPlayerManager;
+class CTUDataProvider;
+class CTUEffectManager;
+class CTUItemData;
+class CTUListData;
+class CTUSongData;
+
+// What the song player tells its views, the shell and the commands. The
+// song-changed and sequencer-changed calls come from the player thread, the
+// forwarded marker calls from whichever thread drove the sequencer, the rest
+// from the caller of the operation; the player's class lock may be held, so a
+// receiver that needs the message thread posts to it.
+class CTUAudioPlayerManagerListener
+{
+public:
+    virtual ~CTUAudioPlayerManagerListener() = default;
+    virtual void OnTUAudioPlayerManagerSongChanged(CTUAudioPlayerManager*) {}
+    virtual void aboutToSetSong() {}
+    virtual void previewStatusChanged() {}
+    virtual void currentSongAttributesUpdated() {}
+    virtual void OnTUAudioPlayerPlayingStatusChanged(CTUAudioPlayerManager*, int /*status*/) {}
+    virtual void songStopped(CTUAudioPlayerManager*) {}
+    virtual void OnTUAudioPlayerRecordingStatusChanged(CTUAudioPlayerManager*, int /*status*/) {}
+    virtual void OnTUAudioPlayerRepeatModeChanged(CTUAudioPlayerManager*, int /*mode*/) {}
+    virtual void OnTUAudioPlayerABChanged(CTUAudioPlayerManager*, bool /*on*/) {}
+    virtual void OnTUAudioPlayerShuffleModeChanged(CTUAudioPlayerManager*, bool /*on*/) {}
+    virtual void OnTUAudioPlayerAutoChangeModeChanged(CTUAudioPlayerManager*, bool /*on*/) {}
+    virtual void OnTUAudioPlayerSeqPlayerChanged(CTUAudioPlayerManager*) {}
+    virtual void OnTUAudioPlayerSeqTimeJumped(CTUAudioPlayerManager*, double /*seconds*/) {}
+    virtual void OnTUAudioPlayerSeqDataProcessed(CTUAudioPlayerManager*, const tagTUSeqData*) {}
+    virtual void OnTUAudioPlayerSeqCurDataIndexChanged(CTUAudioPlayerManager*, int /*index*/, juce::Uuid /*id*/) {}
+    virtual void OnTUAudioPlayerSeqDataAdded(CTUAudioPlayerManager*, int /*index*/, juce::Uuid /*id*/) {}
+    virtual void OnTUAudioPlayerSeqDataRemoved(CTUAudioPlayerManager*, int /*index*/, juce::Uuid /*id*/) {}
+    virtual void OnTUAudioPlayerSeqDataChanged(CTUAudioPlayerManager*, int /*index*/, juce::Uuid /*id*/) {}
+    virtual void OnTUAudioPlayerSelectedSeqDataChanged(CTUAudioPlayerManager*, int /*index*/, juce::Uuid /*id*/) {}
+    virtual void OnTUAudioPlayerManagerPlayingSourceListChanged(CTUAudioPlayerManager*, CTUListData*) {}
+};
+
+// The shell's services the player uses: the GUI manager, the task
+// dispatcher, the command manager, the library and the alerts, which all sit
+// above the engine. The application registers its implementation; without
+// one the player plays and keeps its state, and nobody hears of it.
+// Every call may come from the player thread; an implementation that needs
+// the message thread posts to it.
+class CTUAudioPlayerHost
+{
+public:
+    virtual ~CTUAudioPlayerHost() = default;
+    // The recording preview's controller comes up over the other views.
+    virtual void ShowPreviewControlView() {}
+    // An event for the task dispatcher's state machine ("PlayerReachEOF").
+    virtual void NotifyStateUpdated(const juce::String& /*event*/) {}
+    virtual void SetCommandActive(int /*id*/, bool /*active*/) {}
+    virtual void SetCommandActive(const juce::String& /*name*/, bool /*active*/) {}
+    // The framework asks every command's state again.
+    virtual void UpdateCommands() {}
+    virtual void MenuItemsChanged() {}
+    virtual bool IsSongPositionSliderDragging() { return false; }
+    // A marker's program the effect manager refused; message thread.
+    virtual void AlertItemNotCompatible(CTUItemData* /*item*/) {}
+    // A program a song brings along in its markers, for the library's master
+    // list of its kind; message thread.
+    virtual void AddProgramToLibrary(const juce::XmlElement& /*program*/, bool /*qxr*/) {}
+};
+
+// The song player: plays the current song of the library behind the guitar.
+// Its thread decodes the song, runs every block through the guitar canceler
+// and keeps the dry and the canceled audio in two sample-aligned rings; the
+// audio callback pulls one of them through the time-stretcher (Process). It
+// owns the song's marker sequencer, the A-B loop and the repeat, shuffle and
+// auto-change switches.
+//
+// Locks. The class lock (the singleton's) guards the song, the pending song,
+// the pending seek, the sequencer, the A-B points and the transport fields;
+// the fill lock keeps the file player and the canceler on one thread at a
+// time; the player lock guards the rings and what the callback reads, and is
+// the only lock the callback takes. Order: class, fill, player.
+//
+// Message thread for the operations, except that the player thread itself
+// calls Play, Stop and the A-B operations (song switch, end of song).
+// Created once by the shell (after the effect manager); the shell calls
+// ShutDown before releasing it.
+class CTUAudioPlayerManager : public CGRVSingleton<CTUAudioPlayerManager>,
+                              public CGRVListenerOwner<CTUAudioPlayerManagerListener>,
+                              public juce::Thread,
+                              public juce::MessageListener,
+                              public CTUSeqPlayerListener,
+                              public CTUAudioProcessRecorder,
+                              public CTUPlayerPull,
+                              public CTUSongPlayerControl,
+                              private CTUSeqPlayerHost
+{
+public:
+    static constexpr int kChannels = 2;
+    static constexpr int kDefaultLatency = 8192; // without an effect manager
+    static constexpr int kLookAheadFrames = 18432;
+    static constexpr int kWaitMs = 5000;
+    static constexpr double kEnableABMargin = 0.3;
+    // The messages the player posts to itself.
+    static constexpr int kMessagePreviewControl = 111333;
+    static constexpr int kMessageEndWhileRecording = 123456;
+    static constexpr int kMessageEnd = 234567;
+    // Menu commands by their fixed identifiers.
+    static constexpr int kCommandSongLoaded = 304;
+    static constexpr int kCommandSongSpecific1 = 205;
+    static constexpr int kCommandSongSpecific2 = 204;
+
+    ~CTUAudioPlayerManager() override;
+
+    // The lock the listener base serves; the player's own operations never
+    // take it.
+    juce::CriticalSection* ObtainCriticalSection() override { return &m_mListenerSection; }
+
+    // Stops the thread. The shell calls it before the last DestroyInstance,
+    // which holds the class lock the thread may be waiting for.
+    void ShutDown();
+
+    void SetHost(CTUAudioPlayerHost* host) noexcept { m_pHost.store(host); }
+    // The library's provider; the shell sets it after construction.
+    CTUDataProvider* m_pDataProvider = nullptr;
+
+    // --- the audio callback
+    void Process(float** planes, int frames) override;
+    void masterOutputRecording(const float* const* planes, int channels, int frames) override;
+
+    // --- the thread
+    void run() override;
+    void handleMessage(const juce::Message& message) override;
+
+    // --- transport
+    int GetPlayingStatus() override;
+    void Play() override;
+    void Pause();
+    void Stop();
+    int GetRepeatMode();
+    bool IsABEnabled();
+    double GetTotalTimeAsSecond();
+
+    // --- the song
+    bool SetSong(CTUItemData* item, bool autoPlay);
+    void ClearSong();
+    juce::Uuid GetSongID();
+    juce::Uuid GetSongOriginalID();
+    CTUSongData* getSong();
+    bool isSongEmpty(bool countPending);
+    void SetSourceList(CTUListData* list, bool onlySameList);
+    CTUListData* GetSourceList();
+    void UpdateMenuCommands();
+
+    // --- positions, seconds
+    double GetCurPositionAsSecond();
+    void SetCurPositionBySecond(double seconds);
+    double GetCurPositionAsPercent();
+    double GetABStartPositionAsSecond();
+    double GetABEndPositionAsSecond();
+    double SetABStartPositionBySecond(double seconds);
+    double SetABEndPositionBySecond(double seconds, bool reseek);
+    double SetABStartPositionByPercent(double percent);
+    double SetABEndPositionByPercent(double percent);
+
+    // --- modes
+    void EnableAB(bool on);
+    void ToggleAB() { EnableAB(!IsABEnabled()); }
+    void SetRepeatMode(int mode);
+    void EnableShuffle(bool on);
+    bool IsShuffleEnabled();
+    void EnableAutoChange(bool on);
+    bool IsAutoChangeEnabled();
+
+    // --- tempo and pitch
+    void SetPitchRatio(double ratio);
+    double GetPitchRatio();
+    void SetTempoRatio(double ratio);
+    double GetTempoRatio();
+    double GetStretchFactor();
+    void setPitchChangeEnabled(bool enabled);
+    void setTempoChangeEnabled(bool enabled);
+    bool isPitchChangeEnabled();
+    bool isTempoChangeEnabled();
+
+    // --- markers
+    CTUSeqPlayer* GetSeqPlayer();
+    int GetNumSeqData(bool withoutLoopMarkers);
+    const tagTUSeqData* GetSeqDataByID(const juce::Uuid& id);
+    const tagTUSeqData* GetSeqDataByIndex(int index);
+    int GetSeqDataIndex(const juce::Uuid& id);
+    int AddSeqData(double time, const juce::Uuid& programId, const juce::Uuid& qxrId, int qxrSwitch, int flags,
+                   bool selected, bool switchAutoChangeOn);
+    bool RemoveSeqData(int index);
+    void ChangeSeqDataTime(int index, double time);
+    void SetSeqEffectID(int index, const juce::Uuid& id);
+    void SetSeqGRemID(int index, const juce::Uuid& id);
+    void SelectSeqData(int index, bool exclusive);
+
+    // --- saving into the library
+    void SaveSeqData(const juce::Uuid& songId, CTUSeqPlayer* seq);
+    void savePitchRatio(const juce::Uuid& songId);
+    void saveTempoRatio(const juce::Uuid& songId);
+
+    // --- song information
+    // The current song takes over the source item's information attributes.
+    void updateSongAttributes(CTUItemData* source);
+    // Writes the loop, markers, pitch and tempo into the current song and
+    // gives a copy of it with a new identifier (the caller's); null without
+    // a song or a sequencer.
+    CTUItemData* saveInformation();
+
+    // --- settings
+    void LoadPlayerSettingsFromPrefs();
+    void SavePlayerSettingsToPrefs();
+    void LoadRecordingSettingsFromPrefs();
+    void SaveRecordingSettingsToPrefs() {}
+    int GetRecordingFormat() const noexcept { return m_iRecordingFormat; }
+
+    // --- recording state (0 off, 1 standing by, 2 recording); the recorder
+    // itself joins here
+    int GetRecordingStatus() const noexcept { return m_iRecordingStatus.load(); }
+    void SetRecordingStatus(int status);
+
+    // --- for the soak and the tests
+    int GetLatency() const noexcept { return m_iLatency; }
+    int GetRingCapacity() const noexcept { return m_iRingFrames; }
+    // The dry and the canceled ring's fill, read under the player lock.
+    int GetDryRingFill();
+    int GetProcessedRingFill();
+    bool IsBusy();
+    bool IsSeekPending();
+    bool IsDecodingFinished() const noexcept { return m_bDecodingFinished.load(); }
+    bool IsRingSwitchPending();
+    // Playing callbacks the rings were too short for, after the song had
+    // sounded and before its last second.
+    long long GetShortCallbacks();
+    bool IsSongBeingSet();
+
+    // --- the sequencer's notifications
+    void OnTUSeqPlayerCurDataIndexChanged(CTUSeqPlayer*, int index, juce::Uuid id) override;
+    void OnTUSeqPlayerDataAdded(CTUSeqPlayer*, int index, juce::Uuid id) override;
+    void OnTUSeqPlayerDataRemoved(CTUSeqPlayer*, int index, juce::Uuid id) override;
+    void OnTUSeqPlayerDataChanged(CTUSeqPlayer*, int index, juce::Uuid id) override;
+    void OnTUSeqPlayerSelectedDataChanged(CTUSeqPlayer*, int index, juce::Uuid id) override;
+
+private:
+    friend class CGRVSingleton<CTUAudioPlayerManager>;
+    CTUAudioPlayerManager();
+
+    // The song as the thread will take it over.
+    struct PendingSong
+    {
+        CAudioPlayerInput* input = nullptr;
+        CTUSongData* song = nullptr; // retained
+        juce::Uuid id = juce::Uuid::null();
+        juce::Uuid originalId = juce::Uuid::null();
+        bool autoPlay = false;
+        double length = 0.0;
+    };
+
+    // The file player as the fill sees it.
+    class FilePlayerSource : public CTUSongSource
+    {
+    public:
+        explicit FilePlayerSource(CAudioFilePlayerPcmOutput& player) : m_player(player) {}
+        int Decode(float** planes, int frames) override;
+        double GetCurTimeSecond() override;
+        void SetCurTimeSecond(double seconds) override;
+
+    private:
+        CAudioFilePlayerPcmOutput& m_player;
+    };
+
+    // The class lock taken from the player thread, given up when the thread
+    // is told to end (the last release holds the class lock while it waits
+    // for the thread).
+    class ThreadClassLock
+    {
+    public:
+        explicit ThreadClassLock(juce::Thread& thread);
+        ~ThreadClassLock();
+        bool IsLocked() const noexcept { return m_bLocked; }
+
+    private:
+        bool m_bLocked = false;
+    };
+
+    // --- the thread's steps
+    void CheckSongChange();
+    void CheckTimeChange();
+    void FillPlayerBuffer(int attempts);
+    double ClearPlayerBuffer();
+    void ClearNextPlayerInput(bool deleteInput);
+    void SwitchToPendingSong();
+    void SetBusy(bool busy);
+
+    // The seek rule: clamped, A instead of a position at or after B while
+    // A-B repeats, queued for the thread. Class lock.
+    void QueueSeek(double seconds);
+    double CurrentPosition(); // the pending seek when queued, else the time
+    void PostToSelf(int code);
+
+    template <typename Call>
+    void Notify(Call&& call);
+
+    // --- the sequencer's host
+    bool IsAutoChange() override { return IsAutoChangeEnabled(); }
+    bool IsSongPositionSliderDragging() override;
+    juce::Uuid GetCurrentGuitarProgramID() override;
+    juce::Uuid GetCurrentQXRProgramID() override;
+    void StartProgramChanger(CTUItemData* item, bool qxr) override;
+    void MarkersAreFull() override;
+
+    // The song in the library, its original, for saving.
+    template <typename Work>
+    void WithLibrarySong(const juce::Uuid& songId, Work&& work);
+
+    static constexpr double kRate = 44100.0;
+
+    juce::CriticalSection m_mListenerSection;
+    juce::CriticalSection m_mFillLock;
+    CTUPlayerLock m_mPlayerLock;
+
+    std::atomic<CTUAudioPlayerHost*> m_pHost { nullptr };
+    CTUEffectManager* m_pEffectManager = nullptr;
+    AudioEffect* m_pCanceler = nullptr;
+    CTUEffectManagerSwitcher m_switcher;
+
+    int m_iLatency = kDefaultLatency;
+    int m_iLookAhead = 0;
+    int m_iRingFrames = 0;
+
+    std::unique_ptr<CAudioFilePlayerPcmOutput> m_pFilePlayer;
+    std::unique_ptr<FilePlayerSource> m_pSource;
+    std::unique_ptr<CGRVRingBuffer<float>> m_pDryRing;
+    std::unique_ptr<CGRVRingBuffer<float>> m_pProcessedRing;
+    std::unique_ptr<CTimePitch> m_pTimePitch;
+    CElastiqueMCIf* m_pStretcher = nullptr;
+    std::unique_ptr<CTUSongFill> m_pFill;
+    std::unique_ptr<CTUSongPull> m_pPull;
+
+    // What the callback reads and advances; player lock.
+    TUSongTransport m_transport;
+    long long m_llShortCallbacks = 0;
+    bool m_bSounded = false; // the song has moved since the last repositioning
+
+    // Class lock.
+    PendingSong m_pending;
+    CAudioPlayerInput* m_pInput = nullptr;
+    std::unique_ptr<CTUSeqPlayer> m_pSeqPlayer;
+    CTUItemData* m_pSongNode = nullptr; // retained while current
+    CTUListData* m_pSourceList = nullptr; // retained
+    juce::Uuid m_songId = juce::Uuid::null();
+    juce::Uuid m_songOriginalId = juce::Uuid::null();
+    bool m_bShuffle = false;
+    bool m_bAutoChange = true;
+    double m_dPitchRatio = 1.0;
+    double m_dTempoRatio = 1.0;
+    double m_dStretchFactor = 1.0;
+    std::atomic<bool> m_bSongBeingSet { false };
+    std::atomic<bool> m_bDecodingFinished { false };
+    std::atomic<bool> m_bEndWhileRecording { false };
+    std::atomic<int> m_iRecordingStatus { 0 };
+    int m_iRecordingFormat = 0;
+};

@@ -1,0 +1,427 @@
+// The song player as a whole: its own thread, the streaming file player over
+// real WAV files, the real effect manager's canceler, and the test thread as
+// the audio callback.
+#include "engine/TUAudioPlayerManager.h"
+
+#include "app/core/Preferences.h"
+#include "effects/manager/TUEffectManager.h"
+#include "foundation/GRVResource.h"
+#include "library/TUGuidManager.h"
+#include "library/TULibData.h"
+#include "library/TULibraryManager.h"
+#include "platform/Bundle.h"
+#include "tests/engine/FakeDataProvider.h"
+#include "tests/support/TestSupport.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+constexpr double kRate = 44100.0;
+constexpr float kLevel = 0.25f; // exact in 16 bits
+
+// A stereo WAV of frames frames at kLevel.
+juce::File WriteSong(const juce::File& file, int frames)
+{
+    file.deleteFile();
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer(
+        wav.createWriterFor(new juce::FileOutputStream(file), kRate, 2, 16, {}, 0));
+    juce::AudioBuffer<float> buffer(2, frames);
+    for (int c = 0; c < 2; ++c)
+        juce::FloatVectorOperations::fill(buffer.getWritePointer(c), kLevel, frames);
+    writer->writeFromAudioSampleBuffer(buffer, 0, frames);
+    return file;
+}
+
+class Library : public FakeDataProvider
+{
+public:
+    CTUSongData* Add(const juce::File& file)
+    {
+        juce::XmlElement xml("Item");
+        xml.setAttribute("ID", Tumbra::IdentifierToText(CTUGuidManager::NewID()));
+        xml.setAttribute("Type", "Music");
+        xml.setAttribute("Path", file.getFullPathName());
+        return Keep(new CTUSongData(xml));
+    }
+};
+
+// What the shell and the views hear, in order.
+class Recorder : public CTUAudioPlayerHost, public CTUAudioPlayerManagerListener
+{
+public:
+    void NotifyStateUpdated(const juce::String& event) override { Log("event " + event.toStdString()); }
+    void OnTUAudioPlayerManagerSongChanged(CTUAudioPlayerManager*) override { Log("song changed"); }
+    void OnTUAudioPlayerSeqPlayerChanged(CTUAudioPlayerManager*) override { Log("sequencer changed"); }
+    void songStopped(CTUAudioPlayerManager*) override { Log("stopped"); }
+    void OnTUAudioPlayerPlayingStatusChanged(CTUAudioPlayerManager*, int status) override
+    {
+        Log("status " + std::to_string(status));
+    }
+    void OnTUAudioPlayerABChanged(CTUAudioPlayerManager*, bool on) override { Log(on ? "ab on" : "ab off"); }
+    void OnTUAudioPlayerRepeatModeChanged(CTUAudioPlayerManager*, int mode) override
+    {
+        Log("repeat " + std::to_string(mode));
+    }
+
+    void Log(const std::string& line)
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        lines.push_back(line);
+    }
+    int Count(const std::string& line)
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+    }
+    void Clear()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        lines.clear();
+    }
+
+    std::mutex mutex;
+    std::vector<std::string> lines;
+};
+
+bool WaitFor(const std::function<bool()>& done, int ms = 5000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
+    }
+    return true;
+}
+
+class AudioPlayerManagerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        platform::Bundle::setMainBundleFolder(juce::File(TUMBRA_APP_BUNDLE_DIR));
+        CGRVResource::CreateInstance();
+        Preferences::CreateInstance()->Load();
+        effects = CTUEffectManager::CreateInstance();
+        ASSERT_TRUE(effects->initialize());
+        player = CTUAudioPlayerManager::CreateInstance();
+        player->SetHost(&recorder);
+        player->AddListener(&recorder);
+        player->m_pDataProvider = &library;
+    }
+
+    void TearDown() override
+    {
+        player->ShutDown();
+        CTUAudioPlayerManager::DestroyInstance();
+        CTUEffectManager::DestroyInstance();
+        Preferences::DestroyInstance();
+        CGRVResource::DestroyInstance();
+        platform::Bundle::setMainBundleFolder({});
+    }
+
+    CTUSongData* NewSong(double seconds)
+    {
+        const auto file = folder.child("song" + juce::String(++songs) + ".wav");
+        return library.Add(WriteSong(file, static_cast<int>(seconds * kRate)));
+    }
+
+    // Sets the song and waits for the thread's switch.
+    void Load(CTUItemData* song, bool play)
+    {
+        recorder.Clear();
+        ASSERT_TRUE(player->SetSong(song, play));
+        ASSERT_TRUE(WaitFor([&] { return recorder.Count("sequencer changed") == 1 && !player->IsBusy(); }));
+        ASSERT_TRUE(WaitFor([&] { return !player->IsSeekPending() && !player->IsBusy(); }));
+    }
+
+    // One callback of frames, once the thread had its chance to fill; the
+    // frames that carried song audio.
+    int Pull(int frames)
+    {
+        // Without serving the message queue: the tests decide when messages
+        // are handled.
+        for (int i = 0; i < 50 && player->GetProcessedRingFill() < frames + 4096 && !player->IsDecodingFinished();
+             ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::vector<float> left(static_cast<size_t>(frames)), right(left.size());
+        float* planes[2] = { left.data(), right.data() };
+        player->Process(planes, frames);
+        return static_cast<int>(std::count_if(left.begin(), left.end(), [](float v) { return v != 0.0f; }));
+    }
+
+    juce::ScopedJuceInitialiser_GUI gui;
+    tumbra::test::TempFolder folder;
+    Library library;
+    Recorder recorder;
+    CTUEffectManager* effects = nullptr;
+    CTUAudioPlayerManager* player = nullptr;
+    int songs = 0;
+};
+
+TEST_F(AudioPlayerManagerTest, StartsWithTheCancelersRingsAndAnnouncesTheEndOnce)
+{
+    EXPECT_EQ(player->GetLatency(), 8192);
+    EXPECT_EQ(player->GetRingCapacity(), 34816);
+    ASSERT_TRUE(WaitFor([&] { return recorder.Count("event PlayerReachEOF") == 1; }));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    EXPECT_EQ(recorder.Count("event PlayerReachEOF"), 1);
+    EXPECT_EQ(player->GetPlayingStatus(), CTUSongPlayerControl::kStopped);
+    EXPECT_TRUE(player->isSongEmpty(true));
+}
+
+TEST_F(AudioPlayerManagerTest, PlaysTheWholeSongAndStopsAtItsEnd)
+{
+    WaitFor([&] { return recorder.Count("event PlayerReachEOF") == 1; });
+    CTUSongData* song = NewSong(1.0);
+    ASSERT_TRUE(player->SetSong(song, true));
+    // Counted as loaded from the request on, before the thread has switched.
+    EXPECT_FALSE(player->isSongEmpty(true));
+    ASSERT_TRUE(WaitFor([&] { return player->GetSongID() == song->GetID() && !player->IsBusy(); }));
+    EXPECT_EQ(player->GetPlayingStatus(), CTUSongPlayerControl::kPlaying);
+    EXPECT_DOUBLE_EQ(player->GetTotalTimeAsSecond(), 1.0);
+    // A new song gets both loop markers, at its start and its end.
+    ASSERT_EQ(player->GetNumSeqData(false), 2);
+    EXPECT_DOUBLE_EQ(player->GetSeqDataByIndex(0)->time, 0.0);
+    EXPECT_DOUBLE_EQ(player->GetSeqDataByIndex(1)->time, 1.0);
+    ASSERT_TRUE(WaitFor([&] { return !player->IsSeekPending() && !player->IsBusy(); }));
+
+    // The dry ring (the QXR is off) starts with the canceler's latency in
+    // silence; then the whole song, and the end once it is out.
+    int audio = 0;
+    int callbacks = 0;
+    while (player->GetPlayingStatus() == CTUSongPlayerControl::kPlaying && callbacks++ < 400)
+    {
+        audio += Pull(512);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+    }
+    EXPECT_EQ(player->GetPlayingStatus(), CTUSongPlayerControl::kStopped);
+    EXPECT_EQ(audio, 44100);
+    ASSERT_TRUE(WaitFor([&] { return recorder.Count("event PlayerReachEOF") == 2; }));
+    // Stopped at the end: rewound for the next play.
+    ASSERT_TRUE(WaitFor([&] { return player->GetCurPositionAsSecond() == 0.0 && !player->IsBusy(); }));
+}
+
+TEST_F(AudioPlayerManagerTest, TimeAdvancesByFramesWithTempoChangeOff)
+{
+    Load(NewSong(3.0), true);
+    player->SetTempoRatio(1.5);
+    player->setTempoChangeEnabled(false);
+    while (Pull(256) == 0) // the latency's silence
+        ;
+    const double start = player->GetCurPositionAsSecond();
+    for (int i = 0; i < 40; ++i)
+        Pull(256);
+    EXPECT_NEAR(player->GetCurPositionAsSecond() - start, 40 * 256 / kRate, 1e-9);
+}
+
+TEST_F(AudioPlayerManagerTest, AQxrSwitchWhilePlayingLandsAfterTheCancelersDelay)
+{
+    effects->EnableQXRBypass(true);
+    Load(NewSong(5.0), true);
+    for (int i = 0; i < 40; ++i)
+        Pull(256);
+    effects->DisableQXRBypass(true);
+    // 8,196 frames with nothing held in the stretcher at tempo 1: the 33rd
+    // callback of 256 frames takes the canceled ring over.
+    for (int i = 0; i < 32; ++i)
+    {
+        Pull(256);
+        ASSERT_TRUE(player->IsRingSwitchPending()) << i;
+    }
+    Pull(256);
+    EXPECT_FALSE(player->IsRingSwitchPending());
+}
+
+TEST_F(AudioPlayerManagerTest, AnEndWhileRecordingWaitsUntilItsMessageIsHandled)
+{
+    ASSERT_TRUE(Preferences::sm_pInstance->IsAutoRecStopEnabled());
+    ASSERT_TRUE(WaitFor([&] { return recorder.Count("event PlayerReachEOF") == 1; }));
+    Load(NewSong(0.3), true);
+    player->SetRecordingStatus(2);
+    recorder.Clear();
+
+    // Play to the end without serving the message queue.
+    const auto toTheEnd = [&] {
+        for (int i = 0; i < 60 && player->GetPlayingStatus() == CTUSongPlayerControl::kPlaying; ++i)
+            Pull(512);
+        for (int i = 0; i < 500 && player->GetPlayingStatus() == CTUSongPlayerControl::kPlaying; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    };
+    toTheEnd();
+    EXPECT_EQ(player->GetPlayingStatus(), CTUSongPlayerControl::kStopped);
+    // A second end while the first is not handled is left alone.
+    player->Play();
+    toTheEnd();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(player->GetPlayingStatus(), CTUSongPlayerControl::kPlaying);
+    EXPECT_EQ(recorder.Count("event PlayerReachEOF"), 0);
+
+    // Handled: the recording's end is announced, then the waiting end stops
+    // the player again.
+    ASSERT_TRUE(WaitFor([&] { return player->GetPlayingStatus() == CTUSongPlayerControl::kStopped; }));
+    ASSERT_TRUE(WaitFor([&] { return recorder.Count("event PlayerReachEOF") == 2; }));
+}
+
+TEST_F(AudioPlayerManagerTest, TransportRules)
+{
+    Load(NewSong(10.0), false);
+
+    // Stop when stopped still tells the listeners and rewinds.
+    recorder.Clear();
+    player->Stop();
+    EXPECT_EQ(recorder.Count("stopped"), 1);
+    EXPECT_EQ(recorder.Count("status 0"), 0);
+
+    // The points keep their order.
+    EXPECT_DOUBLE_EQ(player->SetABEndPositionBySecond(6.0, true), 6.0);
+    EXPECT_DOUBLE_EQ(player->SetABStartPositionBySecond(8.0), 5.0);
+    EXPECT_DOUBLE_EQ(player->SetABStartPositionBySecond(2.0), 2.0);
+    EXPECT_DOUBLE_EQ(player->SetABEndPositionBySecond(1.0, true), 2.0);
+    // The loop markers stay 0.01 s apart, and B follows its marker.
+    EXPECT_DOUBLE_EQ(player->GetABEndPositionAsSecond(), 2.01);
+    EXPECT_DOUBLE_EQ(player->SetABEndPositionBySecond(7.0, true), 7.0);
+    // ... and their loop markers follow them.
+    EXPECT_DOUBLE_EQ(player->GetSeqDataByIndex(player->GetSeqPlayer()->GetLoopStartIndex())->time, 2.0);
+    EXPECT_DOUBLE_EQ(player->GetSeqDataByIndex(player->GetSeqPlayer()->GetLoopEndIndex())->time, 7.0);
+    // A loop marker moved in a view moves its point.
+    player->ChangeSeqDataTime(player->GetSeqPlayer()->GetLoopEndIndex(), 8.5);
+    EXPECT_DOUBLE_EQ(player->GetABEndPositionAsSecond(), 8.5);
+    player->SetABEndPositionBySecond(7.0, true);
+
+    // A seek past B lands on A only while A-B repeats.
+    player->EnableAB(true);
+    EXPECT_EQ(player->GetRepeatMode(), 2);
+    player->SetCurPositionBySecond(9.0);
+    EXPECT_DOUBLE_EQ(player->GetCurPositionAsSecond(), 2.0);
+    player->SetRepeatMode(1);
+    player->SetCurPositionBySecond(9.0);
+    EXPECT_DOUBLE_EQ(player->GetCurPositionAsSecond(), 9.0);
+    player->SetRepeatMode(7); // ignored
+    EXPECT_EQ(player->GetRepeatMode(), 1);
+
+    // A marker beyond the song lands at its end.
+    const int index = player->AddSeqData(99.0, juce::Uuid::null(), juce::Uuid::null(), 0, 0, false, false);
+    EXPECT_DOUBLE_EQ(player->GetSeqDataByIndex(index)->time, 10.0);
+
+    // The tempo is kept as given; the stretch stops at its limits.
+    const struct { double tempo, stretch; } tempos[] = { { 0.25, 2.0 }, { 4.0, 0.5 }, { 1.25, 0.8 } };
+    for (const auto& t : tempos)
+    {
+        player->SetTempoRatio(t.tempo);
+        EXPECT_DOUBLE_EQ(player->GetTempoRatio(), t.tempo);
+        EXPECT_DOUBLE_EQ(player->GetStretchFactor(), t.stretch);
+    }
+    player->SetPitchRatio(3.0);
+    EXPECT_DOUBLE_EQ(player->GetPitchRatio(), 2.0);
+
+    // Every new song starts with A-B off and no repeat.
+    player->SetRepeatMode(2);
+    Load(NewSong(2.0), false);
+    EXPECT_FALSE(player->IsABEnabled());
+    EXPECT_EQ(player->GetRepeatMode(), 0);
+}
+
+TEST_F(AudioPlayerManagerTest, LeavingASongSavesItsMarkersAndRatios)
+{
+    CTUSongData* first = NewSong(4.0);
+    Load(first, false);
+    player->SetABStartPositionBySecond(1.0);
+    player->SetABEndPositionBySecond(3.0, true);
+    player->AddSeqData(2.0, juce::Uuid::null(), juce::Uuid::null(), 0, 0, false, false);
+    player->SetPitchRatio(1.5);
+    player->SetTempoRatio(0.8);
+
+    Load(NewSong(2.0), false);
+    const auto* xml = first->GetXml();
+    EXPECT_DOUBLE_EQ(xml->getDoubleAttribute("StartTime"), 1.0);
+    EXPECT_DOUBLE_EQ(xml->getDoubleAttribute("EndTime"), 3.0);
+    EXPECT_DOUBLE_EQ(xml->getDoubleAttribute("PitchChange"), 1.5);
+    EXPECT_DOUBLE_EQ(xml->getDoubleAttribute("TempoChange"), 0.8);
+    ASSERT_NE(first->GetSeq(false), nullptr);
+    int markers = 0;
+    for (auto* data : first->GetSeq(false)->getChildWithTagNameIterator("Data"))
+        markers += data != nullptr ? 1 : 0;
+    EXPECT_EQ(markers, 3);
+
+    // Back again, the song brings its points and ratios along.
+    Load(first, false);
+    EXPECT_DOUBLE_EQ(player->GetABStartPositionAsSecond(), 1.0);
+    EXPECT_DOUBLE_EQ(player->GetABEndPositionAsSecond(), 3.0);
+    EXPECT_EQ(player->GetNumSeqData(false), 3);
+    EXPECT_DOUBLE_EQ(player->GetPitchRatio(), 1.5);
+    EXPECT_DOUBLE_EQ(player->GetTempoRatio(), 0.8);
+
+    // A song that cannot be opened is refused and the current one stays.
+    juce::XmlElement broken("Item");
+    broken.setAttribute("Type", "Music");
+    broken.setAttribute("Path", folder.child("missing.wav").getFullPathName());
+    CTUSongData missing(broken);
+    EXPECT_FALSE(player->SetSong(&missing, false));
+    EXPECT_EQ(player->GetSongID(), first->GetID());
+    EXPECT_FALSE(player->isSongEmpty(true));
+}
+
+TEST_F(AudioPlayerManagerTest, SongInformationGoesBothWays)
+{
+    EXPECT_EQ(player->saveInformation(), nullptr);
+    CTUSongData* song = NewSong(2.0);
+    Load(song, false);
+
+    // Taken over whole, empty values included.
+    song->GetXml()->setAttribute("Artist", "Before");
+    juce::XmlElement edited("Item");
+    edited.setAttribute("Name", "Night Drive");
+    CTUItemData source(edited);
+    player->updateSongAttributes(&source);
+    EXPECT_EQ(song->GetXml()->getStringAttribute("Name"), "Night Drive");
+    EXPECT_TRUE(song->GetXml()->hasAttribute("Artist"));
+    EXPECT_EQ(song->GetXml()->getStringAttribute("Artist"), "");
+
+    player->SetABEndPositionBySecond(1.5, true);
+    player->SetPitchRatio(0.75);
+    CTUItemData* copy = player->saveInformation();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->GetID(), song->GetID());
+    EXPECT_DOUBLE_EQ(copy->GetXml()->getDoubleAttribute("EndTime"), 1.5);
+    EXPECT_DOUBLE_EQ(copy->GetXml()->getDoubleAttribute("PitchChange"), 0.75);
+    EXPECT_DOUBLE_EQ(song->GetXml()->getDoubleAttribute("PitchChange"), 0.75);
+    copy->Release();
+}
+
+TEST_F(AudioPlayerManagerTest, SettingsGoThroughThePreferences)
+{
+    player->EnableShuffle(true);
+    player->EnableAutoChange(false);
+    player->EnableAB(true);
+    player->SetRepeatMode(1);
+    player->SavePlayerSettingsToPrefs();
+    auto* preferences = Preferences::sm_pInstance;
+    EXPECT_EQ(preferences->GetIntAttribute("Player", "Settings", "Loop", -1), 1);
+    EXPECT_EQ(preferences->GetIntAttribute("Player", "Settings", "Repeat", -1), 1);
+
+    player->EnableShuffle(false);
+    player->EnableAutoChange(true);
+    player->EnableAB(false);
+    player->LoadPlayerSettingsFromPrefs();
+    EXPECT_TRUE(player->IsShuffleEnabled());
+    EXPECT_FALSE(player->IsAutoChangeEnabled());
+    EXPECT_TRUE(player->IsABEnabled());
+    // The stored repeat wins over the one the loop brings.
+    EXPECT_EQ(player->GetRepeatMode(), 1);
+}
+} // namespace
