@@ -4,6 +4,7 @@
 #include "app/core/TUUtilities.h"
 #include "app/shell/AboutView.h"
 #include "app/shell/DialogDoors.h"
+#include "app/shell/LibraryAutosave.h"
 #include "app/shell/MainPane.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/SongPlayerDoors.h"
@@ -39,7 +40,10 @@
 #include "gui/toolkit/TUKeyEventHandler.h"
 #include "gui/toolkit/TULookAndFeel.h"
 #include "gui/toolkit/TUTooltip.h"
+#include "gui/library/online/TUOnLineSearchClient.h"
 #include "library/TUGuidManager.h"
+#include "library/TULibraryManager.h"
+#include "library/TUSearchManager.h"
 #include "library/autoload/TUAutoloadManager.h"
 #include "platform/FontAliases.h"
 
@@ -227,7 +231,10 @@ void CTUApp::initialise(const juce::String&)
     // nothing; the program runs and asks for a device when one is needed.
     auto* device = CTUAudioDeviceManager::CreateInstance();
     CTUTunerManager::CreateInstance();
-    // The search and library managers join here when they exist.
+    CTUSearchManager::CreateInstance()->SetOnLineClient(std::make_unique<CTUOnLineSearchClient>());
+    auto* library = CTULibraryManager::CreateInstance();
+    library->Load();
+    player->m_pDataProvider = library;
 
     auto* commands = CommandManager::CreateInstance();
     commands->setDispatcher(m_pTaskDispatcher.get());
@@ -263,7 +270,7 @@ void CTUApp::initialise(const juce::String&)
     device->SetHost(this);
     createTooltipWindow();
 
-    // The library autosave joins here with the library.
+    m_pAutosave = std::make_unique<LibraryAutosave>();
     CTUUtilities::OpenNORBSoftwareUpdate(false);
     device->StartAudioIfConnected();
 
@@ -311,12 +318,12 @@ void CTUApp::createTooltipWindow()
 
 void CTUApp::SavePreferences(CTUMainWindow* mainWindow)
 {
-    // The library and the audition store their settings here when they
-    // exist.
     if (auto* autoload = CTUAutoloadManager::sm_pInstance)
         autoload->saveItemsToPrefs();
     if (auto* player = CTUAudioPlayerManager::sm_pInstance)
         player->SavePlayerSettingsToPrefs();
+    if (auto* audition = CTUAuditionManager::sm_pInstance)
+        audition->Save();
     if (mainWindow != nullptr)
         mainWindow->SavePosition();
     if (auto* app = dynamic_cast<CTUApp*>(juce::JUCEApplicationBase::getInstance()))
@@ -324,6 +331,8 @@ void CTUApp::SavePreferences(CTUMainWindow* mainWindow)
             app->m_pPreferencesWindow->SavePosition();
     if (auto* gui = GuiManager::sm_pInstance)
         gui->SaveViewToPrefs();
+    if (auto* library = CTULibraryManager::sm_pInstance)
+        library->SaveSettingsIntoPreferences();
     if (auto* device = CTUAudioDeviceManager::sm_pInstance)
     {
         device->SaveState();
@@ -352,7 +361,11 @@ void CTUApp::shutdown()
     if (!m_bStarted)
         return;
 
+    // No autosave may run while the library is written for the last time.
+    m_pAutosave.reset();
+    LibraryAutosave::saveLibraryTo(CTULibraryManager::getIIILibraryFilePath());
     SavePreferences(m_pMainWindow.get());
+    LibraryAutosave::deleteCache();
     CTUAutoloadManager::DestroyInstance();
     SuloSetManager::DestroyInstance();
 
@@ -376,6 +389,7 @@ void CTUApp::shutdown()
     CTUQXREasyEditPresetManager::deleteInstance();
     FontManager::release();
 
+    CTUSearchManager::DestroyInstance();
     CommandManager::DestroyInstance();
     m_pGuiTaskFirer.reset();
     Tumbra::ShellNeighbours::windows = nullptr;
@@ -410,6 +424,9 @@ void CTUApp::shutdown()
         CTUAudioPlayerManager::DestroyInstance();
     }
     CTUTaskManager::DestroyInstance();
+    // After the player, which hands back the references it holds on the
+    // library's items.
+    CTULibraryManager::DestroyInstance();
 
     CTUEffectManager::DestroyInstance();
     CTUAudioProcessor::DestroyInstance();

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class LibraryAutosave;
+
 namespace Tumbra
 {
 class DialogDoors;
@@ -92,5 +94,6 @@ private:
     std::unique_ptr<SongPlayerDoors> m_pPlayerDoors;
     std::unique_ptr<CGRVInstanceLock> m_pInstanceLock;
     std::unique_ptr<Tumbra::DialogDoors> m_pDialogDoors;
+    std::unique_ptr<LibraryAutosave> m_pAutosave;
     bool m_bStarted = false;
 };
