@@ -41,6 +41,7 @@ TimelineView::~TimelineView()
     if (m_pGuiManager != nullptr)
     {
         m_pGuiManager->RemoveListener(this);
+        m_pGuiManager->unregisterEventTraveler(this);
         m_pGuiManager->setSongPositionSlider(nullptr);
     }
     removeMouseListener(this);

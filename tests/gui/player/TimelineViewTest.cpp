@@ -93,8 +93,15 @@ TEST_F(TimelineViewTest, ThePlayheadShowsInsideTheWindowAndAClickOutsideItSeeks)
     EXPECT_DOUBLE_EQ(player.position, 15.0) << "start + half the span";
     // A click forwarded from the library panel, whose x origin is 200 left.
     player.position = 50.0;
-    timeline.mouseDownByOthers(pressAt(timeline, 200, 5));
+    gui->mouseEventTraveler(pressAt(timeline, 200, 5));
     EXPECT_DOUBLE_EQ(player.position, 10.0);
+    {
+        // A timeline that has gone is off the travelers' list.
+        Tumbra::TimelineView other;
+        other.setSize(770, 144);
+        other.initialize();
+    }
+    gui->mouseEventTraveler(pressAt(timeline, 200, 5));
 }
 
 TEST_F(TimelineViewTest, FollowPlaybackPagesTheWindowAndComesBackAtNinetyFivePercent)
