@@ -59,3 +59,20 @@ target_include_directories(tumbra_juce SYSTEM INTERFACE
 # JUCE's own sources build quietly.
 target_compile_options(tumbra_juce PRIVATE -w)
 
+# The embedded web view (JUCE's WebBrowserComponent, which runs WebKit2GTK in
+# a child process it loads the libraries into at run time). JUCE's sources
+# are built with it; of our code only the targets that link
+# tumbra_juce_web_browser see the class, so the rest of the program keeps the
+# flag off and is not rebuilt for it. The flag does not change any other
+# class of JUCE.
+pkg_check_modules(TUMBRA_WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.0 gtk+-x11-3.0)
+target_compile_options(tumbra_juce PRIVATE -UJUCE_WEB_BROWSER -DJUCE_WEB_BROWSER=1)
+# Only the headers, as compile options: JUCE loads the libraries itself, and
+# options stay out of the include path the rest of the program takes over
+# from tumbra_juce.
+target_compile_options(tumbra_juce PRIVATE ${TUMBRA_WEBKIT_CFLAGS})
+
+add_library(tumbra_juce_web_browser INTERFACE)
+target_link_libraries(tumbra_juce_web_browser INTERFACE tumbra_juce)
+target_compile_options(tumbra_juce_web_browser INTERFACE -UJUCE_WEB_BROWSER -DJUCE_WEB_BROWSER=1)
+

@@ -954,7 +954,7 @@ bool CTULibraryManager::UpdateSongAttributes(juce::XmlElement& element)
     }
     if (element.getStringAttribute("Name").isEmpty())
         element.setAttribute("Name",
-                             Tumbra::ActionFile::removeAudioFileExtension(juce::File(path).getFileName()));
+                             Tumbra::removeAudioFileExtension(juce::File(path).getFileName()));
     return true;
 }
 

@@ -68,6 +68,18 @@ bool launchDetachedFromPath(const juce::String& programName, const juce::StringA
     return spawnDetached(programName, arguments, true);
 }
 
+bool openWithDesktop(const juce::String& target)
+{
+    // No shell ever sees the target; what is left to refuse is what the
+    // helper itself would misread: nothing, an option, a control character.
+    if (target.isEmpty() || target.startsWithChar('-'))
+        return false;
+    for (const auto c : target)
+        if (c < ' ' || c == 0x7f)
+            return false;
+    return launchDetachedFromPath("xdg-open", {target});
+}
+
 bool openInDefaultBrowser(const juce::String& address)
 {
     const auto scheme = address.upToFirstOccurrenceOf("://", false, false).toLowerCase();
@@ -78,6 +90,15 @@ bool openInDefaultBrowser(const juce::String& address)
     for (const auto c : address)
         if (c <= ' ' || c == 0x7f)
             return false;
-    return launchDetachedFromPath("xdg-open", {address});
+    return openWithDesktop(address);
+}
+
+bool openWithDefaultApplication(const juce::File& file)
+{
+    // A full path always starts with "/", so the helper never reads it as an
+    // option.
+    if (!file.exists() || !file.getFullPathName().startsWithChar('/'))
+        return false;
+    return openWithDesktop(file.getFullPathName());
 }
 } // namespace platform

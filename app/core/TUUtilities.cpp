@@ -122,7 +122,7 @@ juce::String CTUUtilities::removeExtention(const juce::String& name)
     return name;
 }
 
-juce::String Tumbra::ActionFile::removeAudioFileExtension(const juce::String& name)
+juce::String Tumbra::removeAudioFileExtension(const juce::String& name)
 {
     const juce::String trimmed = name.trimEnd();
     for (const char* extension : { ".aiff", ".aif", ".wave", ".wav", ".mp3", ".m4a", ".wma" })

@@ -78,13 +78,13 @@ public:
     static juce::String getLAMEApplicationPath();
 };
 
-namespace Tumbra::ActionFile
+namespace Tumbra
 {
 // The name without a trailing audio extension (".aif", ".aiff", ".wav",
 // ".wave", ".mp3", ".m4a", ".wma", any letter case), trailing white space
 // trimmed first: the display name of an imported song without a title.
 juce::String removeAudioFileExtension(const juce::String& name);
-} // namespace Tumbra::ActionFile
+} // namespace Tumbra
 
 class CTUGetVersion
 {

@@ -1,5 +1,6 @@
 #include "app/shell/SongPlayerDoors.h"
 
+#include "app/shell/ListenerRelay.h"
 #include "app/shell/services/CommandManager.h"
 #include "app/shell/services/GuiManager.h"
 #include "app/shell/services/ShellNeighbours.h"
@@ -90,33 +91,6 @@ public:
     }
 };
 
-// A list of listeners of another interface, told on any thread.
-template <typename Listener>
-class Relay
-{
-public:
-    void Add(Listener* listener)
-    {
-        const juce::ScopedLock lock(m_lock);
-        m_listeners.addIfNotAlreadyThere(listener);
-    }
-    void Remove(Listener* listener)
-    {
-        const juce::ScopedLock lock(m_lock);
-        m_listeners.removeFirstMatchingValue(listener);
-    }
-    template <typename Call>
-    void Tell(Call&& call)
-    {
-        const juce::ScopedLock lock(m_lock);
-        for (int i = 0; i < m_listeners.size(); ++i)
-            call(*m_listeners.getUnchecked(i));
-    }
-
-private:
-    juce::CriticalSection m_lock;
-    juce::Array<Listener*> m_listeners;
-};
 
 class ShellPlayer : public Tumbra::ShellSongPlayer, public CTUAudioPlayerManagerListener
 {
@@ -137,6 +111,33 @@ public:
     double GetRecordingStartPosition() override { return 0.0; }
     bool IsABEnabled() override { return m_player.IsABEnabled(); }
     bool IsAutoChangeEnabled() override { return m_player.IsAutoChangeEnabled(); }
+    double GetCurPositionAsSecond() override { return m_player.GetCurPositionAsSecond(); }
+    double GetTotalTimeAsSecond() override { return m_player.GetTotalTimeAsSecond(); }
+    void EnableAB(bool enable) override { m_player.EnableAB(enable); }
+    void SetABStartPositionBySecond(double seconds) override { m_player.SetABStartPositionBySecond(seconds); }
+    void SetABEndPositionBySecond(double seconds, bool reseek) override
+    {
+        m_player.SetABEndPositionBySecond(seconds, reseek);
+    }
+    double GetABStartPositionAsSecond() override { return m_player.GetABStartPositionAsSecond(); }
+    double GetABEndPositionAsSecond() override { return m_player.GetABEndPositionAsSecond(); }
+    void ToggleAB() override { m_player.ToggleAB(); }
+    void EnableAutoChange(bool on) override { m_player.EnableAutoChange(on); }
+    void SetRepeatMode(int mode) override { m_player.SetRepeatMode(mode); }
+    void SetSong(CTUItemData* item, bool play) override { m_player.SetSong(item, play); }
+    void ClearSong() override { m_player.ClearSong(); }
+    // A copy of the song's item element with the player's state written in.
+    std::unique_ptr<juce::XmlElement> saveInformation() override
+    {
+        auto* item = m_player.saveInformation();
+        if (item == nullptr)
+            return nullptr;
+        std::unique_ptr<juce::XmlElement> copy;
+        if (const auto* element = item->GetXml())
+            copy = std::make_unique<juce::XmlElement>(*element);
+        item->Release();
+        return copy;
+    }
     void AddEventsListener(Tumbra::SongPlayerEvents* listener) override { m_events.Add(listener); }
     void RemoveEventsListener(Tumbra::SongPlayerEvents* listener) override { m_events.Remove(listener); }
 
@@ -155,7 +156,7 @@ public:
 
 private:
     CTUAudioPlayerManager& m_player;
-    Relay<Tumbra::SongPlayerEvents> m_events;
+    Tumbra::ListenerRelay<Tumbra::SongPlayerEvents> m_events;
 };
 
 class ListTransport : public ListSongTransport, public CTUAudioPlayerManagerListener
@@ -168,6 +169,22 @@ public:
     int GetPlayingStatus() override { return m_player.GetPlayingStatus(); }
     juce::Uuid GetSongOriginalID() override { return m_player.GetSongOriginalID(); }
     void SetSourceList(CTUListData* list, bool onlyIfSameList) override { m_player.SetSourceList(list, onlyIfSameList); }
+    bool IsSongEmpty() override { return m_player.isSongEmpty(false); }
+    juce::String GetSongPath() override { return currentSongPath(m_player); }
+    void SetSong(CTUSongData* song, bool) override { m_player.SetSong(song, false); }
+    void SwitchAudioFile(CTUItemData* song) override
+    {
+        if (auto* gui = GuiManager::sm_pInstance)
+            if (auto* dispatcher = gui->getTaskDispatcher())
+                dispatcher->pushNotifyStateUpdated("ActionFileSwitchAudioFile");
+        m_player.ClearSong();
+        m_player.SetSong(song, false);
+    }
+    int AddSeqData(double seconds, const juce::Uuid& guitarProgram, const juce::Uuid& qxrProgram, int qxrSwitch,
+                   int flags, bool selected, bool switchAutoChangeOn) override
+    {
+        return m_player.AddSeqData(seconds, guitarProgram, qxrProgram, qxrSwitch, flags, selected, switchAutoChangeOn);
+    }
     void AddListener(ListSongTransportListener* listener) override { m_listeners.Add(listener); }
     void RemoveListener(ListSongTransportListener* listener) override { m_listeners.Remove(listener); }
 
@@ -178,7 +195,7 @@ public:
 
 private:
     CTUAudioPlayerManager& m_player;
-    Relay<ListSongTransportListener> m_listeners;
+    Tumbra::ListenerRelay<ListSongTransportListener> m_listeners;
 };
 
 class ToolbarPlayer : public Tumbra::ToolbarSongPlayer
@@ -336,6 +353,18 @@ private:
     CTUAudioPlayerManager& m_player;
 };
 } // namespace
+
+juce::String currentSongPath(CTUAudioPlayerManager& player)
+{
+    auto* library = CTULibraryManager::sm_pInstance;
+    if (library == nullptr)
+        return {};
+    auto* item = library->GetItem(player.GetSongOriginalID(), "Music", nullptr, true);
+    if (item == nullptr)
+        item = library->GetItem(player.GetSongID(), "Music", nullptr, true);
+    auto* song = dynamic_cast<CTUSongData*>(item);
+    return song != nullptr ? song->GetPath() : juce::String();
+}
 
 struct SongPlayerDoors::Doors
 {

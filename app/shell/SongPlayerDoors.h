@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 #include <memory>
 
 class CTUAudioPlayerManager;
@@ -10,6 +12,11 @@ class CTUAudioPlayerManager;
 // application makes one after the player and before the views and the
 // autoload manager, and destroys it before the player: while it lives every
 // door is open.
+// The audio file of the player's current song as the library holds it
+// (found by the song's original identifier, then by its identifier); empty
+// without a song item.
+juce::String currentSongPath(CTUAudioPlayerManager& player);
+
 class SongPlayerDoors
 {
 public:

@@ -5,10 +5,15 @@
 #include "app/shell/AboutView.h"
 #include "app/shell/DialogDoors.h"
 #include "app/shell/LibraryAutosave.h"
+#include "app/shell/PlayerViewDoors.h"
 #include "app/shell/MainPane.h"
 #include "app/shell/MainWindow.h"
+#include "app/shell/RecordingViews.h"
 #include "app/shell/SongPlayerDoors.h"
 #include "app/shell/TestHook.h"
+#include "app/shell/WebBrowser.h"
+#include "app/shell/WelcomeView.h"
+#include "app/shell/actions/Actions.h"
 #include "app/shell/actions/RecordingCountViewController.h"
 #include "app/shell/actions/TaskFirers.h"
 #include "app/shell/services/CommandManager.h"
@@ -211,6 +216,7 @@ void CTUApp::initialise(const juce::String&)
     CTUTaskManager::CreateInstance();
     auto* player = CTUAudioPlayerManager::CreateInstance();
     m_pPlayerDoors = std::make_unique<SongPlayerDoors>(*player);
+    m_pPlayerViewDoors = std::make_unique<PlayerViewDoors>(*player);
     effects->SetSongPlayer(player);
     processor->setPlayer(player);
     processor->setRecorder(player);
@@ -384,6 +390,7 @@ void CTUApp::shutdown()
     m_pPreferencesWindow.reset();
     m_pMainWindow.reset();
     m_pDialogDoors.reset();
+    m_pPlayerViewDoors.reset();
 
     Tumbra::QXRFacade::deleteInstance();
     CTUQXREasyEditPresetManager::deleteInstance();
@@ -475,6 +482,11 @@ std::unique_ptr<juce::Component> CTUApp::createView(Tumbra::TemporaryView kind)
     switch (kind)
     {
         case Tumbra::TemporaryView::about: return std::make_unique<Tumbra::AboutView>();
+        case Tumbra::TemporaryView::welcome: return std::make_unique<Tumbra::WelcomeView>();
+        case Tumbra::TemporaryView::webBrowser: return std::make_unique<Tumbra::WebBrowser>();
+        case Tumbra::TemporaryView::recordingInput: return std::make_unique<Tumbra::OverlayView>();
+        case Tumbra::TemporaryView::previewController: return std::make_unique<Tumbra::PreviewController>();
+        case Tumbra::TemporaryView::recordingCount: return std::make_unique<Tumbra::RecordingCountView>();
         case Tumbra::TemporaryView::pedalSettings: return std::make_unique<CTUPedalSettingsPane>(getMainPane());
         case Tumbra::TemporaryView::programList:
         case Tumbra::TemporaryView::suloSetList:
@@ -489,20 +501,9 @@ void CTUApp::initializeView(Tumbra::TemporaryView, juce::Component& view)
         list->initialize(0);
 }
 
-void CTUApp::perform(const char* actionClass, const char* operation, int)
+void CTUApp::perform(const char* actionClass, const char* operation, int argument)
 {
-    // The file, transport, view, window, help and online action classes take
-    // over when they exist; until then only these two commands act.
-    const juce::String action = juce::String(actionClass) + "::" + operation;
-    if (action == "ActionFile::quit")
-        systemRequestedQuit();
-    else if (action == "ActionHelp::about")
-    {
-        if (auto* gui = GuiManager::sm_pInstance)
-            gui->setAboutShown(true, true);
-    }
-    else if (action == "ActionOnline::preferences")
-        setPreferencesWindowShown(true);
+    Tumbra::performAction(actionClass, operation, argument);
 }
 
 bool CTUApp::isPreferencesWindowShown()

@@ -9,6 +9,7 @@
 #include <memory>
 
 class LibraryAutosave;
+class PlayerViewDoors;
 
 namespace Tumbra
 {
@@ -95,5 +96,6 @@ private:
     std::unique_ptr<CGRVInstanceLock> m_pInstanceLock;
     std::unique_ptr<Tumbra::DialogDoors> m_pDialogDoors;
     std::unique_ptr<LibraryAutosave> m_pAutosave;
+    std::unique_ptr<PlayerViewDoors> m_pPlayerViewDoors;
     bool m_bStarted = false;
 };

@@ -4,6 +4,7 @@
 #include "app/shell/MainPane.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/services/CommandManager.h"
+#include "app/shell/services/FileChooserSeam.h"
 #include "app/shell/services/GuiManager.h"
 #include "app/shell/services/ShellNeighbours.h"
 #include "effects/manager/TUEffectManager.h"
@@ -30,6 +31,23 @@ std::unique_ptr<CTUTestHook> CTUTestHook::fromEnvironment(WindowSource window)
 CTUTestHook::CTUTestHook(const juce::File& logFile, const juce::String& actions, WindowSource window)
     : CGRVTestHook(logFile, actions), m_window(std::move(window))
 {
+    // File dialogs take the answers the actions queued; with none queued
+    // they are cancelled, so a run never waits for a dialog.
+    Tumbra::setFileChoiceAnswerer([this](const Tumbra::FileChoice& choice) -> std::optional<juce::File> {
+        log("choose " + choice.initial.getFullPathName());
+        if (m_asChoices.empty())
+            return std::nullopt;
+        const auto answer = m_asChoices.front();
+        m_asChoices.pop_front();
+        if (answer == "cancel" || !juce::File::isAbsolutePath(answer))
+            return std::nullopt;
+        return juce::File(answer);
+    });
+}
+
+CTUTestHook::~CTUTestHook()
+{
+    Tumbra::setFileChoiceAnswerer(nullptr);
 }
 
 juce::Component* CTUTestHook::getWindow()
@@ -132,8 +150,36 @@ bool CTUTestHook::runOn(const juce::String& action, CTUMainWindow& window)
     if (name == "show")
     {
         if (auto* gui = GuiManager::sm_pInstance)
+        {
             if (argument == "about")
                 gui->setAboutShown(true, false);
+            else if (argument == "welcome")
+                gui->setWelcomeToTumbraShown(true, false);
+            else if (argument == "browser")
+                gui->setWebBrowserShown(true, false);
+            else if (argument == "overlay")
+                gui->setRecordingInputView(true, false);
+            else if (argument == "preview")
+                gui->setPreviewControlView(true, false);
+            else if (argument == "countin")
+            {
+                gui->setRecordingCountView(true);
+                // Without a song the count has no tempo: the picture counts at 120.
+                auto* view = gui->getTemporaryView(Tumbra::TemporaryView::recordingCount);
+                if (auto* count = dynamic_cast<Tumbra::RecordingCountControl*>(view))
+                {
+                    count->setPreCount(6);
+                    count->startBeats(500);
+                }
+            }
+            else
+                log("unknown view " + argument);
+        }
+        return true;
+    }
+    if (name == "choose")
+    {
+        m_asChoices.push_back(argument);
         return true;
     }
     if (name == "upload")

@@ -4,6 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -20,7 +21,9 @@ class CTUMainWindow;
 //   snapshot=<png file>   render the main window into a PNG image
 //   command=<name>        invoke the menu command of that name
 //   key=<key>             deliver a key press to the main window ("ctrl + Q", "escape")
-//   show=<view>           show a temporary view ("about")
+//   show=<view>           show a temporary view ("about", "welcome", "browser", "overlay",
+//                         "preview", "countin")
+//   choose=<path>|cancel  answer the next file dialog with that file, or cancel it
 //   upload=<status>       report a program upload's answer to the main pane
 //   wait=<ms>             let the program run that long
 //   quit                  ask the application to quit
@@ -30,6 +33,7 @@ public:
     using WindowSource = std::function<CTUMainWindow*()>;
 
     static std::unique_ptr<CTUTestHook> fromEnvironment(WindowSource window);
+    ~CTUTestHook() override;
 
     // The number of distinct effect instances the effect manager holds.
     static int countEffectInstances();
@@ -43,5 +47,6 @@ private:
     void logState(CTUMainWindow& window) const;
 
     WindowSource m_window;
+    std::deque<juce::String> m_asChoices;
     juce::uint32 m_uWaitUntil = 0;
 };

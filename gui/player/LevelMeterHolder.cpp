@@ -37,6 +37,8 @@ std::vector<double> LevelMeterHolderMaster::getValues() const
 
 LevelMeterHolderBase::~LevelMeterHolderBase()
 {
+    if (m_pPlayer != nullptr)
+        m_pPlayer->removeListener(this);
     if (m_bRegistered)
         if (auto* gui = GuiManager::sm_pInstance)
             gui->RemoveListener(this);
@@ -80,6 +82,9 @@ void LevelMeterHolderBase::initialize()
         gui->AddListener(this);
         m_bRegistered = true;
     }
+    m_pPlayer = PlayerAreaPlayer::instance;
+    if (m_pPlayer != nullptr)
+        m_pPlayer->addListener(this);
 }
 
 void LevelMeterHolderBase::updateKnob()

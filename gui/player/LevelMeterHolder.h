@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/services/GuiManagerListener.h"
+#include "gui/player/PlayerAreaPlayer.h"
 #include "gui/player/SegmentedLevelMeter.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -19,7 +20,8 @@ namespace Tumbra
 // their own 20 ms tick.
 class LevelMeterHolderBase : public juce::Component,
                              public juce::Slider::Listener,
-                             public GuiManagerListener
+                             public GuiManagerListener,
+                             public PlayerAreaPlayerListener
 {
 public:
     // The final mixer of the effect manager.
@@ -45,6 +47,7 @@ public:
     // old song's peak does not linger over the new one. Safe from any thread
     // (the song player announces a new song from its own).
     void resetOnNextPoll() noexcept { m_bResetPending.store(true); }
+    void OnTUAudioPlayerManagerSongChanged() override { resetOnNextPoll(); }
 
     void knobModeChanged() override;
     void sliderValueChanged(juce::Slider*) override;
@@ -65,6 +68,7 @@ private:
     juce::Image m_labelImage;
     std::atomic<bool> m_bResetPending { false };
     bool m_bRegistered = false;
+    PlayerAreaPlayer* m_pPlayer = nullptr;
 };
 
 // The guitar's level before the final mix, left and right.

@@ -11,8 +11,12 @@
 #     japanese  under LANG=ja_JP.UTF-8 the menus are the Japanese captions
 #     escape    Escape closes the about view over the main pane
 #     menu      the menus' Quit command ends it
-#     preferences the Preferences command shows the preferences window, whose
+#     preferences the Preferences command toggles the preferences window, whose
 #               place and tab are saved at the end with the plug-in settings
+#
+# Without a song the welcome view stands over the pane at start and keeps the
+# menus off: the command modes close it with Escape first (which asks whether
+# to select an audio device; the hook's yes shows the preferences window).
 #     nochain   from a bundle without its guitar-program template it says so
 #               in an alert and ends with a failure status
 set -u
@@ -50,8 +54,9 @@ language=()
 
 actions="state"
 [ "$mode" = escape ] && actions="state;show=about;wait=700;state;key=escape;wait=700;state"
-[ "$mode" = menu ] && actions="state;wait=300;command=Quit"
-[ "$mode" = preferences ] && actions="state;command=Preferences;wait=500;state"
+[ "$mode" = menu ] && actions="state;key=escape;wait=700;command=Quit"
+[ "$mode" = preferences ] \
+  && actions="state;key=escape;wait=700;state;command=Preferences;wait=500;state;command=Preferences;wait=500;state"
 env "${language[@]}" TUMBRA_TEST_LOG="$log" TUMBRA_TEST_ACTIONS="$actions" "$program" >"$work/out.txt" 2>&1 &
 pid=$!
 for _ in $(seq 1 300); do
@@ -114,15 +119,18 @@ case "$mode" in
     ;;
   preferences)
     for _ in $(seq 1 100); do
-      grep -q "^done state" <(sed -n '/^done command=Preferences/,$p' "$log") 2>/dev/null && break
+      [ "$(grep -c "^done state" "$log" 2>/dev/null)" -ge 4 ] && break
       sleep 0.1
     done
-    sed -n '1,/^done command=Preferences/p' "$log" | grep -qx "preferences 0" || fail "the preferences window was shown at start"
-    sed -n '/^done command=Preferences/,$p' "$log" | grep -qx "preferences 1" || fail "the Preferences command did not show it"
+    shown=$(grep -x "preferences [01]" "$log" | cut -d' ' -f2 | tr -d '\n')
+    [ "${shown:0:1}" = 0 ] || fail "the preferences window was shown at start"
+    # Each Preferences command turns the window the other way.
+    [ ${#shown} -eq 4 ] && [ "${shown:2:1}" != "${shown:1:1}" ] && [ "${shown:3:1}" != "${shown:2:1}" ] \
+      || fail "the Preferences command did not toggle it ($shown)"
     kill -TERM "$pid"
     expect_clean_end "SIGTERM"
     check_files
-    tr -d '\r\n' <"$data/NORB/Tumbra/Preferences3.xml" | grep -Eq '<PrefsWindow3 [^>]*Tab="0"' \
+    tr -d '\r\n' <"$data/NORB/Tumbra/Preferences3.xml" | grep -Eq '<PrefsWindow3 [^>]*Tab="[0-9]+"' \
       || fail "Preferences3.xml has no PrefsWindow3 with the tab"
     plugin="$data/NORB/Tumbra/PluginPreferences.xml"
     [ -f "$plugin" ] || fail "no PluginPreferences.xml"

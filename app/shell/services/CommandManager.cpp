@@ -372,11 +372,19 @@ void CommandManager::runAction(const char* actionClass, const char* operation, i
 
 bool CommandManager::performAction(int id)
 {
-    const juce::String name = getCommandName(id);
+    // The two fixed identifiers also carry their names in the menu tree: they
+    // run once, here, and not again through the table (both toggle).
     if (id == kPreferencesCommandID)
+    {
         runAction("ActionOnline", "preferences");
+        return true;
+    }
     if (id == kAboutCommandID)
+    {
         runAction("ActionHelp", "about");
+        return true;
+    }
+    const juce::String name = getCommandName(id);
     for (const auto& entry : kDispatchTable)
         if (name == entry.name)
             runAction(entry.actionClass, entry.operation, entry.argument);

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class CTUItemData;
+
 // The narrow doors through which the shell services reach the objects around
 // them: the song player, the audio device manager and the library below, and
 // the application's windows, views and action classes above. The application
@@ -55,6 +57,41 @@ public:
     virtual void exitPreview() = 0;
     // Where the last take began, in seconds.
     virtual double GetRecordingStartPosition() = 0;
+
+    // Position, length and the A-B loop, in seconds.
+    virtual double GetCurPositionAsSecond() { return 0.0; }
+    virtual double GetTotalTimeAsSecond() { return 0.0; }
+    virtual void EnableAB(bool /*enable*/) {}
+    virtual void SetABStartPositionBySecond(double /*seconds*/) {}
+    virtual void SetABEndPositionBySecond(double /*seconds*/, bool /*notify*/) {}
+    virtual double GetABStartPositionAsSecond() { return 0.0; }
+    virtual double GetABEndPositionAsSecond() { return 0.0; }
+    virtual void ToggleAB() {}
+    virtual void EnableAutoChange(bool /*enable*/) {}
+    // Whether markers of the current song carry programs.
+    virtual bool isAutoChangeAssigned() { return false; }
+    virtual void SetRepeatMode(int /*mode*/) {}
+
+    // The song as a library item: SetSong takes one of the library's items
+    // (the player keeps its own reference); ClearSong unloads it.
+    virtual void SetSong(CTUItemData* /*item*/, bool /*play*/) {}
+    virtual void ClearSong() {}
+    // A copy of the current song's item element with its markers, start and
+    // end times, tempo and pitch written in and an all-zero "ID"; null
+    // without a song. The caller owns it.
+    virtual std::unique_ptr<juce::XmlElement> saveInformation() { return nullptr; }
+
+    // The recording: from none, ToggleRecording makes one stand by (it
+    // starts with the next Play); StandByRecording(0) stands one by at once;
+    // StopRecording ends the take and converts it (returning when the
+    // conversion is over).
+    virtual void ToggleRecording() {}
+    virtual void StandByRecording(int /*mode*/) {}
+    virtual void StartRecording() {}
+    virtual void StopRecording() {}
+    // Whether the last conversion of a take succeeded, and its file.
+    virtual bool IsLastConversionSucceeded() { return false; }
+    virtual juce::File GetRecordedFile() { return {}; }
 
     virtual void AddEventsListener(SongPlayerEvents* listener) = 0;
     virtual void RemoveEventsListener(SongPlayerEvents* listener) = 0;
@@ -116,6 +153,7 @@ public:
     virtual void registerMenuBar() = 0;
     virtual void hidePreferencesWindow() = 0;
     virtual bool isPreferencesWindowShown() { return false; }
+    virtual void setPreferencesWindowShown(bool /*shown*/) {}
     // A new temporary view, ready to be placed; null when the application
     // cannot make that kind.
     virtual std::unique_ptr<juce::Component> createView(TemporaryView kind) = 0;

@@ -90,9 +90,9 @@ TEST(TUUtilitiesTest, TextHelpers)
     EXPECT_EQ(CTUUtilities::removeExtention("my.wav.take"), "my.wav.take");
     EXPECT_EQ(CTUUtilities::removeExtention("take.wma"), "take");
     // The file actions' form trims first and knows no ".pcm".
-    EXPECT_EQ(Tumbra::ActionFile::removeAudioFileExtension("Song.Wave  "), "Song");
-    EXPECT_EQ(Tumbra::ActionFile::removeAudioFileExtension("take.pcm"), "take.pcm");
-    EXPECT_EQ(Tumbra::ActionFile::removeAudioFileExtension("a.mp3.m4a"), "a.mp3");
+    EXPECT_EQ(Tumbra::removeAudioFileExtension("Song.Wave  "), "Song");
+    EXPECT_EQ(Tumbra::removeAudioFileExtension("take.pcm"), "take.pcm");
+    EXPECT_EQ(Tumbra::removeAudioFileExtension("a.mp3.m4a"), "a.mp3");
 
     EXPECT_EQ(CTUUtilities::TranslateLinefeed("a##b###c#d"), "a\nb\n#c#d");
 

@@ -3,57 +3,12 @@
 // the cache removal of the shut-down.
 #include "app/shell/LibraryAutosave.h"
 
-#include "app/shell/services/GuiManager.h"
-#include "engine/TUAudioPlayerManager.h"
-#include "foundation/GRVResource.h"
-#include "library/TUGuidManager.h"
-#include "library/TULibData.h"
-#include "library/TULibraryManager.h"
-#include "platform/Bundle.h"
-
-#include <gtest/gtest.h>
+#include "tests/app/shell/PlayerFixture.h"
 
 namespace
 {
-class LibraryAutosaveTest : public testing::Test
+class LibraryAutosaveTest : public shelltest::PlayerFixture
 {
-protected:
-    LibraryAutosaveTest()
-    {
-        // The library starts from the bundle's template.
-        platform::Bundle::setMainBundleFolder(juce::File(TUMBRA_APP_BUNDLE_DIR));
-        CGRVResource::CreateInstance();
-        GuiManager::CreateInstance();
-        library = CTULibraryManager::CreateInstance();
-        library->Load();
-        CTUAudioPlayerManager::CreateInstance()->m_pDataProvider = library;
-    }
-    ~LibraryAutosaveTest() override
-    {
-        if (auto* player = CTUAudioPlayerManager::sm_pInstance)
-        {
-            player->ShutDown();
-            CTUAudioPlayerManager::DestroyInstance();
-        }
-        CTULibraryManager::DestroyInstance();
-        GuiManager::DestroyInstance();
-        CGRVResource::DestroyInstance();
-        platform::Bundle::setMainBundleFolder({});
-    }
-
-    CTUItemData* addSong(const juce::String& name)
-    {
-        juce::XmlElement element("Item");
-        const auto id = juce::Uuid();
-        element.setAttribute("ID", Tumbra::IdentifierToText(id));
-        element.setAttribute("OriginalID", Tumbra::IdentifierToText(id));
-        element.setAttribute("Type", "Music");
-        element.setAttribute("Name", name);
-        return dynamic_cast<CTUItemData*>(library->AddItem(element, nullptr, true, true));
-    }
-
-    juce::ScopedJuceInitialiser_GUI juce;
-    CTULibraryManager* library = nullptr;
 };
 } // namespace
 

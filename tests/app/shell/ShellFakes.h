@@ -40,7 +40,35 @@ public:
         for (auto* l : listeners)
             l->songStopped();
     }
-    void SetCurPositionBySecond(double seconds) override { calls.add("Seek " + juce::String(seconds)); }
+    void SetCurPositionBySecond(double seconds) override
+    {
+        position = seconds;
+        calls.add("Seek " + juce::String(seconds));
+    }
+    double GetCurPositionAsSecond() override { return position; }
+    double GetTotalTimeAsSecond() override { return length; }
+    void ClearSong() override
+    {
+        songLoaded = false;
+        calls.add("ClearSong");
+    }
+    void SetSong(CTUItemData*, bool play) override
+    {
+        songLoaded = true;
+        calls.add(play ? "SetSong play" : "SetSong");
+    }
+    void SetRepeatMode(int mode) override { repeatMode = mode; }
+    bool isAutoChangeAssigned() override { return autoChangeAssigned; }
+    void ToggleRecording() override { calls.add("ToggleRecording"); }
+    void StandByRecording(int mode) override { calls.add("StandByRecording " + juce::String(mode)); }
+    void StartRecording() override { calls.add("StartRecording"); }
+    void StopRecording() override { calls.add("StopRecording"); }
+    bool IsLastConversionSucceeded() override { return conversionSucceeded; }
+    juce::File GetRecordedFile() override { return recordedFile; }
+    std::unique_ptr<juce::XmlElement> saveInformation() override
+    {
+        return information != nullptr ? std::make_unique<juce::XmlElement>(*information) : nullptr;
+    }
     int GetRecordingStatus() override { return recordingStatus; }
     bool IsInPreview() override { return inPreview; }
     bool IsABEnabled() override { return abEnabled; }
@@ -74,6 +102,14 @@ public:
     bool abEnabled = false;
     bool autoChange = false;
     double takeStart = 0.0;
+    double position = 0.0;
+    double length = 0.0;
+    int repeatMode = 0;
+    bool conversionSucceeded = false;
+    bool autoChangeAssigned = false;
+    juce::File recordedFile;
+    // The song item saveInformation hands out a copy of.
+    std::unique_ptr<juce::XmlElement> information;
     juce::StringArray calls;
     std::vector<Tumbra::SongPlayerEvents*> listeners;
 };
@@ -175,6 +211,8 @@ public:
     bool hasMainWindow() override { return withPane; }
     void registerMenuBar() override { log.add("registerMenuBar"); }
     void hidePreferencesWindow() override { log.add("hide preferences"); }
+    bool isPreferencesWindowShown() override { return preferencesShown; }
+    void setPreferencesWindowShown(bool shown) override { preferencesShown = shown; }
     std::unique_ptr<juce::Component> createView(Tumbra::TemporaryView kind) override
     {
         ++created[kind];
@@ -204,6 +242,7 @@ public:
 
     juce::Component pane;
     bool withPane = true;
+    bool preferencesShown = false;
     juce::StringArray log;
     std::map<Tumbra::TemporaryView, int> created;
     std::map<Tumbra::TemporaryView, juce::Point<int>> sizes;

@@ -144,9 +144,12 @@ TEST_F(DispatcherTest, EndOfSongWhileRecordingFollowsTheAutomaticStopSetting)
               "RecordingRecording");
 
     preferences->SetAutoRecStopEnabled(true);
-    // The take ends as if stop had been pressed: on to the finalising state,
-    // whose conversion action the recording road supplies.
-    EXPECT_EQ(stateAfter({ "PlayerReachEOF" }), "_RecordingFinalizing");
+    // The take ends as if stop had been pressed: it is converted and
+    // previewed.
+    player.conversionSucceeded = true;
+    player.calls.clear();
+    EXPECT_EQ(stateAfter({ "PlayerReachEOF" }), "RecordingPreviewStop");
+    EXPECT_TRUE(player.calls.contains("StopRecording")) << player.calls.joinIntoString("|");
 }
 
 TEST_F(DispatcherTest, StopInInitialStopsAndRewinds)
@@ -207,10 +210,8 @@ TEST_F(DispatcherTest, TheRetakeWaitsForTheReloadedSongBeforeSeekingBack)
     firer.setDispatcher(&dispatcher);
     player.songLoaded = true;
     player.takeStart = 12.5;
-    auto& machine = dispatcher.getMachine();
-    // Reach the preview of a count-in take the way the finalising action will.
+    player.conversionSucceeded = true;
     stateAfter({ "ActionControlsRecording", "RecordingCountViewRecStart", "ActionControlsStop" });
-    machine.triger("_FinalizingSuccess");
     ASSERT_TRUE(dispatcher.isState("RecordingPreviewStop"));
     player.calls.clear();
 
@@ -222,7 +223,8 @@ TEST_F(DispatcherTest, TheRetakeWaitsForTheReloadedSongBeforeSeekingBack)
         listener->songChanged();
     deliverPostedMessages();
     EXPECT_TRUE(dispatcher.isState("RecordingCounting"));
-    EXPECT_EQ(player.calls, juce::StringArray({ "exitPreview", "Seek 12.5" }));
+    // The count-in starts again where the take began.
+    EXPECT_EQ(player.calls, juce::StringArray({ "exitPreview", "Seek 12.5", "ToggleRecording" }));
 }
 
 TEST_F(DispatcherTest, FirersWithoutADispatcherDoNothing)

@@ -1,0 +1,510 @@
+#include "app/shell/actions/Actions.h"
+
+#include "app/core/Preferences.h"
+#include "app/core/TUUtilities.h"
+#include "app/shell/services/CommandManager.h"
+#include "app/shell/services/FileChooserSeam.h"
+#include "app/shell/services/GuiManager.h"
+#include "app/shell/services/ShellNeighbours.h"
+#include "app/shell/services/StoredSettings.h"
+#include "effects/items/TUFXData.h"
+#include "effects/items/TUQXRData.h"
+#include "effects/manager/TUEffectManager.h"
+#include "foundation/GRVXmlFile.h"
+#include "gui/dialogs/DialogManager.h"
+#include "legacy/TUDataCompatibleChecker.h"
+#include "legacy/kestra/TUImportKestraProgram.h"
+#include "library/TUGuidManager.h"
+#include "library/TULibData.h"
+#include "library/TULibraryManager.h"
+
+namespace Tumbra
+{
+namespace
+{
+constexpr const char* kSuloSetExtension = ".suloset";
+constexpr const char* kSuloSetFilter = "*.suloset";
+constexpr const char* kMusicType = "Music";
+constexpr const char* kPathSection = "Path";
+constexpr const char* kPathParam = "Settings";
+
+juce::File homeFolder()
+{
+    return juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+}
+
+StoredSettings* recentLists()
+{
+    return StoredSettings::getInstance();
+}
+
+// Every opened file goes to the top of its kind's list and of the list of all
+// files, written at once.
+void addToRecent(juce::RecentlyOpenedFilesList& kind, const juce::File& file, bool removeFirst)
+{
+    auto* settings = recentLists();
+    if (settings == nullptr)
+        return;
+    if (removeFirst)
+    {
+        kind.removeFile(file);
+        settings->recentFiles.removeFile(file);
+    }
+    kind.addFile(file);
+    settings->recentFiles.addFile(file);
+    settings->flush();
+}
+
+void releaseNode(CTULibData* node)
+{
+    if (node != nullptr)
+        node->Release();
+}
+} // namespace
+
+// --- shared steps
+
+juce::String ActionFile::getInitialPath(const juce::String&, juce::File::SpecialLocationType where)
+{
+    return juce::File::getSpecialLocation(where).getFullPathName();
+}
+
+juce::String ActionFile::getInitialPath(const juce::String&, const juce::String& defaultFolder)
+{
+    return defaultFolder;
+}
+
+void ActionFile::memoryPath(const juce::String& key, const juce::File& file)
+{
+    if (auto* preferences = Preferences::sm_pInstance)
+        preferences->SetAttribute(kPathSection, kPathParam, key, file.getParentDirectory().getFullPathName());
+}
+
+juce::String ActionFile::removeAudioFileExtension(const juce::String& name)
+{
+    return Tumbra::removeAudioFileExtension(name);
+}
+
+juce::String ActionFile::importableAudioFileExtentions()
+{
+    return "*.aif;*.aiff;*.wav;*.wave;*.mp3;*.m4a";
+}
+
+juce::String ActionFile::exportableAudioFileExtentions()
+{
+    return "*.aif;*.aiff;*.wav;*.wave;*.m4a;*.mp3";
+}
+
+juce::String ActionFile::suloSetNameForSong(const juce::String& songName)
+{
+    auto name = removeAudioFileExtension(songName);
+    const int set = name.toLowerCase().lastIndexOf(kSuloSetExtension);
+    if (set >= 0)
+        name = name.substring(0, set);
+    // The name becomes a file in the home folder: a separator or a control
+    // character would put it elsewhere or make it unreadable.
+    juce::String safe;
+    for (const auto c : name)
+        safe += (c == '/' || c == '\\' || c < 0x20 || c == 0x7f) ? juce::juce_wchar('_') : c;
+    if (safe.isEmpty() || safe == "." || safe == "..")
+        return "Untitled";
+    return safe;
+}
+
+bool ActionFile::writeDocument(const juce::XmlElement& element, const juce::File& file)
+{
+    return CGRVXmlFile::Write(element, file);
+}
+
+// --- sets
+
+std::unique_ptr<juce::XmlElement> ActionFile::currentSongInformation(juce::String& name) const
+{
+    if (m_pPlayer == nullptr)
+        return nullptr;
+    auto element = m_pPlayer->saveInformation();
+    if (element == nullptr)
+        return nullptr;
+    juce::String songName = element->getStringAttribute("Name");
+    if (auto* node = CTULibData::CreateDataWithXml(*element))
+    {
+        songName = node->GetName(true);
+        node->Release();
+    }
+    name = suloSetNameForSong(songName);
+    return element;
+}
+
+void ActionFile::newSulo()
+{
+    if (m_pPlayer == nullptr || m_pPlayer->isSongEmpty(false))
+    {
+        if (DialogManager::alertRequireSongSelect() && m_pGuiManager != nullptr)
+            m_pGuiManager->setWelcomeToTumbraShown(true, true);
+        return;
+    }
+    switch (DialogManager::alertRequireSuloSetSave())
+    {
+        case 8:
+            m_pPlayer->Stop();
+            m_pPlayer->ClearSong();
+            break;
+        case 4: saveAsSulo(); break;
+        default: break;
+    }
+}
+
+void ActionFile::saveAsSulo()
+{
+    juce::String name;
+    const auto element = currentSongInformation(name);
+    if (element == nullptr)
+        return;
+    const auto chosen = chooseFile({ true, {}, homeFolder().getChildFile(name + kSuloSetExtension), kSuloSetFilter });
+    if (!chosen)
+        return;
+    const auto file = chosen->withFileExtension(kSuloSetExtension);
+    writeDocument(*element, file);
+    memoryPath("SuloSet", file);
+}
+
+void ActionFile::saveSulo()
+{
+    juce::String name;
+    const auto element = currentSongInformation(name);
+    if (element == nullptr)
+        return;
+    const auto file = homeFolder().getChildFile(name + kSuloSetExtension);
+    if (file.existsAsFile())
+        writeDocument(*element, file);
+    else
+        saveAsSulo();
+}
+
+CTULibData* ActionFile::addSuloSetItem(const juce::File& file)
+{
+    if (m_pLibraryManager == nullptr)
+        return nullptr;
+    auto element = CGRVXmlFile::Read(file);
+    if (element == nullptr)
+        return nullptr;
+    auto* node = CTULibData::CreateDataWithXml(*element);
+    if (node == nullptr)
+        return nullptr;
+    if (dynamic_cast<CTUItemData*>(node) == nullptr)
+    {
+        node->Release();
+        return nullptr;
+    }
+    const auto id = CTUGuidManager::NewID();
+    node->setID(id);
+    node->setOriginalID(id);
+    return m_pLibraryManager->AddItem(node, m_pLibraryManager->GetMasterSourceList(kMusicType), true, true);
+}
+
+void ActionFile::rememberOpenedSet(const juce::File& file, bool moveToTop) const
+{
+    if (auto* settings = recentLists())
+        addToRecent(settings->recentSuloSetFiles, file, moveToTop);
+    if (m_pPreferences != nullptr)
+        m_pPreferences->SetAttribute("FileInformation", "", "LastOpenedFileName",
+                                     file.getFileNameWithoutExtension());
+}
+
+void ActionFile::openSulo()
+{
+    const auto chosen = chooseFile({ false, {}, homeFolder(), kSuloSetFilter });
+    if (!chosen)
+        return;
+    if (m_pPlayer != nullptr)
+    {
+        m_pPlayer->Stop();
+        m_pPlayer->ClearSong();
+    }
+    auto* item = addSuloSetItem(*chosen);
+    if (item == nullptr || !selectAudioFile(item))
+        return;
+    if (m_pPlayer != nullptr)
+        m_pPlayer->SetSong(dynamic_cast<CTUItemData*>(item), false);
+    rememberOpenedSet(*chosen, false);
+    memoryPath("SuloSet", *chosen);
+}
+
+void ActionFile::openRecentSulo(const juce::File& file)
+{
+    if (m_pGuiManager != nullptr)
+        m_pGuiManager->hideAllTemporaryViews(false);
+    if (m_pPlayer != nullptr)
+    {
+        m_pPlayer->Stop();
+        m_pPlayer->ClearSong();
+    }
+    if (auto* item = addSuloSetItem(file))
+    {
+        if (selectAudioFile(item))
+        {
+            if (m_pPlayer != nullptr)
+                m_pPlayer->SetSong(dynamic_cast<CTUItemData*>(item), false);
+            rememberOpenedSet(file, true);
+        }
+        refreshMenus();
+    }
+}
+
+bool ActionFile::selectAudioFile(CTULibData* item)
+{
+    if (item == nullptr)
+        return false;
+    auto* element = item->GetXml();
+    if (element == nullptr)
+        return false;
+    const auto path = element->getStringAttribute("Path");
+    if (juce::File::isAbsolutePath(path) && juce::File(path).existsAsFile())
+        return true;
+    if (!DialogManager::alertAudioFileSelect())
+        return false;
+    const auto chosen = chooseFile(
+        { false, "Please select the audio file you want to play...", homeFolder(), importableAudioFileExtentions() });
+    if (!chosen || !chosen->existsAsFile())
+        return false;
+    element->setAttribute("Path", chosen->getFullPathName());
+    item->SetName(chosen->getFileNameWithoutExtension());
+    if (m_pLibraryManager != nullptr)
+        m_pLibraryManager->UpdateItem(item, true);
+    return true;
+}
+
+// --- songs
+
+void ActionFile::importAudioFile()
+{
+    const auto chosen = chooseFile(
+        { false, {}, juce::File(getInitialPath("AddToLibrary", juce::File::userMusicDirectory)),
+          importableAudioFileExtentions() });
+    if (!chosen)
+        return;
+    auto* item = switchAudioFile(*chosen);
+    memoryPath("AddToLibrary", *chosen);
+    if (auto* settings = recentLists())
+        addToRecent(settings->recentAudioFiles, *chosen, false);
+    refreshMenus();
+    if (item != nullptr && m_pGuiManager != nullptr && m_pGuiManager->isWelcomeToTumbraShown())
+        m_pGuiManager->setWelcomeToTumbraShown(false, true);
+}
+
+CTULibData* ActionFile::importSongAndSet(const juce::File& file, CTULibData* list)
+{
+    auto* item = m_pLibraryManager->importASong(file, list, true, false);
+    if (item != nullptr && m_pPlayer != nullptr)
+        m_pPlayer->SetSong(dynamic_cast<CTUItemData*>(item), false);
+    return item;
+}
+
+CTULibData* ActionFile::switchAudioFile(const juce::File& file)
+{
+    if (m_pLibraryManager == nullptr)
+        return nullptr;
+    auto* music = m_pLibraryManager->GetMasterSourceList(kMusicType);
+    m_pLibraryManager->SetSelectedLibrary(music, false);
+    if (m_pPlayer == nullptr || m_pPlayer->isSongEmpty(false))
+        return importSongAndSet(file, music);
+
+    m_pPlayer->Stop();
+    auto* current = m_pLibraryManager->GetItem(m_pPlayer->GetSongOriginalID(), kMusicType, music, false);
+    if (current == nullptr)
+        current = m_pLibraryManager->GetItem(m_pPlayer->GetSongID(), kMusicType, music, false);
+    if (current == nullptr)
+        return nullptr;
+    if (auto information = m_pPlayer->saveInformation())
+    {
+        // The song's markers, times, tempo and pitch go back into its item;
+        // the item keeps its own identifiers.
+        information->setAttribute("ID", current->GetXml()->getStringAttribute("ID"));
+        information->setAttribute("OriginalID", current->GetXml()->getStringAttribute("OriginalID"));
+        current->ReplaceXml(*information);
+        m_pLibraryManager->UpdateItem(current, true);
+    }
+    if (!m_pPlayer->isAutoChangeAssigned())
+        return importSongAndSet(file, music);
+    switch (DialogManager::alertAutoChangeTakeover())
+    {
+        case 15: return importSongAndSet(file, music);
+        case 14:
+            current->GetXml()->setAttribute("Path", file.getFullPathName());
+            current->SetName(file.getFileNameWithoutExtension());
+            m_pLibraryManager->UpdateItem(current, true);
+            m_pPlayer->SetSong(current, false);
+            return current;
+        default: return nullptr;
+    }
+}
+
+CTULibData* ActionFile::switchAudioFile(CTULibData* item)
+{
+    if (item == nullptr)
+        return nullptr;
+    pushEvent("ActionFileSwitchAudioFile");
+    if (m_pPlayer != nullptr)
+    {
+        m_pPlayer->ClearSong();
+        m_pPlayer->SetSong(dynamic_cast<CTUItemData*>(item), true);
+    }
+    return item;
+}
+
+void ActionFile::openRecentAudioFile(const juce::File& file)
+{
+    if (m_pGuiManager != nullptr)
+        m_pGuiManager->hideAllTemporaryViews(false);
+    if (switchAudioFile(file) == nullptr)
+        return;
+    if (auto* settings = recentLists())
+        addToRecent(settings->recentAudioFiles, file, true);
+    refreshMenus();
+}
+
+void ActionFile::importiTunes()
+{
+    // There is no iTunes library on this platform: the list shows what the
+    // library holds of it.
+    if (m_pGuiManager != nullptr)
+        m_pGuiManager->setiTunesListShown(true, true);
+}
+
+void ActionFile::importAudioCD()
+{
+    if (m_pGuiManager != nullptr)
+        m_pGuiManager->setRippingShown(true, false);
+}
+
+void ActionFile::convertToSuloSet()
+{
+    // An installation on this platform has no library of the old form to
+    // convert: agreeing says so.
+    if (DialogManager::alertLibraryConvert())
+        DialogManager::alertNoOldLibrary();
+}
+
+// --- programs
+
+void ActionFile::importProgram(ProgramKind kind)
+{
+    const bool guitar = kind == ProgramKind::guitar;
+    const char* key = guitar ? "GuitarProgram" : "QXRProgram";
+    if (!guitar && m_pCommandManager != nullptr)
+        m_pCommandManager->enableMenuBar(false);
+    const auto chosen = chooseFile({ false, {}, homeFolder(), guitar ? "*.tug;*.xml" : "*.qxr;*.xml" });
+    if (!chosen)
+        return;
+    if (chosen->existsAsFile() && m_pLibraryManager != nullptr)
+    {
+        auto* list = m_pLibraryManager->GetMasterSourceList(guitar ? "Effect" : "QXR");
+        m_pLibraryManager->SetSelectedLibrary(list, false);
+        if (auto element = CGRVXmlFile::Read(*chosen))
+        {
+            CTUDataCompatibleChecker::ConvertItemIfNeeded(element.get());
+            auto* node = CTULibData::CreateDataWithXml(*element);
+            const bool rightKind = guitar ? dynamic_cast<CTUFXData*>(node) != nullptr
+                                          : dynamic_cast<CTUQXRData*>(node) != nullptr;
+            CTULibData* added = nullptr;
+            if (rightKind)
+            {
+                const auto id = CTUGuidManager::NewID();
+                node->setID(id);
+                node->setOriginalID(id);
+                added = m_pLibraryManager->AddItem(node, list, true, true);
+                node = nullptr;
+            }
+            releaseNode(node);
+            if (added != nullptr)
+            {
+                if (m_pEffectManager != nullptr)
+                {
+                    auto* item = dynamic_cast<CTUItemData*>(added);
+                    if (guitar)
+                        m_pEffectManager->SetGuitarProgram(item, true);
+                    else
+                        m_pEffectManager->SetQXRProgram(item, true);
+                }
+                m_pLibraryManager->RequireShowItem(added->GetID());
+            }
+            else
+                DialogManager::alertItemNotCompatible();
+        }
+    }
+    memoryPath(key, *chosen);
+}
+
+void ActionFile::exportProgram(ProgramKind kind)
+{
+    const bool guitar = kind == ProgramKind::guitar;
+    if (m_pEffectManager == nullptr)
+        return;
+    const CTULibData* current = guitar ? static_cast<const CTULibData*>(m_pEffectManager->GetWorkingGuitarItem())
+                                       : static_cast<const CTULibData*>(m_pEffectManager->GetWorkingQXRItem());
+    const auto name = current != nullptr ? current->GetName(true) : juce::String();
+    const auto chosen
+        = chooseFile({ true, {}, homeFolder().getChildFile(name), guitar ? "*.tug;*.xml" : "*.qxr;*.xml" });
+    if (!chosen)
+        return;
+    const auto file = chosen->withFileExtension(guitar ? ".tug" : ".qxr");
+    CTULibData* program = guitar ? static_cast<CTULibData*>(m_pEffectManager->GetGuitarProgram(true))
+                                 : static_cast<CTULibData*>(m_pEffectManager->GetQXRProgram(true));
+    if (program != nullptr)
+    {
+        if (auto* element = program->GetXml())
+            writeDocument(*element, file);
+        program->Release();
+    }
+    memoryPath(guitar ? "GuitarProgram" : "QXRProgram", file);
+}
+
+void ActionFile::importEffectProgram()
+{
+    importProgram(ProgramKind::guitar);
+}
+
+void ActionFile::importQXRProgram()
+{
+    importProgram(ProgramKind::qxr);
+}
+
+void ActionFile::exportEffectProgram()
+{
+    exportProgram(ProgramKind::guitar);
+}
+
+void ActionFile::exportQXRProgram()
+{
+    exportProgram(ProgramKind::qxr);
+}
+
+void ActionFile::importKestraLEProgram()
+{
+    auto chosen = chooseFile({ false, {}, homeFolder(), "*.kslp" });
+    if (!chosen)
+        return;
+    if (chosen->existsAsFile())
+        CTUImportKestraProgram().ImportKestraProgram(&*chosen);
+    memoryPath("KestraLEProgram", *chosen);
+}
+
+void ActionFile::exportAsFile(const juce::File& recording)
+{
+    const juce::File folder(getInitialPath("MyRecording", CTUUtilities::GetMyRecordingsFolderPath(true)));
+    const auto chosen = chooseFile({ true, "Export Your Recording", folder.getChildFile(recording.getFileName()),
+                                     exportableAudioFileExtentions() });
+    if (!chosen)
+        return;
+    const auto file = chosen->withFileExtension(recording.getFileExtension());
+    file.create();
+    recording.copyFileTo(file);
+    memoryPath("MyRecording", recording);
+}
+
+void ActionFile::quit()
+{
+    if (auto* app = juce::JUCEApplicationBase::getInstance())
+        app->systemRequestedQuit();
+}
+} // namespace Tumbra

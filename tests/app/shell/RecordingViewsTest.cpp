@@ -1,0 +1,245 @@
+#include "app/shell/RecordingViews.h"
+#include "foundation/GRVResource.h"
+#include "gui/toolkit/TUTextButton.h"
+#include "platform/Bundle.h"
+
+#include <gmock/gmock.h>
+
+#include <vector>
+
+namespace
+{
+// Collects the events the views fire.
+class EventLog : public Tumbra::TaskDispatcher
+{
+public:
+    void pushNotifyStateUpdated(const juce::String& event) override { events.add(event); }
+    void pushNotifyStateUpdated(int) override {}
+    juce::StringArray events;
+};
+
+void feed(Tumbra::LiveAudioInputView& view, bool guitarTap, float value, int channels, int frames)
+{
+    std::vector<float> left(static_cast<std::size_t>(frames), value), right(left);
+    const float* planes[2] = { left.data(), right.data() };
+    if (guitarTap)
+        view.guitarEffectRecording(planes, channels, frames);
+    else
+        view.masterOutputRecording(planes, channels, frames);
+}
+
+TEST(LiveInputMeter, WritesOnePointPer101FramesOfItsOwnTap)
+{
+    Tumbra::LiveAudioInputView guitar(Tumbra::LiveAudioInputView::kGuitar);
+    EXPECT_EQ(guitar.getLabel(), "Guitar");
+    feed(guitar, true, 0.0f, 1, 1); // the first frame writes at once
+    ASSERT_EQ(guitar.getWriteIndex(), 1);
+
+    feed(guitar, true, 1.0f, 1, 101);
+    EXPECT_EQ(guitar.getWriteIndex(), 2);
+    EXPECT_NEAR(guitar.getPoint(0), 0.606f, 1e-5f);
+
+    // Both channels count; the mix tap is not this view's.
+    feed(guitar, true, -0.5f, 2, 101);
+    EXPECT_NEAR(guitar.getPoint(0), 101 * 1.0f * 0.006f, 1e-4f);
+    feed(guitar, false, 1.0f, 2, 1010);
+    EXPECT_EQ(guitar.getWriteIndex(), 3);
+
+    // With no channels the countdown still runs and writes silence.
+    feed(guitar, true, 1.0f, 0, 303);
+    EXPECT_EQ(guitar.getWriteIndex(), 6);
+    EXPECT_EQ(guitar.getPoint(0), 0.0f);
+
+    Tumbra::LiveAudioInputView mix(Tumbra::LiveAudioInputView::kMusicAndGuitar);
+    EXPECT_EQ(mix.getLabel(), "Music + Guitar");
+    feed(mix, true, 1.0f, 2, 1010);
+    EXPECT_EQ(mix.getWriteIndex(), 0);
+    // The ring wraps: 1025 points later the index is one past the start.
+    feed(mix, false, 0.25f, 1, 1 + 1024 * 101);
+    EXPECT_EQ(mix.getWriteIndex(), 1);
+}
+
+TEST(LiveInputMeter, DrawsTheNewestPointsFromTheRight)
+{
+    for (const int width : { 1500, 300 })
+    {
+        Tumbra::LiveAudioInputView view(Tumbra::LiveAudioInputView::kGuitar);
+        feed(view, true, 0.0f, 1, 1);
+        feed(view, true, 1.0f / 0.606f, 1, 101); // the newest point reaches the edges
+        view.setBounds(0, 0, width, 100);
+        const auto image = view.createComponentSnapshot(view.getLocalBounds(), false, 1.0f);
+        const int newest = juce::jmin(width, 1024) - 1;
+        // Near the top edge, away from the centre line and the label.
+        EXPECT_GT(image.getPixelAt(newest, 95).getRed(), 100) << width;
+        EXPECT_LT(image.getPixelAt(newest - 1, 95).getRed(), 30) << width;
+        if (width > 1024)
+        {
+            EXPECT_LT(image.getPixelAt(1024, 95).getRed(), 30);
+        }
+    }
+}
+
+TEST(RecordingCountView, CountsInAndFiresTheStartOnce)
+{
+    EventLog log;
+    Tumbra::RecordingCountView view;
+    view.setDispatcher(&log);
+    view.setPreCount(6);
+    for (int tick = 1; tick <= 7; ++tick)
+    {
+        view.timerCallback();
+        EXPECT_FALSE(view.isCounting()) << tick;
+    }
+    for (int tick = 8, expected = 4; tick <= 11; ++tick, --expected)
+    {
+        view.timerCallback();
+        ASSERT_TRUE(view.isCounting()) << tick;
+        EXPECT_EQ(view.getCount(), expected) << tick;
+    }
+    view.timerCallback();
+    EXPECT_FALSE(view.isCounting());
+    EXPECT_TRUE(log.events.isEmpty()); // posted, not fired from the callback
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    EXPECT_EQ(log.events, juce::StringArray({ "RecordingCountViewRecStart", "RecordingCountViewExit" }));
+
+    log.events.clear();
+    view.getCloseButton().triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    EXPECT_EQ(log.events, juce::StringArray({ "RecordingCountViewClose" }));
+}
+
+TEST(PreviewController, EveryButtonFiresItsEvent)
+{
+    EventLog log;
+    Tumbra::PreviewController bar;
+    bar.setDispatcher(&log);
+    bar.setBounds(201, 380, 500, 100);
+    for (int i = 0; i < 5; ++i)
+        bar.getButton(i).triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    EXPECT_EQ(log.events, juce::StringArray({ "PreviewControllerRetake", "PreviewControllerExport",
+                                              "PreviewControllerExitClose", "PreviewControllerExitClose",
+                                              "PreviewControllerFolder" }));
+    EXPECT_EQ(bar.getButton(4).getBounds(), juce::Rectangle<int>(250, 30, 80, 30));
+    EXPECT_EQ(bar.getButton(3).getBounds(), juce::Rectangle<int>(350, 30, 80, 30));
+}
+} // namespace
+
+#include "app/core/TUUtilities.h"
+#include "app/shell/actions/RecordingCountViewController.h"
+#include "app/shell/services/FileChooserSeam.h"
+#include "app/shell/services/GuiManager.h"
+#include "tests/app/shell/ShellFakes.h"
+#include "tests/support/FakeXdgOpen.h"
+#include "tests/support/TestSupport.h"
+
+namespace
+{
+// The recording road through the real machine and GUI manager with the real
+// views, over a stand-in song player.
+class RecordingRoad : public testing::Test
+{
+protected:
+    struct Windows : shelltest::FakeWindows
+    {
+        std::unique_ptr<juce::Component> createView(Tumbra::TemporaryView kind) override
+        {
+            switch (kind)
+            {
+                case Tumbra::TemporaryView::recordingInput: return std::make_unique<Tumbra::OverlayView>();
+                case Tumbra::TemporaryView::previewController: return std::make_unique<Tumbra::PreviewController>();
+                case Tumbra::TemporaryView::recordingCount: return std::make_unique<Tumbra::RecordingCountView>();
+                default: return FakeWindows::createView(kind);
+            }
+        }
+    };
+
+    RecordingRoad()
+    {
+        GuiManager::CreateInstance()->setDispatcher(&dispatcher);
+    }
+    ~RecordingRoad() override
+    {
+        GuiManager::sm_pInstance->hideAllTemporaryViews(false);
+        GuiManager::sm_pInstance->setPreviewControlView(false, false);
+        pump(1200);
+        GuiManager::DestroyInstance();
+    }
+
+    static void pump(int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil(ms); }
+    juce::Component* view(Tumbra::TemporaryView kind) const
+    {
+        return GuiManager::sm_pInstance->getTemporaryView(kind);
+    }
+
+    Windows windows;
+    shelltest::ScopedNeighbour<Tumbra::ShellWindows> windowsSlot { Tumbra::ShellNeighbours::windows, &windows };
+    shelltest::FakeSongPlayer player;
+    shelltest::ScopedNeighbour<Tumbra::ShellSongPlayer> playerSlot { Tumbra::ShellNeighbours::songPlayer, &player };
+    Tumbra::RecordingCountViewController dispatcher;
+};
+
+TEST_F(RecordingRoad, AGuitarTakeIsRecordedPreviewedAndClosed)
+{
+    dispatcher.pushNotifyStateUpdated("ActionControlsRecording");
+    EXPECT_TRUE(dispatcher.isState("RecordingOnlyGuitarRecording"));
+    auto* overlay = view(Tumbra::TemporaryView::recordingInput);
+    ASSERT_NE(dynamic_cast<Tumbra::OverlayView*>(overlay), nullptr);
+    EXPECT_EQ(overlay->getBounds(), juce::Rectangle<int>(201, 285, 770, 195));
+    EXPECT_TRUE(player.calls.contains("StartRecording")) << player.calls.joinIntoString("|");
+
+    player.conversionSucceeded = true;
+    dispatcher.pushNotifyStateUpdated("ActionControlsStop");
+    EXPECT_TRUE(dispatcher.isState("RecordingOnlyGuitarPreviewStop"));
+    EXPECT_TRUE(player.calls.contains("StopRecording"));
+    auto* bar = dynamic_cast<Tumbra::PreviewController*>(view(Tumbra::TemporaryView::previewController));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->getBounds(), juce::Rectangle<int>(201, 380, 500, 100));
+
+    // Export and folder leave the preview as it is.
+    tumbra::test::TempFolder folder;
+    const auto take = folder.child("take.wav");
+    take.replaceWithText("RIFF");
+    player.recordedFile = take;
+    const auto exported = folder.child("exported");
+    Tumbra::setFileChoiceAnswerer([&](const Tumbra::FileChoice&) -> std::optional<juce::File> { return exported; });
+    bar->getButton(1).triggerClick();
+    pump(50);
+    Tumbra::setFileChoiceAnswerer(nullptr);
+    EXPECT_EQ(folder.child("exported.wav").loadFileAsString(), "RIFF");
+
+    {
+        tumbra::test::FakeXdgOpen desktop;
+        bar->getButton(4).triggerClick();
+        pump(50);
+        EXPECT_EQ(desktop.starts(1),
+                  juce::StringArray({ "1|" + CTUUtilities::GetMyRecordingsFolderPath(false) + "|" }));
+    }
+    EXPECT_TRUE(dispatcher.isState("RecordingOnlyGuitarPreviewStop"));
+
+    player.calls.clear();
+    bar->getButton(3).triggerClick();
+    pump(50);
+    EXPECT_TRUE(dispatcher.isState("Initial"));
+    EXPECT_TRUE(player.calls.contains("exitPreview")) << player.calls.joinIntoString("|");
+}
+
+TEST_F(RecordingRoad, TheCountInsCloseButtonDiscardsTheStandingByTake)
+{
+    player.songLoaded = true;
+    dispatcher.pushNotifyStateUpdated("ActionControlsRecording");
+    ASSERT_TRUE(dispatcher.isState("RecordingCounting"));
+    auto* count = dynamic_cast<Tumbra::RecordingCountView*>(view(Tumbra::TemporaryView::recordingCount));
+    ASSERT_NE(count, nullptr);
+    EXPECT_NE(view(Tumbra::TemporaryView::recordingInput), nullptr);
+    EXPECT_TRUE(player.calls.contains("ToggleRecording"));
+
+    player.calls.clear();
+    count->getCloseButton().triggerClick();
+    pump(50);
+    EXPECT_TRUE(dispatcher.isState("Initial"));
+    EXPECT_EQ(view(Tumbra::TemporaryView::recordingCount), nullptr);
+    EXPECT_EQ(player.calls, juce::StringArray({ "Stop", "StopRecording" }));
+}
+} // namespace

@@ -1,0 +1,581 @@
+#include "app/shell/WelcomeView.h"
+#include "app/shell/actions/Actions.h"
+#include "app/shell/services/FileChooserSeam.h"
+#include "app/shell/services/GuiManager.h"
+#include "app/shell/services/StoredSettings.h"
+#include "effects/items/TUProgramItems.h"
+#include "effects/manager/TUEffectManager.h"
+#include "foundation/GRVXmlFile.h"
+#include "foundation/GRVResource.h"
+#include "gui/dialogs/DialogManager.h"
+#include "gui/toolkit/TUTextButton.h"
+#include "library/TULibData.h"
+#include "library/TULibraryManager.h"
+#include "platform/Bundle.h"
+#include "tests/app/shell/ShellFakes.h"
+#include "tests/support/FakeXdgOpen.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/TestSupport.h"
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <deque>
+#include <thread>
+
+namespace
+{
+using shelltest::FakeSongPlayer;
+using shelltest::FakeWindows;
+using shelltest::ScopedNeighbour;
+
+int occurrences(const juce::String& text, const juce::String& part)
+{
+    return juce::StringArray::fromTokens(text, part, "").size() - 1;
+}
+
+juce::File home()
+{
+    return juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+}
+
+TEST(ControlsActions, SeeksStayWithinTheSong)
+{
+    struct Case
+    {
+        double position, length;
+        bool forward, quick;
+        double expected;
+    } const cases[] = {
+        { 57.0, 60.0, true, true, 60.0 }, // 3 s before the end lands on the end
+        { 0.4, 60.0, false, false, 0.0 },
+        { 10.0, 60.0, true, false, 11.0 },
+        { 7.0, 60.0, false, true, 2.0 },
+        { 3.0, 0.0, true, false, 0.0 }, // no song: nowhere to go
+    };
+    for (const auto& c : cases)
+    {
+        FakeSongPlayer player;
+        ScopedNeighbour<Tumbra::ShellSongPlayer> slot { Tumbra::ShellNeighbours::songPlayer, &player };
+        player.position = c.position;
+        player.length = c.length;
+        Tumbra::ActionControls controls;
+        if (c.forward)
+            controls.forward(c.quick);
+        else
+            controls.rewind(c.quick);
+        EXPECT_DOUBLE_EQ(player.position, c.expected) << c.position << (c.forward ? " forward" : " rewind");
+    }
+}
+
+class WindowActions : public testing::Test
+{
+protected:
+    WindowActions() { GuiManager::CreateInstance(); }
+    ~WindowActions() override
+    {
+        GuiManager::sm_pInstance->hideAllTemporaryViews(false);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+        GuiManager::DestroyInstance();
+    }
+
+    FakeWindows windows;
+    ScopedNeighbour<Tumbra::ShellWindows> slot { Tumbra::ShellNeighbours::windows, &windows };
+};
+
+TEST_F(WindowActions, PreferencesClosesTheAboutViewAndToggles)
+{
+    auto& gui = *GuiManager::sm_pInstance;
+    EXPECT_TRUE(Tumbra::performAction("ActionHelp", "about", -1));
+    ASSERT_TRUE(gui.isAboutShown());
+
+    Tumbra::performAction("ActionOnline", "preferences", -1);
+    EXPECT_FALSE(gui.isAboutShown());
+    EXPECT_TRUE(windows.preferencesShown);
+    Tumbra::performAction("ActionOnline", "preferences", -1);
+    EXPECT_FALSE(windows.preferencesShown);
+
+    EXPECT_FALSE(Tumbra::performAction("ActionHelp", "noSuchThing", -1));
+}
+
+TEST_F(WindowActions, PedalSettingsInvertsTheWantedVisibility)
+{
+    auto& gui = *GuiManager::sm_pInstance;
+    const bool before = gui.isPedalPaneWanted();
+    Tumbra::ActionWindow().pedalSettings();
+    EXPECT_EQ(gui.isPedalPaneWanted(), !before);
+    Tumbra::ActionWindow().pedalSettings();
+    EXPECT_EQ(gui.isPedalPaneWanted(), before);
+}
+
+// The waveform's visible range as the GUI manager hands it on.
+class FakeThumbnail : public juce::Component, public Tumbra::WaveformThumbnail
+{
+public:
+    void setZoomFactor(double factor) override { zoom = factor; }
+    double getZoomFactor() override { return zoom; }
+    void setStartTime(double seconds) override { start = seconds; }
+    double getStartTime() override { return start; }
+    void setStartEndTime(double from, double to) override
+    {
+        start = from;
+        end = to;
+    }
+    double getEndTime() override { return end; }
+    double getDisplayedTime() override { return end - start; }
+
+    double zoom = 1.0, start = 0.0, end = 0.0;
+};
+
+TEST_F(WindowActions, ZoomStepsByATenthAndZoomLoopShowsTheLoop)
+{
+    FakeThumbnail thumbnail;
+    GuiManager::sm_pInstance->setThumbnail(&thumbnail);
+    FakeSongPlayer player;
+    ScopedNeighbour<Tumbra::ShellSongPlayer> playerSlot { Tumbra::ShellNeighbours::songPlayer, &player };
+
+    Tumbra::ActionView().zoomIn();
+    EXPECT_DOUBLE_EQ(thumbnail.zoom, 1.1);
+    Tumbra::ActionView().zoomOut();
+    Tumbra::ActionView().zoomOut();
+    EXPECT_NEAR(thumbnail.zoom, 0.9, 1e-12);
+
+    struct LoopPlayer : FakeSongPlayer
+    {
+        double GetABStartPositionAsSecond() override { return 2.0; }
+        double GetABEndPositionAsSecond() override { return 5.5; }
+    } loopPlayer;
+    ScopedNeighbour<Tumbra::ShellSongPlayer> loopSlot { Tumbra::ShellNeighbours::songPlayer, &loopPlayer };
+    Tumbra::ActionView().zoomLoop();
+    EXPECT_EQ(thumbnail.start, 2.0);
+    EXPECT_EQ(thumbnail.end, 5.5);
+    GuiManager::sm_pInstance->setThumbnail(nullptr);
+}
+
+TEST_F(WindowActions, FullScreenTwiceReturnsTheWindowToItsTitleBar)
+{
+    juce::DocumentWindow window("Tumbra", juce::Colours::black, juce::DocumentWindow::allButtons);
+    window.setUsingNativeTitleBar(true);
+    window.setContentNonOwned(&windows.pane, true);
+    window.setResizable(true, true);
+    window.setVisible(true);
+    window.setBounds(100, 120, 700, 500);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(200);
+    const auto place = window.getBounds();
+    ASSERT_EQ(Tumbra::mainWindow(), &window);
+
+    Tumbra::ActionView().fullScreen();
+    EXPECT_EQ(juce::Desktop::getInstance().getKioskModeComponent(), &window);
+    EXPECT_FALSE(window.isUsingNativeTitleBar());
+    EXPECT_FALSE(window.isResizable());
+
+    Tumbra::ActionView().fullScreen();
+    EXPECT_EQ(juce::Desktop::getInstance().getKioskModeComponent(), nullptr);
+    EXPECT_TRUE(window.isUsingNativeTitleBar());
+    EXPECT_TRUE(window.isResizable());
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(200);
+    EXPECT_EQ(window.getBounds(), place);
+    window.clearContentComponent();
+}
+
+// Pages open through the desktop's helper with the address as one argument:
+// a stand-in "xdg-open" first in PATH logs what it was given.
+TEST(HelpActions, PagesReachTheDesktopHelperAsOneArgument)
+{
+    tumbra::test::TempFolder folder;
+    const auto bundle = folder.child("Test.app");
+    tumbra::test::writeFile(bundle.getChildFile("Contents/Resources/LocalizableStrings.xml"),
+                            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LocalizableStrings>\n"
+                            "  <URL_TumbraOnline_FAQPage Text=\"http://127.0.0.1/a&quot;$(touch x)&quot;\"/>\n"
+                            "  <URL_NORBSITE Text=\"http://127.0.0.1:8123/site/\"/>\n"
+                            "  <URL_NorbTwitter Text=\"not an address\"/>\n"
+                            "  <URL_NorbFacebook Text=\"file:///etc/passwd\"/>\n"
+                            "</LocalizableStrings>\n");
+    platform::Bundle::setMainBundleFolder(bundle);
+    CGRVResource::CreateInstance();
+
+    tumbra::test::FakeXdgOpen desktop;
+    const auto work = folder.child("work");
+    work.createDirectory();
+    const auto previousFolder = juce::File::getCurrentWorkingDirectory();
+    work.setAsCurrentWorkingDirectory();
+
+    Tumbra::ActionHelp help;
+    help.norbTwitter(); // no page: nothing starts
+    help.norbFacebook();
+    help.faq();
+    help.manual();
+    // Only the page and the downloads page start the helper (in either order).
+    auto starts = desktop.starts(2);
+    starts.sort(false);
+    EXPECT_EQ(starts, juce::StringArray({ "1|http://127.0.0.1/a\"$(touch x)\"|",
+                                                     "1|http://127.0.0.1:8123/downloads/|" }));
+    EXPECT_FALSE(work.getChildFile("x").exists());
+    previousFolder.setAsCurrentWorkingDirectory();
+
+    CGRVResource::DestroyInstance();
+    platform::Bundle::setMainBundleFolder({});
+}
+
+TEST(HelpActions, TheShortcutSheetOpensWithTheDesktopsViewer)
+{
+    tumbra::test::FakeXdgOpen desktop;
+    platform::Bundle::setMainBundleFolder(juce::File(TUMBRA_APP_BUNDLE_DIR));
+    CGRVResource::CreateInstance();
+
+    Tumbra::ActionHelp help;
+    help.shortcut();
+    EXPECT_FALSE(help.openPDF("NoSuchSheet", {}, {}));
+    const auto sheet = platform::Bundle::main().resourcesFolder().getChildFile("TumbraShortcuts.pdf");
+    EXPECT_EQ(desktop.starts(1), juce::StringArray({ "1|" + sheet.getFullPathName() + "|" }));
+
+    CGRVResource::DestroyInstance();
+    platform::Bundle::setMainBundleFolder({});
+}
+
+// The real library, effect manager and alert catalogue over the built
+// bundle, a stand-in song player, and the file dialog answered from a queue.
+class FileActions : public testing::Test
+{
+protected:
+    FileActions()
+    {
+        platform::Bundle::setMainBundleFolder(juce::File(TUMBRA_APP_BUNDLE_DIR));
+        CGRVResource::CreateInstance();
+        Tumbra::RegisterProgramItems();
+        library = CTULibraryManager::CreateInstance();
+        library->Load();
+        Tumbra::DialogManager::setAnswerer([this](Tumbra::AlertBox& box) {
+            alerts.add(box.getName());
+            return alertAnswer;
+        });
+        Tumbra::setFileChoiceAnswerer([this](const Tumbra::FileChoice& choice) -> std::optional<juce::File> {
+            proposed.add(choice.initial.getFullPathName());
+            if (answers.empty())
+                return std::nullopt;
+            auto answer = answers.front();
+            answers.pop_front();
+            return answer;
+        });
+    }
+
+    ~FileActions() override
+    {
+        Tumbra::setFileChoiceAnswerer(nullptr);
+        Tumbra::DialogManager::setAnswerer(nullptr);
+        if (CTUEffectManager::sm_pInstance != nullptr)
+            CTUEffectManager::DestroyInstance();
+        CTULibraryManager::DestroyInstance();
+        StoredSettings::deleteInstance();
+        CGRVResource::DestroyInstance();
+        platform::Bundle::setMainBundleFolder({});
+    }
+
+    void setSong(const juce::String& name)
+    {
+        player.songLoaded = true;
+        player.information = std::make_unique<juce::XmlElement>("Item");
+        player.information->setAttribute("ID", "00000000000000000000000000000000");
+        player.information->setAttribute("Type", "Music");
+        player.information->setAttribute("Name", name);
+        player.information->setAttribute("Path", "/music/take.wav");
+        player.information->setAttribute("Artist", "A player with a long name that wraps the line");
+    }
+
+    int countMusicItems() const
+    {
+        auto* list = library->GetMasterSourceList("Music");
+        return list != nullptr ? list->GetNumChildren() : 0;
+    }
+
+    shelltest::ScopedPreferences preferences;
+    CTULibraryManager* library = nullptr;
+    FakeSongPlayer player;
+    ScopedNeighbour<Tumbra::ShellSongPlayer> slot { Tumbra::ShellNeighbours::songPlayer, &player };
+    juce::StringArray alerts;
+    int alertAnswer = 1;
+    std::deque<juce::File> answers;
+    juce::StringArray proposed;
+};
+
+// Set and program files are read by other programs of the family: this exact
+// form, always.
+void expectDocumentForm(const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE(file.loadFileAsData(bytes)) << file.getFullPathName();
+    const auto text = bytes.toString();
+    EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n")) << text;
+    EXPECT_EQ(text.replace("\r\n", "").indexOfAnyOf("\r\n"), -1) << "a line end other than CR LF";
+    EXPECT_GT(occurrences(text, "\n"), 2) << "attributes are wrapped";
+    EXPECT_NE(static_cast<unsigned char>(bytes[0]), 0xEF) << "a byte-order mark";
+}
+
+TEST_F(FileActions, SavingASetProposesTheSongsNameAndWritesTheDocument)
+{
+    setSong("Live.wav");
+    answers.push_back(home().getChildFile("Chosen"));
+    Tumbra::ActionFile().saveAsSulo();
+    ASSERT_EQ(proposed.size(), 1);
+    EXPECT_EQ(proposed[0], home().getChildFile("Live.suloset").getFullPathName());
+    const auto written = home().getChildFile("Chosen.suloset");
+    expectDocumentForm(written);
+    EXPECT_EQ(CGRVXmlFile::Read(written)->getStringAttribute("Name"), "Live.wav");
+}
+
+TEST_F(FileActions, SetNamesStayInsideTheHomeFolder)
+{
+    struct Case
+    {
+        const char* song;
+        const char* file;
+    } const cases[] = {
+        { "Take.aiff", "Take.suloset" }, { "../x", ".._x.suloset" }, { "AC/DC", "AC_DC.suloset" },
+        { "..", "Untitled.suloset" },    { "Mix.suloset.wav", "Mix.suloset" }, { "a\tb", "a_b.suloset" },
+    };
+    for (const auto& c : cases)
+    {
+        setSong(c.song);
+        proposed.clear();
+        // No set of that name yet: "Save" asks where, proposing the home
+        // folder; the proposal is taken.
+        answers.push_back(home().getChildFile(c.file));
+        Tumbra::ActionFile().saveSulo();
+        ASSERT_EQ(proposed.size(), 1) << c.song;
+        const juce::File file(proposed[0]);
+        EXPECT_EQ(file.getFileName(), c.file) << c.song;
+        EXPECT_EQ(file.getParentDirectory(), home()) << c.song;
+        EXPECT_TRUE(file.existsAsFile()) << c.song;
+    }
+    EXPECT_FALSE(home().getParentDirectory().getChildFile("x.suloset").exists());
+
+    // With the set there, "Save" overwrites it without asking.
+    setSong("AC/DC");
+    player.information->setAttribute("Artist", "Another");
+    proposed.clear();
+    Tumbra::ActionFile().saveSulo();
+    EXPECT_TRUE(proposed.isEmpty());
+    EXPECT_EQ(CGRVXmlFile::Read(home().getChildFile("AC_DC.suloset"))->getStringAttribute("Artist"), "Another");
+}
+
+TEST_F(FileActions, OpeningASetTwiceAddsTwoItemsOfOneSong)
+{
+    const auto song = home().getChildFile("song.wav");
+    song.replaceWithText("not really audio");
+    setSong("song.wav");
+    player.information->setAttribute("Path", song.getFullPathName());
+    const auto set = home().getChildFile("song.suloset");
+    ASSERT_TRUE(Tumbra::ActionFile::writeDocument(*player.information, set));
+
+    const int before = countMusicItems();
+    answers.push_back(set);
+    answers.push_back(set);
+    Tumbra::ActionFile().openSulo();
+    Tumbra::ActionFile().openSulo();
+    ASSERT_EQ(countMusicItems(), before + 2);
+    auto* list = library->GetMasterSourceList("Music");
+    auto* first = list->GetChild(list->GetNumChildren() - 2);
+    auto* second = list->GetChild(list->GetNumChildren() - 1);
+    EXPECT_NE(first->GetID(), second->GetID());
+    EXPECT_EQ(first->GetXml()->getStringAttribute("Path"), second->GetXml()->getStringAttribute("Path"));
+    EXPECT_TRUE(player.calls.contains("SetSong")) << player.calls.joinIntoString("|");
+    EXPECT_EQ(StoredSettings::getInstance()->recentSuloSetFiles.getFile(0), set);
+    EXPECT_EQ(StoredSettings::getInstance()->recentFiles.getFile(0), set);
+
+    // Cancelled: nothing more happens.
+    Tumbra::ActionFile().openSulo();
+    EXPECT_EQ(countMusicItems(), before + 2);
+}
+
+TEST_F(FileActions, ProgramsImportUpgradedAndExportAsTug)
+{
+    auto* effects = CTUEffectManager::CreateInstance();
+    ASSERT_TRUE(effects->initialize());
+
+    // An older guitar program comes in upgraded.
+    answers.push_back(juce::File(TUMBRA_LEGACY_FIXTURES).getChildFile("effect-1.2.1.xml"));
+    Tumbra::ActionFile().importEffectProgram();
+    auto* programs = library->GetMasterSourceList("Effect");
+    ASSERT_NE(programs, nullptr);
+    auto* imported = programs->GetChild(programs->GetNumChildren() - 1);
+    ASSERT_NE(imported, nullptr);
+    EXPECT_EQ(imported->GetName(false), "Old Crunch");
+    EXPECT_EQ(imported->GetXml()->getStringAttribute("Type"), "Effect_300");
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.joinIntoString("|");
+
+    // A set is no program.
+    const auto set = home().getChildFile("not-a-program.tug");
+    ASSERT_TRUE(Tumbra::ActionFile::writeDocument(juce::XmlElement("Item"), set));
+    const int count = programs->GetNumChildren();
+    answers.push_back(set);
+    Tumbra::ActionFile().importEffectProgram();
+    EXPECT_EQ(programs->GetNumChildren(), count);
+    EXPECT_EQ(alerts.size(), 1);
+
+    // A typed ".xml" still writes a ".tug".
+    answers.push_back(home().getChildFile("x.xml"));
+    Tumbra::ActionFile().exportEffectProgram();
+    EXPECT_FALSE(home().getChildFile("x.xml").exists());
+    expectDocumentForm(home().getChildFile("x.tug"));
+}
+
+TEST_F(FileActions, KeepingTheMarkersOnlyPointsTheSongAtTheNewFile)
+{
+    const auto first = home().getChildFile("first.wav");
+    const auto second = home().getChildFile("second take.wav");
+    first.replaceWithText("a");
+    second.replaceWithText("b");
+    juce::XmlElement song("Item");
+    song.setAttribute("Type", "Music");
+    song.setAttribute("Name", "first");
+    song.setAttribute("Path", first.getFullPathName());
+    auto* item = library->AddItem(song, library->GetMasterSourceList("Music"), false, false);
+    ASSERT_NE(item, nullptr);
+    const auto id = item->GetID();
+    player.songLoaded = true;
+    player.songId = id;
+    player.originalId = item->GetOriginalID();
+    player.autoChangeAssigned = true;
+    const int before = countMusicItems();
+
+    alertAnswer = 1; // the box's first button: keep the markers
+    EXPECT_EQ(Tumbra::ActionFile().switchAudioFile(second), item);
+    EXPECT_EQ(countMusicItems(), before);
+    EXPECT_EQ(item->GetID(), id);
+    EXPECT_EQ(item->GetXml()->getStringAttribute("Path"), second.getFullPathName());
+    EXPECT_EQ(item->GetName(false), "second take");
+    EXPECT_EQ(alerts.size(), 1);
+
+    alertAnswer = 0; // cancel
+    EXPECT_EQ(Tumbra::ActionFile().switchAudioFile(first), nullptr);
+    EXPECT_EQ(item->GetXml()->getStringAttribute("Path"), second.getFullPathName());
+}
+
+TEST_F(FileActions, ARecordingIsExportedUnderItsOwnExtension)
+{
+    const auto take = home().getChildFile("take 1.wav");
+    take.replaceWithText("RIFF");
+    answers.push_back(home().getChildFile("Exported/mine"));
+    home().getChildFile("Exported").createDirectory();
+    Tumbra::ActionFile().exportAsFile(take);
+    ASSERT_EQ(proposed.size(), 1);
+    EXPECT_TRUE(proposed[0].endsWith("/take 1.wav")) << proposed[0];
+    EXPECT_EQ(home().getChildFile("Exported/mine.wav").loadFileAsString(), "RIFF");
+    // The folder remembered is the recording's own.
+    EXPECT_EQ(preferences->GetStringAttribute("Path", "Settings", "MyRecording", {}), home().getFullPathName());
+}
+
+// The welcome view as the GUI manager shows it, over the same library and
+// stand-ins.
+class WelcomeViewTest : public FileActions
+{
+protected:
+    struct Windows : FakeWindows
+    {
+        std::unique_ptr<juce::Component> createView(Tumbra::TemporaryView kind) override
+        {
+            if (kind == Tumbra::TemporaryView::welcome)
+                return std::make_unique<Tumbra::WelcomeView>();
+            return FakeWindows::createView(kind);
+        }
+    };
+
+    WelcomeViewTest() { GuiManager::CreateInstance(); }
+    ~WelcomeViewTest() override
+    {
+        GuiManager::sm_pInstance->hideAllTemporaryViews(false);
+        pump(50);
+        GuiManager::DestroyInstance();
+    }
+
+    Tumbra::WelcomeView* show()
+    {
+        GuiManager::sm_pInstance->setWelcomeToTumbraShown(true, false);
+        return dynamic_cast<Tumbra::WelcomeView*>(
+            GuiManager::sm_pInstance->getTemporaryView(Tumbra::TemporaryView::welcome));
+    }
+    static void pump(int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil(ms); }
+
+    Windows windows;
+    ScopedNeighbour<Tumbra::ShellWindows> windowsSlot { Tumbra::ShellNeighbours::windows, &windows };
+};
+
+TEST_F(WelcomeViewTest, ButtonsFollowTheRecentFilesAndTheSong)
+{
+    struct Case
+    {
+        bool recentFile, song;
+    } const cases[] = { { false, false }, { true, true } };
+    for (const auto& c : cases)
+    {
+        auto& recent = StoredSettings::getInstance()->recentFiles;
+        recent.clear();
+        if (c.recentFile)
+            recent.addFile(home().getChildFile("any.wav"));
+        player.songLoaded = c.song;
+        Tumbra::WelcomeView view;
+        EXPECT_EQ(view.getButton(Tumbra::WelcomeView::kOpenRecent).isEnabled(), c.recentFile);
+        EXPECT_EQ(view.getButton(Tumbra::WelcomeView::kBlank).isEnabled(), c.song);
+        EXPECT_TRUE(view.getButton(Tumbra::WelcomeView::kFolder).isEnabled());
+    }
+}
+
+TEST_F(WelcomeViewTest, ARecentSetOpensAsASet)
+{
+    const auto song = home().getChildFile("recent.wav");
+    song.replaceWithText("audio");
+    setSong("recent.wav");
+    player.information->setAttribute("Path", song.getFullPathName());
+    const auto set = home().getChildFile("recent.suloset");
+    ASSERT_TRUE(Tumbra::ActionFile::writeDocument(*player.information, set));
+    player.songLoaded = false;
+    auto* settings = StoredSettings::getInstance();
+    settings->recentFiles.clear();
+    settings->recentFiles.addFile(set);
+
+    auto* view = show();
+    ASSERT_NE(view, nullptr);
+    const int before = countMusicItems();
+    view->openRecentChoice(Tumbra::WelcomeView::kRecentMenuBase);
+    EXPECT_EQ(countMusicItems(), before + 1);
+    EXPECT_TRUE(player.calls.contains("SetSong")) << player.calls.joinIntoString("|");
+    EXPECT_EQ(settings->recentSuloSetFiles.getFile(0), set);
+}
+
+TEST_F(WelcomeViewTest, TheDemoSongLoadsAndTheViewCloses)
+{
+    auto* view = show();
+    ASSERT_NE(view, nullptr);
+    view->getButton(Tumbra::WelcomeView::kDemoSong).triggerClick();
+    pump(100);
+    EXPECT_FALSE(GuiManager::sm_pInstance->isWelcomeToTumbraShown());
+    EXPECT_EQ(player.repeatMode, 2);
+    EXPECT_TRUE(player.calls.contains("SetSong")) << player.calls.joinIntoString("|");
+    auto* music = library->GetMasterSourceList("Music");
+    auto* demo = music->GetChild(music->GetNumChildren() - 1);
+    ASSERT_NE(demo, nullptr);
+    EXPECT_EQ(demo->GetName(false), "Tumbra Blues");
+    EXPECT_EQ(demo->GetXml()->getStringAttribute("Path"), Tumbra::WelcomeView::getDemoSongPath());
+    EXPECT_TRUE(juce::File(Tumbra::WelcomeView::getDemoSongPath()).existsAsFile());
+}
+
+TEST_F(WelcomeViewTest, TheDropButtonAsksBeforeItClearsASong)
+{
+    player.songLoaded = true;
+    auto* view = show();
+    ASSERT_NE(view, nullptr);
+    alertAnswer = 0; // no: nothing changes
+    view->getButton(Tumbra::WelcomeView::kDragAndDrop).triggerClick();
+    pump(50);
+    EXPECT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(GuiManager::sm_pInstance->isWelcomeToTumbraShown());
+    EXPECT_TRUE(player.songLoaded);
+    EXPECT_TRUE(player.calls.isEmpty()) << player.calls.joinIntoString("|");
+
+    alertAnswer = 1;
+    view->getButton(Tumbra::WelcomeView::kDragAndDrop).triggerClick();
+    pump(50);
+    EXPECT_FALSE(GuiManager::sm_pInstance->isWelcomeToTumbraShown());
+    EXPECT_EQ(player.calls, juce::StringArray({ "Stop", "ClearSong" }));
+}
+} // namespace
