@@ -34,6 +34,18 @@ public:
     double SetABStartPositionByPercent(double percent) override { return m_player.SetABStartPositionByPercent(percent); }
     double SetABEndPositionByPercent(double percent) override { return m_player.SetABEndPositionByPercent(percent); }
     void SetRepeatMode(int mode) override { m_player.SetRepeatMode(mode); }
+    double GetTempoRatio() override { return m_player.GetTempoRatio(); }
+    void SetTempoRatio(double ratio) override { m_player.SetTempoRatio(ratio); }
+    double GetPitchRatio() override { return m_player.GetPitchRatio(); }
+    void SetPitchRatio(double ratio) override { m_player.SetPitchRatio(ratio); }
+    void setTempoChangeEnabled(bool enabled) override { m_player.setTempoChangeEnabled(enabled); }
+    void setPitchChangeEnabled(bool enabled) override { m_player.setPitchChangeEnabled(enabled); }
+    int GetRecordingStatus() override { return m_player.GetRecordingStatus(); }
+    bool IsAutoChangeOn() override { return m_player.IsAutoChangeEnabled(); }
+    juce::Uuid GetSongID() override { return m_player.GetSongID(); }
+    void Stop() override { m_player.Stop(); }
+    void ClearSong() override { m_player.ClearSong(); }
+    void SetSong(CTUItemData* item) override { m_player.SetSong(item, false); }
     void addListener(Tumbra::PlayerAreaPlayerListener* listener) override { m_listeners.Add(listener); }
     void removeListener(Tumbra::PlayerAreaPlayerListener* listener) override { m_listeners.Remove(listener); }
 
@@ -48,6 +60,22 @@ public:
     void songStopped(CTUAudioPlayerManager*) override
     {
         m_listeners.Tell([](Tumbra::PlayerAreaPlayerListener& l) { l.songStopped(); });
+    }
+    void OnTUAudioPlayerPlayingStatusChanged(CTUAudioPlayerManager*, int status) override
+    {
+        m_listeners.Tell([status](Tumbra::PlayerAreaPlayerListener& l) { l.OnTUAudioPlayerPlayingStatusChanged(status); });
+    }
+    void OnTUAudioPlayerRecordingStatusChanged(CTUAudioPlayerManager*, int status) override
+    {
+        m_listeners.Tell([status](Tumbra::PlayerAreaPlayerListener& l) { l.OnTUAudioPlayerRecordingStatusChanged(status); });
+    }
+    void OnTUAudioPlayerAutoChangeModeChanged(CTUAudioPlayerManager*, bool on) override
+    {
+        m_listeners.Tell([on](Tumbra::PlayerAreaPlayerListener& l) { l.OnTUAudioPlayerAutoChangeModeChanged(on); });
+    }
+    void previewStatusChanged() override
+    {
+        m_listeners.Tell([](Tumbra::PlayerAreaPlayerListener& l) { l.previewStatusChanged(); });
     }
 
 private:

@@ -9,7 +9,6 @@
 #include "gui/dialogs/DialogManager.h"
 #include "gui/dialogs/ItemInfo.h"
 #include "gui/effects/ToolbarView.h"
-#include "gui/player/PlayerAreaPlayer.h"
 #include "gui/library/ListSongTransport.h"
 #include "library/TULibData.h"
 #include "library/TULibraryManager.h"
@@ -253,93 +252,6 @@ private:
     CTUAudioPlayerManager& m_player;
 };
 
-// The player area's views: the player's operations one to one, and its
-// notifications forwarded on whatever thread the player sends them (the
-// views only post from there).
-class AreaPlayer : public Tumbra::PlayerAreaPlayer, public CTUAudioPlayerManagerListener
-{
-public:
-    explicit AreaPlayer(CTUAudioPlayerManager& player) : m_player(player) {}
-
-    bool isSongEmpty(bool pendingCounts) override { return m_player.isSongEmpty(pendingCounts); }
-    juce::String getSongPath() override
-    {
-        auto* library = CTULibraryManager::sm_pInstance;
-        if (library == nullptr)
-            return {};
-        auto* item = library->GetItem(m_player.GetSongOriginalID(), "Music", nullptr, true);
-        if (item == nullptr)
-            item = library->GetItem(m_player.GetSongID(), "Music", nullptr, true);
-        auto* song = dynamic_cast<CTUSongData*>(item);
-        return song != nullptr ? song->GetPath() : juce::String();
-    }
-    // The recording preview joins with the recorder.
-    bool isInPreview() override { return false; }
-    int GetPlayingStatus() override { return m_player.GetPlayingStatus(); }
-    double GetTotalTimeAsSecond() override { return m_player.GetTotalTimeAsSecond(); }
-    double GetCurPositionAsSecond() override { return m_player.GetCurPositionAsSecond(); }
-    void SetCurPositionBySecond(double seconds) override { m_player.SetCurPositionBySecond(seconds); }
-    bool IsABEnabled() override { return m_player.IsABEnabled(); }
-    void EnableAB(bool enabled) override { m_player.EnableAB(enabled); }
-    double GetABStartPositionAsSecond() override { return m_player.GetABStartPositionAsSecond(); }
-    double GetABEndPositionAsSecond() override { return m_player.GetABEndPositionAsSecond(); }
-    void SetABStartPositionBySecond(double seconds) override { m_player.SetABStartPositionBySecond(seconds); }
-    double SetABEndPositionBySecond(double seconds, bool keep) override
-    {
-        return m_player.SetABEndPositionBySecond(seconds, keep);
-    }
-    double SetABStartPositionByPercent(double percent) override { return m_player.SetABStartPositionByPercent(percent); }
-    double SetABEndPositionByPercent(double percent) override { return m_player.SetABEndPositionByPercent(percent); }
-    void SetRepeatMode(int mode) override { m_player.SetRepeatMode(mode); }
-    double GetTempoRatio() override { return m_player.GetTempoRatio(); }
-    void SetTempoRatio(double ratio) override { m_player.SetTempoRatio(ratio); }
-    double GetPitchRatio() override { return m_player.GetPitchRatio(); }
-    void SetPitchRatio(double ratio) override { m_player.SetPitchRatio(ratio); }
-    void setTempoChangeEnabled(bool enabled) override { m_player.setTempoChangeEnabled(enabled); }
-    void setPitchChangeEnabled(bool enabled) override { m_player.setPitchChangeEnabled(enabled); }
-    int GetRecordingStatus() override { return m_player.GetRecordingStatus(); }
-    bool IsAutoChangeOn() override { return m_player.IsAutoChangeEnabled(); }
-    juce::Uuid GetSongID() override { return m_player.GetSongID(); }
-    void Stop() override { m_player.Stop(); }
-    void ClearSong() override { m_player.ClearSong(); }
-    void SetSong(CTUItemData* item) override { m_player.SetSong(item, false); }
-    void addListener(Tumbra::PlayerAreaPlayerListener* listener) override { m_views.Add(listener); }
-    void removeListener(Tumbra::PlayerAreaPlayerListener* listener) override { m_views.Remove(listener); }
-
-    void OnTUAudioPlayerManagerSongChanged(CTUAudioPlayerManager*) override
-    {
-        m_views.Tell([](Tumbra::PlayerAreaPlayerListener& l) { l.OnTUAudioPlayerManagerSongChanged(); });
-    }
-    void OnTUAudioPlayerRepeatModeChanged(CTUAudioPlayerManager*, int mode) override
-    {
-        m_views.Tell([mode](Tumbra::PlayerAreaPlayerListener& l) { l.OnTUAudioPlayerRepeatModeChanged(mode); });
-    }
-    void songStopped(CTUAudioPlayerManager*) override
-    {
-        m_views.Tell([](Tumbra::PlayerAreaPlayerListener& l) { l.songStopped(); });
-    }
-    void OnTUAudioPlayerPlayingStatusChanged(CTUAudioPlayerManager*, int status) override
-    {
-        m_views.Tell([status](Tumbra::PlayerAreaPlayerListener& l) { l.OnTUAudioPlayerPlayingStatusChanged(status); });
-    }
-    void OnTUAudioPlayerRecordingStatusChanged(CTUAudioPlayerManager*, int status) override
-    {
-        m_views.Tell([status](Tumbra::PlayerAreaPlayerListener& l) { l.OnTUAudioPlayerRecordingStatusChanged(status); });
-    }
-    void OnTUAudioPlayerAutoChangeModeChanged(CTUAudioPlayerManager*, bool on) override
-    {
-        m_views.Tell([on](Tumbra::PlayerAreaPlayerListener& l) { l.OnTUAudioPlayerAutoChangeModeChanged(on); });
-    }
-    void previewStatusChanged() override
-    {
-        m_views.Tell([](Tumbra::PlayerAreaPlayerListener& l) { l.previewStatusChanged(); });
-    }
-
-private:
-    CTUAudioPlayerManager& m_player;
-    Relay<Tumbra::PlayerAreaPlayerListener> m_views;
-};
-
 class AutoloadPlayer : public CTUAutoloadSongPlayer
 {
 public:
@@ -369,7 +281,7 @@ juce::String currentSongPath(CTUAudioPlayerManager& player)
 struct SongPlayerDoors::Doors
 {
     explicit Doors(CTUAudioPlayerManager& p)
-        : player(p), shell(p), list(p), toolbar(p), info(p), area(p), autoload(p)
+        : player(p), shell(p), list(p), toolbar(p), info(p), autoload(p)
     {
     }
 
@@ -379,7 +291,6 @@ struct SongPlayerDoors::Doors
     ListTransport list;
     ToolbarPlayer toolbar;
     InfoPlayer info;
-    AreaPlayer area;
     AutoloadPlayer autoload;
 };
 
@@ -395,8 +306,6 @@ SongPlayerDoors::SongPlayerDoors(CTUAudioPlayerManager& player) : m_pDoors(std::
     ListSongTransport::Install(&d.list);
     Tumbra::ToolbarNeighbours::songPlayer = &d.toolbar;
     Tumbra::ItemInfoPlayer::instance = &d.info;
-    player.AddListener(&d.area);
-    Tumbra::PlayerAreaPlayer::instance = &d.area;
     CTUAutoloadManager::SetSongPlayer(&d.autoload);
 }
 
@@ -404,8 +313,6 @@ SongPlayerDoors::~SongPlayerDoors()
 {
     Doors& d = *m_pDoors;
     CTUAutoloadManager::SetSongPlayer(nullptr);
-    Tumbra::PlayerAreaPlayer::instance = nullptr;
-    d.player.RemoveListener(&d.area);
     Tumbra::ItemInfoPlayer::instance = nullptr;
     Tumbra::ToolbarNeighbours::songPlayer = nullptr;
     ListSongTransport::Install(nullptr);

@@ -146,7 +146,7 @@ juce::String SongInfoView::searchWords()
     auto* song = currentSong();
     if (song == nullptr)
         return {};
-    auto words = ActionFile::removeAudioFileExtension(song->GetName(true)).trimStart();
+    auto words = removeAudioFileExtension(song->GetName(true)).trimStart();
     const auto* xml = song->GetXml();
     const auto artist = xml != nullptr ? xml->getStringAttribute("Artist") : juce::String();
     if (artist.isNotEmpty())

@@ -9,7 +9,6 @@
 #include "gui/dialogs/ItemInfo.h"
 #include "gui/effects/ToolbarView.h"
 #include "gui/library/ListSongTransport.h"
-#include "gui/player/PlayerAreaPlayer.h"
 #include "library/TUGuidManager.h"
 #include "library/TULibData.h"
 
@@ -48,17 +47,6 @@ public:
     std::atomic<int> lastStatus { -1 };
 };
 
-// Hears the player through the player area's door.
-class AreaListener : public Tumbra::PlayerAreaPlayerListener
-{
-public:
-    void OnTUAudioPlayerManagerSongChanged() override { ++songChanges; }
-    void OnTUAudioPlayerPlayingStatusChanged(int status) override { lastStatus = status; }
-
-    std::atomic<int> songChanges { 0 };
-    std::atomic<int> lastStatus { -1 };
-};
-
 bool WaitFor(const std::function<bool()>& done)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -91,10 +79,6 @@ TEST(SongPlayerDoors, OpenWithThePlayerCarryItsThreadsEventsAndCloseWithIt)
         EXPECT_TRUE(dispatcher.onMessageThread);
 
         Listener listener;
-        AreaListener area;
-        auto* areaPlayer = Tumbra::PlayerAreaPlayer::instance;
-        ASSERT_NE(areaPlayer, nullptr);
-        areaPlayer->addListener(&area);
         ListSongTransport::Get()->AddListener(&listener);
         Tumbra::ShellNeighbours::songPlayer->AddEventsListener(&listener);
         const juce::File riff =
@@ -109,21 +93,11 @@ TEST(SongPlayerDoors, OpenWithThePlayerCarryItsThreadsEventsAndCloseWithIt)
         ASSERT_TRUE(WaitFor([&] { return listener.listSongChanges == 1 && listener.shellSongChanges == 1; }));
         EXPECT_EQ(ListSongTransport::Get()->GetSongOriginalID(), song->GetOriginalID());
         EXPECT_EQ(Tumbra::ItemInfoPlayer::instance->GetSongID(), song->GetID());
-        ASSERT_TRUE(WaitFor([&] { return area.songChanges == 1; }));
-        EXPECT_FALSE(areaPlayer->isSongEmpty(false));
-        EXPECT_EQ(areaPlayer->GetSongID(), song->GetID());
-        EXPECT_GT(areaPlayer->GetTotalTimeAsSecond(), 0.0);
-        areaPlayer->SetTempoRatio(0.8);
-        EXPECT_DOUBLE_EQ(areaPlayer->GetTempoRatio(), 0.8);
-        areaPlayer->SetTempoRatio(1.0);
         Tumbra::ShellNeighbours::songPlayer->Play();
         EXPECT_EQ(listener.lastStatus, CTUSongPlayerControl::kPlaying);
-        EXPECT_EQ(area.lastStatus, Tumbra::PlayerAreaPlayer::kPlaying);
-        EXPECT_EQ(areaPlayer->GetPlayingStatus(), Tumbra::PlayerAreaPlayer::kPlaying);
         Tumbra::ShellNeighbours::songPlayer->Stop();
         EXPECT_EQ(listener.lastStatus, CTUSongPlayerControl::kStopped);
 
-        areaPlayer->removeListener(&area);
         ListSongTransport::Get()->RemoveListener(&listener);
         Tumbra::ShellNeighbours::songPlayer->RemoveEventsListener(&listener);
         song->Release();
@@ -132,7 +106,6 @@ TEST(SongPlayerDoors, OpenWithThePlayerCarryItsThreadsEventsAndCloseWithIt)
     EXPECT_EQ(ListSongTransport::Get(), nullptr);
     EXPECT_EQ(Tumbra::ToolbarNeighbours::songPlayer, nullptr);
     EXPECT_EQ(Tumbra::ItemInfoPlayer::instance, nullptr);
-    EXPECT_EQ(Tumbra::PlayerAreaPlayer::instance, nullptr);
     player->ShutDown();
     CTUAudioPlayerManager::DestroyInstance();
     manager->setDispatcher(nullptr);
