@@ -20,6 +20,10 @@
 // tempo and pitch given (1 when not), with the canceler on (--qxr) and
 // looping (--repeat); the line ends with underruns=..., the playing
 // callbacks its rings were too short for before the song's last second.
+// With --record the final mix of every callback goes into a raw capture
+// recorder for the whole run, as a recording does; the line then adds the
+// frames its ring refused (dropped=...) and the frames the capture file
+// holds (recorded=...).
 #include "bench/EngineBenchSupport.h"
 #include "bench/SongPlayerSupport.h"
 #include "tests/engine/JackServer.h"
@@ -28,6 +32,7 @@
 #include "engine/DrumPlayer.h"
 #include "engine/TUAudioDeviceManager.h"
 #include "engine/TUAuditionManager.h"
+#include "media/AudioRecorder.h"
 #include "gui/isolation/MovableField.h"
 #include "gui/isolation/QXRFacade.h"
 #include "gui/isolation/QXRFieldContainer.h"
@@ -108,6 +113,27 @@ private:
     CTULoopPlayer* m_player;
     bool m_bSounded = false;
     std::atomic<long long> m_short { 0 };
+};
+
+// The recorder tap a recording uses: the final stereo mix into the capture
+// ring, counting what did not fit.
+class CaptureTap : public CTUAudioProcessRecorder
+{
+public:
+    explicit CaptureTap(CTUAudioRecorder& recorder) : m_recorder(recorder) {}
+
+    void masterOutputRecording(const float* const* planes, int channels, int frames) override
+    {
+        if (channels < 2 || frames <= 0)
+            return;
+        m_dropped.fetch_add(frames - m_recorder.Push(planes, frames), std::memory_order_relaxed);
+    }
+
+    long long dropped() const { return m_dropped.load(); }
+
+private:
+    CTUAudioRecorder& m_recorder;
+    std::atomic<long long> m_dropped { 0 };
 };
 
 // Settings go to a home of the soak's own, never the user's.
@@ -208,6 +234,7 @@ int main(int argc, char** argv)
     double pitch = 0.0;
     bool qxr = false;
     bool repeat = false;
+    bool record = false;
     bool qxrDrag = false;
     for (int i = 1; i < argc; ++i)
     {
@@ -227,12 +254,14 @@ int main(int argc, char** argv)
             qxr = true;
         else if (std::strcmp(argv[i], "--repeat") == 0)
             repeat = true;
+        else if (std::strcmp(argv[i], "--record") == 0)
+            record = true;
         else if (std::strcmp(argv[i], "--qxr-drag") == 0)
             qxrDrag = true;
         else
         {
             std::fprintf(stderr,
-                         "usage: %s [--minutes N] [--riff] [--drums] [--qxr-drag] [--song FILE [--tempo T] "
+                         "usage: %s [--minutes N] [--riff] [--drums] [--qxr-drag] [--record] [--song FILE [--tempo T] "
                          "[--pitch P] [--qxr] [--repeat]]\n",
                          argv[0]);
             return 2;
@@ -315,6 +344,21 @@ int main(int argc, char** argv)
             drumPull = std::make_unique<CountedLoopPull>(drumPlayer);
             processor.setDrum(drumPull.get());
         }
+        std::unique_ptr<CTUAudioRecorder> recorder;
+        std::unique_ptr<CaptureTap> capture;
+        const juce::File captureFile = juce::File::getSpecialLocation(juce::File::userHomeDirectory)
+                                           .getChildFile(".cache/soak-capture.pcm");
+        if (record)
+        {
+            captureFile.getParentDirectory().createDirectory();
+            recorder = TUCreateAudioRecorder("PCM", captureFile.getFullPathName(), 44100.0, 2, 360);
+            if (recorder != nullptr)
+            {
+                recorder->Start();
+                capture = std::make_unique<CaptureTap>(*recorder);
+                processor.setRecorder(capture.get());
+            }
+        }
         processor.SetEnabled(true);
 
         CTUAudioDeviceManager* devices = CGRVSingleton<CTUAudioDeviceManager>::CreateInstance();
@@ -325,7 +369,12 @@ int main(int argc, char** argv)
             devices->LoadState();
         }
         juce::AudioIODevice* device = juceDevices->getCurrentAudioDevice();
-        if (device == nullptr)
+        if (record && recorder == nullptr)
+        {
+            std::fprintf(stderr, "the capture recorder could not be made\n");
+            result = 5;
+        }
+        else if (device == nullptr)
         {
             std::fprintf(stderr, "the JACK device did not open\n");
             result = 4;
@@ -346,6 +395,13 @@ int main(int argc, char** argv)
             const int xruns = device->getXRunCount();
             const double periodMs = 1000.0 * device->getCurrentBufferSizeSamples() / device->getCurrentSampleRate();
             devices->SetProcessor(nullptr);
+            long long recorded = 0;
+            if (recorder != nullptr)
+            {
+                recorder->Stop();
+                recorder.reset();
+                recorded = captureFile.getSize() / 4;
+            }
             std::printf("callbacks=%lld xruns=%d worst_callback_ms=%.3f period_ms=%.3f", processor.callbacks(),
                         xruns, processor.worstMs(), periodMs);
             if (riffPull != nullptr)
@@ -357,6 +413,8 @@ int main(int argc, char** argv)
             if (qxrDrag)
                 std::printf(" qxr_drag_events=%ld longest_drag_event_ms=%.3f longest_manager_lock_wait_ms=%.3f",
                             drag.events, drag.longestEventMs, drag.longestLockWaitMs);
+            if (capture != nullptr)
+                std::printf(" dropped=%lld recorded=%lld", capture->dropped(), recorded);
             std::printf("\n");
             std::fflush(stdout);
         }

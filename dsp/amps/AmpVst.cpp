@@ -1,6 +1,7 @@
 #include "dsp/amps/AmpVst.h"
 
 #include "dsp/framework/ClipperLanes.h"
+#include "dsp/framework/SimdIdioms.h"
 #include "dsp/framework/Sections.h"
 #include "dsp/framework/SkewedStages.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <type_traits>
 
 using KSFX::Guard;
 using KSFX::Limit;
@@ -166,68 +167,93 @@ void CKSFXDlyDelayVst::ProcessReplacing(float** inputs, float** outputs, int fra
     std::int32_t ledOn = m_iBeatLedOn.load(std::memory_order_relaxed);
     float led = m_fBeatLed.load(std::memory_order_relaxed);
 
-    for (int i = 0; i < frames; ++i)
-    {
-        led = StepTapAndBeat(kTapTimeoutSamples, d1, beatCount, ledOn);
+    // The feed, the cross feed and the rhythm mix hold for the whole block: each
+    // combination runs its own loop, so no sample tests them.
+    const auto run = [&](auto monoForm, auto crossForm, auto rhythmForm) __attribute__((always_inline)) {
+        constexpr bool kMonoFeed = decltype(monoForm)::value;
+        constexpr bool kCrossFeed = decltype(crossForm)::value;
+        constexpr bool kRhythmMix = decltype(rhythmForm)::value;
+        for (int i = 0; i < frames; ++i)
+        {
+            led = StepTapAndBeat(kTapTimeoutSamples, d1, beatCount, ledOn);
 
-        const float left = KSFX::FlushInput(inputs[0][i]);
-        const float right = KSFX::FlushInput(inputs[1][i]);
-        const float side = KSFX::FlushInput(inputs[2][i]);
+            const float left = KSFX::FlushInput(inputs[0][i]);
+            const float right = KSFX::FlushInput(inputs[1][i]);
+            const float side = KSFX::FlushInput(inputs[2][i]);
 
-        inputSmooth = Guard(KSFX::Smooth(inputSmooth, inputTarget, k));
-        feedbackSmooth = Guard(KSFX::Smooth(feedbackSmooth, feedbackTarget, k));
-        toneSmooth = Guard(KSFX::Smooth(toneSmooth, toneTarget, k));
-        duckSmooth = Guard(KSFX::Smooth(duckSmooth, duckTarget, k));
-        wetSmooth = Guard(KSFX::Smooth(wetSmooth, wetTarget, k));
+            inputSmooth = Guard(KSFX::Smooth(inputSmooth, inputTarget, k));
+            feedbackSmooth = Guard(KSFX::Smooth(feedbackSmooth, feedbackTarget, k));
+            toneSmooth = Guard(KSFX::Smooth(toneSmooth, toneTarget, k));
+            duckSmooth = Guard(KSFX::Smooth(duckSmooth, duckTarget, k));
+            wetSmooth = Guard(KSFX::Smooth(wetSmooth, wetTarget, k));
 
-        const float leftFeed = monoFeed ? 0.5f * left + 0.5f * right : left;
-        const float gain = Limit(2.0f * inputSmooth);
-        const float inL = Limit(leftFeed * gain);
-        const float inR = Limit(right * gain);
+            float leftFeed = left;
+            if constexpr (kMonoFeed)
+                leftFeed = 0.5f * left + 0.5f * right;
+            const float gain = Limit(2.0f * inputSmooth);
+            const float inL = Limit(leftFeed * gain);
+            const float inR = Limit(right * gain);
 
-        const std::uint32_t frame = writePos & mask;
-        StoreWord(memory[2 * frame], nextL);
-        StoreWord(memory[2 * frame + 1], nextR);
+            const std::uint32_t frame = writePos & mask;
+            StoreWord(memory[2 * frame], nextL);
+            StoreWord(memory[2 * frame + 1], nextR);
 
-        const float uL = Limit(tap1 * feedbackSmooth + inL);
-        const float uR = Limit(tap2 * feedbackSmooth + inR);
-        toneL = Guard((1.0f - toneSmooth) * uL + toneSmooth * toneL);
-        toneR = Guard((1.0f - toneSmooth) * uR + toneSmooth * toneR);
-        nextL = crossFeed ? toneR : toneL;
-        nextR = crossFeed ? toneL : toneR;
+            const float uL = Limit(tap1 * feedbackSmooth + inL);
+            const float uR = Limit(tap2 * feedbackSmooth + inR);
+            toneL = Guard((1.0f - toneSmooth) * uL + toneSmooth * toneL);
+            toneR = Guard((1.0f - toneSmooth) * uR + toneSmooth * toneR);
+            nextL = kCrossFeed ? toneR : toneL;
+            nextR = kCrossFeed ? toneL : toneR;
 
-        // Ducking: a peak follower on the high-passed side chain pulls the repeats down.
-        const float s = Limit(0.5f * side);
-        const float h = Guard(hpfB0 * s + hpfB1 * hpfIn + hpfA1 * hpfOut);
-        hpfIn = s;
-        hpfOut = h;
-        const float e = std::fabs(Limit(32.0f * h * duckSmooth));
-        envPeak = std::fmax(envDecay * envPeak, e);
-        const float previousEnv = duckEnv;
-        duckEnv = Guard(envCoef * previousEnv + (1.0f - envCoef) * envPeak);
-        const float wet = (1.0f - previousEnv) * wetSmooth;
+            // Ducking: a peak follower on the high-passed side chain pulls the repeats down.
+            const float s = Limit(0.5f * side);
+            const float h = Guard(hpfB0 * s + hpfB1 * hpfIn + hpfA1 * hpfOut);
+            hpfIn = s;
+            hpfOut = h;
+            const float e = std::fabs(Limit(32.0f * h * duckSmooth));
+            envPeak = std::fmax(envDecay * envPeak, e);
+            const float previousEnv = duckEnv;
+            duckEnv = Guard(envCoef * previousEnv + (1.0f - envCoef) * envPeak);
+            const float wet = (1.0f - previousEnv) * wetSmooth;
 
-        float outL;
-        float outR;
+            float outL;
+            float outR;
+            if constexpr (kRhythmMix)
+            {
+                const float previousSum = rhythmSum;
+                rhythmSum = Limit(tap1Gain * tap1 + tap2Gain * tap2);
+                outL = Limit(left + previousSum * wet);
+                outR = Limit(right + rhythmSum * wet);
+            }
+            else
+            {
+                outL = Limit(left + tap1 * wet);
+                outR = Limit(right + (tap2 + rhythmSum) * wet);
+            }
+            outputs[0][i] = outL;
+            outputs[1][i] = outR;
+
+            tap1 = LoadWord(memory[2 * ((writePos - d1) & mask)]);
+            tap2 = LoadWord(memory[2 * ((writePos - d2) & mask) + tap2Lane]);
+            ++writePos;
+        }
+    };
+    const auto withRhythm = [&](auto monoForm, auto crossForm) __attribute__((always_inline)) {
         if (rhythmMix)
-        {
-            const float previousSum = rhythmSum;
-            rhythmSum = Limit(tap1Gain * tap1 + tap2Gain * tap2);
-            outL = Limit(left + previousSum * wet);
-            outR = Limit(right + rhythmSum * wet);
-        }
+            run(monoForm, crossForm, std::true_type {});
         else
-        {
-            outL = Limit(left + tap1 * wet);
-            outR = Limit(right + (tap2 + rhythmSum) * wet);
-        }
-        outputs[0][i] = outL;
-        outputs[1][i] = outR;
-
-        tap1 = LoadWord(memory[2 * ((writePos - d1) & mask)]);
-        tap2 = LoadWord(memory[2 * ((writePos - d2) & mask) + tap2Lane]);
-        ++writePos;
-    }
+            run(monoForm, crossForm, std::false_type {});
+    };
+    const auto withCross = [&](auto monoForm) __attribute__((always_inline)) {
+        if (crossFeed)
+            withRhythm(monoForm, std::true_type {});
+        else
+            withRhythm(monoForm, std::false_type {});
+    };
+    if (monoFeed)
+        withCross(std::true_type {});
+    else
+        withCross(std::false_type {});
 
     StoreWord(ram.fToneLpfL, toneL);
     StoreWord(ram.fToneLpfR, toneR);

@@ -3,6 +3,7 @@
 #include "dsp/pedals/KSFXPdlDriveVst.h"
 #include "dsp/pedals/PedalParameterUtil.h"
 #include "dsp/framework/ClipperLanes.h"
+#include "dsp/framework/SimdIdioms.h"
 #include "dsp/framework/SkewedStages.h"
 
 // The stages of the drive record that every drive model runs the same way (and the
@@ -75,23 +76,8 @@ public:
                 shaped[p][kAt - 1 - k] = m_aafShaped[p][k];
         }
 
-        const __m128 scale = _mm_set1_ps(m_fScale);
-        for (int i = 0; i < padded; i += 4)
-        {
-            const __m128 u0 = _mm_load_ps(input + kAt + i);
-            const __m128 u1 = _mm_loadu_ps(input + kAt + i - 1);
-            const __m128 u2 = _mm_loadu_ps(input + kAt + i - 2);
-            const __m128 u3 = _mm_loadu_ps(input + kAt + i - 3);
-            const __m128 g = _mm_load_ps(gains + i);
-            for (int p = 0; p < kNumPhases; ++p)
-            {
-                __m128 sum = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(m_afInterp[p]), u0), _mm_mul_ps(_mm_set1_ps(m_afInterp[p + 4]), u1));
-                sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(m_afInterp[p + 8]), u2));
-                sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(m_afInterp[p + 12]), u3));
-                const __m128 e = _mm_mul_ps(g, sum);
-                _mm_store_ps(scaled[p] + i, KSFX::Lanes::Guard(KSFX::Lanes::Limit(_mm_mul_ps(e, scale))));
-            }
-        }
+        float* scaledPhases[kNumPhases] = { scaled[0], scaled[1], scaled[2], scaled[3] };
+        KSFX::InterpolateLanes(m_afInterp, input + kAt, gains, m_fScale, scaledPhases, padded);
         float* phases[kNumPhases];
         for (int p = 0; p < kNumPhases; ++p)
         {

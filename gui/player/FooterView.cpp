@@ -130,7 +130,7 @@ void FooterView::update()
 
     const bool qxrOn = m_pEffectManager != nullptr && !m_pEffectManager->GetQXRSettings().isBypass();
     m_apButtons[kQXR]->SetState(qxrOn ? 1 : 0);
-    m_apButtons[kAutoChange]->SetState(m_pPlayer != nullptr && m_pPlayer->IsAutoChangeOn() ? 1 : 0);
+    m_apButtons[kAutoChange]->SetState(m_pPlayer != nullptr && m_pPlayer->IsAutoChangeEnabled() ? 1 : 0);
 
     const bool loaded = m_pPlayer != nullptr && !m_pPlayer->isSongEmpty(false);
     for (int index : { kPlayPause, kRewind, kForward, kQuickRewind, kQXR, kAutoChange })

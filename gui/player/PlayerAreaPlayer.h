@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/TUSeqPlayer.h"
+
 #include <juce_core/juce_core.h>
 
 class CTUItemData;
@@ -19,9 +21,18 @@ public:
     // Status as GetPlayingStatus and GetRecordingStatus answer it.
     virtual void OnTUAudioPlayerPlayingStatusChanged(int /*status*/) {}
     virtual void OnTUAudioPlayerRecordingStatusChanged(int /*status*/) {}
-    virtual void OnTUAudioPlayerAutoChangeModeChanged(bool /*on*/) {}
     // Recording preview entered or left.
     virtual void previewStatusChanged() {}
+
+    // The current song's markers, each with the record's index and id.
+    virtual void OnTUAudioPlayerSeqPlayerChanged() {}
+    virtual void OnTUAudioPlayerSeqCurDataIndexChanged(int /*index*/, juce::Uuid /*id*/) {}
+    virtual void OnTUAudioPlayerSeqDataAdded(int /*index*/, juce::Uuid /*id*/) {}
+    virtual void OnTUAudioPlayerSeqDataRemoved(int /*index*/, juce::Uuid /*id*/) {}
+    virtual void OnTUAudioPlayerSeqDataChanged(int /*index*/, juce::Uuid /*id*/) {}
+    virtual void OnTUAudioPlayerSelectedSeqDataChanged(int /*index*/, juce::Uuid /*id*/) {}
+    virtual void OnTUAudioPlayerABChanged(bool /*on*/) {}
+    virtual void OnTUAudioPlayerAutoChangeModeChanged(bool /*on*/) {}
 };
 
 // What the player area's views use of the song player. The application sets
@@ -79,9 +90,6 @@ public:
     virtual void setPitchChangeEnabled(bool /*enabled*/) {}
     // 2 while recording, as the playing status.
     virtual int GetRecordingStatus() { return kStopped; }
-    virtual bool IsAutoChangeOn() { return false; }
-    // The current song's library identifier; null without a song.
-    virtual juce::Uuid GetSongID() { return {}; }
     // What a drop onto the timeline does before it imports: stop playing
     // and recording, then let the song go.
     virtual void Stop() {}
@@ -89,6 +97,28 @@ public:
     virtual void ClearSong() {}
     // Loads the library item as the current song.
     virtual void SetSong(CTUItemData* /*item*/) {}
+    // --- the current song's markers, in time order, the two loop markers
+    // among them. A record comes as a copy taken under the player's lock;
+    // its program items stay valid while the record does, that is until the
+    // message thread edits it or the song changes.
+    virtual juce::Uuid GetSongID() { return juce::Uuid::null(); }
+    virtual bool IsAutoChangeEnabled() { return false; }
+    // With true, without the loop markers; 0 without a marker sequence.
+    virtual int GetNumSeqData(bool /*withoutLoopMarkers*/) { return 0; }
+    virtual bool GetSeqDataByIndex(int /*index*/, tagTUSeqData& /*record*/) { return false; }
+    virtual bool GetSeqDataByID(const juce::Uuid& /*id*/, tagTUSeqData& /*record*/) { return false; }
+    virtual int GetSeqDataIndex(const juce::Uuid& /*id*/) { return -1; }
+    // The new record's index; -1 when refused (a full sequence alerts).
+    virtual int AddSeqData(double /*seconds*/, const juce::Uuid& /*guitarProgram*/, const juce::Uuid& /*qxrProgram*/,
+                           int /*qxrSwitch*/, int /*flags*/, bool /*selected*/, bool /*switchAutoChangeOn*/)
+    {
+        return -1;
+    }
+    virtual void RemoveSeqData(int /*index*/) {}
+    virtual void ChangeSeqDataTime(int /*index*/, double /*seconds*/) {}
+    virtual void SetSeqEffectID(int /*index*/, const juce::Uuid& /*program*/) {}
+    virtual void SetSeqGRemID(int /*index*/, const juce::Uuid& /*program*/) {}
+    virtual void SelectSeqData(int /*index*/, bool /*exclusive*/) {}
 
     virtual void addListener(PlayerAreaPlayerListener* listener) = 0;
     virtual void removeListener(PlayerAreaPlayerListener* listener) = 0;

@@ -23,6 +23,8 @@ public:
     void SetImage(const juce::Image& strip, int numStates);
     void setNumState(int numStates) { m_iNumStates = numStates; }
     int getNumState() const noexcept { return m_iNumStates; }
+    const juce::Image& getImageStrip() const noexcept { return m_imageStrip; }
+    float getDisabledOpacity() const noexcept { return m_fDisabledOpacity; }
     void SetState(int state);
     int GetState() const noexcept { return m_iState; }
     // A blink state outside 0 .. states - 1 (the owner passes -1) stops it.

@@ -4,6 +4,9 @@
 
 #include "app/core/Preferences.h"
 #include "engine/TUAudioDeviceManager.h"
+#include "media/AudioRecorder.h"
+#include "media/RecordingConverter.h"
+#include "tests/media/RecordingSupport.h"
 
 #include <juce_events/juce_events.h>
 
@@ -202,4 +205,81 @@ TEST_F(JackDevice, AConnectedInterfaceThatNoDriverListsLeavesThePlayingDevice)
     ASSERT_NE(device(), nullptr);
     EXPECT_EQ(manager->GetAudioDeviceManager()->getAudioDeviceSetup().outputDeviceName, "system");
     EXPECT_TRUE(passesArrive(10));
+}
+
+TEST_F(JackDevice, TheFinalMixIsCapturedAndConvertedToMp3AndAac)
+{
+    // A recording's road under the real callback: the final mix into the
+    // capture recorder, then into the compressed formats with the real
+    // encoders, read back by our compressed reader and by ffprobe.
+    struct CaptureTap : CTUAudioProcessRecorder
+    {
+        explicit CaptureTap(CTUAudioRecorder& r) : recorder(r) {}
+        void masterOutputRecording(const float* const* planes, int channels, int frames) override
+        {
+            if (channels >= 2)
+                dropped += frames - recorder.Push(planes, frames);
+        }
+        CTUAudioRecorder& recorder;
+        std::atomic<int> dropped { 0 };
+    };
+
+    // The application's own bundle: its resources for the effect chain, and
+    // the encoder program the build linked into it.
+    platform::Bundle::setMainBundleFolder(juce::File(TUMBRA_APP_BUNDLE_DIR));
+    CGRVResource::CreateInstance();
+    CTUEffectManager* effects = CGRVSingleton<CTUEffectManager>::CreateInstance();
+    ASSERT_TRUE(effects->initialize());
+    processor->setEffect(effects);
+
+    tumbra::test::TempFolder folder;
+    const juce::File capture = folder.child("take.pcm");
+    saveSetup();
+    openManager();
+    ASSERT_NE(device(), nullptr);
+    auto recorder = TUCreateAudioRecorder("PCM", capture.getFullPathName(), 44100.0, 2, 360);
+    ASSERT_NE(recorder, nullptr);
+    recorder->Start();
+    CaptureTap tap(*recorder);
+    processor->addRecorderCallback(&tap);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (recorder->GetFramesAccepted() < 44100 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    processor->removeRecorderCallback(&tap);
+    const long long accepted = recorder->GetFramesAccepted();
+    recorder->Stop();
+    recorder.reset();
+    ASSERT_GE(accepted, 44100);
+    EXPECT_EQ(tap.dropped.load(), 0);
+    EXPECT_EQ(capture.getSize(), accepted * 4);
+    // The song's tone reached the mix.
+    {
+        const auto bytes = tumbra::test::readFile(capture);
+        const auto* samples = static_cast<const std::int16_t*>(bytes.getData());
+        int peak = 0;
+        for (std::size_t i = 0; i < bytes.getSize() / 2; ++i)
+            peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+        EXPECT_GT(peak, 1000);
+    }
+
+    const std::tuple<int, const char*, int> formats[] = { { 3, "mp3", 192000 }, { 2, "aac", 192000 } };
+    for (const auto& [format, codec, bitRate] : formats)
+    {
+        const juce::File copy = folder.child("copy.pcm");
+        ASSERT_TRUE(capture.copyFileTo(copy));
+        const auto outcome = TUConvertCapture(copy, format, 4, nullptr, "Jam", folder.file(), false);
+        ASSERT_TRUE(outcome.result.existsAsFile()) << codec;
+        EXPECT_EQ(outcome.formatWord, format == 3 ? "MP3" : "AAC");
+        const long long frames = tumbra::test::framesOf(outcome.result);
+        EXPECT_NEAR(static_cast<double>(frames), static_cast<double>(accepted), 2000.0) << codec;
+        const auto [probedCodec, probedRate] = tumbra::test::probe(outcome.result);
+        EXPECT_EQ(probedCodec, codec);
+        EXPECT_NEAR(probedRate, bitRate, 40000) << codec;
+    }
+
+    closeManager();
+    processor->setEffect(nullptr);
+    CGRVSingleton<CTUEffectManager>::DestroyInstance();
+    CGRVResource::DestroyInstance();
+    platform::Bundle::setMainBundleFolder({});
 }

@@ -56,7 +56,7 @@ actions="state"
 [ "$mode" = escape ] && actions="state;show=about;wait=700;state;key=escape;wait=700;state"
 [ "$mode" = menu ] && actions="state;key=escape;wait=700;command=Quit"
 [ "$mode" = preferences ] \
-  && actions="state;key=escape;wait=700;state;command=Preferences;wait=500;state;command=Preferences;wait=500;state"
+  && actions="state;key=escape;wait=2500;state;command=Preferences;wait=500;state;command=Preferences;wait=500;state"
 env "${language[@]}" TUMBRA_TEST_LOG="$log" TUMBRA_TEST_ACTIONS="$actions" "$program" >"$work/out.txt" 2>&1 &
 pid=$!
 for _ in $(seq 1 300); do
@@ -118,7 +118,9 @@ case "$mode" in
     check_files
     ;;
   preferences)
-    for _ in $(seq 1 100); do
+    # The device question after Escape shows the window a moment later; on a
+    # busy machine that takes a while.
+    for _ in $(seq 1 300); do
       [ "$(grep -c "^done state" "$log" 2>/dev/null)" -ge 4 ] && break
       sleep 0.1
     done

@@ -1,8 +1,9 @@
 // The player area's pictures: the timeline's lanes (770 wide: the ruler, the
-// waveform lane), its playhead and drop icon, the transport footer, the
+// waveform lane, the strip of the two auto-change lanes with the scroll
+// bar's place under them, and the lanes' marker buttons, one strip per
+// region colour), its playhead and drop icon, the transport footer, the
 // playback time, the tempo and pitch editors, the song information icons and
-// the artwork box. The area is 970 x 200: a 56-high footer under a 200-wide
-// status column and the 770-wide timeline (22 + 90 + 32 high).
+// the artwork box.
 #include "resources/tools/artwork/ArtworkSpec.h"
 
 namespace artwork
@@ -65,5 +66,14 @@ void addTimelineImages(ImageList& images)
     // The artwork box and its placeholder cover.
     images.push_back(image("BackgroundArtwork", Kind::Tile, 90, 90, 0xFF101010));
     images.push_back(image("ArtworkCommon", Kind::Plate, 200, 200, 0xFF3A3A46, "NO ARTWORK"));
+    images.push_back(image("BackgroundAutoChange", Kind::Tile, 770, 60, 0xFF1E1E1E));
+    // The lanes' region colours, darkened so that the caption reads.
+    const juce::uint32 colours[] = { 0xFFFFEF03, 0xFFF29300, 0xFFE50E83, 0xFF00A1E9, 0xFF009E41 };
+    for (int i = 0; i < 5; ++i)
+    {
+        const auto face = juce::Colour(colours[i]).darker(0.3f).getARGB();
+        images.push_back(strip("MarkerIconEffect" + juce::String(i + 1), 13, 17, 1, "E", face));
+        images.push_back(strip("MarkerIconQXR" + juce::String(i + 1), 13, 17, 1, "G", face));
+    }
 }
 } // namespace artwork

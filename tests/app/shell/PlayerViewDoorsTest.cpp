@@ -80,7 +80,7 @@ TEST_F(PlayerViewDoorsTest, TheViewsFollowTheRealPlayersSongAndTheTablesSwitchIt
         EXPECT_GE(index, 0);
         EXPECT_EQ(player->GetNumSeqData(true), 1);
         EXPECT_TRUE(player->IsAutoChangeEnabled());
-        EXPECT_TRUE(area->IsAutoChangeOn());
+        EXPECT_TRUE(area->IsAutoChangeEnabled());
 
         // The tempo and pitch editors' and the status column's part of the door.
         EXPECT_EQ(area->GetSongID(), player->GetSongID());

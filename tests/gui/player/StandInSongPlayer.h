@@ -88,7 +88,7 @@ public:
     double GetPitchRatio() override { return pitch; }
     void SetPitchRatio(double r) override { pitch = r; }
     int GetRecordingStatus() override { return recordingStatus; }
-    bool IsAutoChangeOn() override { return autoChange; }
+    bool IsAutoChangeEnabled() override { return autoChange; }
     juce::Uuid GetSongID() override { return loaded ? songID : juce::Uuid::null(); }
     void Stop() override
     {

@@ -4,6 +4,7 @@
 #include "gui/player/WaveformView.h"
 #include "gui/toolkit/Palette.h"
 #include "tests/app/shell/window/WindowFixture.h"
+#include "tests/gui/player/PointerScript.h"
 #include "tests/gui/player/SongFiles.h"
 #include "tests/gui/player/StandInSongPlayer.h"
 
@@ -64,60 +65,7 @@ protected:
         player.b = b;
     }
 
-    // One pointer script: every position is in the view's pixels.
-    class Script
-    {
-    public:
-        explicit Script(const juce::Component& c) : m_view(c) {}
-        Script& at(int x, int y)
-        {
-            const auto p = m_view.localPointToGlobal(juce::Point<int>(x, y));
-            m_args.addArray({ "mousemove", juce::String(p.x), juce::String(p.y), "sleep", "0.04" });
-            m_last = { x, y };
-            return *this;
-        }
-        Script& down()
-        {
-            m_args.addArray({ "mousedown", "1", "sleep", "0.05" });
-            return *this;
-        }
-        Script& up()
-        {
-            m_args.addArray({ "mouseup", "1", "sleep", "0.05" });
-            return *this;
-        }
-        Script& key(const char* action, const char* name)
-        {
-            m_args.addArray({ action, name, "sleep", "0.05" });
-            return *this;
-        }
-        // To (x, y) in even steps, each seen as its own drag event.
-        Script& glide(int x, int y, int steps = 10)
-        {
-            const auto from = m_last;
-            for (int i = 1; i <= steps; ++i)
-                at(from.x + (x - from.x) * i / steps, from.y + (y - from.y) * i / steps);
-            return *this;
-        }
-        // Runs the script while the message loop goes on.
-        void run()
-        {
-            juce::ChildProcess process;
-            juce::StringArray command { "xdotool" };
-            command.addArray(m_args);
-            ASSERT_TRUE(process.start(command, 0));
-            for (int i = 0; i < 1000 && process.isRunning(); ++i)
-                pump(10);
-            ASSERT_FALSE(process.isRunning());
-            pump(60);
-            m_args.clear();
-        }
-
-    private:
-        const juce::Component& m_view;
-        juce::StringArray m_args;
-        juce::Point<int> m_last;
-    };
+    using Script = playertest::PointerScript;
 
     Script drag(int x0, int x1, int y = 45)
     {

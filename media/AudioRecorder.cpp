@@ -1,0 +1,300 @@
+#include "media/AudioRecorder.h"
+
+#include "app/core/TUUtilities.h"
+#include "media/AiffFileWrite.h"
+#include "media/JuceAudioFileWrite.h"
+#include "media/WavFileWrite.h"
+#include "platform/codec/AacFileEncoder.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace
+{
+std::atomic<CTUAudioRecorder::CommandFunction> commandFunction { nullptr };
+
+constexpr int kPollMs = 10;
+
+long long lengthLimit(int maxMinutes, double sampleRate)
+{
+    if (maxMinutes <= 0 || !(sampleRate > 0.0))
+        return 0;
+    const double frames = static_cast<double>(maxMinutes) * 60.0 * sampleRate;
+    return static_cast<long long>(std::min(frames, static_cast<double>(std::numeric_limits<int>::max())));
+}
+
+std::wstring widePath(const juce::String& path)
+{
+    return path.toWideCharPointer();
+}
+} // namespace
+
+void CTUAudioRecorder::SetCommandFunction(CommandFunction function)
+{
+    commandFunction = function;
+}
+
+std::int16_t CTUAudioRecorder::ToCaptureSample(float sample)
+{
+    if (!(sample == sample))
+        return 0;
+    const float clamped = std::clamp(sample, -1.0f, 1.0f);
+    return static_cast<std::int16_t>(clamped * 32767.9f);
+}
+
+CTUAudioRecorder::CTUAudioRecorder(const juce::String& path, double sampleRate, int channels, int maxMinutes)
+    : juce::Thread("CTUAudioRecorder"), m_sPath(path), m_dSampleRate(sampleRate), m_iChannels(std::max(1, channels)),
+      m_llLimit(lengthLimit(maxMinutes, sampleRate)),
+      m_aRing(static_cast<std::size_t>(m_iChannels), std::vector<float>(kRingFrames)),
+      m_aBlocks(static_cast<std::size_t>(m_iChannels), std::vector<float>(kBlockFrames))
+{
+    for (auto& block : m_aBlocks)
+        m_aBlockPlanes.push_back(block.data());
+}
+
+CTUAudioRecorder::~CTUAudioRecorder()
+{
+    StopWriter();
+}
+
+void CTUAudioRecorder::Start()
+{
+    startThread();
+}
+
+void CTUAudioRecorder::Stop()
+{
+    StopWriter();
+}
+
+void CTUAudioRecorder::StopWriter()
+{
+    signalThreadShouldExit();
+    notify();
+    stopThread(-1);
+}
+
+int CTUAudioRecorder::Push(const float* const* planes, int frames)
+{
+    if (planes == nullptr || frames <= 0)
+        return 0;
+    long long wanted = frames;
+    const long long accepted = m_llAccepted.load(std::memory_order_relaxed);
+    if (m_llLimit > 0)
+        wanted = std::min(wanted, m_llLimit - accepted);
+    if (wanted <= 0)
+        return 0;
+    const int n = static_cast<int>(std::min<long long>(wanted, kRingFrames - m_iFill.load(std::memory_order_acquire)));
+    if (n <= 0)
+        return 0;
+
+    const int first = std::min(n, kRingFrames - m_iWriteIndex);
+    for (int c = 0; c < m_iChannels; ++c)
+    {
+        float* ring = m_aRing[static_cast<std::size_t>(c)].data();
+        std::copy_n(planes[c], first, ring + m_iWriteIndex);
+        std::copy_n(planes[c] + first, n - first, ring);
+    }
+    m_iWriteIndex = (m_iWriteIndex + n) % kRingFrames;
+    m_iFill.fetch_add(n, std::memory_order_acq_rel);
+
+    m_llAccepted.store(accepted + n, std::memory_order_relaxed);
+    if (m_llLimit > 0 && accepted + n >= m_llLimit)
+        m_bLimitReached.store(true, std::memory_order_release);
+    return n;
+}
+
+bool CTUAudioRecorder::TakeAndWrite(int frames)
+{
+    const int first = std::min(frames, kRingFrames - m_iReadIndex);
+    for (int c = 0; c < m_iChannels; ++c)
+    {
+        const float* ring = m_aRing[static_cast<std::size_t>(c)].data();
+        float* block = m_aBlockPlanes[static_cast<std::size_t>(c)];
+        std::copy_n(ring + m_iReadIndex, first, block);
+        std::copy_n(ring, frames - first, block + first);
+    }
+    m_iReadIndex = (m_iReadIndex + frames) % kRingFrames;
+    m_iFill.fetch_sub(frames, std::memory_order_acq_rel);
+    return Write(m_aBlockPlanes.data(), frames);
+}
+
+void CTUAudioRecorder::run()
+{
+    while (!threadShouldExit())
+    {
+        if (m_bLimitReached.load(std::memory_order_acquire))
+        {
+            if (const auto invoke = commandFunction.load())
+                invoke(kLimitReachedCommand);
+            break;
+        }
+        // A block is taken only when more than one block is buffered.
+        if (m_iFill.load(std::memory_order_acquire) <= kBlockFrames)
+        {
+            wait(kPollMs);
+            continue;
+        }
+        if (!TakeAndWrite(kBlockFrames))
+            return;
+    }
+    for (int n; (n = std::min(m_iFill.load(std::memory_order_acquire), kBlockFrames)) > 0;)
+        if (!TakeAndWrite(n))
+            return;
+}
+
+CTURawPcmAudioRecorder::CTURawPcmAudioRecorder(const juce::String& path, double sampleRate, int channels,
+                                               int maxMinutes)
+    : CTUAudioRecorder(path, sampleRate, channels, maxMinutes),
+      m_aInterleaved(static_cast<std::size_t>(kBlockFrames * GetNumChannels()))
+{
+    const juce::File file(path);
+    if (!juce::File::isAbsolutePath(path) || file.isDirectory())
+        return;
+    auto stream = std::make_unique<juce::FileOutputStream>(file, kStreamBufferBytes);
+    // The stream appends to a file already there; a recording replaces it.
+    if (stream->openedOk() && stream->setPosition(0) && stream->truncate().wasOk())
+        m_pStream = std::move(stream);
+}
+
+CTURawPcmAudioRecorder::~CTURawPcmAudioRecorder()
+{
+    StopWriter();
+    if (m_pStream != nullptr)
+        m_pStream->flush();
+}
+
+bool CTURawPcmAudioRecorder::Write(float** planes, int frames)
+{
+    const int channels = GetNumChannels();
+    std::uint16_t* out = m_aInterleaved.data();
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            *out++ = juce::ByteOrder::swapIfBigEndian(static_cast<std::uint16_t>(ToCaptureSample(planes[c][i])));
+    const auto bytes = static_cast<std::size_t>(frames * channels) * sizeof(std::uint16_t);
+    // A refused write is not fatal to a capture: the count still advances so
+    // that the header stays consistent with the frames the recording took.
+    m_pStream->write(m_aInterleaved.data(), bytes);
+    m_uiDataBytes += static_cast<std::uint32_t>(bytes);
+    return true;
+}
+
+CTUWavAudioRecorder::CTUWavAudioRecorder(const juce::String& path, double sampleRate, int channels, int maxMinutes)
+    : CTURawPcmAudioRecorder(path, sampleRate, channels, maxMinutes)
+{
+    if (m_pStream != nullptr)
+        CreateHeader();
+}
+
+CTUWavAudioRecorder::~CTUWavAudioRecorder()
+{
+    StopWriter();
+    if (m_pStream == nullptr)
+        return;
+    m_pStream->setPosition(4);
+    m_pStream->writeInt(static_cast<int>(m_uiDataBytes + 36));
+    m_pStream->setPosition(40);
+    m_pStream->writeInt(static_cast<int>(m_uiDataBytes));
+    m_pStream->flush();
+}
+
+void CTUWavAudioRecorder::CreateHeader()
+{
+    const auto channels = static_cast<short>(GetNumChannels());
+    const auto rate = static_cast<int>(GetSampleRate());
+    juce::FileOutputStream& out = *m_pStream;
+    out.write("RIFF", 4);
+    out.writeInt(0);
+    out.write("WAVEfmt ", 8);
+    out.writeInt(16);
+    out.writeShort(1);
+    out.writeShort(channels);
+    out.writeInt(rate);
+    out.writeInt(rate * channels * 2);
+    out.writeShort(static_cast<short>(channels * 2));
+    out.writeShort(16);
+    out.write("data", 4);
+    out.writeInt(0);
+}
+
+CTUPcmAudioRecorder::CTUPcmAudioRecorder(const juce::String& formatWord, const juce::String& path, double sampleRate,
+                                         int channels, int maxMinutes)
+    : CTUAudioRecorder(path, sampleRate, channels, maxMinutes)
+{
+    if (formatWord == "AIFF")
+        OpenWriter(std::make_unique<CAiffFileWrite>(), 0);
+    else if (formatWord == "WAVE")
+        OpenWriter(std::make_unique<CWavFileWrite>(), 0);
+}
+
+CTUPcmAudioRecorder::~CTUPcmAudioRecorder()
+{
+    StopWriter();
+    m_pWriter.reset();
+}
+
+void CTUPcmAudioRecorder::OpenWriter(std::unique_ptr<CAudioFileWriteBase> writer, int option)
+{
+    const auto path = widePath(GetPath());
+    if (writer->OpenFile(path.c_str(), static_cast<unsigned>(GetSampleRate()), 16,
+                         static_cast<unsigned short>(GetNumChannels()), option)
+        == 0)
+        m_pWriter = std::move(writer);
+}
+
+bool CTUPcmAudioRecorder::Write(float** planes, int frames)
+{
+    m_pWriter->WriteAudioData(planes, static_cast<unsigned>(frames));
+    return true;
+}
+
+CTUMp3AudioRecorder::CTUMp3AudioRecorder(const juce::String& path, double sampleRate, int channels, int maxMinutes)
+    : CTUPcmAudioRecorder({}, path, sampleRate, channels, maxMinutes)
+{
+    const juce::File encoder(CTUUtilities::getLAMEApplicationPath());
+    if (encoder.existsAsFile())
+        OpenWriter(std::make_unique<CJuceLAMEMP3FileWrite>(encoder), 0);
+}
+
+CTUMp3AudioRecorder::~CTUMp3AudioRecorder()
+{
+    // The encoder runs as the writer closes, on the destroying thread.
+    StopWriter();
+    m_pWriter.reset();
+}
+
+CTUCAAudioRecorder::CTUCAAudioRecorder(const juce::String& path, double sampleRate, int channels, int maxMinutes)
+    : CTUAudioRecorder(path, sampleRate, channels, maxMinutes),
+      m_pEncoder(platform::codec::AacFileEncoder::create(path.toRawUTF8(), sampleRate, channels))
+{
+}
+
+CTUCAAudioRecorder::~CTUCAAudioRecorder()
+{
+    StopWriter();
+    m_pEncoder.reset();
+}
+
+bool CTUCAAudioRecorder::Write(float** planes, int frames)
+{
+    return m_pEncoder->write(planes, frames);
+}
+
+std::unique_ptr<CTUAudioRecorder> TUCreateAudioRecorder(const juce::String& formatWord, const juce::String& path,
+                                                        double sampleRate, int channels, int maxMinutes)
+{
+    std::unique_ptr<CTUAudioRecorder> recorder;
+    if (formatWord == "PCM")
+        recorder = std::make_unique<CTURawPcmAudioRecorder>(path, sampleRate, channels, maxMinutes);
+    else if (formatWord == "WAVE")
+        recorder = std::make_unique<CTUWavAudioRecorder>(path, sampleRate, channels, maxMinutes);
+    else if (formatWord == "AIFF")
+        recorder = std::make_unique<CTUPcmAudioRecorder>(formatWord, path, sampleRate, channels, maxMinutes);
+    else if (formatWord == "AAC")
+        recorder = std::make_unique<CTUCAAudioRecorder>(path, sampleRate, channels, maxMinutes);
+    else if (formatWord == "MP3")
+        recorder = std::make_unique<CTUMp3AudioRecorder>(path, sampleRate, channels, maxMinutes);
+    if (recorder != nullptr && !recorder->IsSuccessfullyCreated())
+        recorder.reset();
+    return recorder;
+}

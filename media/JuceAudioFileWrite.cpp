@@ -1,0 +1,288 @@
+#include "media/JuceAudioFileWrite.h"
+
+#include "app/core/TUUtilities.h"
+#include "media/PcmDataWindow.h"
+
+#include <limits>
+
+namespace
+{
+constexpr unsigned kDefaultSampleRate = 44100;
+constexpr unsigned short kDefaultBitsPerSample = 16;
+constexpr unsigned short kDefaultChannels = 2;
+constexpr int kEncoderWaitMs = 10000;
+
+juce::File hiddenSibling(const juce::File& target, const juce::String& suffix)
+{
+    return target.getParentDirectory().getNonexistentChildFile(
+        "." + target.getFileNameWithoutExtension() + "-" + juce::String::toHexString(juce::Random().nextInt()), suffix,
+        false);
+}
+
+// Collects the PCM in a temporary WAV file and, when it is deleted, runs the
+// encoder program on it and copies the encoded file into the target stream.
+// A run that leaves no output is tried once more; when both fail the target
+// stays empty.
+class LameProcessWriter : public juce::AudioFormatWriter
+{
+public:
+    LameProcessWriter(juce::OutputStream* stream, const juce::String& format, const juce::File& target,
+                      juce::StringArray arguments, double rate, unsigned channels, int bits,
+                      const juce::StringPairArray& metadata)
+        : AudioFormatWriter(stream, format, rate, channels, static_cast<unsigned>(bits)),
+          m_TempWav(target, hiddenSibling(target, ".wav")), m_TempMp3(target, hiddenSibling(target, ".mp3")),
+          m_Arguments(std::move(arguments))
+    {
+        juce::WavAudioFormat wav;
+        if (auto out = m_TempWav.getFile().createOutputStream())
+        {
+            m_pWav.reset(wav.createWriterFor(out.get(), rate, channels, bits, metadata, 0));
+            if (m_pWav != nullptr)
+                out.release(); // the WAV writer owns it
+        }
+    }
+
+    ~LameProcessWriter() override
+    {
+        if (m_pWav == nullptr)
+            return;
+        m_pWav.reset();
+        if (!m_bAbandoned && !encode())
+            encode();
+    }
+
+    // The file is thrown away: closing it runs no encoder.
+    void abandon() { m_bAbandoned = true; }
+
+    bool isOpen() const { return m_pWav != nullptr; }
+    // Gives the target stream back to a caller that will not use this writer.
+    void releaseStream() { output = nullptr; }
+
+    bool write(const int** samples, int numSamples) override
+    {
+        return m_pWav != nullptr && m_pWav->write(samples, numSamples);
+    }
+
+private:
+    bool encode()
+    {
+        m_TempMp3.getFile().deleteFile();
+        auto arguments = m_Arguments;
+        arguments.add(m_TempWav.getFile().getFullPathName());
+        arguments.add(m_TempMp3.getFile().getFullPathName());
+
+        juce::ChildProcess child;
+        if (!child.start(arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+            return false;
+        child.readAllProcessOutput();
+        child.waitForProcessToFinish(kEncoderWaitMs);
+        if (m_TempMp3.getFile().getSize() <= 0)
+            return false;
+
+        juce::FileInputStream encoded(m_TempMp3.getFile());
+        if (!encoded.openedOk() || output->writeFromInputStream(encoded, -1) <= 0)
+            return false;
+        output->flush();
+        return true;
+    }
+
+    // Neither is moved onto the target: each deletes its file when it goes.
+    juce::TemporaryFile m_TempWav;
+    juce::TemporaryFile m_TempMp3;
+    juce::StringArray m_Arguments;
+    std::unique_ptr<juce::AudioFormatWriter> m_pWav;
+    bool m_bAbandoned = false;
+};
+} // namespace
+
+CJuceAudioFileWriteBase::~CJuceAudioFileWriteBase()
+{
+    CloseFile();
+}
+
+int CJuceAudioFileWriteBase::OpenFile(const wchar_t* path, unsigned sampleRate, unsigned short bitsPerSample,
+                                      unsigned short channels, int option)
+{
+    CloseFile();
+    if (path == nullptr || *path == 0)
+        return 2;
+    const std::wstring widePath(path);
+    const juce::String name(path);
+    if (!juce::File::isAbsolutePath(name))
+        return 2;
+    m_TargetFile = juce::File(name);
+    if (m_TargetFile.isDirectory() || (m_TargetFile.exists() && !m_TargetFile.deleteFile())
+        || !m_TargetFile.create().wasOk())
+    {
+        CloseFile();
+        return 2;
+    }
+    auto stream = std::make_unique<juce::FileOutputStream>(m_TargetFile, kStreamBufferBytes);
+    if (!stream->openedOk())
+    {
+        CloseFile();
+        return 2;
+    }
+    m_pFormat = CreateAudioFormat(m_bFormatIsMember);
+    juce::StringPairArray metadata(true);
+    SetupWriterMetadata(metadata);
+    if (m_pFormat != nullptr)
+        m_pWriter.reset(m_pFormat->createWriterFor(stream.get(), static_cast<double>(sampleRate), channels,
+                                                   bitsPerSample, metadata, option));
+    if (m_pWriter == nullptr)
+    {
+        CloseFile();
+        return 2;
+    }
+    stream.release(); // the writer owns it now
+    m_sPath = widePath;
+    return 0;
+}
+
+void CJuceAudioFileWriteBase::CloseFile()
+{
+    m_pWriter.reset();
+    if (!m_bFormatIsMember)
+        delete m_pFormat;
+    m_pFormat = nullptr;
+    m_bFormatIsMember = false;
+    m_TargetFile = juce::File();
+    if (!m_sPath.empty())
+    {
+        UpdateMetaData();
+        m_sPath.clear();
+    }
+    m_llSamplePosition = 0;
+}
+
+void CJuceAudioFileWriteBase::RemoveFile()
+{
+    if (m_pWriter != nullptr)
+        AbandonWriter();
+    const juce::File target = m_TargetFile;
+    CloseFile();
+    if (target != juce::File())
+        target.deleteFile();
+}
+
+long long CJuceAudioFileWriteBase::GetFileSize()
+{
+    return m_TargetFile == juce::File() ? 0 : m_TargetFile.getSize();
+}
+
+unsigned CJuceAudioFileWriteBase::GetSampleRate()
+{
+    return m_pWriter != nullptr ? static_cast<unsigned>(m_pWriter->getSampleRate()) : kDefaultSampleRate;
+}
+
+unsigned short CJuceAudioFileWriteBase::GetBitsPerSample()
+{
+    return m_pWriter != nullptr ? static_cast<unsigned short>(m_pWriter->getBitsPerSample()) : kDefaultBitsPerSample;
+}
+
+unsigned short CJuceAudioFileWriteBase::GetNumChannels()
+{
+    return m_pWriter != nullptr ? static_cast<unsigned short>(m_pWriter->getNumChannels()) : kDefaultChannels;
+}
+
+unsigned CJuceAudioFileWriteBase::WriteAudioData(int** planes, unsigned frames)
+{
+    if (m_pWriter == nullptr || planes == nullptr || frames > static_cast<unsigned>(std::numeric_limits<int>::max()))
+        return 0;
+    if (!m_pWriter->write(const_cast<const int**>(planes), static_cast<int>(frames)))
+        return 0;
+    m_llSamplePosition += frames;
+    return frames;
+}
+
+unsigned CJuceAudioFileWriteBase::WriteAudioData(float** planes, unsigned frames)
+{
+    if (m_pWriter == nullptr)
+        return 0;
+    CPcmEncodeBuffer::ToInteger(planes, frames, GetNumChannels());
+    return WriteAudioData(reinterpret_cast<int**>(planes), frames);
+}
+
+const char* const CJuceLAMEMP3FileWrite::m_sMp3ID = "MP3";
+
+CJuceLAMEMP3FileWrite::CJuceLAMEMP3FileWrite(const juce::File& encoder)
+    : juce::LAMEEncoderAudioFormat(encoder), m_Encoder(encoder)
+{
+}
+
+CJuceLAMEMP3FileWrite::~CJuceLAMEMP3FileWrite()
+{
+    // The writer reaches back into this object's metadata and format; it is
+    // finished while both still exist.
+    CloseFile();
+}
+
+juce::AudioFormat* CJuceLAMEMP3FileWrite::CreateAudioFormat(bool& isMember)
+{
+    isMember = true;
+    return this;
+}
+
+juce::AudioFormatWriter* CJuceLAMEMP3FileWrite::createWriterFor(juce::OutputStream* stream, double sampleRate,
+                                                               unsigned numChannels, int bitsPerSample,
+                                                               const juce::StringPairArray& metadata,
+                                                               int qualityOptionIndex)
+{
+    if (stream == nullptr || TargetFile() == juce::File())
+        return nullptr;
+
+    juce::StringArray arguments { m_Encoder.getFullPathName(), "--quiet" };
+    const juce::String quality = getQualityOptions()[qualityOptionIndex];
+    if (quality.contains("VBR"))
+        arguments.addArray({ "--vbr-new", "-V", juce::String(quality.retainCharacters("0123456789").getIntValue()) });
+    else
+        arguments.addArray({ "--cbr", "-b", juce::String(quality.getIntValue()) });
+    for (const auto& [key, flag] : { std::pair { "id3title", "--tt" }, { "id3artist", "--ta" }, { "id3album", "--tl" },
+                                     { "id3comment", "--tc" }, { "id3date", "--ty" }, { "id3genre", "--tg" },
+                                     { "id3trackNumber", "--tn" } })
+    {
+        const juce::String value = metadata.getValue(key, {});
+        if (value.isNotEmpty())
+            arguments.addArray({ flag, value });
+    }
+
+    auto writer = std::make_unique<LameProcessWriter>(stream, getFormatName(), TargetFile(), arguments, sampleRate,
+                                                      numChannels, bitsPerSample, metadata);
+    if (!writer->isOpen())
+    {
+        // The caller keeps the stream when no writer comes back.
+        writer->releaseStream();
+        return nullptr;
+    }
+    m_pOpenWriter = writer.get();
+    return writer.release();
+}
+
+void CJuceLAMEMP3FileWrite::SetupWriterMetadata(juce::StringPairArray& metadata)
+{
+    const MetadataTag& record = m_MetadataTag;
+    for (const auto& [text, key] : { std::pair { MetadataTag::Title, "id3title" }, { MetadataTag::Artist, "id3artist" },
+                                     { MetadataTag::Album, "id3album" }, { MetadataTag::RecDate, "id3date" },
+                                     { MetadataTag::Genre, "id3genre" }, { MetadataTag::TrackNumber, "id3trackNumber" } })
+    {
+        // The record's blank date shape is no date: it gives no argument.
+        const auto value = juce::String::fromUTF8(record.GetMetadataText(text).c_str());
+        if (value.trim().isNotEmpty() && !(text == MetadataTag::RecDate && value.containsOnly(" -")))
+            metadata.set(key, value);
+    }
+    metadata.set("id3comment", CTUUtilities::getApplicationDescription(false));
+}
+
+void CJuceLAMEMP3FileWrite::AbandonWriter()
+{
+    if (auto* writer = dynamic_cast<LameProcessWriter*>(m_pOpenWriter))
+        writer->abandon();
+}
+
+void CJuceLAMEMP3FileWrite::UpdateMetaData()
+{
+    m_pOpenWriter = nullptr;
+    // The encoder already wrote the tags it was given; the flag keeps this
+    // step to once a file.
+    m_bID3Written = true;
+}

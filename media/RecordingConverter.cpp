@@ -1,0 +1,442 @@
+#include "media/RecordingConverter.h"
+
+#include "app/core/TUUtilities.h"
+#include "foundation/GRVResource.h"
+#include "media/AiffFileWrite.h"
+#include "media/JuceAudioFileWrite.h"
+#include "media/MetadataTag.h"
+#include "media/TUConversionSource.h"
+#include "media/WavFileWrite.h"
+#include "platform/codec/AacFileEncoder.h"
+
+#include <array>
+#include <limits>
+
+namespace
+{
+juce::String localized(const char* key)
+{
+    auto* resources = CGRVResource::sm_pInstance;
+    return resources != nullptr ? resources->GetLocalizedString(key) : juce::String();
+}
+
+std::unique_ptr<CTUAudioPlayer> openSource(const juce::String& path)
+{
+    std::unique_ptr<CTUAudioPlayer> source;
+    const juce::String extension = juce::File(path).getFileExtension();
+    if (extension == ".pcm")
+        source = std::make_unique<CTURawPcmAudioPlayer>(path, CTUAudioFileConverter::kSampleRate, nullptr);
+    else if (extension == ".wav")
+        source = std::make_unique<CTUWavAudioPlayer>(path, CTUAudioFileConverter::kSampleRate, nullptr);
+    if (source != nullptr)
+        source->Initialize();
+    return source;
+}
+
+int bitRateSetting(const juce::XmlElement* settings, int fallback)
+{
+    return settings != nullptr ? settings->getIntAttribute("BitRate", fallback) : fallback;
+}
+
+std::wstring wide(const juce::String& text)
+{
+    return text.toWideCharPointer();
+}
+
+juce::String textOf(const MetadataTag& record, MetadataTag::MetadataText key)
+{
+    return juce::String::fromUTF8(record.GetMetadataText(key).c_str());
+}
+} // namespace
+
+TURecordingFormat TURecordingFormatForSetting(int format)
+{
+    switch (format)
+    {
+    case 0:
+        return { "WAVE", ".wav" };
+    case 1:
+        return { "AIFF", ".aif" };
+    case 3:
+        return { "MP3", ".mp3" };
+    default:
+        return { "AAC", ".m4a" };
+    }
+}
+
+int TURecordingBitRateForSetting(int index)
+{
+    static constexpr std::array<int, 7> kRates { 64, 96, 128, 160, 192, 256, 320 };
+    return index >= 0 && index < static_cast<int>(kRates.size()) ? kRates[static_cast<std::size_t>(index)] : 128;
+}
+
+int TUMp3QualityIndexForBitRate(int kbps)
+{
+    // The encoder's options 10 to 23 are its constant rates, lowest first.
+    static constexpr std::array<int, 14> kRates { 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320 };
+    for (std::size_t i = 1; i < kRates.size(); ++i)
+        if (kRates[i] == kbps)
+            return 10 + static_cast<int>(i);
+    return 10;
+}
+
+namespace
+{
+// The conversion behind the framework's modal progress window.
+class WindowedConversion : public juce::ThreadWithProgressWindow
+{
+public:
+    explicit WindowedConversion(CTUAudioFileConverter& converter)
+        : juce::ThreadWithProgressWindow({}, true, true, CTUAudioFileConverter::kCancelTimeOutMs,
+                                         localized("Common_Action_Cancel"), nullptr),
+          m_Converter(converter)
+    {
+    }
+    void run() override { m_Converter.Convert(*this, this); }
+
+private:
+    CTUAudioFileConverter& m_Converter;
+};
+
+class PlainConversion : public juce::Thread
+{
+public:
+    explicit PlainConversion(CTUAudioFileConverter& converter)
+        : juce::Thread("CTUAudioFileConverter"), m_Converter(converter)
+    {
+    }
+    void run() override { m_Converter.Convert(*this, nullptr); }
+
+private:
+    CTUAudioFileConverter& m_Converter;
+};
+} // namespace
+
+CTUAudioFileConverter::CTUAudioFileConverter(const juce::String& sourcePath, const juce::String& destinationPath,
+                                             bool deleteSource)
+    : m_sSourcePath(sourcePath), m_sDestinationPath(destinationPath), m_bDeleteSource(deleteSource),
+      m_pSource(openSource(sourcePath)), m_aBlocks(kChannels, std::vector<int>(kBlockFrames))
+{
+    for (auto& block : m_aBlocks)
+        m_aBlockPlanes.push_back(block.data());
+}
+
+CTUAudioFileConverter::~CTUAudioFileConverter()
+{
+    Finish();
+    m_pSource.reset();
+    // The take goes only when it is no longer needed: the user threw it away,
+    // or the destination now holds it.
+    const juce::File destination(m_sDestinationPath);
+    const bool kept = !m_bWriteFailed && destination.existsAsFile() && destination.getSize() > 0;
+    if (m_bDeleteSource && (m_bCancelled || kept) && juce::File::isAbsolutePath(m_sSourcePath))
+        juce::File(m_sSourcePath).deleteFile();
+}
+
+void CTUAudioFileConverter::Finish()
+{
+    if (m_bFinished)
+        return;
+    m_bFinished = true;
+    // A conversion still running elsewhere ends before the writer goes.
+    Cancel();
+    while (m_pRunning.load() != nullptr && m_pRunning.load() != juce::Thread::getCurrentThread())
+        juce::Thread::sleep(1);
+    CloseWriter();
+}
+
+bool CTUAudioFileConverter::CopyMetadata(const MetadataTag*)
+{
+    return true;
+}
+
+bool CTUAudioFileConverter::RunWithProgressWindow()
+{
+    WindowedConversion window(*this);
+    m_pRunning = &window;
+    const bool ended = window.runThread(juce::Thread::Priority::normal);
+    window.stopThread(-1);
+    m_pRunning = nullptr;
+    if (!ended)
+        m_bCancelled = true;
+    return ended;
+}
+
+bool CTUAudioFileConverter::Run()
+{
+    PlainConversion thread(*this);
+    return RunOn(thread);
+}
+
+bool CTUAudioFileConverter::RunOn(juce::Thread& thread)
+{
+    m_pRunning = &thread;
+    thread.startThread(juce::Thread::Priority::normal);
+    thread.waitForThreadToExit(-1);
+    m_pRunning = nullptr;
+    return !m_bCancelled;
+}
+
+void CTUAudioFileConverter::Cancel()
+{
+    if (auto* thread = m_pRunning.load())
+    {
+        thread->signalThreadShouldExit();
+        thread->notify();
+    }
+}
+
+void CTUAudioFileConverter::Convert(juce::Thread& thread, juce::ThreadWithProgressWindow* window)
+{
+    const long long length = m_pSource != nullptr ? m_pSource->GetLength() : 0;
+    if (length <= 0)
+        return;
+    if (window != nullptr)
+        window->setStatusMessage(localized("ImportData_Title"));
+    long long done = 0;
+    while (!thread.threadShouldExit())
+    {
+        const int n = m_pSource->FillBuffers(m_aBlockPlanes.data(), kBlockFrames);
+        if (n > 0 && !Write(m_aBlockPlanes.data(), n))
+        {
+            m_bWriteFailed = true;
+            break;
+        }
+        done += std::max(n, 0);
+        m_dProgress = static_cast<double>(done) / static_cast<double>(length);
+        if (window != nullptr)
+            window->setProgress(m_dProgress);
+        if (n < kBlockFrames)
+        {
+            thread.wait(kEndWaitMs);
+            break;
+        }
+    }
+    if (thread.threadShouldExit() && !m_bWriteFailed)
+        m_bCancelled = true;
+    const juce::ScopedLock lock(*ObtainCriticalSection());
+    for (int i = 0; i < GetNumListeners(); ++i)
+        GetListener(i)->OnTUAudioFileConverterFinished(this);
+}
+
+void CTUAudioFileConverter::FillRecordingMetadata(MetadataTag& target, const MetadataTag& song)
+{
+    target = song;
+    const auto now = juce::Time::getCurrentTime();
+    const std::pair<MetadataTag::MetadataText, juce::String> texts[] = {
+        { MetadataTag::EncodingDevice, CTUUtilities::getApplicationDescription(false) },
+        { MetadataTag::Artist, CTUUtilities::getApplicationUsername() },
+        { MetadataTag::Album, CTUUtilities::getApplicationDescription(true) },
+        { MetadataTag::RecDate, now.formatted("%Y-%m-%d") },
+        { MetadataTag::RecTime, now.formatted("%H:%M:%S") },
+    };
+    for (const auto& [key, text] : texts)
+        target.SetMetadataTextW(key, wide(text), true);
+}
+
+CTUPcmFileConverter::CTUPcmFileConverter(const juce::String& formatWord, const juce::String& sourcePath,
+                                         const juce::String& destinationPath, const MetadataTag* record,
+                                         bool deleteSource)
+    : CTUAudioFileConverter(sourcePath, destinationPath, deleteSource)
+{
+    if (formatWord == "AIFF")
+        OpenWriter(std::make_unique<CAiffFileWrite>(), record, 0);
+    else if (formatWord == "WAVE")
+        OpenWriter(std::make_unique<CWavFileWrite>(), record, 0);
+}
+
+CTUPcmFileConverter::CTUPcmFileConverter(const juce::String& sourcePath, const juce::String& destinationPath,
+                                         bool deleteSource)
+    : CTUAudioFileConverter(sourcePath, destinationPath, deleteSource)
+{
+}
+
+CTUPcmFileConverter::~CTUPcmFileConverter()
+{
+    Finish();
+}
+
+void CTUPcmFileConverter::OpenWriter(std::unique_ptr<CAudioFileWriteBase> writer, const MetadataTag* record,
+                                     int option)
+{
+    m_pWriter = std::move(writer);
+    CopyMetadata(record);
+    const auto path = wide(GetDestinationPath());
+    if (m_pWriter->OpenFile(path.c_str(), static_cast<unsigned>(kSampleRate), 16, kChannels, option) != 0)
+        m_pWriter.reset();
+}
+
+bool CTUPcmFileConverter::CopyMetadata(const MetadataTag* record)
+{
+    if (record == nullptr || m_pWriter == nullptr)
+        return false;
+    FillRecordingMetadata(*m_pWriter->GetMetadataTagPtr(), *record);
+    return true;
+}
+
+bool CTUPcmFileConverter::Write(int** planes, int frames)
+{
+    m_pWriter->WriteAudioData(planes, static_cast<unsigned>(frames));
+    return true;
+}
+
+void CTUPcmFileConverter::CloseWriter()
+{
+    // A cancelled file is thrown away at once: no header to finish, and no
+    // encoder run over a take nobody wants.
+    if (m_pWriter != nullptr && WasCancelled())
+        m_pWriter->RemoveFile();
+    else if (m_pWriter != nullptr)
+        m_pWriter->CloseFile();
+    m_pWriter.reset();
+}
+
+CTUMP3FileConverter::CTUMP3FileConverter(const juce::String& sourcePath, const juce::String& destinationPath,
+                                         const juce::XmlElement* settings, const MetadataTag* record)
+    : CTUPcmFileConverter(sourcePath, destinationPath, true)
+{
+    const juce::File encoder(CTUUtilities::getLAMEApplicationPath());
+    if (encoder.existsAsFile())
+        OpenWriter(std::make_unique<CJuceLAMEMP3FileWrite>(encoder), record,
+                   TUMp3QualityIndexForBitRate(bitRateSetting(settings, kDefaultBitRate)));
+}
+
+CTUMP3FileConverter::~CTUMP3FileConverter()
+{
+    // The encoder runs as the writer closes.
+    Finish();
+}
+
+CTUAACFileConverter::CTUAACFileConverter(const juce::String& sourcePath, const juce::String& destinationPath,
+                                         const juce::XmlElement* settings, const MetadataTag* record,
+                                         bool deleteSource)
+    : CTUAudioFileConverter(sourcePath, destinationPath, deleteSource),
+      m_pEncoder(platform::codec::AacFileEncoder::create(destinationPath.toRawUTF8(), kSampleRate, kChannels))
+{
+    if (m_pEncoder == nullptr)
+        return;
+    const long long bitsPerSecond = static_cast<long long>(bitRateSetting(settings, kDefaultBitRate)) * 1000;
+    if (bitsPerSecond > std::numeric_limits<int>::max() || !m_pEncoder->setBitRate(static_cast<int>(bitsPerSecond)))
+        m_pEncoder->setBitRate(platform::codec::AacFileEncoder::kDefaultBitRate);
+    CopyMetadata(record);
+}
+
+CTUAACFileConverter::~CTUAACFileConverter()
+{
+    Finish();
+}
+
+int CTUAACFileConverter::GetBitRate() const
+{
+    return m_pEncoder != nullptr ? m_pEncoder->bitRate() : 0;
+}
+
+bool CTUAACFileConverter::CopyMetadata(const MetadataTag* record)
+{
+    if (record == nullptr || m_pEncoder == nullptr)
+        return false;
+    const auto year = textOf(*record, MetadataTag::Year);
+    const std::pair<const char*, juce::String> texts[] = {
+        { "title", textOf(*record, MetadataTag::Title) },
+        { "genre", textOf(*record, MetadataTag::Genre) },
+        { "track", textOf(*record, MetadataTag::TrackNumber) },
+        { "composer", textOf(*record, MetadataTag::Composer) },
+        { "album", CTUUtilities::getApplicationDescription(true) },
+        { "artist", CTUUtilities::getApplicationUsername() },
+        // The file has one date: the song's year when it has one, else today.
+        { "date", year.trim().isNotEmpty() ? year : juce::Time::getCurrentTime().formatted("%Y-%m-%d") },
+    };
+    for (const auto& [key, text] : texts)
+        m_pEncoder->setText(key, text.trimEnd().toStdString());
+    return true;
+}
+
+bool CTUAACFileConverter::Write(int** planes, int frames)
+{
+    return m_pEncoder->write(planes, frames);
+}
+
+void CTUAACFileConverter::CloseWriter()
+{
+    m_pEncoder.reset();
+}
+
+std::unique_ptr<CTUAudioFileConverter> TUCreateAudioFileConverter(const juce::String& formatWord,
+                                                                  const juce::String& sourcePath,
+                                                                  const juce::String& destinationPath,
+                                                                  const juce::XmlElement* settings,
+                                                                  const MetadataTag* record, bool deleteSource)
+{
+    std::unique_ptr<CTUAudioFileConverter> converter;
+    if (formatWord == "AAC")
+        converter = std::make_unique<CTUAACFileConverter>(sourcePath, destinationPath, settings, record, deleteSource);
+    else if (formatWord == "MP3")
+        converter = std::make_unique<CTUMP3FileConverter>(sourcePath, destinationPath, settings, record);
+    else if (formatWord == "AIFF" || formatWord == "WAVE")
+        converter = std::make_unique<CTUPcmFileConverter>(formatWord, sourcePath, destinationPath, record,
+                                                          deleteSource);
+    if (converter != nullptr && !converter->IsSuccessfullyCreated())
+    {
+        // Nothing was converted: the take stays for another attempt.
+        converter->KeepSource();
+        converter.reset();
+    }
+    return converter;
+}
+
+juce::File TUNewConversionFile(const juce::File& folder, const juce::String& songName, juce::Time when,
+                               const juce::String& formatWord)
+{
+    static const juce::String kRefused = "\\/:*?\"<>|";
+    const juce::String song = songName.isNotEmpty() ? CTUUtilities::removeExtention(songName) : "My Recording";
+    const juce::String base = song.removeCharacters(kRefused) + " "
+                              + when.toString(true, true, false, true).removeCharacters(kRefused);
+    static const std::pair<const char*, const char*> kExtensions[] = {
+        { "PCM", ".pcm" }, { "AIFF", ".aif" }, { "WAVE", ".wav" }, { "AAC", ".m4a" }, { "WMA", ".wma" }, { "MP3", ".mp3" },
+    };
+    juce::String extension;
+    for (const auto& [word, ending] : kExtensions)
+        if (formatWord == word)
+            extension = ending;
+    juce::File file = folder.getChildFile(base + extension);
+    for (int n = 1; file.exists(); ++n)
+        file = folder.getChildFile(base + "-" + juce::String(n) + extension);
+    return file;
+}
+
+TUCaptureConversion TUConvertCapture(const juce::File& capture, int formatSetting, int bitRateSetting,
+                                     const MetadataTag* song, const juce::String& songName,
+                                     const juce::File& folder, bool withWindow)
+{
+    juce::XmlElement settings("Settings");
+    settings.setAttribute("BitRate", TURecordingBitRateForSetting(bitRateSetting));
+    const auto attempt = [&](const juce::String& word) {
+        TUCaptureConversion outcome;
+        outcome.formatWord = word;
+        const juce::File destination = TUNewConversionFile(folder, songName, juce::Time::getCurrentTime(), word);
+        auto converter = TUCreateAudioFileConverter(word, capture.getFullPathName(), destination.getFullPathName(),
+                                                    &settings, song, true);
+        if (converter == nullptr)
+            return outcome;
+        const bool ended = withWindow ? converter->RunWithProgressWindow() : converter->Run();
+        converter.reset(); // finishes the file (the MP3 encoder runs here)
+        outcome.cancelled = !ended;
+        if (ended && destination.getSize() > 0)
+            outcome.result = destination;
+        else
+            destination.deleteFile(); // cancelled, or empty: no recording
+        return outcome;
+    };
+
+    const TURecordingFormat chosen = TURecordingFormatForSetting(formatSetting);
+    if (capture.existsAsFile() && capture.getSize() == 0)
+    {
+        // Nothing was recorded: there is nothing to convert or keep.
+        capture.deleteFile();
+        return { {}, chosen.word, false };
+    }
+    TUCaptureConversion outcome = attempt(chosen.word);
+    if (outcome.cancelled || outcome.result != juce::File() || chosen.word == "WAVE" || !capture.existsAsFile())
+        return outcome;
+    return attempt("WAVE");
+}
