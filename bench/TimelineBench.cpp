@@ -7,7 +7,9 @@
 #include "app/shell/services/CommandManager.h"
 #include "app/shell/services/GuiManager.h"
 #include "foundation/GRVResource.h"
+#include "gui/player/PlaybackTime.h"
 #include "gui/player/Thumbnail.h"
+#include "gui/player/TimelineView.h"
 #include "gui/player/TimeScaleView.h"
 #include "gui/player/WaveformView.h"
 #include "gui/toolkit/FontManager.h"
@@ -130,4 +132,39 @@ void PaintTimeScale(benchmark::State& state)
     paintRepeatedly(state, lane.scale);
 }
 BENCHMARK(PaintTimeScale)->Unit(benchmark::kMicrosecond);
+
+// One 20 ms tick while playing: the timeline and the playback time bring
+// themselves up to date (playhead, slider, scroll bar; the readout) and are
+// painted, 770 x 144 and the readout's size, as the message thread does.
+void PlayingTick(benchmark::State& state)
+{
+    const Screen screen;
+    playertest::StandInSongPlayer player;
+    Tumbra::TimelineView timeline;
+    timeline.setSize(770, 144);
+    timeline.initialize();
+    Tumbra::PlaybackTime time;
+    time.initialize();
+    player.loadSong(juce::String(songFile(0)), kSongSeconds);
+    pump(20);
+    auto& waveform = dynamic_cast<Tumbra::WaveformView&>(timeline.getLane(1));
+    while (!waveform.getThumbnail().isFullyLoaded())
+        pump(1);
+    pump(20);
+    player.status = Tumbra::PlayerAreaPlayer::kPlaying;
+    timeline.OnTUAudioPlayerPlayingStatusChanged(player.status);
+    juce::Image canvas(juce::Image::ARGB, 770, 144, true);
+    for (auto _ : state)
+    {
+        player.position += 0.02;
+        if (player.position > kSongSeconds)
+            player.position = 0.0;
+        timeline.guiIdle20();
+        time.guiIdle20();
+        juce::Graphics g(canvas);
+        timeline.paintEntireComponent(g, false);
+        time.paintEntireComponent(g, false);
+    }
+}
+BENCHMARK(PlayingTick)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -78,6 +78,20 @@ private:
     std::unique_ptr<CAudioFileReadBase> m_pReader;
 };
 
+// The picture in a FLAC file's metadata blocks: the front cover, else the
+// first picture.
+class CFlacPictureRead : public CImageFileReadBase
+{
+public:
+    int OpenFile(const wchar_t* path) override;
+    void CloseFile() override;
+    unsigned GetImageSize() override { return static_cast<unsigned>(m_aFound.size()); }
+    unsigned LoadImage() override;
+
+private:
+    std::vector<unsigned char> m_aFound;
+};
+
 // An ID3v2.3 tag of the record's texts and web pages, with the picture that
 // its PictureFile names as front cover when that loads; for the writers.
 void CreateID3v2TagOfRecord(const MetadataTag& record, CID3v2_3Create& tag);

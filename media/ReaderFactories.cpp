@@ -92,6 +92,7 @@ CAudioPlayerInput* TUCreateAudioPlayerInput(const wchar_t* path)
 CImageFileReadBase* TarnbyFileUtil::CreateImageFileReadObject(const wchar_t* path)
 {
     static const std::vector<Candidate<CImageFileReadBase>> kCandidates = {
+        { { L"flac", L"fla" }, [] { return new CFlacPictureRead(); } },
         { kAnyExtension, [] { return new CAudioFileAttachedPictureRead(); } },
         { { L"jpg", L"jpeg", L"" }, [] { return new CJpegFileRead(); } },
         { { L"png", L"" }, [] { return new CPngFileRead(); } },

@@ -10,6 +10,7 @@
 #include "gui/player/DrumPlayerView.h"
 #include "gui/player/MetronomeView.h"
 #include "gui/player/PickupSelectorView.h"
+#include "gui/player/PlayerView.h"
 #include "gui/player/TunerView.h"
 #include "gui/toolkit/Palette.h"
 #include "gui/toolkit/SharedComponents.h"
@@ -33,22 +34,6 @@ juce::String localized(const char* key)
     return resources != nullptr ? resources->GetLocalizedString(key) : juce::String();
 }
 
-// The place of a fixed size of a view that does not exist yet: the pane
-// paints nothing itself, so the place paints the plain background.
-class Placeholder : public juce::Component
-{
-public:
-    void paint(juce::Graphics& g) override { g.fillAll(Tumbra::BackgroundColour); }
-};
-
-std::unique_ptr<juce::Component> placeholder(int width, int height)
-{
-    auto area = std::make_unique<Placeholder>();
-    area->setOpaque(true);
-    area->setSize(width, height);
-    area->setInterceptsMouseClicks(false, false);
-    return area;
-}
 } // namespace
 
 namespace Tumbra
@@ -133,8 +118,9 @@ CTUMainPane::CTUMainPane()
     auto editor = std::make_unique<EditorView>();
     editor->initialize();
     m_pEditor = std::move(editor);
-    // The player view takes this place when it exists.
-    m_pPlayer = placeholder(HeaderView::kWidth, kPlayerHeight);
+    auto player = std::make_unique<Tumbra::PlayerView>();
+    player->initialize();
+    m_pPlayer = std::move(player);
     m_pHeader->initialize();
 
     for (juce::Component* child :
@@ -163,7 +149,7 @@ CTUMainPane::~CTUMainPane()
 void CTUMainPane::setDispatcher(Tumbra::TaskDispatcher* dispatcher)
 {
     Tumbra::TaskFirer::setDispatcher(dispatcher);
-    // The player view takes the dispatcher when it exists.
+    static_cast<Tumbra::PlayerView&>(*m_pPlayer).setDispatcher(dispatcher);
 }
 
 void CTUMainPane::refresh()

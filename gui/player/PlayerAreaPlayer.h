@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+class CTUItemData;
+
 namespace Tumbra
 {
 // Song-player notifications the player area's views listen to. They may
@@ -16,6 +18,11 @@ public:
     virtual void OnTUAudioPlayerManagerSongChanged() {}
     virtual void OnTUAudioPlayerRepeatModeChanged(int /*mode*/) {}
     virtual void songStopped() {}
+    // Status as GetPlayingStatus and GetRecordingStatus answer it.
+    virtual void OnTUAudioPlayerPlayingStatusChanged(int /*status*/) {}
+    virtual void OnTUAudioPlayerRecordingStatusChanged(int /*status*/) {}
+    // Recording preview entered or left.
+    virtual void previewStatusChanged() {}
 
     // The current song's markers, each with the record's index and id.
     virtual void OnTUAudioPlayerSeqPlayerChanged() {}
@@ -72,6 +79,24 @@ public:
     virtual double SetABEndPositionByPercent(double percent) = 0;
     virtual void SetRepeatMode(int mode) = 0;
 
+    // Tempo as a ratio of the song's own (0.5 to 1.5) and pitch as a
+    // frequency ratio (2^(cents / 1200)). A player without the stretcher
+    // keeps both at 1.
+    virtual double GetTempoRatio() { return 1.0; }
+    virtual void SetTempoRatio(double /*ratio*/) {}
+    virtual double GetPitchRatio() { return 1.0; }
+    virtual void SetPitchRatio(double /*ratio*/) {}
+    virtual void setTempoChangeEnabled(bool /*enabled*/) {}
+    virtual void setPitchChangeEnabled(bool /*enabled*/) {}
+    // 2 while recording, as the playing status.
+    virtual int GetRecordingStatus() { return kStopped; }
+    // What a drop onto the timeline does before it imports: stop playing
+    // and recording, then let the song go.
+    virtual void Stop() {}
+    virtual void StopRecording() {}
+    virtual void ClearSong() {}
+    // Loads the library item as the current song.
+    virtual void SetSong(CTUItemData* /*item*/) {}
     // --- the current song's markers, in time order, the two loop markers
     // among them. A record comes as a copy taken under the player's lock;
     // its program items stay valid while the record does, that is until the

@@ -121,4 +121,19 @@ void PlayerAreaSongPlayer::OnTUAudioPlayerAutoChangeModeChanged(CTUAudioPlayerMa
 {
     tell([on](PlayerAreaPlayerListener& l) { l.OnTUAudioPlayerAutoChangeModeChanged(on); });
 }
+
+void PlayerAreaSongPlayer::OnTUAudioPlayerPlayingStatusChanged(CTUAudioPlayerManager*, int status)
+{
+    tell([status](PlayerAreaPlayerListener& l) { l.OnTUAudioPlayerPlayingStatusChanged(status); });
+}
+
+void PlayerAreaSongPlayer::OnTUAudioPlayerRecordingStatusChanged(CTUAudioPlayerManager*, int status)
+{
+    tell([status](PlayerAreaPlayerListener& l) { l.OnTUAudioPlayerRecordingStatusChanged(status); });
+}
+
+void PlayerAreaSongPlayer::previewStatusChanged()
+{
+    tell([](PlayerAreaPlayerListener& l) { l.previewStatusChanged(); });
+}
 } // namespace Tumbra

@@ -37,6 +37,16 @@ public:
     double SetABStartPositionByPercent(double percent) override { return m_player.SetABStartPositionByPercent(percent); }
     double SetABEndPositionByPercent(double percent) override { return m_player.SetABEndPositionByPercent(percent); }
     void SetRepeatMode(int mode) override { m_player.SetRepeatMode(mode); }
+    double GetTempoRatio() override { return m_player.GetTempoRatio(); }
+    void SetTempoRatio(double ratio) override { m_player.SetTempoRatio(ratio); }
+    double GetPitchRatio() override { return m_player.GetPitchRatio(); }
+    void SetPitchRatio(double ratio) override { m_player.SetPitchRatio(ratio); }
+    void setTempoChangeEnabled(bool enabled) override { m_player.setTempoChangeEnabled(enabled); }
+    void setPitchChangeEnabled(bool enabled) override { m_player.setPitchChangeEnabled(enabled); }
+    int GetRecordingStatus() override { return m_player.GetRecordingStatus(); }
+    void Stop() override { m_player.Stop(); }
+    void ClearSong() override { m_player.ClearSong(); }
+    void SetSong(CTUItemData* item) override { m_player.SetSong(item, false); }
 
     juce::Uuid GetSongID() override { return m_player.GetSongID(); }
     bool IsAutoChangeEnabled() override { return m_player.IsAutoChangeEnabled(); }
@@ -70,6 +80,9 @@ public:
     void OnTUAudioPlayerSelectedSeqDataChanged(CTUAudioPlayerManager*, int index, juce::Uuid id) override;
     void OnTUAudioPlayerABChanged(CTUAudioPlayerManager*, bool on) override;
     void OnTUAudioPlayerAutoChangeModeChanged(CTUAudioPlayerManager*, bool on) override;
+    void OnTUAudioPlayerPlayingStatusChanged(CTUAudioPlayerManager*, int status) override;
+    void OnTUAudioPlayerRecordingStatusChanged(CTUAudioPlayerManager*, int status) override;
+    void previewStatusChanged() override;
 
 private:
     template <typename Call>

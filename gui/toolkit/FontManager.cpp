@@ -172,3 +172,8 @@ juce::Font FontManager::timeScaleLabel()
 {
     return named("Helvetica", 10.0f, kBold);
 }
+
+juce::Font FontManager::playbackTime()
+{
+    return named("Helvetica CY", 26.0f, kBold);
+}

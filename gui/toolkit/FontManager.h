@@ -60,6 +60,8 @@ public:
     static juce::Font displayLabelSong();
     // The timeline ruler's second labels.
     static juce::Font timeScaleLabel();
+    // The footer's large song-position readout.
+    static juce::Font playbackTime();
 
 private:
     FontManager();

@@ -2,6 +2,7 @@
 
 #include "app/core/TUUtilities.h"
 #include "app/core/TimeConverter.h"
+#include "foundation/GRVNumberText.h"
 
 #include <cmath>
 
@@ -155,6 +156,9 @@ void DragValueEditLabel::setRange(double minimum, double maximum, double interva
 
 juce::String DragValueEditLabel::formatValue(double value) const
 {
+    // A time reads back as what was typed: minutes, seconds, thousandths.
+    if (m_bTimeMode)
+        return Tumbra::TimeConverter::ConvertSecondToTimeString2(value, Tumbra::TimeConverter::kTUTimeStringThousandths);
     if (m_iNumDecimals > 0)
         return juce::String(value, m_iNumDecimals);
     return juce::String(juce::roundToInt(value));
@@ -184,7 +188,8 @@ double DragValueEditLabel::valueOfText(const juce::String& text) const
     const auto trimmed = text.trimStart();
     if (m_bTimeMode)
         return Tumbra::TimeConverter::ConvertTimeStringToSecond(trimmed);
-    return trimmed.initialSectionContainingOnly("0123456789.-+").getDoubleValue();
+    // A number too large for a double counts as no number, as "nan" would.
+    return CGRVNumberText::ReadReal(trimmed.initialSectionContainingOnly("0123456789.-+")).value_or(0.0);
 }
 
 void DragValueEditLabel::closeEditor(bool keepText)
@@ -273,12 +278,17 @@ void DragValueEditLabel::mouseWheelMove(const juce::MouseEvent&, const juce::Mou
     setValue(m_dValue + (wheel.deltaY < 0.0f ? -m_dInterval : m_dInterval), true);
 }
 
-void DragValueEditLabel::textEditorReturnKeyPressed(juce::TextEditor&)
+void DragValueEditLabel::textEditorReturnKeyPressed(juce::TextEditor& field)
 {
+    const auto typed = field.getText();
+    // Closing hands the typed text to the label's listeners, which may take
+    // it and show it in their own form ("87.5%"); that form then stays.
     closeEditor(true);
-    setValue(valueOfText(getText()), true);
+    const bool rewritten = getText() != typed;
+    setValue(valueOfText(typed), true);
     // A typed number equal to the value but written otherwise shows as the value.
-    CTULabel::setText(formatValue(m_dValue), false);
+    if (!rewritten && getText() == typed)
+        CTULabel::setText(formatValue(m_dValue), false);
 }
 
 void DragValueEditLabel::textEditorEscapeKeyPressed(juce::TextEditor&)

@@ -97,6 +97,8 @@ public:
     bool isSongPositionSliderDragging() const;
 
     void registerEventTraveler(juce::Component* component);
+    // A traveler that goes takes itself off the list.
+    void unregisterEventTraveler(juce::Component* component) { m_apEventTravelers.removeAllInstancesOf(component); }
     void mouseEventTraveler(const juce::MouseEvent& event);
 
     void registerItemInfo(juce::Component* view);

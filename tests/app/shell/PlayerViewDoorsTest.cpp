@@ -80,6 +80,16 @@ TEST_F(PlayerViewDoorsTest, TheViewsFollowTheRealPlayersSongAndTheTablesSwitchIt
         EXPECT_GE(index, 0);
         EXPECT_EQ(player->GetNumSeqData(true), 1);
         EXPECT_TRUE(player->IsAutoChangeEnabled());
+        EXPECT_TRUE(area->IsAutoChangeEnabled());
+
+        // The tempo and pitch editors' and the status column's part of the door.
+        EXPECT_EQ(area->GetSongID(), player->GetSongID());
+        area->SetTempoRatio(0.8);
+        EXPECT_DOUBLE_EQ(area->GetTempoRatio(), 0.8);
+        area->SetTempoRatio(1.0);
+        area->SetPitchRatio(2.0);
+        EXPECT_DOUBLE_EQ(area->GetPitchRatio(), player->GetPitchRatio());
+        area->SetPitchRatio(1.0);
 
         tables->SwitchAudioFile(second);
         ASSERT_TRUE(waitFor([&] { return area->getSongPath() == riff("Funk1.wav"); }));

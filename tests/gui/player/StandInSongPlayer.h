@@ -83,6 +83,34 @@ public:
         if (mode >= 0 && mode <= 2)
             repeatMode = mode;
     }
+    double GetTempoRatio() override { return tempo; }
+    void SetTempoRatio(double r) override { tempo = std::clamp(r, 0.5, 1.5); }
+    double GetPitchRatio() override { return pitch; }
+    void SetPitchRatio(double r) override { pitch = r; }
+    int GetRecordingStatus() override { return recordingStatus; }
+    bool IsAutoChangeEnabled() override { return autoChange; }
+    juce::Uuid GetSongID() override { return loaded ? songID : juce::Uuid::null(); }
+    void Stop() override
+    {
+        calls.add("Stop");
+        status = kStopped;
+    }
+    void StopRecording() override
+    {
+        calls.add("StopRecording");
+        recordingStatus = kStopped;
+    }
+    void ClearSong() override
+    {
+        calls.add("ClearSong");
+        loaded = false;
+    }
+    void SetSong(CTUItemData* item) override
+    {
+        calls.add("SetSong");
+        songItem = item;
+    }
+
     void addListener(Tumbra::PlayerAreaPlayerListener* l) override { listeners.push_back(l); }
     void removeListener(Tumbra::PlayerAreaPlayerListener* l) override
     {
@@ -101,6 +129,13 @@ public:
     double a = 0.0;
     double b = 0.0;
     int repeatMode = 0;
+    double tempo = 1.0;
+    double pitch = 1.0;
+    int recordingStatus = kStopped;
+    bool autoChange = false;
+    juce::Uuid songID = juce::Uuid::null();
+    juce::StringArray calls;
+    CTUItemData* songItem = nullptr;
     std::vector<Tumbra::PlayerAreaPlayerListener*> listeners;
 
 private:
