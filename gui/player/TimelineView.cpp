@@ -10,7 +10,7 @@
 #include "gui/toolkit/FontManager.h"
 #include "gui/toolkit/Palette.h"
 #include "gui/toolkit/TUKnob.h"
-#include "library/TUFileImporter.h"
+#include "library/import/TUFileImporter.h"
 #include "library/TUGuidManager.h"
 #include "library/TULibData.h"
 #include "library/TULibraryManager.h"
@@ -334,7 +334,7 @@ void TimelineView::filesDropped(const juce::StringArray& files, int, int)
         if (auto* library = CTULibraryManager::sm_pInstance)
             if (auto* allMusic = library->GetLibraryByID(juce::Uuid(kAllMusicListID), nullptr, true))
             {
-                CTUPathListImporter importer(files, allMusic);
+                CTUPathListImporter importer(files, dynamic_cast<CTUListData*>(allMusic));
                 importer.perform();
             }
         settings->recentAudioFiles.addFile(first);
