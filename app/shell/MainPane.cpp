@@ -7,10 +7,12 @@
 #include "foundation/GRVResource.h"
 #include "gui/effects/EditorView.h"
 #include "gui/isolation/QXRView.h"
+#include "gui/player/AutoChangeView.h"
 #include "gui/player/DrumPlayerView.h"
 #include "gui/player/MetronomeView.h"
 #include "gui/player/PickupSelectorView.h"
 #include "gui/player/PlayerView.h"
+#include "gui/player/TimelineView.h"
 #include "gui/player/TunerView.h"
 #include "gui/toolkit/Palette.h"
 #include "gui/toolkit/SharedComponents.h"
@@ -118,6 +120,7 @@ CTUMainPane::CTUMainPane()
     auto editor = std::make_unique<EditorView>();
     editor->initialize();
     m_pEditor = std::move(editor);
+    Tumbra::TimelineView::makeAutoChangeLane = [] { return std::make_unique<Tumbra::AutoChangeView>(); };
     auto player = std::make_unique<Tumbra::PlayerView>();
     player->initialize();
     m_pPlayer = std::move(player);
