@@ -52,12 +52,12 @@ void FooterView::customize()
     m_pPlaybackTime->initialize();
 
     const auto makeButton = [this](int index) {
-        const auto& spec = kButtons[index];
+        const auto& entry = kButtons[index];
         auto button = std::make_unique<CTUTextButton>(juce::String(), juce::String());
-        button->SetImage(SidebarParts::loadImage(spec.image), spec.rows);
+        button->SetImage(SidebarParts::loadImage(entry.image), entry.rows);
         button->setWantsKeyboardFocus(false);
         // Holding a winding button repeats its command, ever faster.
-        if (spec.repeats)
+        if (entry.repeats)
             button->setRepeatSpeed(300, 100, 20);
         else if (index == kQXR || index == kAutoChange)
             button->setRepeatSpeed(0, 0, -1);

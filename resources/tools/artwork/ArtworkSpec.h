@@ -80,15 +80,15 @@ using ImageList = std::vector<ImageSpec>;
 inline ImageSpec image(const juce::String& name, Kind kind, int width, int height, juce::uint32 colour = 0xFF4A4A4A,
                        const juce::String& caption = {}, int frames = 1)
 {
-    ImageSpec spec;
-    spec.name = name;
-    spec.kind = kind;
-    spec.width = width;
-    spec.height = height;
-    spec.colour = colour;
-    spec.caption = caption;
-    spec.frames = frames;
-    return spec;
+    ImageSpec art;
+    art.name = name;
+    art.kind = kind;
+    art.width = width;
+    art.height = height;
+    art.colour = colour;
+    art.caption = caption;
+    art.frames = frames;
+    return art;
 }
 
 // A button strip of the given cell size and number of states.
@@ -120,7 +120,7 @@ std::vector<std::pair<juce::String, juce::Image>> qxrCompiledPictures();
 juce::String qxrPictureSource(const std::vector<std::pair<juce::String, juce::Image>>& pictures);
 
 // The image drawn for a record.
-juce::Image paint(const ImageSpec& spec);
+juce::Image paint(const ImageSpec& art);
 
 // A sheet of every image, scaled into cells and named, for looking at them.
 juce::Image contactSheet(const ImageList& images, const std::vector<juce::Image>& pictures);

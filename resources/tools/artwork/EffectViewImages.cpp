@@ -105,7 +105,7 @@ const CTUEffectAttributes& attributes()
 // A control strip as the panels use it: its kind, group and cell.
 struct Control
 {
-    ImageSpec spec;
+    ImageSpec art;
     bool used = false;
 };
 
@@ -120,19 +120,19 @@ public:
         auto& entry = m_controls[name];
         if (!entry.used)
         {
-            entry.spec = make(row, name, second);
+            entry.art = make(row, name, second);
             entry.used = true;
             m_order.push_back(name);
         }
-        else if (entry.spec.kind == Kind::Strip && entry.spec.frames != statesOf(row))
+        else if (entry.art.kind == Kind::Strip && entry.art.frames != statesOf(row))
             throw std::runtime_error(("switch strip used with two numbers of states: " + name).toStdString());
-        return entry.spec;
+        return entry.art;
     }
 
     void appendTo(ImageList& images) const
     {
         for (const auto& name : m_order)
-            images.push_back(m_controls.at(name).spec);
+            images.push_back(m_controls.at(name).art);
     }
 
 private:
@@ -144,24 +144,24 @@ private:
         {
             const auto found = kKnobSizes.find(name);
             const int size = found != kKnobSizes.end() ? found->second : kDefaultKnobSize;
-            auto spec = image(name, Kind::Knob, size, size, 0xFF2A2A2A, {}, kKnobFrames);
-            spec.group = kGroupKnobs;
-            return spec;
+            auto art = image(name, Kind::Knob, size, size, 0xFF2A2A2A, {}, kKnobFrames);
+            art.group = kGroupKnobs;
+            return art;
         }
         if (row.m_iControlType == ParamAttr::kButton)
         {
             const auto found = kSwitchSizes.find(name);
             const auto size = found != kSwitchSizes.end() ? found->second : kDefaultSwitchSize;
-            auto spec = strip(name, size.x, size.y, statesOf(row), {}, 0xFF3A3A3A);
-            spec.group = kGroupSwitches;
-            return spec;
+            auto art = strip(name, size.x, size.y, statesOf(row), {}, 0xFF3A3A3A);
+            art.group = kGroupSwitches;
+            return art;
         }
         const auto found = kSliderSizes.find(name);
         const auto size = found != kSliderSizes.end() ? found->second : kDefaultSliderSize;
-        auto spec = image(name, second ? Kind::SliderThumb : Kind::SliderTrack, size.x, size.y,
+        auto art = image(name, second ? Kind::SliderThumb : Kind::SliderTrack, size.x, size.y,
                           second ? 0xFFB4B4B4 : 0xFF606060);
-        spec.group = kGroupSliders;
-        return spec;
+        art.group = kGroupSliders;
+        return art;
     }
 
     std::map<juce::String, Control> m_controls;
@@ -376,7 +376,7 @@ void addEffectViewImages(ImageList& images)
 
     for (const auto& catalog : kCatalogs)
     {
-        auto spec = image(catalog.name, Kind::Catalog, kPanelWidth, kPanelHeight,
+        auto art = image(catalog.name, Kind::Catalog, kPanelWidth, kPanelHeight,
                           kSlotColours[catalog.slot < 0 ? kTUSlotAmp : catalog.slot]);
         for (int r = 0; r < catalog.rows; ++r)
             for (int c = 0; c < catalog.columns; ++c)
@@ -395,9 +395,9 @@ void addEffectViewImages(ImageList& images)
                 else if (position < catalog.count)
                     cell.caption = table.GetModelFullName(catalog.slot,
                                                           CTUEffectAttributes::ConvertModelOrder(catalog.slot, position));
-                spec.cells.push_back(cell);
+                art.cells.push_back(cell);
             }
-        images.push_back(spec);
+        images.push_back(art);
     }
 
     controls.appendTo(images);

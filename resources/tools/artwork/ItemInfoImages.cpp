@@ -24,10 +24,10 @@ constexpr FieldCaption kCaptions[] = {
 
 ImageSpec page(const char* name)
 {
-    auto spec = image(name, Kind::Panel, kPageWidth, kPageHeight, kPageColour);
+    auto art = image(name, Kind::Panel, kPageWidth, kPageHeight, kPageColour);
     // The header row under the icon and title, then a rule above the fields.
-    spec.marks.push_back({ { 12, 56, kPageWidth - 24, 1 }, {}, false });
-    return spec;
+    art.marks.push_back({ { 12, 56, kPageWidth - 24, 1 }, {}, false });
+    return art;
 }
 } // namespace
 

@@ -58,9 +58,9 @@ std::unique_ptr<juce::XmlElement> imageGroups(const artwork::ImageList& images)
         auto* element = root->createNewChildElement("Group");
         element->setAttribute("Number", group);
         element->setAttribute("IsLoadOnlyOne", "0");
-        for (const auto& spec : images)
-            if (spec.group == group)
-                element->createNewChildElement("Image")->setAttribute("Name", spec.name);
+        for (const auto& art : images)
+            if (art.group == group)
+                element->createNewChildElement("Image")->setAttribute("Name", art.name);
     }
     return root;
 }
@@ -153,12 +153,12 @@ int run(const juce::StringArray& args)
 
     std::set<juce::String> names;
     std::vector<juce::Image> pictures;
-    for (const auto& spec : images)
+    for (const auto& art : images)
     {
-        if (!names.insert(spec.name).second)
-            throw std::runtime_error(("image listed twice: " + spec.name).toStdString());
-        pictures.push_back(artwork::paint(spec));
-        writeIfChanged(resources.getChildFile(spec.name + ".png"), pngBytes(pictures.back()));
+        if (!names.insert(art.name).second)
+            throw std::runtime_error(("image listed twice: " + art.name).toStdString());
+        pictures.push_back(artwork::paint(art));
+        writeIfChanged(resources.getChildFile(art.name + ".png"), pngBytes(pictures.back()));
     }
     writeIfChanged(resources.getChildFile("Images.xml"), xmlBytes(*imageGroups(images)));
     writeIfChanged(resources.getChildFile("EffectControlPositions.xml"),

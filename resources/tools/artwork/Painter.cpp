@@ -13,7 +13,7 @@ constexpr juce::uint32 kAccent = 0xFFFFAC00;
 constexpr juce::uint32 kEdge = 0xFF1E1E1E;
 constexpr float kPi = 3.14159265358979f;
 
-juce::Colour base(const ImageSpec& spec) { return juce::Colour(spec.colour); }
+juce::Colour base(const ImageSpec& art) { return juce::Colour(art.colour); }
 
 // The three columns of a button: the mouse lights it, a press darkens it.
 juce::Colour columnShade(juce::Colour colour, int column)
@@ -36,51 +36,51 @@ void drawCaption(juce::Graphics& g, const juce::String& text, juce::Rectangle<in
     g.drawFittedText(text, area.reduced(2, 1), juce::Justification::centred, 2, 0.7f);
 }
 
-void paintPlate(juce::Graphics& g, const ImageSpec& spec, bool caption)
+void paintPlate(juce::Graphics& g, const ImageSpec& art, bool caption)
 {
-    const auto area = juce::Rectangle<int>(0, 0, spec.width, spec.height);
-    g.fillAll(base(spec));
-    if (spec.width > 4 && spec.height > 4)
+    const auto area = juce::Rectangle<int>(0, 0, art.width, art.height);
+    g.fillAll(base(art));
+    if (art.width > 4 && art.height > 4)
     {
-        g.setColour(base(spec).brighter(0.25f));
+        g.setColour(base(art).brighter(0.25f));
         g.drawRect(area, 1);
     }
     if (caption)
-        drawCaption(g, spec.caption, area, juce::Colour(kText).withAlpha(0.8f), 16.0f);
+        drawCaption(g, art.caption, area, juce::Colour(kText).withAlpha(0.8f), 16.0f);
 }
 
-void paintStrip(juce::Graphics& g, const ImageSpec& spec)
+void paintStrip(juce::Graphics& g, const ImageSpec& art)
 {
-    for (int row = 0; row < spec.frames; ++row)
+    for (int row = 0; row < art.frames; ++row)
         for (int column = 0; column < 3; ++column)
         {
-            const auto cell = juce::Rectangle<int>(column * spec.width, row * spec.height, spec.width, spec.height);
+            const auto cell = juce::Rectangle<int>(column * art.width, row * art.height, art.width, art.height);
             // Row 0 is off; further states light the button in the accent colour.
-            const auto face = columnShade(row == 0 ? base(spec) : juce::Colour(kAccent).darker(0.15f), column);
+            const auto face = columnShade(row == 0 ? base(art) : juce::Colour(kAccent).darker(0.15f), column);
             const auto body = cell.toFloat().reduced(0.5f);
             const float corner = juce::jmin(4.0f, body.getHeight() * 0.3f);
             g.setColour(face);
             g.fillRoundedRectangle(body, corner);
             g.setColour(juce::Colour(kEdge));
             g.drawRoundedRectangle(body, corner, 1.0f);
-            drawCaption(g, spec.caption, cell.withTrimmedRight(spec.captionInsetRight), row == 0 ? juce::Colour(kText) : juce::Colour(kEdge));
+            drawCaption(g, art.caption, cell.withTrimmedRight(art.captionInsetRight), row == 0 ? juce::Colour(kText) : juce::Colour(kEdge));
         }
 }
 
-void paintKnob(juce::Graphics& g, const ImageSpec& spec)
+void paintKnob(juce::Graphics& g, const ImageSpec& art)
 {
-    const float size = static_cast<float>(juce::jmin(spec.width, spec.height));
-    for (int frame = 0; frame < spec.frames; ++frame)
+    const float size = static_cast<float>(juce::jmin(art.width, art.height));
+    for (int frame = 0; frame < art.frames; ++frame)
     {
-        const float top = static_cast<float>(frame * spec.height);
-        const auto box = juce::Rectangle<float>(0.0f, top, static_cast<float>(spec.width), static_cast<float>(spec.height))
+        const float top = static_cast<float>(frame * art.height);
+        const auto box = juce::Rectangle<float>(0.0f, top, static_cast<float>(art.width), static_cast<float>(art.height))
                              .withSizeKeepingCentre(size - 2.0f, size - 2.0f);
-        g.setColour(base(spec));
+        g.setColour(base(art));
         g.fillEllipse(box);
         g.setColour(juce::Colour(kEdge));
         g.drawEllipse(box, 1.0f);
         // 270 degrees of travel, from lower left to lower right.
-        const float p = spec.frames > 1 ? static_cast<float>(frame) / static_cast<float>(spec.frames - 1) : 0.0f;
+        const float p = art.frames > 1 ? static_cast<float>(frame) / static_cast<float>(art.frames - 1) : 0.0f;
         const float angle = kPi * (-0.75f + 1.5f * p);
         const auto centre = box.getCentre();
         const float radius = box.getWidth() * 0.5f;
@@ -91,16 +91,16 @@ void paintKnob(juce::Graphics& g, const ImageSpec& spec)
     }
 }
 
-void paintPedal(juce::Graphics& g, const ImageSpec& spec)
+void paintPedal(juce::Graphics& g, const ImageSpec& art)
 {
-    for (int frame = 0; frame < spec.frames; ++frame)
+    for (int frame = 0; frame < art.frames; ++frame)
     {
-        const auto cell = juce::Rectangle<float>(0.0f, static_cast<float>(frame * spec.height),
-                                                 static_cast<float>(spec.width), static_cast<float>(spec.height));
-        g.setColour(base(spec).darker(0.4f));
+        const auto cell = juce::Rectangle<float>(0.0f, static_cast<float>(frame * art.height),
+                                                 static_cast<float>(art.width), static_cast<float>(art.height));
+        g.setColour(base(art).darker(0.4f));
         g.fillRoundedRectangle(cell.reduced(4.0f, 2.0f), 6.0f);
         // The tread tilts from heel (frame 0) to toe (last frame).
-        const float p = spec.frames > 1 ? static_cast<float>(frame) / static_cast<float>(spec.frames - 1) : 0.0f;
+        const float p = art.frames > 1 ? static_cast<float>(frame) / static_cast<float>(art.frames - 1) : 0.0f;
         const float toe = cell.getY() + 10.0f + p * (cell.getHeight() * 0.45f);
         juce::Path tread;
         tread.startNewSubPath(cell.getX() + 10.0f, toe);
@@ -108,23 +108,23 @@ void paintPedal(juce::Graphics& g, const ImageSpec& spec)
         tread.lineTo(cell.getRight() - 10.0f, cell.getBottom() - 10.0f);
         tread.lineTo(cell.getX() + 10.0f, cell.getBottom() - 10.0f);
         tread.closeSubPath();
-        g.setColour(base(spec));
+        g.setColour(base(art));
         g.fillPath(tread);
         g.setColour(juce::Colour(kAccent));
         g.drawLine(cell.getX() + 14.0f, toe + 4.0f, cell.getRight() - 14.0f, toe + 4.0f, 2.0f);
     }
 }
 
-void paintPanel(juce::Graphics& g, const ImageSpec& spec)
+void paintPanel(juce::Graphics& g, const ImageSpec& art)
 {
-    paintPlate(g, spec, false);
+    paintPlate(g, art, false);
     g.setColour(juce::Colour(kText).withAlpha(0.35f));
     g.setFont(captionFont(28.0f));
-    g.drawText(spec.caption, juce::Rectangle<int>(0, spec.height - 40, spec.width - 12, 36),
+    g.drawText(art.caption, juce::Rectangle<int>(0, art.height - 40, art.width - 12, 36),
                juce::Justification::centredRight);
-    for (const auto& mark : spec.marks)
+    for (const auto& mark : art.marks)
     {
-        g.setColour(base(spec).darker(0.5f));
+        g.setColour(base(art).darker(0.5f));
         if (mark.round)
             g.fillEllipse(mark.bounds.toFloat());
         else
@@ -134,72 +134,72 @@ void paintPanel(juce::Graphics& g, const ImageSpec& spec)
     }
 }
 
-void paintModule(juce::Graphics& g, const ImageSpec& spec)
+void paintModule(juce::Graphics& g, const ImageSpec& art)
 {
-    const auto body = juce::Rectangle<float>(0.0f, 0.0f, static_cast<float>(spec.width), static_cast<float>(spec.height))
+    const auto body = juce::Rectangle<float>(0.0f, 0.0f, static_cast<float>(art.width), static_cast<float>(art.height))
                           .reduced(1.0f);
-    g.setColour(base(spec));
+    g.setColour(base(art));
     g.fillRoundedRectangle(body, 6.0f);
-    g.setColour(base(spec).brighter(0.4f));
+    g.setColour(base(art).brighter(0.4f));
     g.drawRoundedRectangle(body, 6.0f, 1.5f);
-    drawCaption(g, spec.caption, spec.width > spec.height ? body.toNearestInt() : body.toNearestInt().reduced(0, 8),
+    drawCaption(g, art.caption, art.width > art.height ? body.toNearestInt() : body.toNearestInt().reduced(0, 8),
                 juce::Colour(kText), 12.0f);
 }
 
-void paintCatalog(juce::Graphics& g, const ImageSpec& spec)
+void paintCatalog(juce::Graphics& g, const ImageSpec& art)
 {
-    for (const auto& cell : spec.cells)
+    for (const auto& cell : art.cells)
     {
         if (cell.caption.isEmpty())
             continue; // an empty cell stays transparent
         const auto box = cell.bounds.toFloat().reduced(3.0f);
-        g.setColour(base(spec));
+        g.setColour(base(art));
         g.fillRoundedRectangle(box, 4.0f);
-        g.setColour(base(spec).brighter(0.3f));
+        g.setColour(base(art).brighter(0.3f));
         g.drawRoundedRectangle(box, 4.0f, 1.0f);
         drawCaption(g, cell.caption, cell.bounds, juce::Colour(kText), 13.0f);
     }
 }
 
-void paintSlider(juce::Graphics& g, const ImageSpec& spec, bool thumb)
+void paintSlider(juce::Graphics& g, const ImageSpec& art, bool thumb)
 {
-    const auto area = juce::Rectangle<float>(0.0f, 0.0f, static_cast<float>(spec.width), static_cast<float>(spec.height));
+    const auto area = juce::Rectangle<float>(0.0f, 0.0f, static_cast<float>(art.width), static_cast<float>(art.height));
     if (thumb)
     {
-        g.setColour(base(spec).brighter(0.3f));
+        g.setColour(base(art).brighter(0.3f));
         g.fillRoundedRectangle(area.reduced(0.5f), 2.0f);
         g.setColour(juce::Colour(kAccent));
-        if (spec.width >= spec.height)
+        if (art.width >= art.height)
             g.fillRect(area.withSizeKeepingCentre(2.0f, area.getHeight() - 2.0f));
         else
             g.fillRect(area.withSizeKeepingCentre(area.getWidth() - 2.0f, 2.0f));
         return;
     }
-    g.setColour(base(spec).darker(0.5f));
+    g.setColour(base(art).darker(0.5f));
     g.fillRoundedRectangle(area, 3.0f);
     g.setColour(juce::Colour(kEdge));
-    if (spec.width >= spec.height)
+    if (art.width >= art.height)
         g.fillRect(area.withSizeKeepingCentre(area.getWidth() - 6.0f, 3.0f));
     else
         g.fillRect(area.withSizeKeepingCentre(3.0f, area.getHeight() - 6.0f));
 }
 
-void paintIcon(juce::Graphics& g, const ImageSpec& spec)
+void paintIcon(juce::Graphics& g, const ImageSpec& art)
 {
-    const auto area = juce::Rectangle<float>(0.0f, 0.0f, static_cast<float>(spec.width), static_cast<float>(spec.height))
+    const auto area = juce::Rectangle<float>(0.0f, 0.0f, static_cast<float>(art.width), static_cast<float>(art.height))
                           .reduced(1.0f);
-    g.setColour(base(spec));
+    g.setColour(base(art));
     g.fillEllipse(area);
-    drawCaption(g, spec.caption, area.toNearestInt(), juce::Colours::white, 40.0f);
+    drawCaption(g, art.caption, area.toNearestInt(), juce::Colours::white, 40.0f);
 }
 
-void paintCursor(juce::Graphics& g, const ImageSpec& spec)
+void paintCursor(juce::Graphics& g, const ImageSpec& art)
 {
-    const float w = static_cast<float>(spec.width);
-    const float h = static_cast<float>(spec.height);
+    const float w = static_cast<float>(art.width);
+    const float h = static_cast<float>(art.height);
     juce::Path hand;
     hand.addRoundedRectangle(w * 0.2f, h * 0.35f, w * 0.6f, h * 0.55f, 3.0f);
-    const int fingers = spec.frames; // 4 open, 1 grabbing
+    const int fingers = art.frames; // 4 open, 1 grabbing
     for (int i = 0; i < fingers; ++i)
         hand.addRoundedRectangle(w * (0.2f + 0.15f * static_cast<float>(i)), h * 0.1f, w * 0.12f, h * 0.35f, 2.0f);
     g.setColour(juce::Colours::white);
@@ -208,44 +208,44 @@ void paintCursor(juce::Graphics& g, const ImageSpec& spec)
     g.strokePath(hand, juce::PathStrokeType(1.0f));
 }
 
-void paintLed(juce::Graphics& g, const ImageSpec& spec)
+void paintLed(juce::Graphics& g, const ImageSpec& art)
 {
-    for (int frame = 0; frame < spec.frames; ++frame)
+    for (int frame = 0; frame < art.frames; ++frame)
     {
-        const auto cell = juce::Rectangle<float>(0.0f, static_cast<float>(frame * spec.height),
-                                                 static_cast<float>(spec.width), static_cast<float>(spec.height));
-        g.setColour(frame == 0 ? base(spec).darker(0.7f) : base(spec));
-        if (spec.width == spec.height)
+        const auto cell = juce::Rectangle<float>(0.0f, static_cast<float>(frame * art.height),
+                                                 static_cast<float>(art.width), static_cast<float>(art.height));
+        g.setColour(frame == 0 ? base(art).darker(0.7f) : base(art));
+        if (art.width == art.height)
             g.fillEllipse(cell.reduced(1.0f));
         else
             g.fillRect(cell);
     }
 }
 
-void paintSlice(juce::Graphics& g, const ImageSpec& spec)
+void paintSlice(juce::Graphics& g, const ImageSpec& art)
 {
-    g.fillAll(base(spec));
-    g.setColour(base(spec).darker(0.5f));
+    g.fillAll(base(art));
+    g.setColour(base(art).darker(0.5f));
     // Edges only where the piece is an edge: top row pieces get a top line,
     // left pieces a left line, and so on; middles stay flat so they stretch.
-    const auto& name = spec.name;
+    const auto& name = art.name;
     if (name.contains("Top") || name.contains("Back"))
-        g.fillRect(0, 0, spec.width, 1);
+        g.fillRect(0, 0, art.width, 1);
     if (name.contains("Bottom") || name.contains("Back"))
-        g.fillRect(0, spec.height - 1, spec.width, 1);
+        g.fillRect(0, art.height - 1, art.width, 1);
     if (name.contains("Left"))
-        g.fillRect(0, 0, 1, spec.height);
+        g.fillRect(0, 0, 1, art.height);
     if (name.contains("Right"))
-        g.fillRect(spec.width - 1, 0, 1, spec.height);
+        g.fillRect(art.width - 1, 0, 1, art.height);
 }
-void paintFrames(juce::Graphics& g, const ImageSpec& spec)
+void paintFrames(juce::Graphics& g, const ImageSpec& art)
 {
-    for (int frame = 0; frame < spec.frames; ++frame)
+    for (int frame = 0; frame < art.frames; ++frame)
     {
-        const auto cell = juce::Rectangle<int>(0, frame * spec.height, spec.width, spec.height);
-        g.setColour(columnShade(base(spec), frame % 3));
+        const auto cell = juce::Rectangle<int>(0, frame * art.height, art.width, art.height);
+        g.setColour(columnShade(base(art), frame % 3));
         g.fillEllipse(cell.toFloat().reduced(1.0f));
-        drawCaption(g, spec.caption, cell, juce::Colours::white);
+        drawCaption(g, art.caption, cell, juce::Colours::white);
     }
 }
 } // namespace
@@ -255,31 +255,31 @@ juce::Font captionFont(float height, bool bold)
     return { platform::fontFamilyAlias("Helvetica"), height, bold ? juce::Font::bold : juce::Font::plain };
 }
 
-juce::Image paint(const ImageSpec& spec)
+juce::Image paint(const ImageSpec& art)
 {
     // Opaque pictures carry no alpha channel: smaller files that decode faster.
-    const bool opaque = spec.kind == Kind::Plate || spec.kind == Kind::Tile || spec.kind == Kind::Panel
-                        || spec.kind == Kind::Slice;
-    juce::Image image(opaque ? juce::Image::RGB : juce::Image::ARGB, juce::jmax(1, spec.imageWidth()),
-                      juce::jmax(1, spec.imageHeight()), true, juce::SoftwareImageType());
+    const bool opaque = art.kind == Kind::Plate || art.kind == Kind::Tile || art.kind == Kind::Panel
+                        || art.kind == Kind::Slice;
+    juce::Image image(opaque ? juce::Image::RGB : juce::Image::ARGB, juce::jmax(1, art.imageWidth()),
+                      juce::jmax(1, art.imageHeight()), true, juce::SoftwareImageType());
     juce::Graphics g(image);
-    switch (spec.kind)
+    switch (art.kind)
     {
-    case Kind::Plate: paintPlate(g, spec, true); break;
-    case Kind::Tile: paintPlate(g, spec, false); break;
-    case Kind::Strip: paintStrip(g, spec); break;
-    case Kind::Knob: paintKnob(g, spec); break;
-    case Kind::Pedal: paintPedal(g, spec); break;
-    case Kind::Panel: paintPanel(g, spec); break;
-    case Kind::Module: paintModule(g, spec); break;
-    case Kind::Catalog: paintCatalog(g, spec); break;
-    case Kind::SliderTrack: paintSlider(g, spec, false); break;
-    case Kind::SliderThumb: paintSlider(g, spec, true); break;
-    case Kind::Icon: paintIcon(g, spec); break;
-    case Kind::Cursor: paintCursor(g, spec); break;
-    case Kind::Led: paintLed(g, spec); break;
-    case Kind::Slice: paintSlice(g, spec); break;
-    case Kind::Frames: paintFrames(g, spec); break;
+    case Kind::Plate: paintPlate(g, art, true); break;
+    case Kind::Tile: paintPlate(g, art, false); break;
+    case Kind::Strip: paintStrip(g, art); break;
+    case Kind::Knob: paintKnob(g, art); break;
+    case Kind::Pedal: paintPedal(g, art); break;
+    case Kind::Panel: paintPanel(g, art); break;
+    case Kind::Module: paintModule(g, art); break;
+    case Kind::Catalog: paintCatalog(g, art); break;
+    case Kind::SliderTrack: paintSlider(g, art, false); break;
+    case Kind::SliderThumb: paintSlider(g, art, true); break;
+    case Kind::Icon: paintIcon(g, art); break;
+    case Kind::Cursor: paintCursor(g, art); break;
+    case Kind::Led: paintLed(g, art); break;
+    case Kind::Slice: paintSlice(g, art); break;
+    case Kind::Frames: paintFrames(g, art); break;
     }
     return image;
 }
@@ -288,16 +288,16 @@ namespace
 {
 // A long film strip shrinks to a hairline on the sheet: its first, middle and
 // last frames side by side stand for it.
-juce::Image preview(const ImageSpec& spec, const juce::Image& picture)
+juce::Image preview(const ImageSpec& art, const juce::Image& picture)
 {
-    if ((spec.kind != Kind::Knob && spec.kind != Kind::Pedal) || spec.frames < 4)
+    if ((art.kind != Kind::Knob && art.kind != Kind::Pedal) || art.frames < 4)
         return picture;
-    juce::Image frames(juce::Image::ARGB, 3 * spec.width, spec.height, true, juce::SoftwareImageType());
+    juce::Image frames(juce::Image::ARGB, 3 * art.width, art.height, true, juce::SoftwareImageType());
     juce::Graphics g(frames);
-    const int shown[] = { 0, spec.frames / 2, spec.frames - 1 };
+    const int shown[] = { 0, art.frames / 2, art.frames - 1 };
     for (int i = 0; i < 3; ++i)
-        g.drawImage(picture, i * spec.width, 0, spec.width, spec.height, 0, shown[i] * spec.height, spec.width,
-                    spec.height);
+        g.drawImage(picture, i * art.width, 0, art.width, art.height, 0, shown[i] * art.height, art.width,
+                    art.height);
     return frames;
 }
 } // namespace

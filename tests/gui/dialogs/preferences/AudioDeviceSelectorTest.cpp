@@ -15,11 +15,11 @@ using ChannelList = AudioDeviceSettingsPanel::ChannelSelectorListBox;
 
 FakeDeviceSpec stereo(const juce::String& name)
 {
-    FakeDeviceSpec spec;
-    spec.name = name;
-    spec.outputs = { "Out 1", "Out 2" };
-    spec.inputs = { "In 1", "In 2" };
-    return spec;
+    FakeDeviceSpec fake;
+    fake.name = name;
+    fake.outputs = { "Out 1", "Out 2" };
+    fake.inputs = { "In 1", "In 2" };
+    return fake;
 }
 
 juce::StringArray itemTexts(const juce::ComboBox& box)
