@@ -1,6 +1,7 @@
 #include "dsp/amps/AmpVst.h"
 
 #include "dsp/framework/ClipperLanes.h"
+#include "dsp/framework/ExpLanes.h"
 #include "dsp/framework/SimdIdioms.h"
 #include "dsp/framework/Sections.h"
 #include "dsp/framework/SkewedStages.h"
@@ -626,14 +627,26 @@ inline double powerEqSection(const float* c, float* state, double x)
     return t;
 }
 
-// The exponential tube curve of class A (0) or AB (1).
+// The exponential tube curve of class A (0) or AB (1), in two halves around its exp:
+// the exponent for an input x, then the curve from x and e^exponent.
+inline double tubeExponent(int powerClass, double x)
+{
+    if (powerClass == 0)
+        return x >= 0.0 ? -6.0 * x : 6.0 * x;
+    return x >= 0.0 ? -4.5 * (x + x * x) : 5.0 * (x - x * x);
+}
+
+inline float tubeFromExp(int powerClass, double x, double e)
+{
+    if (powerClass == 0)
+        return static_cast<float>(x >= 0.0 ? 0.755 * (1.0 - e) : -0.765 * (1.0 - e));
+    return static_cast<float>(x >= 0.0 ? 0.8 * (1.0 - e) : -0.8325 * (1.0 - e));
+}
+
 inline float tubeCurve(int powerClass, float s)
 {
     const double x = static_cast<double>(s);
-    if (powerClass == 0)
-        return static_cast<float>(x >= 0.0 ? 0.755 * (1.0 - std::exp(-6.0 * x)) : -0.765 * (1.0 - std::exp(6.0 * x)));
-    return static_cast<float>(x >= 0.0 ? 0.8 * (1.0 - std::exp(-4.5 * (x + x * x)))
-                                       : -0.8325 * (1.0 - std::exp(5.0 * (x - x * x))));
+    return tubeFromExp(powerClass, x, std::exp(tubeExponent(powerClass, x)));
 }
 
 // A second-order post equaliser y = b0·x + b1·x1 + b2·x2 + a1·y1 + a2·y2 in double, guarded and limited.
@@ -737,8 +750,13 @@ void runPowerStage(SPowerStage& stage, const float* phases, float* out, int coun
     };
     if (!Nfb)
     {
+        // The sub-samples' exps do not depend on one another: they run as a block.
+        double e[4 * kAmpChunk];
         for (int m = 0; m < count; ++m)
-            out[m] = tubeCurve(PowerClass, phases[m]);
+            e[m] = tubeExponent(PowerClass, static_cast<double>(phases[m]));
+        KSFX::ExpBlock(e, count);
+        for (int m = 0; m < count; ++m)
+            out[m] = tubeFromExp(PowerClass, static_cast<double>(phases[m]), e[m]);
         for (int m = 0; m < count; ++m)
             out[m] = eq(out[m]);
     }
