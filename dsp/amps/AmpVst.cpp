@@ -649,6 +649,57 @@ inline float tubeCurve(int powerClass, float s)
     return tubeFromExp(powerClass, x, std::exp(tubeExponent(powerClass, x)));
 }
 
+// The two halves over n sub-samples, two to a vector. Each lane takes the form its sign
+// picks (an ordered >=, so NaN takes the second, as in the branch) with that form's
+// operations; the remainder of an odd n runs one by one.
+inline __m128d selectPd(__m128d mask, __m128d a, __m128d b)
+{
+    return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b));
+}
+
+inline __m128d twoInputs(const float* s, int i)
+{
+    return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + i))));
+}
+
+template <int PowerClass>
+void tubeExponents(const float* s, double* e, int n)
+{
+    int i = 0;
+    for (; i + 2 <= n; i += 2)
+    {
+        const __m128d x = twoInputs(s, i);
+        const __m128d positive = _mm_cmpge_pd(x, _mm_setzero_pd());
+        if (PowerClass == 0)
+            _mm_storeu_pd(e + i, selectPd(positive, _mm_mul_pd(_mm_set1_pd(-6.0), x), _mm_mul_pd(_mm_set1_pd(6.0), x)));
+        else
+        {
+            const __m128d xx = _mm_mul_pd(x, x);
+            _mm_storeu_pd(e + i, selectPd(positive, _mm_mul_pd(_mm_set1_pd(-4.5), _mm_add_pd(x, xx)),
+                                          _mm_mul_pd(_mm_set1_pd(5.0), _mm_sub_pd(x, xx))));
+        }
+    }
+    for (; i < n; ++i)
+        e[i] = tubeExponent(PowerClass, static_cast<double>(s[i]));
+}
+
+template <int PowerClass>
+void tubesFromExps(const float* s, const double* e, float* out, int n)
+{
+    const __m128d above = _mm_set1_pd(PowerClass == 0 ? 0.755 : 0.8);
+    const __m128d below = _mm_set1_pd(PowerClass == 0 ? -0.765 : -0.8325);
+    int i = 0;
+    for (; i + 2 <= n; i += 2)
+    {
+        const __m128d positive = _mm_cmpge_pd(twoInputs(s, i), _mm_setzero_pd());
+        const __m128d rest = _mm_sub_pd(_mm_set1_pd(1.0), _mm_loadu_pd(e + i));
+        const __m128 y = _mm_cvtpd_ps(selectPd(positive, _mm_mul_pd(above, rest), _mm_mul_pd(below, rest)));
+        _mm_storel_pi(reinterpret_cast<__m64*>(out + i), y);
+    }
+    for (; i < n; ++i)
+        out[i] = tubeFromExp(PowerClass, static_cast<double>(s[i]), e[i]);
+}
+
 // A second-order post equaliser y = b0·x + b1·x1 + b2·x2 + a1·y1 + a2·y2 in double, guarded and limited.
 template <typename X, typename Y>
 inline double postEq(const float* c, double x, const X* xh, const Y* yh)
@@ -752,11 +803,9 @@ void runPowerStage(SPowerStage& stage, const float* phases, float* out, int coun
     {
         // The sub-samples' exps do not depend on one another: they run as a block.
         double e[4 * kAmpChunk];
-        for (int m = 0; m < count; ++m)
-            e[m] = tubeExponent(PowerClass, static_cast<double>(phases[m]));
+        tubeExponents<PowerClass>(phases, e, count);
         KSFX::ExpBlock(e, count);
-        for (int m = 0; m < count; ++m)
-            out[m] = tubeFromExp(PowerClass, static_cast<double>(phases[m]), e[m]);
+        tubesFromExps<PowerClass>(phases, e, out, count);
         for (int m = 0; m < count; ++m)
             out[m] = eq(out[m]);
     }
