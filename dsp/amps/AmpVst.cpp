@@ -700,16 +700,6 @@ void tubesFromExps(const float* s, const double* e, float* out, int n)
         out[i] = tubeFromExp(PowerClass, static_cast<double>(s[i]), e[i]);
 }
 
-// A second-order post equaliser y = b0·x + b1·x1 + b2·x2 + a1·y1 + a2·y2 in double, guarded and limited.
-template <typename X, typename Y>
-inline double postEq(const float* c, double x, const X* xh, const Y* yh)
-{
-    return limitD(guardD(static_cast<double>(c[0]) * x + static_cast<double>(c[1]) * static_cast<double>(xh[0])
-                         + static_cast<double>(c[2]) * static_cast<double>(xh[1])
-                         + static_cast<double>(c[4]) * static_cast<double>(yh[0])
-                         + static_cast<double>(c[5]) * static_cast<double>(yh[1])));
-}
-
 template <typename T>
 inline void push2(T* history, T value)
 {
@@ -882,11 +872,132 @@ struct SPostStage
     }
 };
 
+// The four post equalisers (the low one, then 1 to 3) in cascade over n samples, as the
+// four lanes of two vectors: step t runs equaliser k on sample t − k, so no lane waits for
+// another within a step, and each lane does its equaliser's steps in double as the scalar
+// form does. What the scalar form keeps in single precision is rounded to it in its lane:
+// the low equaliser's input history and the outputs of equalisers 1 to 3 (which are also
+// the next one's inputs). Each lane keeps its own copy of the history it shares with the
+// lane before it; the copies agree with the shared words at the chunk's end.
+struct SEqLanes
+{
+    __m128d c0, c1, c2, c4, c5; // the coefficients, in double
+    __m128d x1, x2;             // input history
+    __m128d y1, y2;             // output history
+    __m128d out;                // the lanes' outputs of the last step
+};
+
+inline __m128d coefficientPair(const float* a, const float* b, int k)
+{
+    return _mm_set_pd(static_cast<double>(b[k]), static_cast<double>(a[k]));
+}
+
+inline SEqLanes eqLanes(const float* a, const float* b, __m128d x1, __m128d x2, __m128d y1, __m128d y2)
+{
+    return { coefficientPair(a, b, 0), coefficientPair(a, b, 1), coefficientPair(a, b, 2), coefficientPair(a, b, 4),
+             coefficientPair(a, b, 5), x1, x2, y1, y2, _mm_setzero_pd() };
+}
+
+inline __m128d toFloatAndBack(__m128d v)
+{
+    return _mm_cvtps_pd(_mm_cvtpd_ps(v));
+}
+
+// One step of a pair of lanes on inputs x: the output rounded where round says, and
+// the input history rounded where roundInput says. Lanes off in active keep their state.
+template <bool Checked>
+inline void eqLanesStep(SEqLanes& e, __m128d x, __m128d round, __m128d roundInput, __m128d active)
+{
+    __m128d sum = _mm_add_pd(_mm_mul_pd(e.c0, x), _mm_mul_pd(e.c1, e.x1));
+    sum = _mm_add_pd(sum, _mm_mul_pd(e.c2, e.x2));
+    sum = _mm_add_pd(sum, _mm_mul_pd(e.c4, e.y1));
+    sum = _mm_add_pd(sum, _mm_mul_pd(e.c5, e.y2));
+    const __m128d y = KSFX::Lanes::Limit(KSFX::Lanes::Guard(sum));
+    const __m128d yKept = selectPd(round, toFloatAndBack(y), y);
+    const __m128d xKept = selectPd(roundInput, toFloatAndBack(x), x);
+    if (Checked)
+    {
+        e.x2 = selectPd(active, e.x1, e.x2);
+        e.x1 = selectPd(active, xKept, e.x1);
+        e.y2 = selectPd(active, e.y1, e.y2);
+        e.y1 = selectPd(active, yKept, e.y1);
+    }
+    else
+    {
+        e.x2 = e.x1;
+        e.x1 = xKept;
+        e.y2 = e.y1;
+        e.y1 = yKept;
+    }
+    e.out = yKept;
+}
+
+// The four equalisers' lanes over a chunk of n samples: Step(t) runs equaliser k on
+// sample t − k, taking the low equaliser's input from level[t] and giving equaliser 3's
+// output for sample t − 3, for t = 0 … n + 2.
+class CPostEqLanes
+{
+public:
+    CPostEqLanes(const SPostStage& st, int n)
+        : m_n(n)
+    {
+        const auto pair = [](double a, double b) { return _mm_set_pd(b, a); };
+        const auto fromFloat = [](float v) { return static_cast<double>(v); };
+        // Lanes (low equaliser, equaliser 1) and (equaliser 2, equaliser 3).
+        m_a = eqLanes(st.afPstLowEq, st.afPstEq1, pair(fromFloat(st.afPstLowEqIn[0]), st.adPstLowEqOut[0]),
+                      pair(fromFloat(st.afPstLowEqIn[1]), st.adPstLowEqOut[1]),
+                      pair(st.adPstLowEqOut[0], fromFloat(st.afPstEq1Out[0])),
+                      pair(st.adPstLowEqOut[1], fromFloat(st.afPstEq1Out[1])));
+        m_b = eqLanes(st.afPstEq2, st.afPstEq3, pair(fromFloat(st.afPstEq1Out[0]), fromFloat(st.afPstEq2Out[0])),
+                      pair(fromFloat(st.afPstEq1Out[1]), fromFloat(st.afPstEq2Out[1])),
+                      pair(fromFloat(st.afPstEq2Out[0]), fromFloat(st.afPstEq3Out[0])),
+                      pair(fromFloat(st.afPstEq2Out[1]), fromFloat(st.afPstEq3Out[1])));
+    }
+
+    // Checked: some lane may have no sample at this step (the first three and the last three).
+    template <bool Checked>
+    float Step(int t, double level)
+    {
+        const __m128d on = _mm_castsi128_pd(_mm_set1_epi32(-1));
+        const __m128d off = _mm_setzero_pd();
+        const auto lane = [&](int k) { return t - k >= 0 && t - k < m_n ? on : off; };
+        // The low equaliser's output stays in double, and so does equaliser 1's input history.
+        const __m128d roundA = _mm_unpacklo_pd(off, on);
+        const __m128d roundInputA = _mm_unpacklo_pd(on, off);
+        const __m128d xa = _mm_shuffle_pd(_mm_set_sd(level), m_a.out, 0);
+        const __m128d xb = _mm_shuffle_pd(m_a.out, m_b.out, 1);
+        eqLanesStep<Checked>(m_a, xa, roundA, roundInputA, Checked ? _mm_unpacklo_pd(lane(0), lane(1)) : on);
+        eqLanesStep<Checked>(m_b, xb, on, off, Checked ? _mm_unpacklo_pd(lane(2), lane(3)) : on);
+        return static_cast<float>(high(m_b.out));
+    }
+
+    void Store(SPostStage& st) const
+    {
+        st.afPstLowEqIn[0] = static_cast<float>(low(m_a.x1));
+        st.afPstLowEqIn[1] = static_cast<float>(low(m_a.x2));
+        st.adPstLowEqOut[0] = low(m_a.y1);
+        st.adPstLowEqOut[1] = low(m_a.y2);
+        st.afPstEq1Out[0] = static_cast<float>(high(m_a.y1));
+        st.afPstEq1Out[1] = static_cast<float>(high(m_a.y2));
+        st.afPstEq2Out[0] = static_cast<float>(low(m_b.y1));
+        st.afPstEq2Out[1] = static_cast<float>(low(m_b.y2));
+        st.afPstEq3Out[0] = static_cast<float>(high(m_b.y1));
+        st.afPstEq3Out[1] = static_cast<float>(high(m_b.y2));
+    }
+
+private:
+    static double low(__m128d v) { return _mm_cvtsd_f64(v); }
+    static double high(__m128d v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
+
+    int m_n;
+    SEqLanes m_a;
+    SEqLanes m_b;
+};
+
 // Decimation of the power stage's output, the shelf and level, the post equalisers
 // and the presence blend, for n samples (four power-stage outputs each). The decimator
-// holds no recursion and runs first over the chunk, four samples to a vector; the six
-// recursive stages after it run skewed, each keeping its own copy of the history it
-// shares with the stage before it (the same values, a step later).
+// holds no recursion and runs first over the chunk, four samples to a vector; the
+// recursive stages after it run skewed, the four equalisers as lanes.
 void runPostStage(SPostStage& stage, const float* h, float zrOut, const float* powerOut, float* out, int n)
 {
     SPostStage st = stage;
@@ -919,67 +1030,49 @@ void runPostStage(SPostStage& stage, const float* h, float zrOut, const float* p
         for (int k = 0; k < 4; ++k)
             st.afPowerDownHist[4 * (m - 1) + k] = phases[k][n - m];
 
-    double level[kAmpChunk];
-    double low[kAmpChunk];
-    float eq1[kAmpChunk];
-    float eq2[kAmpChunk];
-    float eq3[kAmpChunk];
-    double lowIn[2] = { st.adPstLowEqOut[0], st.adPstLowEqOut[1] }; // equaliser 1's inputs
-    float eq1In[2] = { st.afPstEq1Out[0], st.afPstEq1Out[1] };       // equaliser 2's
-    float eq2In[2] = { st.afPstEq2Out[0], st.afPstEq2Out[1] };       // equaliser 3's
-    KSFX::RunSkewed<6>(n, [&](auto stageIndex, int j) {
-        constexpr int kStage = decltype(stageIndex)::value;
-        if constexpr (kStage == 0)
+    // Step t runs the shelf and level on sample t, the equalisers' lanes on samples t − 1
+    // (the low one) to t − 4 (equaliser 3) and the presence blend on sample t − 5; the
+    // steps in which every part has its sample run without tests.
+    CPostEqLanes eqs(st, n);
+    double level = 0.0; // the shelf and level's output of the step before
+    float eq3 = 0.0f;   // equaliser 3's of the step before
+    const auto step = [&](auto checked, int t) {
+        constexpr bool kChecked = decltype(checked)::value;
+        const int presence = t - 5;
+        if (!kChecked || (presence >= 0 && presence < n))
         {
-            // Glowstage shelf and level, then the output level.
-            const float rr = 0.5f * acc[j];
-            const float* zs = st.afZrShelf;
-            float g = KSFX::Limit(KSFX::Guard(zs[0] * rr + zs[1] * st.afZrShelfHist[0] + zs[4] * st.afZrShelfHist[1]));
-            st.afZrShelfHist[0] = rr;
-            st.afZrShelfHist[1] = g;
-            g = g * zrOut;
-            level[j] = limitD(0.25 * (2.0 * static_cast<double>(g)) * static_cast<double>(st.fOutputGain)
-                              * static_cast<double>(st.fTrimGain));
-        }
-        else if constexpr (kStage == 1)
-        {
-            // Post equalisers in cascade; each output history is the next one's input history.
-            const double q = level[j];
-            low[j] = postEq(st.afPstLowEq, q, st.afPstLowEqIn, st.adPstLowEqOut);
-            push2(st.afPstLowEqIn, static_cast<float>(q));
-            push2(st.adPstLowEqOut, low[j]);
-        }
-        else if constexpr (kStage == 2)
-        {
-            eq1[j] = static_cast<float>(postEq(st.afPstEq1, low[j], lowIn, st.afPstEq1Out));
-            push2(lowIn, low[j]);
-            push2(st.afPstEq1Out, eq1[j]);
-        }
-        else if constexpr (kStage == 3)
-        {
-            eq2[j] = static_cast<float>(postEq(st.afPstEq2, static_cast<double>(eq1[j]), eq1In, st.afPstEq2Out));
-            push2(eq1In, eq1[j]);
-            push2(st.afPstEq2Out, eq2[j]);
-        }
-        else if constexpr (kStage == 4)
-        {
-            eq3[j] = static_cast<float>(postEq(st.afPstEq3, static_cast<double>(eq2[j]), eq2In, st.afPstEq3Out));
-            push2(eq2In, eq2[j]);
-            push2(st.afPstEq3Out, eq3[j]);
-        }
-        else
-        {
-            // Presence blend.
-            const float z = eq3[j];
+            const float z = eq3;
             const float* pr = st.afPresence;
             const float e = KSFX::Limit(KSFX::Guard(pr[0] * z + pr[1] * st.afPresenceHist[0] + pr[4] * st.afPresenceHist[1]));
             st.afPresenceHist[0] = z;
             st.afPresenceHist[1] = e;
             const float delta = KSFX::Limit(e - z);
-            out[j] = static_cast<float>(
+            out[presence] = static_cast<float>(
                 limitD(4.0 * (static_cast<double>(z) + static_cast<double>(st.fPresenceMix) * static_cast<double>(delta))));
         }
-    });
+        if (!kChecked || (t >= 1 && t < n + 4))
+            eq3 = eqs.Step<kChecked>(t - 1, level);
+        if (!kChecked || t < n)
+        {
+            // Glowstage shelf and level, then the output level.
+            const float rr = 0.5f * acc[t];
+            const float* zs = st.afZrShelf;
+            float g = KSFX::Limit(KSFX::Guard(zs[0] * rr + zs[1] * st.afZrShelfHist[0] + zs[4] * st.afZrShelfHist[1]));
+            st.afZrShelfHist[0] = rr;
+            st.afZrShelfHist[1] = g;
+            g = g * zrOut;
+            level = limitD(0.25 * (2.0 * static_cast<double>(g)) * static_cast<double>(st.fOutputGain)
+                           * static_cast<double>(st.fTrimGain));
+        }
+    };
+    int t = 0;
+    for (; t < 5 && t < n + 5; ++t)
+        step(std::true_type {}, t);
+    for (; t < n; ++t)
+        step(std::false_type {}, t);
+    for (; t < n + 5; ++t)
+        step(std::true_type {}, t);
+    eqs.Store(st);
     stage = st;
 }
 
