@@ -1166,8 +1166,8 @@ void runPreampFront(SAmpRam& r, float s, double brite, float* in, double* v, flo
 
 // The preamp's 4x-oversampled clipper over n samples: v the interpolator's inputs,
 // gain each sample's smoothed gain; d the decimator's sums. Nothing in it feeds back,
-// so two neighbouring samples share a vector through the interpolation (in double) and
-// four through the shaper and the decimator, each lane with the scalar steps in order.
+// so neighbouring samples share vectors through the interpolation (in double) and
+// through the shaper and the decimator, each lane with the scalar steps in order.
 void runPreampClipper(SAmpRam& r, double preampScale, const double* v, const float* gain, float* d, int n)
 {
     constexpr int kAt = KSFX::kClipperHistory;
@@ -1194,27 +1194,8 @@ void runPreampClipper(SAmpRam& r, double preampScale, const double* v, const flo
         phases[k] = shaped[k] + kAt;
     }
 
-    __m128d c[16];
-    for (int t = 0; t < 16; ++t)
-        c[t] = _mm_set1_pd(static_cast<double>(r.afOsUpTaps[t]));
-    const __m128d scale = _mm_set1_pd(preampScale);
-    for (int i = 0; i < padded; i += 2)
-    {
-        const __m128d x0 = _mm_loadu_pd(input + kAt + i);
-        const __m128d x1 = _mm_loadu_pd(input + kAt + i - 1);
-        const __m128d x2 = _mm_loadu_pd(input + kAt + i - 2);
-        const __m128d x3 = _mm_loadu_pd(input + kAt + i - 3);
-        const __m128 g2 = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(gains + i)));
-        const __m128d g = _mm_mul_pd(scale, _mm_cvtps_pd(g2));
-        for (int k = 0; k < 4; ++k)
-        {
-            __m128d u = _mm_add_pd(_mm_mul_pd(c[k], x0), _mm_mul_pd(c[4 + k], x1));
-            u = _mm_add_pd(u, _mm_mul_pd(c[8 + k], x2));
-            u = KSFX::Lanes::Limit(_mm_add_pd(u, _mm_mul_pd(c[12 + k], x3)));
-            const __m128 w = _mm_cvtpd_ps(KSFX::Lanes::Guard(KSFX::Lanes::Limit(_mm_mul_pd(g, u))));
-            _mm_storel_pi(reinterpret_cast<__m64*>(scaled[k] + i), w);
-        }
-    }
+    float* scaledPhases[4] = { scaled[0], scaled[1], scaled[2], scaled[3] };
+    KSFX::InterpolateLanesDouble(r.afOsUpTaps, input + kAt, gains, preampScale, scaledPhases, padded);
     for (int k = 0; k < 4; ++k)
         KSFX::ShapeLanes(scaled[k], phases[k], padded);
     KSFX::DecimateLanes(r.afOsDownTaps, phases, sum, padded);

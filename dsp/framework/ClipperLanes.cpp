@@ -49,6 +49,32 @@ void InterpolateLanesSse2(const float* taps, const float* u, const float* gain, 
         InterpolateFour(taps, u, gain, scale, scaled, i);
 }
 
+void InterpolateLanesDoubleSse2(const float* taps, const double* u, const float* gain, double scale, float* const scaled[4],
+                                int n)
+{
+    __m128d c[16];
+    for (int t = 0; t < 16; ++t)
+        c[t] = _mm_set1_pd(static_cast<double>(taps[t]));
+    const __m128d scales = _mm_set1_pd(scale);
+    for (int i = 0; i < n; i += 2)
+    {
+        const __m128d x0 = _mm_loadu_pd(u + i);
+        const __m128d x1 = _mm_loadu_pd(u + i - 1);
+        const __m128d x2 = _mm_loadu_pd(u + i - 2);
+        const __m128d x3 = _mm_loadu_pd(u + i - 3);
+        const __m128 g2 = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(gain + i)));
+        const __m128d g = _mm_mul_pd(scales, _mm_cvtps_pd(g2));
+        for (int p = 0; p < 4; ++p)
+        {
+            __m128d sum = _mm_add_pd(_mm_mul_pd(c[p], x0), _mm_mul_pd(c[4 + p], x1));
+            sum = _mm_add_pd(sum, _mm_mul_pd(c[8 + p], x2));
+            sum = Lanes::Limit(_mm_add_pd(sum, _mm_mul_pd(c[12 + p], x3)));
+            const __m128 w = _mm_cvtpd_ps(Lanes::Guard(Lanes::Limit(_mm_mul_pd(g, sum))));
+            _mm_storel_pi(reinterpret_cast<__m64*>(scaled[p] + i), w);
+        }
+    }
+}
+
 void ShapeLanesSse2(const float* scaled, float* shaped, int n)
 {
     for (int i = 0; i < n; i += 4)
@@ -97,6 +123,38 @@ __attribute__((target("avx2"))) void InterpolateLanesAvx2(const float* taps, con
         InterpolateFour(taps, u, gain, scale, scaled, i);
 }
 
+__attribute__((target("avx2"))) void InterpolateLanesDoubleAvx2(const float* taps, const double* u, const float* gain,
+                                                               double scale, float* const scaled[4], int n)
+{
+    __m256d c[16];
+    for (int t = 0; t < 16; ++t)
+        c[t] = _mm256_set1_pd(static_cast<double>(taps[t]));
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d minusOne = _mm256_set1_pd(-1.0);
+    const __m256d guard = _mm256_set1_pd(static_cast<double>(kGuard));
+    const __m256d scales = _mm256_set1_pd(scale);
+    for (int i = 0; i < n; i += 4)
+    {
+        const __m256d x0 = _mm256_loadu_pd(u + i);
+        const __m256d x1 = _mm256_loadu_pd(u + i - 1);
+        const __m256d x2 = _mm256_loadu_pd(u + i - 2);
+        const __m256d x3 = _mm256_loadu_pd(u + i - 3);
+        const __m256d g = _mm256_mul_pd(scales, _mm256_cvtps_pd(_mm_loadu_ps(gain + i)));
+        for (int p = 0; p < 4; ++p)
+        {
+            __m256d sum = _mm256_add_pd(_mm256_mul_pd(c[p], x0), _mm256_mul_pd(c[4 + p], x1));
+            sum = _mm256_add_pd(sum, _mm256_mul_pd(c[8 + p], x2));
+            sum = _mm256_min_pd(one, _mm256_max_pd(minusOne, _mm256_add_pd(sum, _mm256_mul_pd(c[12 + p], x3))));
+            const __m256d v = _mm256_min_pd(one, _mm256_max_pd(minusOne, _mm256_mul_pd(g, sum)));
+            // The guard as in the two-lane form: an ordered less-than, so NaN takes the second form.
+            const __m256d negative = _mm256_cmp_pd(v, _mm256_setzero_pd(), _CMP_LT_OQ);
+            const __m256d below = _mm256_add_pd(_mm256_sub_pd(v, guard), guard);
+            const __m256d above = _mm256_sub_pd(_mm256_add_pd(v, guard), guard);
+            _mm_storeu_ps(scaled[p] + i, _mm256_cvtpd_ps(_mm256_blendv_pd(above, below, negative)));
+        }
+    }
+}
+
 __attribute__((target("avx2"))) void ShapeLanesAvx2(const float* scaled, float* shaped, int n)
 {
     const __m256 two = _mm256_set1_ps(2.0f);
@@ -135,6 +193,14 @@ void InterpolateLanes(const float* taps, const float* u, const float* gain, floa
         InterpolateLanesAvx2(taps, u, gain, scale, scaled, n);
     else
         InterpolateLanesSse2(taps, u, gain, scale, scaled, n);
+}
+
+void InterpolateLanesDouble(const float* taps, const double* u, const float* gain, double scale, float* const scaled[4], int n)
+{
+    if (HasAvx2())
+        InterpolateLanesDoubleAvx2(taps, u, gain, scale, scaled, n);
+    else
+        InterpolateLanesDoubleSse2(taps, u, gain, scale, scaled, n);
 }
 
 void ShapeLanes(const float* scaled, float* shaped, int n)

@@ -19,6 +19,11 @@ constexpr int kClipperHistory = 4;
 // history before index 0.
 void InterpolateLanes(const float* taps, const float* u, const float* gain, float scale, float* const scaled[4], int n);
 
+// The same interpolation in double for i < n (a multiple of 4), limited before the gain:
+// scaled[p][i] = (float) Guard(Limit(g·Limit(taps[p]·u(i) + taps[p + 4]·u(i − 1) + taps[p + 8]·u(i − 2)
+// + taps[p + 12]·u(i − 3)))) with g = scale·gain[i], every step in double.
+void InterpolateLanesDouble(const float* taps, const double* u, const float* gain, double scale, float* const scaled[4], int n);
+
 // shaped[i] = Limit(2·s − s·|s|) of s = scaled[i], for i < n (a multiple of 4).
 void ShapeLanes(const float* scaled, float* shaped, int n);
 
@@ -32,6 +37,10 @@ void DecimateLanes(const float* taps, float* const shaped[4], float* y, int n);
 // only run where HasAvx2() (SimdFir.h) says so.
 void InterpolateLanesSse2(const float* taps, const float* u, const float* gain, float scale, float* const scaled[4], int n);
 void InterpolateLanesAvx2(const float* taps, const float* u, const float* gain, float scale, float* const scaled[4], int n);
+void InterpolateLanesDoubleSse2(const float* taps, const double* u, const float* gain, double scale, float* const scaled[4],
+                                int n);
+void InterpolateLanesDoubleAvx2(const float* taps, const double* u, const float* gain, double scale, float* const scaled[4],
+                                int n);
 void ShapeLanesSse2(const float* scaled, float* shaped, int n);
 void ShapeLanesAvx2(const float* scaled, float* shaped, int n);
 void DecimateLanesSse2(const float* taps, float* const shaped[4], float* y, int n);

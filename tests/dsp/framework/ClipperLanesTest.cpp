@@ -18,6 +18,7 @@ struct SForms
     void (*interpolate)(const float*, const float*, const float*, float, float* const[4], int);
     void (*shape)(const float*, float*, int);
     void (*decimate)(const float*, float* const[4], float*, int);
+    void (*interpolateDouble)(const float*, const double*, const float*, double, float* const[4], int);
 };
 
 std::vector<std::uint32_t> bitsOf(const float* v, int n)
@@ -54,11 +55,12 @@ TEST(ClipperLanes, EveryFormGivesTheScalarBits)
 {
     constexpr int kAt = KSFX::kClipperHistory;
     std::vector<SForms> forms = {
-        { "sse2", KSFX::InterpolateLanesSse2, KSFX::ShapeLanesSse2, KSFX::DecimateLanesSse2 },
-        { "dispatched", KSFX::InterpolateLanes, KSFX::ShapeLanes, KSFX::DecimateLanes },
+        { "sse2", KSFX::InterpolateLanesSse2, KSFX::ShapeLanesSse2, KSFX::DecimateLanesSse2, KSFX::InterpolateLanesDoubleSse2 },
+        { "dispatched", KSFX::InterpolateLanes, KSFX::ShapeLanes, KSFX::DecimateLanes, KSFX::InterpolateLanesDouble },
     };
     if (KSFX::HasAvx2())
-        forms.push_back({ "avx2", KSFX::InterpolateLanesAvx2, KSFX::ShapeLanesAvx2, KSFX::DecimateLanesAvx2 });
+        forms.push_back(
+            { "avx2", KSFX::InterpolateLanesAvx2, KSFX::ShapeLanesAvx2, KSFX::DecimateLanesAvx2, KSFX::InterpolateLanesDoubleAvx2 });
     else
         std::printf("no AVX2 here: its form is not run\n");
 
@@ -80,6 +82,24 @@ TEST(ClipperLanes, EveryFormGivesTheScalarBits)
                 sum = sum + tap(p + 12) * x[-3];
                 const float e = gain[static_cast<std::size_t>(i)] * sum;
                 expectedScaled[p].push_back(KSFX::Guard(KSFX::Limit(e * kScale)));
+            }
+
+        // The amplifier's form in double, on the same values widened.
+        const std::vector<double> wide(u.begin(), u.end());
+        constexpr double kWideScale = 0.5;
+        std::vector<float> expectedWide[4];
+        for (int p = 0; p < 4; ++p)
+            for (int i = 0; i < n; ++i)
+            {
+                const double* x = wide.data() + 3 + i;
+                const auto tap = [&](int t) { return static_cast<double>(taps[static_cast<std::size_t>(t)]); };
+                const auto limit = [](double v) { return v > 1.0 ? 1.0 : (v < -1.0 ? -1.0 : v); };
+                constexpr double k = static_cast<double>(KSFX::kGuard);
+                double sum = tap(p) * x[0] + tap(p + 4) * x[-1];
+                sum = sum + tap(p + 8) * x[-2];
+                sum = limit(sum + tap(p + 12) * x[-3]);
+                const double v = limit(kWideScale * static_cast<double>(gain[static_cast<std::size_t>(i)]) * sum);
+                expectedWide[p].push_back(static_cast<float>(v < 0.0 ? (v - k) + k : (v + k) - k));
             }
 
         std::vector<float> scaled[4];
@@ -116,6 +136,10 @@ TEST(ClipperLanes, EveryFormGivesTheScalarBits)
             form.interpolate(taps.data(), u.data() + 3, gain.data(), kScale, scaledPhases, n);
             for (int p = 0; p < 4; ++p)
                 EXPECT_EQ(bitsOf(scaledPhases[p], n), bitsOf(expectedScaled[p].data(), n)) << name << " interpolation, n " << n;
+
+            form.interpolateDouble(taps.data(), wide.data() + 3, gain.data(), kWideScale, scaledPhases, n);
+            for (int p = 0; p < 4; ++p)
+                EXPECT_EQ(bitsOf(scaledPhases[p], n), bitsOf(expectedWide[p].data(), n)) << name << " double interpolation, n " << n;
 
             std::vector<float> shaped[4];
             float* phases[4];
