@@ -181,7 +181,6 @@ juce::String withoutBlanks(const juce::String& name)
 // A control or power switch where its panel shows it.
 struct Placed
 {
-    const ParamAttr* row = nullptr;
     juce::Rectangle<int> bounds;
     bool round = false; // a knob
     bool isSwitch = false;
@@ -277,7 +276,6 @@ std::vector<Placed> panelLayout(int slot, int model, Controls& controls)
         if (row->m_iControlType == ParamAttr::kPedalSlider || row->m_iControlType == ParamAttr::kFader)
             controls.use(*row, true);
         Placed item;
-        item.row = row;
         item.bounds = { row->m_ptPosition.x, row->m_ptPosition.y, strip.width, strip.height };
         item.round = strip.kind == Kind::Knob;
         item.isSwitch = row->m_iKind == ParamAttr::kSwitch;
