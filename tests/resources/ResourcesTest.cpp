@@ -31,11 +31,11 @@ juce::Image imageNamed(const juce::String& name)
     return juce::ImageFileFormat::loadFrom(top.existsAsFile() ? top : kResources.getChildFile("en.lproj/" + name + ".png"));
 }
 
-// The welcome view's buttons, whose pictures carry a text of the tables.
-constexpr const char* kWelcomeButtons[] = { "WelcomeButtonDragAndDrop", "WelcomeButtonFolder",
-                                            "WelcomeButtonOpenRecent",  "WelcomeButtoniTunes",
-                                            "WelcomeButtonAudioCD",     "WelcomeButtonBlank",
-                                            "WelcomeButtonDemoSong" };
+// The welcome view's pictures, which carry texts of the tables.
+constexpr const char* kWelcomePictures[] = { "BackgroundWelcome",       "WelcomeButtonDragAndDrop",
+                                             "WelcomeButtonFolder",     "WelcomeButtonOpenRecent",
+                                             "WelcomeButtoniTunes",     "WelcomeButtonAudioCD",
+                                             "WelcomeButtonBlank",      "WelcomeButtonDemoSong" };
 
 // Runs the artwork generator into a folder of its own; its exit code.
 juce::uint32 runGenerator(const TempFolder& run, const juce::File& stringTables, juce::String* output = nullptr)
@@ -171,11 +171,11 @@ TEST(BundleImages, StripsDivideIntoThreeColumnsAndTheirStates)
     EXPECT_EQ(imageNamed("ArtworkButtonRemove").getHeight() % 3, 0);
 }
 
-// The welcome buttons' captions are drawn in each language; a copy at the
-// bundle's top would hide the language folders from every user.
-TEST(BundleImages, WelcomeButtonsHaveAPictureForEachLanguage)
+// The welcome view's title and captions are drawn in each language; a copy
+// at the bundle's top would hide the language folders from every user.
+TEST(BundleImages, WelcomePicturesHaveOneForEachLanguage)
 {
-    for (const auto* name : kWelcomeButtons)
+    for (const auto* name : kWelcomePictures)
     {
         SCOPED_TRACE(name);
         EXPECT_FALSE(kResources.getChildFile(juce::String(name) + ".png").exists());
@@ -611,7 +611,7 @@ TEST(GeneratedResources, CaptionsComeFromEachLanguagesStringTable)
     const auto picture = [&](const char* language, const char* name) {
         return tumbra::test::readFile(run.child("Resources").getChildFile(language).getChildFile(juce::String(name) + ".png"));
     };
-    for (const auto* name : kWelcomeButtons)
+    for (const auto* name : kWelcomePictures)
     {
         const auto en = picture("en.lproj", name);
         ASSERT_GT(en.getSize(), 0u) << name;

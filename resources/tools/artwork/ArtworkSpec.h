@@ -62,6 +62,8 @@ struct ImageSpec
     // The family the caption asks for by its desktop name (through the
     // platform's aliases); empty for the generator's own.
     juce::String captionFamily;
+    // Where a plate's caption goes; empty for the whole plate.
+    juce::Rectangle<int> captionArea;
     // Pixels at a strip cell's right the caption keeps clear (another button
     // lies over them).
     int captionInsetRight = 0;

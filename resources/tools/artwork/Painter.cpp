@@ -46,7 +46,8 @@ void paintPlate(juce::Graphics& g, const ImageSpec& art, bool caption)
         g.drawRect(area, 1);
     }
     if (caption)
-        drawCaption(g, art.caption, area, juce::Colour(kText).withAlpha(0.8f), 16.0f, art.captionFamily);
+        drawCaption(g, art.caption, art.captionArea.isEmpty() ? area : art.captionArea,
+                    juce::Colour(kText).withAlpha(0.8f), 16.0f, art.captionFamily);
 }
 
 void paintStrip(juce::Graphics& g, const ImageSpec& art)

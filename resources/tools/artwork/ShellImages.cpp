@@ -51,7 +51,11 @@ void addShellImages(ImageList& images)
     // The about view lays its labels out to 450 x 407 from the plate's corner.
     images.push_back(image("BackgroundAbout", Kind::Plate, 500, 420, 0xFF343434, "Tumbra"));
 
-    images.push_back(image("BackgroundWelcome", Kind::Plate, kWelcomeWidth, 480, 0xFF343434, "Welcome to Tumbra"));
+    // The title stands in the band above the buttons.
+    auto welcome = image("BackgroundWelcome", Kind::Plate, kWelcomeWidth, 480, 0xFF343434);
+    welcome.captionKey = "Welcome_Title";
+    welcome.captionArea = { 0, 70, kWelcomeWidth, 40 };
+    images.push_back(welcome);
     for (const auto& button : kWelcomeButtons)
     {
         auto art = strip(button.name, button.width, button.height, 1, {}, 0xFF4A4A4A);
