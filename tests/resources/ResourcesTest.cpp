@@ -589,6 +589,7 @@ TEST(GeneratedResources, TwoRunsWriteIdenticalFiles)
     }
     EXPECT_EQ(compared, static_cast<int>(second.file().findChildFiles(juce::File::findFiles, true).size()));
 }
+
 // A picture's caption is its language's text: a language whose table
 // changes one text gets that one picture changed and no other, and a table
 // without the text stops the run, naming the key.
