@@ -627,6 +627,9 @@ void CTUAudioPlayerManager::ClearSong()
     std::unique_ptr<CTUSeqPlayer> seq;
     {
         const juce::ScopedLock lock(sm_mCritical);
+        // A song still waiting for the thread goes too: it would otherwise
+        // come in after the clear.
+        ClearNextPlayerInput(true);
         previous = m_songId;
         m_songId = juce::Uuid::null();
         m_songOriginalId = juce::Uuid::null();

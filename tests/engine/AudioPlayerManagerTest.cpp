@@ -420,6 +420,21 @@ TEST_F(AudioPlayerManagerTest, SongInformationGoesBothWays)
     copy->Release();
 }
 
+TEST_F(AudioPlayerManagerTest, ASongStillPendingWhenClearedNeverComesIn)
+{
+    CTUSongData* song = NewSong(1.0);
+    {
+        // Holding the class lock keeps the thread from switching meanwhile.
+        const juce::ScopedLock lock(CTUAudioPlayerManager::sm_mCritical);
+        ASSERT_TRUE(player->SetSong(song, true));
+        player->ClearSong();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(player->isSongEmpty(true));
+    EXPECT_EQ(player->getSong(), nullptr);
+    EXPECT_EQ(player->GetPlayingStatus(), CTUSongPlayerControl::kStopped);
+}
+
 TEST_F(AudioPlayerManagerTest, SettingsGoThroughThePreferences)
 {
     player->EnableShuffle(true);

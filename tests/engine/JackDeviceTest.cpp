@@ -1,6 +1,7 @@
 // The device manager on a real device: a dummy JACK server of the test's own.
 #include "EngineFixture.h"
 #include "JackServer.h"
+#include "JackSetup.h"
 
 #include "app/core/Preferences.h"
 #include "engine/TUAudioDeviceManager.h"
@@ -69,29 +70,11 @@ protected:
     }
 
     // A saved setup for the server's system ports.
-    static void saveSetup(const char* inputName = "system")
-    {
-        auto section = std::make_unique<juce::XmlElement>("AudioDevice");
-        auto* setup = section->createNewChildElement("DEVICESETUP");
-        setup->setAttribute("deviceType", "JACK");
-        setup->setAttribute("audioOutputDeviceName", "system");
-        setup->setAttribute("audioInputDeviceName", inputName);
-        setup->setAttribute("audioDeviceRate", kRate);
-        setup->setAttribute("audioDeviceBufferSize", kPeriod);
-        Preferences::sm_pInstance->ReplaceSection(section.release());
-    }
+    static void saveSetup(const char* inputName = "system") { tumbra::test::saveJackDeviceSetup(kRate, kPeriod, inputName); }
 
-    // With a setup to restore, opening is tried again a few times: another
-    // test's client opening on its own server at the same moment can make
-    // this one's open fail.
     void openManager(bool expectDevice = true)
     {
-        manager = CGRVSingleton<CTUAudioDeviceManager>::CreateInstance();
-        for (int attempt = 0; expectDevice && device() == nullptr && attempt < 4; ++attempt)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            manager->LoadState();
-        }
+        manager = tumbra::test::openJackDeviceManager(expectDevice);
         manager->AddListener(&started);
         manager->SetProcessor(processor);
     }
