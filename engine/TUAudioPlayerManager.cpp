@@ -185,7 +185,8 @@ void CTUAudioPlayerManager::masterOutputRecording(const float* const* planes, in
     m_bPushing.store(true);
     if (m_iRecordingStatus.load(std::memory_order_relaxed) == 2)
         if (CTUAudioRecorder* recorder = m_pRecorder.load())
-            recorder->Push(planes, frames);
+            if (const int taken = recorder->Push(planes, frames); taken < frames)
+                m_llRecordingDropped.fetch_add(frames - taken, std::memory_order_relaxed);
     m_bPushing.store(false, std::memory_order_release);
 }
 
@@ -1340,6 +1341,7 @@ void CTUAudioPlayerManager::StandByRecording(bool)
                                               kChannels, kCaptureMaxMinutes);
         if (recorder != nullptr)
         {
+            m_llRecordingDropped.store(0);
             m_pRecorder.store(recorder.release());
             SetRecordingStatus(1);
         }

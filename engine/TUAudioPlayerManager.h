@@ -269,6 +269,8 @@ public:
     bool IsLastConversionSucceeded();
     juce::File GetRecordedFile();
     double GetRecordingStartPosition();
+    // Frames of the mix the capture's ring had no room for, this take.
+    long long GetRecordingDroppedFrames() const noexcept { return m_llRecordingDropped.load(); }
 
     // --- the preview of a take in place of the song
     // The recording plays instead of the song, the QXR switched off;
@@ -436,6 +438,7 @@ private:
     // in which it pushes, so that the recorder is never deleted under it.
     std::atomic<CTUAudioRecorder*> m_pRecorder { nullptr };
     std::atomic<bool> m_bPushing { false };
+    std::atomic<long long> m_llRecordingDropped { 0 };
     // Class lock.
     bool m_bLastConversionSucceeded = false;
     juce::File m_recordedFile;
