@@ -577,17 +577,35 @@ TEST_F(PlayerRecordingTest, ATakeStandsByStartsWithPlayAndIsPreviewedFromMyRecor
     EXPECT_EQ(player->GetSongID(), song->GetID());
 }
 
-TEST_F(PlayerRecordingTest, WhilePlayingATakeStartsAtOnceAndThePreviewKeepsTheQxrOff)
+TEST_F(PlayerRecordingTest, WhilePlayingATakeStartsAtOnceAndTheNamesStayApart)
 {
     effects->EnableQXRBypass(true);
-    Load(LibrarySong(5.0), true);
-    player->ToggleRecording();
-    EXPECT_EQ(player->GetRecordingStatus(), 2);
-    Mix(4, 0.25f);
-    player->StopRecording();
-    ASSERT_TRUE(player->IsInPreview());
-    player->exitPreview();
-    EXPECT_TRUE(effects->GetQXRSettings().isBypass());
+    CTUItemData* song = LibrarySong(5.0);
+    song->GetXml()->setAttribute("Name", "AC/DC: Live");
+    juce::StringArray names;
+    for (int take = 0; take < 2; ++take)
+    {
+        Load(song, true);
+        player->ToggleRecording();
+        EXPECT_EQ(player->GetRecordingStatus(), 2);
+        Mix(4, 0.25f);
+        player->StopRecording();
+        ASSERT_TRUE(player->IsInPreview());
+        names.add(player->GetRecordedFile().getFileNameWithoutExtension());
+        player->exitPreview();
+        // The QXR was off before the preview and stays so.
+        EXPECT_TRUE(effects->GetQXRSettings().isBypass());
+    }
+    for (const auto& name : names)
+    {
+        EXPECT_TRUE(name.startsWith("ACDC Live ")) << name;
+        EXPECT_FALSE(name.containsAnyOf("/:")) << name;
+    }
+    // Within one minute the second take of the song gets its own number.
+    if (names[1].startsWith(names[0]))
+    {
+        EXPECT_EQ(names[1], names[0] + "-1");
+    }
 }
 
 TEST_F(PlayerRecordingTest, WithoutASongTheTakeIsMyRecordingWithoutTagsAndAnEmptyOneIsDropped)
