@@ -6,6 +6,7 @@
 #include "app/core/Preferences.h"
 #include "app/core/TUUtilities.h"
 #include "engine/TUPlayerTempFolder.h"
+#include "media/AudioRecorder.h"
 #include "effects/manager/TUEffectManager.h"
 #include "foundation/GRVResource.h"
 #include "library/TUGuidManager.h"
@@ -83,6 +84,7 @@ public:
     }
     void previewStatusChanged() override { Log("preview"); }
     void ShowPreviewControlView() override { Log("preview bar"); }
+    void InvokeCommand(int id) override { Log("command " + std::to_string(id)); }
     std::vector<std::string> Starting(const std::string& prefix)
     {
         const std::lock_guard<std::mutex> lock(mutex);
@@ -634,6 +636,26 @@ TEST_F(PlayerRecordingTest, WithoutASongTheTakeIsMyRecordingWithoutTagsAndAnEmpt
     // The preview of a take made without a song leaves none behind.
     player->exitPreview();
     EXPECT_TRUE(player->isSongEmpty(true));
+}
+
+TEST_F(PlayerRecordingTest, ARecordersLengthLimitAsksTheShellForItsCommandOnce)
+{
+    // A recorder of a one-minute limit filled past it, as a capture at its
+    // limit is: the command reaches the player's host.
+    const juce::File file = folder.child("limit.pcm");
+    auto limited = TUCreateAudioRecorder("PCM", file.getFullPathName(), kRate, 2, 1);
+    ASSERT_NE(limited, nullptr);
+    limited->Start();
+    std::vector<float> left(kBlock, 0.1f), right(left);
+    const float* planes[2] = { left.data(), right.data() };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (limited->GetFramesAccepted() < 60 * 44100 && std::chrono::steady_clock::now() < end)
+        if (limited->Push(planes, kBlock) == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(WaitFor([&] { return recorder.Count("command 200") == 1; }));
+    EXPECT_EQ(limited->Push(planes, kBlock), 0);
+    limited->Stop();
+    EXPECT_EQ(recorder.Count("command 200"), 1);
 }
 
 TEST_F(PlayerRecordingTest, AutoChangeIsAssignedByMarkersWithProgramsExceptInTheDemoSong)
