@@ -1397,12 +1397,20 @@ void CTUAudioPlayerManager::StopRecording()
     const juce::File capture(recorder->GetPath());
     recorder->Stop(); // the writer drains the ring first
     recorder.reset();
+    // An empty take clears the outcome as well: the last take's success
+    // would otherwise stand for one that was not made.
     m_bLastConversionSucceeded = false;
     m_recordedFile = juce::File();
     if (capture.getSize() == 0)
+    {
         capture.deleteFile();
-    else
-        CreateFileConverter(capture);
+        return;
+    }
+    // The class lock stays held through the conversion and keeps the thread
+    // from filling: a song still playing would run dry meanwhile.
+    if (GetPlayingStatus() == kPlaying)
+        Stop();
+    CreateFileConverter(capture);
 }
 
 void CTUAudioPlayerManager::ToggleRecording()
