@@ -14,6 +14,7 @@
 #include "library/TULibraryManager.h"
 #include "platform/Bundle.h"
 #include "tests/engine/FakeDataProvider.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/TestSupport.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -491,13 +492,16 @@ protected:
         return dynamic_cast<CTUItemData*>(library->importASong(file, nullptr, false, true));
     }
 
-    // Blocks of the final mix at the level, as the audio callback hands them.
-    void Mix(int blocks, float level)
+    // Blocks of the final mix at the level, as the audio callback hands
+    // them; the allocations the passes made.
+    int Mix(int blocks, float level)
     {
         std::vector<float> left(kBlock, level), right(kBlock, -level);
         const float* planes[2] = { left.data(), right.data() };
+        const tumbra::test::AllocationCounter allocations;
         for (int i = 0; i < blocks; ++i)
             player->masterOutputRecording(planes, 2, kBlock);
+        return allocations.count();
     }
 
     juce::Array<juce::File> Captures() const
@@ -526,7 +530,7 @@ TEST_F(PlayerRecordingTest, ATakeStandsByStartsWithPlayAndIsPreviewedFromMyRecor
     player->Play();
     EXPECT_EQ(player->GetRecordingStatus(), 2);
     EXPECT_DOUBLE_EQ(player->GetRecordingStartPosition(), 1.0);
-    Mix(10, 0.5f);
+    EXPECT_EQ(Mix(10, 0.5f), 0); // the callback's side allocates nothing
     player->ToggleRecording(); // never leaves a running take
     EXPECT_EQ(player->GetRecordingStatus(), 2);
 
