@@ -1298,7 +1298,6 @@ bool CTUAudioPlayerManager::IsRingSwitchPending()
     return m_pPull->IsSwitchPending();
 }
 
-
 // --- recording
 
 void CTUAudioPlayerManager::InvokeRecorderCommand(int id)
@@ -1448,9 +1447,11 @@ juce::File FreeFileIn(const juce::File& folder, const juce::File& take)
 void CTUAudioPlayerManager::CreateFileConverter(const juce::File& capture)
 {
     auto* preferences = Preferences::sm_pInstance;
-    const int format = preferences != nullptr ? preferences->GetIntAttribute(kRecordingSection, kSettings, "Format", 0) : 0;
-    const int bitRate =
-        preferences != nullptr ? preferences->GetIntAttribute(kRecordingSection, kSettings, "BitRate", 0) : 0;
+    const auto setting = [preferences](const char* name) {
+        return preferences != nullptr ? preferences->GetIntAttribute(kRecordingSection, kSettings, name, 0) : 0;
+    };
+    const int format = setting("Format");
+    const int bitRate = setting("BitRate");
     // The take carries the song's tags; without a song it has none.
     const MetadataTag* tags = m_pInput != nullptr && m_pSongNode != nullptr ? m_pInput->GetMetadataTagPtr() : nullptr;
     const juce::String name = m_pSongNode != nullptr ? m_pSongNode->GetName(true) : juce::String();

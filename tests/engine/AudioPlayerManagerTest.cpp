@@ -632,7 +632,8 @@ TEST_F(PlayerRecordingTest, WithoutASongTheTakeIsMyRecordingWithoutTagsAndAnEmpt
     Mix(2, 0.5f);
     player->StopRecording();
     ASSERT_TRUE(player->IsLastConversionSucceeded());
-    EXPECT_TRUE(player->GetRecordedFile().getFileName().startsWith("My Recording ")) << player->GetRecordedFile().getFileName();
+    const juce::String name = player->GetRecordedFile().getFileName();
+    EXPECT_TRUE(name.startsWith("My Recording ")) << name;
     ASSERT_TRUE(WaitFor([&] { return player->getSong() != nullptr && !player->IsBusy(); }));
     const juce::XmlElement* xml = player->getSong()->GetXml();
     for (const char* tag : { "Artist", "Album", "Genre" })
@@ -685,8 +686,11 @@ TEST_F(PlayerRecordingTest, AutoChangeIsAssignedByMarkersWithProgramsExceptInThe
         song->GetXml()->setAttribute("Author", c.author);
         Load(song, false);
         if (c.guitar || c.qxr)
-            player->AddSeqData(1.0, c.guitar ? juce::Uuid() : juce::Uuid::null(), c.qxr ? juce::Uuid() : juce::Uuid::null(),
-                               0, 0, false, false);
+        {
+            const juce::Uuid guitar = c.guitar ? juce::Uuid() : juce::Uuid::null();
+            const juce::Uuid qxr = c.qxr ? juce::Uuid() : juce::Uuid::null();
+            player->AddSeqData(1.0, guitar, qxr, 0, 0, false, false);
+        }
         EXPECT_EQ(player->isAutoChangeAssigned(), c.assigned) << c.name << " " << c.author << c.guitar << c.qxr;
     }
 }

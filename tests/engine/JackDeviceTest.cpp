@@ -70,7 +70,10 @@ protected:
     }
 
     // A saved setup for the server's system ports.
-    static void saveSetup(const char* inputName = "system") { tumbra::test::saveJackDeviceSetup(kRate, kPeriod, inputName); }
+    static void saveSetup(const char* inputName = "system")
+    {
+        tumbra::test::saveJackDeviceSetup(kRate, kPeriod, inputName);
+    }
 
     void openManager(bool expectDevice = true)
     {
