@@ -1456,7 +1456,7 @@ void CTUAudioPlayerManager::CreateFileConverter(const juce::File& capture)
     const MetadataTag* tags = m_pInput != nullptr && m_pSongNode != nullptr ? m_pInput->GetMetadataTagPtr() : nullptr;
     const juce::String name = m_pSongNode != nullptr ? m_pSongNode->GetName(true) : juce::String();
     auto* host = m_pHost.load();
-    const bool window = host != nullptr && host->CanShowProgressWindow() && IsMessageThread();
+    const bool window = IsMessageThread() && host != nullptr && host->CanShowProgressWindow();
 
     const TUCaptureConversion outcome =
         TUConvertCapture(capture, format, bitRate, tags, name, Tumbra::PlayerTempFolder(), window);
