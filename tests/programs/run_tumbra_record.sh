@@ -26,16 +26,11 @@ jack_lsp >/dev/null 2>&1 || fail "jackd did not start"
 TUMBRA_TEST_LOG="$work/first.txt" TUMBRA_TEST_ACTIONS="state;quit" timeout 60 "$program" >/dev/null 2>&1
 prefs="$data/NORB/Tumbra/Preferences3.xml"
 [ -f "$prefs" ] || fail "the first run wrote no preferences"
-python3 - "$prefs" <<'PY' || fail "the device setup could not be written"
-import re, sys
-path = sys.argv[1]
-text = open(path, newline="").read()
-text = re.sub(r"<AudioDevice\b.*?</AudioDevice>|<AudioDevice\b[^>]*/>", "", text, flags=re.S)
-setup = ('<AudioDevice><DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" '
-         'audioInputDeviceName="system" audioDeviceRate="48000" audioDeviceBufferSize="256"/></AudioDevice>\r\n')
-end = text.rfind("</")
-open(path, "w", newline="").write(text[:end] + setup + text[end:])
-PY
+# perl (Debian's essential perl-base) swaps the section in place.
+perl -0pi -e 's{<AudioDevice\b.*?</AudioDevice>|<AudioDevice\b[^>]*/>}{}gs;
+  s{(</[^<]*>\s*)\z}{<AudioDevice><DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system" audioDeviceRate="48000" audioDeviceBufferSize="256"/></AudioDevice>\r\n$1}s' \
+  "$prefs" || fail "the device setup could not be written"
+grep -q 'deviceType="JACK"' "$prefs" || fail "the device setup is not in the preferences"
 
 actions="state;key=escape;wait=1500;command=Recording Only Guitar;wait=1500;command=Stop;wait=5000;state;quit"
 TUMBRA_TEST_LOG="$work/log.txt" TUMBRA_TEST_ACTIONS="$actions" timeout 90 "$program" >"$work/out.txt" 2>&1
