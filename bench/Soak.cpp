@@ -177,8 +177,11 @@ public:
                     std::this_thread::sleep_for(std::chrono::microseconds(50));
                 }
             });
-            // A triangle across the whole field every two seconds.
-            for (long i = 0; std::chrono::steady_clock::now() < end; ++i)
+            // A triangle across the whole field every two seconds. A few events are
+            // always made: building the field can take the whole of a short run
+            // on a busy machine, and a run without events proves nothing.
+            constexpr long kLeastEvents = 20;
+            for (long i = 0; i < kLeastEvents || std::chrono::steady_clock::now() < end; ++i)
             {
                 const double phase = static_cast<double>(i % 200) / 100.0;
                 double position = low + (high - low) * (phase < 1.0 ? phase : 2.0 - phase);
@@ -266,7 +269,7 @@ int main(int argc, char** argv)
     }
 
     usePrivateHome();
-    tumbra::test::JackServer server(kRate, kPeriod, "tumbra-soak");
+    tumbra::test::JackServer server(kRate, kPeriod);
     if (!server.isRunning())
     {
         std::fprintf(stderr, "jackd did not start\n");

@@ -155,7 +155,7 @@ protected:
         return Tumbra::PlayerTempFolder().findChildFiles(juce::File::findFiles, false, "*.pcm");
     }
 
-    tumbra::test::JackServer server { kRate, kPeriod, "tumbra-recording" };
+    tumbra::test::JackServer server { kRate, kPeriod };
     juce::ScopedJuceInitialiser_GUI juce;
     shelltest::ScopedPreferences preferences;
     tumbra::test::TempFolder folder;

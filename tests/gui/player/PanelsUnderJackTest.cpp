@@ -127,7 +127,7 @@ protected:
         return probe->recorded(0);
     }
 
-    tumbra::test::JackServer server { kRate, kPeriod, "tumbra-panels" };
+    tumbra::test::JackServer server { kRate, kPeriod };
     CTUEffectManager* effects = nullptr;
     CTUAudioProcessor* processor = nullptr;
     CTUTunerManager* tuner = nullptr;
