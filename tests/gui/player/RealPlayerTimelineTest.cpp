@@ -1,0 +1,240 @@
+// The timeline and its loop editing over the real song player playing on
+// the test's own JACK server: real pointer events from xdotool, the real
+// player's loop, position and playback checked.
+#include "gui/player/FooterView.h"
+#include "gui/player/PlaybackTime.h"
+#include "gui/toolkit/TUKnob.h"
+#include "gui/toolkit/TULabel.h"
+#include "gui/toolkit/TUTextButton.h"
+#include "tests/gui/player/PointerScript.h"
+#include "tests/gui/player/RealPlayerFixture.h"
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+constexpr double kUnchecked = std::numeric_limits<double>::quiet_NaN();
+constexpr double kSecondsPerPixel = 0.05;
+
+class RealPlayerTimeline : public playertest::RealPlayerFixture
+{
+protected:
+    using Script = playertest::PointerScript;
+
+    void setLoop(bool on, double a, double b, double position)
+    {
+        player->SetABStartPositionBySecond(a);
+        player->SetABEndPositionBySecond(b, false);
+        player->EnableAB(on);
+        player->SetCurPositionBySecond(position);
+        pump(60);
+    }
+    Script drag(int x0, int x1)
+    {
+        Script s(timeline());
+        s.at(x0, laneY()).down().glide(x1, laneY(), 5).up();
+        return s;
+    }
+};
+
+TEST_F(RealPlayerTimeline, TheMainWindowsTimelineStacksTheAutoChangeLanesUnderTheWaveform)
+{
+    load();
+    EXPECT_EQ(timeline().getBounds().getWidth(), 770);
+    EXPECT_NE(dynamic_cast<Tumbra::AutoChangeView*>(&timeline().getLane(2)), nullptr);
+    EXPECT_EQ(timeline().getLane(0).getBounds(), juce::Rectangle<int>(0, 0, 770, 22));
+    EXPECT_EQ(timeline().getLane(1).getBounds(), juce::Rectangle<int>(0, 22, 770, 62));
+    EXPECT_EQ(timeline().getLane(2).getBounds(), juce::Rectangle<int>(0, 84, 770, 60));
+    EXPECT_EQ(timeline().getScrollBar().getBounds(), juce::Rectangle<int>(0, 129, 770, 15));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(timeline().getLane(i).isVisible()) << i;
+    // The song opens whole: 20 pixels a second.
+    EXPECT_DOUBLE_EQ(gui->getThumbnailStartTime(), 0.0);
+    EXPECT_NEAR(gui->getThumbnailEndTime(), kSongSeconds, 1e-3);
+}
+
+// Drags, clicks and shift-clicks on the waveform with a loop of 10 to 30 s
+// (x 200 to 600) standing; at the opening zoom an edge is held within 2 s
+// (40 pixels) of it.
+TEST_F(RealPlayerTimeline, GesturesOnTheWaveformSetTheRealPlayersLoopAndPosition)
+{
+    load();
+    enum Gesture
+    {
+        kDrag,
+        kClick,
+        kShiftClick
+    };
+    struct Case
+    {
+        const char* what;
+        bool loopOn;
+        double position;
+        Gesture gesture;
+        int from;
+        int to;
+        bool loopAfter;
+        double a;
+        double b;
+        double positionAfter;
+    };
+    const Case cases[] = {
+        { "new loop rightwards", false, 0.0, kDrag, 100, 300, true, 5.0, 15.0, 5.0 },
+        { "new loop leftwards", false, 0.0, kDrag, 700, 400, true, 20.0, 35.0, 20.0 },
+        { "A held alone", true, 20.0, kDrag, 220, 400, true, 20.0, 30.0, kUnchecked },
+        { "A dragged past B", true, 20.0, kDrag, 210, 700, true, 30.0, 35.0, kUnchecked },
+        { "B held alone", true, 20.0, kDrag, 590, 400, true, 10.0, 20.0, kUnchecked },
+        { "B dragged before A", true, 20.0, kDrag, 620, 100, true, 5.0, 10.0, kUnchecked },
+        { "A held at 1.9 s", true, 20.0, kDrag, 238, 300, true, 15.0, 30.0, kUnchecked },
+        { "2.1 s off A draws anew", true, 20.0, kDrag, 242, 320, true, 12.1, 16.0, 12.1 },
+        { "click", true, 20.0, kClick, 500, 500, false, 10.0, 30.0, 25.0 },
+        { "shift before A", true, 20.0, kShiftClick, 100, 100, true, 5.0, 30.0, 5.0 },
+        { "shift after B, playhead past B", true, 35.0, kShiftClick, 700, 700, true, 10.0, 35.0, 10.0 },
+        { "shift after B", true, 20.0, kShiftClick, 700, 700, true, 10.0, 35.0, 20.0 },
+        { "shift nearer B", true, 20.0, kShiftClick, 500, 500, true, 10.0, 25.0, 20.0 },
+        { "shift nearer A", true, 20.0, kShiftClick, 300, 300, true, 15.0, 30.0, 15.0 },
+        { "shift halfway moves A", true, 12.0, kShiftClick, 400, 400, true, 20.0, 30.0, 20.0 },
+        { "shift with the loop off", false, 20.0, kShiftClick, 100, 100, true, 5.0, 30.0, 5.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        setLoop(c.loopOn, 10.0, 30.0, c.position);
+        if (c.gesture == kDrag)
+            drag(c.from, c.to).run();
+        else if (c.gesture == kClick)
+            Script(timeline()).at(c.from, laneY()).down().up().run();
+        else
+            Script(timeline()).at(c.from, laneY()).key("keydown", "shift").key("click", "1").key("keyup", "shift").run();
+        ASSERT_TRUE(waitFor([&] { return !player->IsSeekPending(); }));
+        EXPECT_EQ(player->IsABEnabled(), c.loopAfter);
+        EXPECT_NEAR(player->GetABStartPositionAsSecond(), c.a, 1e-3);
+        EXPECT_NEAR(player->GetABEndPositionAsSecond(), c.b, 1e-3);
+        if (!std::isnan(c.positionAfter))
+        {
+            EXPECT_NEAR(player->GetCurPositionAsSecond(), c.positionAfter, 1e-3);
+        }
+        EXPECT_EQ(waveform().getHitZone(), Tumbra::WaveformView::kNoGesture);
+        EXPECT_FALSE(waveform().isPressed());
+    }
+}
+
+TEST_F(RealPlayerTimeline, ANewLoopDraggedPastTheRightEdgeScrollsThroughTheTimelinesScrollBar)
+{
+    load();
+    gui->setThumbnailStartEndTime(0.0, 12.5);
+    pump(100);
+    const double perPixel = 12.5 / 770.0;
+    Script s(timeline());
+    s.at(600, laneY()).down().glide(760, laneY(), 8).run();
+    EXPECT_DOUBLE_EQ(gui->getThumbnailStartTime(), 0.0) << "inside the lane nothing scrolls";
+    s.at(780, laneY()).at(781, laneY()).at(780, laneY()).run();
+    pump(100);
+    const double start = gui->getThumbnailStartTime();
+    EXPECT_GT(start, 0.0) << "the window moved on past the edge";
+    EXPECT_DOUBLE_EQ(gui->getThumbnailDisplayedTime(), 12.5);
+    EXPECT_NEAR(timeline().getScrollBar().getCurrentRangeStart(), start, 1e-9);
+    s.up().run();
+    ASSERT_TRUE(waitFor([&] { return !player->IsSeekPending(); }));
+    EXPECT_TRUE(player->IsABEnabled());
+    EXPECT_NEAR(player->GetABStartPositionAsSecond(), 600 * perPixel, 1e-3);
+    // B is where the pointer let go in the window as it then stood.
+    EXPECT_NEAR(player->GetABEndPositionAsSecond(), gui->getThumbnailStartTime() + 780 * perPixel, perPixel);
+    EXPECT_GT(player->GetABEndPositionAsSecond(), 12.5);
+}
+
+TEST_F(RealPlayerTimeline, ACancelledGestureLeavesTheRealLoopAndNoStateForTheNextDrag)
+{
+    load();
+    setLoop(true, 10.0, 30.0, 20.0);
+    Script s(timeline());
+    s.at(200, laneY()).down().glide(260, laneY(), 3).run();
+    EXPECT_EQ(waveform().getHitZone(), Tumbra::WaveformView::kEdgeA);
+    // Something else gives the waveform the normal cursor while A is held.
+    waveform().getThumbnail().setMouseCursor(juce::MouseCursor());
+    s.at(260, laneY()).glide(400, laneY(), 5).run();
+    EXPECT_TRUE(waveform().isCancelled());
+    s.up().run();
+    EXPECT_NEAR(player->GetABStartPositionAsSecond(), 10.0, 1e-3);
+    EXPECT_NEAR(player->GetABEndPositionAsSecond(), 30.0, 1e-3);
+    EXPECT_FALSE(waveform().isCancelled());
+    EXPECT_FALSE(waveform().isPressed());
+
+    drag(660, 740).run();
+    EXPECT_NEAR(player->GetABStartPositionAsSecond(), 33.0, 1e-3) << "the next drag draws a loop of its own";
+    EXPECT_NEAR(player->GetABEndPositionAsSecond(), 37.0, 1e-3);
+}
+
+TEST_F(RealPlayerTimeline, ThePlayheadFollowsRealPlaybackAndTheWindowPagesAlongUntilScrolledAway)
+{
+    load();
+    gui->setThumbnailStartEndTime(0.0, 2.0);
+    pump(100);
+    player->Play();
+    ASSERT_TRUE(waitFor([&] { return player->GetPlayingStatus() == Tumbra::PlayerAreaPlayer::kPlaying; }));
+    // Within the window the marker stands where the player is.
+    ASSERT_TRUE(waitFor([&] { return player->GetCurPositionAsSecond() > 0.8; }));
+    timeline().guiIdle20();
+    const double p = player->GetCurPositionAsSecond();
+    EXPECT_TRUE(timeline().getPlayheadMarker().isVisible());
+    EXPECT_NEAR(timeline().getPlayheadMarker().getX(), 770.0 * p / 2.0, 770.0 * 0.05 / 2.0);
+    EXPECT_TRUE(timeline().isFollowingPlayback());
+
+    // Past the window's end the window pages to the playhead.
+    ASSERT_TRUE(waitFor([&] { return gui->getThumbnailStartTime() >= 2.0; }, 4000));
+    EXPECT_NEAR(gui->getThumbnailStartTime(), player->GetCurPositionAsSecond(), 0.3);
+    EXPECT_DOUBLE_EQ(gui->getThumbnailDisplayedTime(), 2.0);
+
+    // Scrolled away, the window stays...
+    timeline().getScrollBar().setCurrentRangeStart(20.0, juce::sendNotificationSync);
+    pump(300);
+    EXPECT_FALSE(timeline().isFollowingPlayback());
+    EXPECT_DOUBLE_EQ(gui->getThumbnailStartTime(), 20.0);
+    // ...until playback passes 95 % of it: then it follows again.
+    player->SetCurPositionBySecond(21.92);
+    ASSERT_TRUE(waitFor([&] { return timeline().isFollowingPlayback(); }, 2000));
+    ASSERT_TRUE(waitFor([&] { return gui->getThumbnailStartTime() >= 22.0; }, 3000));
+}
+
+TEST_F(RealPlayerTimeline, AClickOnTheTimelineOutsideThePlayheadSeeksTheRealPlayer)
+{
+    load();
+    gui->setThumbnailStartEndTime(10.0, 20.0);
+    pump(100);
+    EXPECT_FALSE(timeline().getPositionSlider().isVisible()) << "the playhead at 0 is outside the window";
+    Script(timeline()).at(385, 10).down().up().run();
+    ASSERT_TRUE(waitFor([&] { return !player->IsSeekPending(); }));
+    EXPECT_NEAR(player->GetCurPositionAsSecond(), 15.0, 1e-3);
+
+    // Playing on from there.
+    player->Play();
+    ASSERT_TRUE(waitFor([&] { return player->GetCurPositionAsSecond() > 15.3; }, 3000));
+    EXPECT_LT(player->GetCurPositionAsSecond(), 17.0);
+}
+
+TEST_F(RealPlayerTimeline, AClickOnPlayInTheFooterPlaysTheRealPlayerAndAdvancesTheReadout)
+{
+    load();
+    auto& footer = view->getFooter();
+    auto& play = footer.getButton(Tumbra::FooterView::kPlayPause);
+    auto& readout = footer.getPlaybackTime().getTimeLabel();
+    EXPECT_EQ(readout.getText(), "00:00.000");
+    EXPECT_EQ(play.GetState(), 0);
+    const auto centre = footer.getLocalPoint(&play, play.getLocalBounds().getCentre());
+    Script(footer).at(centre.x, centre.y).down().up().run();
+    ASSERT_TRUE(waitFor([&] { return player->GetPlayingStatus() == Tumbra::PlayerAreaPlayer::kPlaying; }, 3000));
+    ASSERT_TRUE(waitFor([&] { return player->GetCurPositionAsSecond() > 0.5; }, 3000));
+    pump(100);
+    EXPECT_NE(readout.getText(), "00:00.000");
+    EXPECT_TRUE(readout.getText().startsWith("00:0")) << readout.getText();
+    EXPECT_EQ(play.GetState(), 1) << "play/pause shows its second row";
+
+    // A second click pauses where it is.
+    Script(footer).at(centre.x, centre.y).down().up().run();
+    ASSERT_TRUE(waitFor([&] { return player->GetPlayingStatus() != Tumbra::PlayerAreaPlayer::kPlaying; }, 3000));
+    pump(100);
+    EXPECT_EQ(play.GetState(), 0);
+    EXPECT_GT(player->GetCurPositionAsSecond(), 0.5);
+}
+} // namespace
