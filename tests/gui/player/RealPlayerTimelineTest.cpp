@@ -1,6 +1,8 @@
 // The timeline and its loop editing over the real song player playing on
 // the test's own JACK server: real pointer events from xdotool, the real
 // player's loop, position and playback checked.
+#include "app/shell/services/FileChooserSeam.h"
+#include "gui/dialogs/DialogManager.h"
 #include "gui/player/FooterView.h"
 #include "gui/player/PlaybackTime.h"
 #include "gui/toolkit/TUKnob.h"
@@ -30,6 +32,31 @@ protected:
         player->SetCurPositionBySecond(position);
         pump(60);
     }
+    // Drags the files from a second X client onto the timeline's centre
+    // and drops them; the helper's exit status (0 dropped, 2 refused).
+    int dropFromAnotherClient(const juce::StringArray& files)
+    {
+        const auto at = timeline().getScreenBounds().getCentre();
+        juce::StringArray command { TUMBRA_XDND_DROP, juce::String(at.x), juce::String(at.y) };
+        command.addArray(files);
+        juce::ChildProcess helper;
+        if (!helper.start(command, 0))
+            return -1;
+        waitFor([&] { return !helper.isRunning(); }, 20000);
+        pump(100);
+        return helper.isRunning() ? -1 : static_cast<int>(helper.getExitCode());
+    }
+    // The library's song item whose file that is, or null.
+    CTULibData* libraryItemFor(const juce::File& file)
+    {
+        auto* all = library->GetMasterSourceList("Music");
+        for (int i = 0; all != nullptr && i < all->GetNumChildren(); ++i)
+            if (auto* song = dynamic_cast<CTUSongData*>(all->GetChild(i)); song != nullptr && song->GetPath() == file.getFullPathName())
+                return song;
+        return nullptr;
+    }
+    juce::String playersSongPath() { return Tumbra::PlayerAreaPlayer::instance->getSongPath(); }
+
     Script drag(int x0, int x1)
     {
         Script s(timeline());
@@ -236,5 +263,105 @@ TEST_F(RealPlayerTimeline, AClickOnPlayInTheFooterPlaysTheRealPlayerAndAdvancesT
     pump(100);
     EXPECT_EQ(play.GetState(), 0);
     EXPECT_GT(player->GetCurPositionAsSecond(), 0.5);
+}
+TEST_F(RealPlayerTimeline, ASongDroppedFromAnotherWindowIsImportedIntoTheLibraryAndPlayed)
+{
+    EXPECT_EQ(timeline().getHintLabel().getText(), "Drag Song Here");
+    const auto song = playertest::writeTone(songsFolder().getChildFile("dropped.wav"), 12.0);
+    ASSERT_EQ(dropFromAnotherClient({ song.getFullPathName() }), 0) << "the timeline took the drop";
+    ASSERT_TRUE(waitFor([&] { return playersSongPath() == song.getFullPathName() && !player->IsBusy(); }));
+    ASSERT_NE(libraryItemFor(song), nullptr) << "the song is in the library";
+    EXPECT_EQ(player->GetSongID(), libraryItemFor(song)->GetID());
+    EXPECT_NEAR(player->GetTotalTimeAsSecond(), 12.0, 0.01);
+    pump(200);
+    EXPECT_TRUE(timeline().getLane(1).isVisible());
+    EXPECT_FALSE(timeline().getDropIcon().isVisible());
+
+    // A second song dropped while the first plays stops it and takes its place.
+    player->Play();
+    ASSERT_TRUE(waitFor([&] { return player->GetCurPositionAsSecond() > 0.2; }));
+    const auto next = playertest::writeTone(songsFolder().getChildFile("next.wav"), 9.0);
+    ASSERT_EQ(dropFromAnotherClient({ next.getFullPathName() }), 0);
+    ASSERT_TRUE(waitFor([&] { return playersSongPath() == next.getFullPathName() && !player->IsBusy(); }));
+    EXPECT_NE(player->GetPlayingStatus(), Tumbra::PlayerAreaPlayer::kPlaying);
+    EXPECT_NE(libraryItemFor(song), nullptr) << "the first song stays in the library";
+}
+
+TEST_F(RealPlayerTimeline, TwoFilesDraggedInWarnOnceAndAreImportedTheLastStaying)
+{
+    const auto first = playertest::writeTone(songsFolder().getChildFile("one.wav"), 5.0);
+    const auto second = playertest::writeTone(songsFolder().getChildFile("two.wav"), 6.0);
+    ASSERT_EQ(dropFromAnotherClient({ first.getFullPathName(), second.getFullPathName() }), 0);
+    EXPECT_EQ(timeline().getWarningsShown(), 1) << "one warning for the whole drag";
+    // The warning stood while the drop went through: all songs imported.
+    ASSERT_TRUE(waitFor([&] { return playersSongPath() == second.getFullPathName(); }));
+    auto* warning = timeline().getWarning();
+    ASSERT_NE(warning, nullptr);
+    EXPECT_TRUE(warning->isShowing());
+    EXPECT_FALSE(warning->isCurrentlyModal());
+    auto* ok = dynamic_cast<juce::Button*>(warning->getChildComponent(0));
+    for (int i = 0; ok == nullptr && i < warning->getNumChildComponents(); ++i)
+        ok = dynamic_cast<juce::Button*>(warning->getChildComponent(i));
+    ASSERT_NE(ok, nullptr);
+    const auto centre = ok->getLocalBounds().getCentre();
+    Script(*ok).at(centre.x, centre.y).down().up().run();
+    EXPECT_TRUE(waitFor([&] { return timeline().getWarning() == nullptr; }, 2000)) << "its button closes it";
+    EXPECT_NE(libraryItemFor(first), nullptr);
+    EXPECT_NE(libraryItemFor(second), nullptr);
+}
+
+// A set file whose audio file is gone: the user is asked to locate it.
+TEST_F(RealPlayerTimeline, ADroppedSetWithAMissingSongAsksForItAndPlaysTheFileLocated)
+{
+    Tumbra::TimelineView::locateAudioFile = [](CTUItemData* item) { return Tumbra::ActionFile().selectAudioFile(item); };
+    const auto located = playertest::writeTone(songsFolder().getChildFile("found.wav"), 7.0);
+    const auto set = songsFolder().getChildFile("Practice.suloset");
+    struct Case
+    {
+        bool locate;
+        bool loaded;
+    };
+    for (const auto& c : { Case { false, false }, Case { true, true } })
+    {
+        SCOPED_TRACE(c.locate ? "located" : "declined");
+        const juce::String gone = songsFolder().getChildFile("gone.wav").getFullPathName();
+        set.replaceWithText("<Item Type=\"Music\" Name=\"Practice\" Path=\"" + gone + "\"/>");
+        juce::StringArray asked;
+        Tumbra::DialogManager::setAnswerer([&](Tumbra::AlertBox& box) {
+            asked.add(box.getName());
+            return c.locate ? 1 : 0;
+        });
+        Tumbra::setFileChoiceAnswerer([&](const Tumbra::FileChoice& choice) -> std::optional<juce::File> {
+            asked.add(choice.title);
+            return located;
+        });
+        ASSERT_EQ(dropFromAnotherClient({ set.getFullPathName() }), 0);
+        Tumbra::DialogManager::setAnswerer({});
+        Tumbra::setFileChoiceAnswerer({});
+        EXPECT_EQ(asked.size(), c.locate ? 2 : 1) << asked.joinIntoString("|");
+        if (c.locate)
+        {
+            EXPECT_EQ(asked[1], "Please select the audio file you want to play...");
+            ASSERT_TRUE(waitFor([&] { return playersSongPath() == located.getFullPathName() && !player->IsBusy(); }));
+            auto* item = libraryItemFor(located);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->GetName(false), "found") << "the item takes the located file's name";
+            EXPECT_NEAR(player->GetTotalTimeAsSecond(), 7.0, 0.01);
+        }
+        else
+        {
+            pump(300);
+            EXPECT_TRUE(player->isSongEmpty(true)) << "nothing is loaded";
+            EXPECT_EQ(timeline().getHintLabel().getText(), "Drag Song Here");
+            EXPECT_TRUE(timeline().getDropIcon().isVisible());
+            // The set's song stays in the library, pointing at the missing file.
+            int practice = 0;
+            auto* all = library->GetMasterSourceList("Music");
+            for (int i = 0; i < all->GetNumChildren(); ++i)
+                practice += all->GetChild(i)->GetName(false) == "Practice" ? 1 : 0;
+            EXPECT_EQ(practice, 1);
+        }
+    }
+    Tumbra::TimelineView::locateAudioFile = nullptr;
 }
 } // namespace
