@@ -171,6 +171,22 @@ TEST_F(RealPlayerTimeline, ANewLoopDraggedPastTheRightEdgeScrollsThroughTheTimel
     EXPECT_GT(player->GetABEndPositionAsSecond(), 12.5);
 }
 
+TEST_F(RealPlayerTimeline, ADiagonalDragLeavesTheRealLoopAloneUntilItIsPlainlyHorizontal)
+{
+    load();
+    setLoop(false, 10.0, 30.0, 3.0);
+    Script s(timeline());
+    s.at(200, 25).down().glide(240, 80, 6).run();
+    EXPECT_EQ(waveform().getDragMode(), Tumbra::WaveformView::kUndecided);
+    EXPECT_FALSE(player->IsABEnabled());
+    EXPECT_NEAR(player->GetCurPositionAsSecond(), 3.0, 1e-3);
+    s.at(240, 80).glide(600, 80, 8).up().run();
+    ASSERT_TRUE(waitFor([&] { return !player->IsSeekPending(); }));
+    EXPECT_TRUE(player->IsABEnabled());
+    EXPECT_NEAR(player->GetABStartPositionAsSecond(), 10.0, 1e-3) << "the loop begins where the press was";
+    EXPECT_NEAR(player->GetABEndPositionAsSecond(), 30.0, 1e-3);
+}
+
 TEST_F(RealPlayerTimeline, ACancelledGestureLeavesTheRealLoopAndNoStateForTheNextDrag)
 {
     load();
@@ -285,6 +301,19 @@ TEST_F(RealPlayerTimeline, ASongDroppedFromAnotherWindowIsImportedIntoTheLibrary
     ASSERT_TRUE(waitFor([&] { return playersSongPath() == next.getFullPathName() && !player->IsBusy(); }));
     EXPECT_NE(player->GetPlayingStatus(), Tumbra::PlayerAreaPlayer::kPlaying);
     EXPECT_NE(libraryItemFor(song), nullptr) << "the first song stays in the library";
+}
+
+TEST_F(RealPlayerTimeline, WhileTheWelcomeViewShowsADropIsRefused)
+{
+    gui->setWelcomeToTumbraShown(true, false);
+    const auto song = playertest::writeTone(songsFolder().getChildFile("refused.wav"), 3.0);
+    // The framework answers every drag with yes; the timeline, not
+    // interested, is just no target for the drop.
+    EXPECT_EQ(dropFromAnotherClient({ song.getFullPathName() }), 0);
+    gui->setWelcomeToTumbraShown(false, false);
+    pump(100);
+    EXPECT_EQ(libraryItemFor(song), nullptr);
+    EXPECT_TRUE(player->isSongEmpty(true));
 }
 
 TEST_F(RealPlayerTimeline, TwoFilesDraggedInWarnOnceAndAreImportedTheLastStaying)
