@@ -280,6 +280,28 @@ TEST_F(RealPlayerTimeline, AClickOnPlayInTheFooterPlaysTheRealPlayerAndAdvancesT
     EXPECT_EQ(play.GetState(), 0);
     EXPECT_GT(player->GetCurPositionAsSecond(), 0.5);
 }
+TEST_F(RealPlayerTimeline, HoldingForwardRepeatsItsStepAfter300MsThenAboutEvery100Ms)
+{
+    load();
+    auto& footer = view->getFooter();
+    auto& forward = footer.getButton(Tumbra::FooterView::kForward);
+    const auto at = footer.getLocalPoint(&forward, forward.getLocalBounds().getCentre());
+    const auto hold = [&](const char* seconds) {
+        player->SetCurPositionBySecond(0.0);
+        Script(footer).at(at.x, at.y).down().key("sleep", seconds).up().run();
+        EXPECT_TRUE(waitFor([&] { return !player->IsSeekPending(); }));
+        // Each step is a second.
+        return player->GetCurPositionAsSecond();
+    };
+    EXPECT_NEAR(hold("0.05"), 1.0, 1e-3) << "held 150 ms: one step, no repeat yet";
+    // Held 1.3 s: the press, a repeat at 300 ms and then one about every
+    // 100 ms (the interval shrinks towards 20 ms only over seconds): 12.
+    const double steps = hold("1.2");
+    EXPECT_NEAR(steps, std::round(steps), 1e-3);
+    EXPECT_GE(steps, 8.0);
+    EXPECT_LE(steps, 16.0);
+}
+
 TEST_F(RealPlayerTimeline, ASongDroppedFromAnotherWindowIsImportedIntoTheLibraryAndPlayed)
 {
     EXPECT_EQ(timeline().getHintLabel().getText(), "Drag Song Here");
