@@ -376,7 +376,9 @@ TEST_F(RealPlayerTimeline, ADroppedSetWithAMissingSongAsksForItAndPlaysTheFileLo
     {
         SCOPED_TRACE(c.locate ? "located" : "declined");
         const juce::String gone = songsFolder().getChildFile("gone.wav").getFullPathName();
-        set.replaceWithText("<Item Type=\"Music\" Name=\"Practice\" Path=\"" + gone + "\"/>");
+        const juce::Uuid stored;
+        set.replaceWithText("<Item Type=\"Music\" Name=\"Practice\" ID=\"" + stored.toString() + "\" Path=\"" + gone
+                            + "\"/>");
         juce::StringArray asked;
         Tumbra::DialogManager::setAnswerer([&](Tumbra::AlertBox& box) {
             asked.add(box.getName());
@@ -397,6 +399,9 @@ TEST_F(RealPlayerTimeline, ADroppedSetWithAMissingSongAsksForItAndPlaysTheFileLo
             auto* item = libraryItemFor(located);
             ASSERT_NE(item, nullptr);
             EXPECT_EQ(item->GetName(false), "found") << "the item takes the located file's name";
+            EXPECT_NE(item->GetID(), stored) << "the set's song gets an id of its own";
+            EXPECT_EQ(item->GetOriginalID(), item->GetID());
+            EXPECT_EQ(player->GetSongID(), item->GetID());
             EXPECT_NEAR(player->GetTotalTimeAsSecond(), 7.0, 0.01);
         }
         else
