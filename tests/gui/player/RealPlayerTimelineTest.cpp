@@ -17,7 +17,6 @@
 namespace
 {
 constexpr double kUnchecked = std::numeric_limits<double>::quiet_NaN();
-constexpr double kSecondsPerPixel = 0.05;
 
 class RealPlayerTimeline : public playertest::RealPlayerFixture
 {
