@@ -15,7 +15,7 @@
 #include "gui/toolkit/TUTextButton.h"
 #include "tests/app/shell/window/WindowFixture.h"
 #include "tests/engine/JackServer.h"
-#include "tests/gui/player/JackDevice.h"
+#include "tests/engine/JackSetup.h"
 #include "tests/gui/player/JackProbe.h"
 
 #include <algorithm>
@@ -71,7 +71,9 @@ protected:
         processor->SetEnabled(true);
         tuner = CTUTunerManager::CreateInstance();
 
-        manager = playertest::openJackDevice(processor, kRate, kPeriod);
+        tumbra::test::saveJackDeviceSetup(kRate, kPeriod);
+        manager = tumbra::test::openJackDeviceManager();
+        manager->SetProcessor(processor);
         ASSERT_NE(device(), nullptr) << "the JACK device did not open";
         probe = std::make_unique<playertest::JackProbe>("probe", 5.0);
         ASSERT_TRUE(probe->isOpen());

@@ -20,7 +20,7 @@
 #include "library/TULibraryManager.h"
 #include "tests/app/shell/window/WindowFixture.h"
 #include "tests/engine/JackServer.h"
-#include "tests/gui/player/JackDevice.h"
+#include "tests/engine/JackSetup.h"
 #include "tests/gui/player/LibrarySong.h"
 #include "tests/gui/player/SongFiles.h"
 
@@ -72,7 +72,9 @@ protected:
         processor->setAudition(&silence);
         processor->setDrum(&silence);
         processor->SetEnabled(true);
-        device = openJackDevice(processor, kRate, kPeriod);
+        tumbra::test::saveJackDeviceSetup(kRate, kPeriod);
+        device = tumbra::test::openJackDeviceManager();
+        device->SetProcessor(processor);
         ASSERT_NE(device->GetAudioDeviceManager()->getCurrentAudioDevice(), nullptr) << "the JACK device did not open";
 
         dispatcher.reset(Tumbra::createTaskDispatcher());
