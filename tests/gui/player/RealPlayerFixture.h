@@ -69,6 +69,7 @@ protected:
         processor = CTUAudioProcessor::CreateInstance();
         processor->setEffect(effects);
         processor->setPlayer(player);
+        processor->setRecorder(player);
         processor->setAudition(&silence);
         processor->setDrum(&silence);
         processor->SetEnabled(true);

@@ -1,6 +1,7 @@
 // The timeline and its loop editing over the real song player playing on
 // the test's own JACK server: real pointer events from xdotool, the real
 // player's loop, position and playback checked.
+#include "app/core/Preferences.h"
 #include "app/shell/services/FileChooserSeam.h"
 #include "gui/dialogs/DialogManager.h"
 #include "gui/player/FooterView.h"
@@ -322,6 +323,25 @@ TEST_F(RealPlayerTimeline, ASongDroppedFromAnotherWindowIsImportedIntoTheLibrary
     ASSERT_TRUE(waitFor([&] { return playersSongPath() == next.getFullPathName() && !player->IsBusy(); }));
     EXPECT_NE(player->GetPlayingStatus(), Tumbra::PlayerAreaPlayer::kPlaying);
     EXPECT_NE(libraryItemFor(song), nullptr) << "the first song stays in the library";
+}
+
+TEST_F(RealPlayerTimeline, ADropWhileTheSongPlaysAndRecordsEndsTheTakeBeforeTheImport)
+{
+    Preferences::sm_pInstance->SetAttribute("Recording3", "Settings", "Format", 0); // WAVE
+    load();
+    player->Play();
+    ASSERT_TRUE(waitFor([&] { return player->GetPlayingStatus() == Tumbra::PlayerAreaPlayer::kPlaying; }));
+    player->ToggleRecording();
+    ASSERT_EQ(player->GetRecordingStatus(), Tumbra::PlayerAreaPlayer::kPlaying);
+    pump(500); // half a second into the take
+
+    const auto next = playertest::writeTone(songsFolder().getChildFile("after-take.wav"), 4.0);
+    ASSERT_EQ(dropFromAnotherClient({ next.getFullPathName() }), 0);
+    EXPECT_EQ(player->GetRecordingStatus(), 0) << "the take ended";
+    EXPECT_TRUE(player->IsLastConversionSucceeded());
+    EXPECT_TRUE(player->GetRecordedFile().existsAsFile());
+    ASSERT_TRUE(waitFor([&] { return playersSongPath() == next.getFullPathName() && !player->IsBusy(); }));
+    EXPECT_NE(player->GetPlayingStatus(), Tumbra::PlayerAreaPlayer::kPlaying);
 }
 
 TEST_F(RealPlayerTimeline, WhileTheWelcomeViewShowsADropIsRefused)
