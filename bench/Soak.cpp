@@ -20,10 +20,10 @@
 // tempo and pitch given (1 when not), with the canceler on (--qxr) and
 // looping (--repeat); the line ends with underruns=..., the playing
 // callbacks its rings were too short for before the song's last second.
-// With --record the final mix of every callback goes into a raw capture
-// recorder for the whole run, as a recording does; the line then adds the
-// frames its ring refused (dropped=...) and the frames the capture file
-// holds (recorded=...).
+// With --record the song player records the final mix of every callback for
+// the whole run, as a take from the GUI does, and converts it to WAVE at the
+// end; the line then adds the frames the capture's ring refused
+// (dropped=...) and the frames the converted take holds (recorded=...).
 #include "bench/EngineBenchSupport.h"
 #include "bench/SongPlayerSupport.h"
 #include "tests/engine/JackServer.h"
@@ -32,7 +32,6 @@
 #include "engine/DrumPlayer.h"
 #include "engine/TUAudioDeviceManager.h"
 #include "engine/TUAuditionManager.h"
-#include "media/AudioRecorder.h"
 #include "gui/isolation/MovableField.h"
 #include "gui/isolation/QXRFacade.h"
 #include "gui/isolation/QXRFieldContainer.h"
@@ -40,6 +39,7 @@
 #include "gui/isolation/QXRView.h"
 #include "gui/isolation/TUQXREasyEditPresetManager.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
@@ -115,27 +115,6 @@ private:
     std::atomic<long long> m_short { 0 };
 };
 
-// The recorder tap a recording uses: the final stereo mix into the capture
-// ring, counting what did not fit.
-class CaptureTap : public CTUAudioProcessRecorder
-{
-public:
-    explicit CaptureTap(CTUAudioRecorder& recorder) : m_recorder(recorder) {}
-
-    void masterOutputRecording(const float* const* planes, int channels, int frames) override
-    {
-        if (channels < 2 || frames <= 0)
-            return;
-        m_dropped.fetch_add(frames - m_recorder.Push(planes, frames), std::memory_order_relaxed);
-    }
-
-    long long dropped() const { return m_dropped.load(); }
-
-private:
-    CTUAudioRecorder& m_recorder;
-    std::atomic<long long> m_dropped { 0 };
-};
-
 // Settings go to a home of the soak's own, never the user's.
 void usePrivateHome()
 {
@@ -198,8 +177,11 @@ public:
                     std::this_thread::sleep_for(std::chrono::microseconds(50));
                 }
             });
-            // A triangle across the whole field every two seconds.
-            for (long i = 0; std::chrono::steady_clock::now() < end; ++i)
+            // A triangle across the whole field every two seconds. A few events are
+            // always made: building the field can take the whole of a short run
+            // on a busy machine, and a run without events proves nothing.
+            constexpr long kLeastEvents = 20;
+            for (long i = 0; i < kLeastEvents || std::chrono::steady_clock::now() < end; ++i)
             {
                 const double phase = static_cast<double>(i % 200) / 100.0;
                 double position = low + (high - low) * (phase < 1.0 ? phase : 2.0 - phase);
@@ -287,7 +269,7 @@ int main(int argc, char** argv)
     }
 
     usePrivateHome();
-    tumbra::test::JackServer server(kRate, kPeriod, "tumbra-soak");
+    tumbra::test::JackServer server(kRate, kPeriod);
     if (!server.isRunning())
     {
         std::fprintf(stderr, "jackd did not start\n");
@@ -344,20 +326,15 @@ int main(int argc, char** argv)
             drumPull = std::make_unique<CountedLoopPull>(drumPlayer);
             processor.setDrum(drumPull.get());
         }
-        std::unique_ptr<CTUAudioRecorder> recorder;
-        std::unique_ptr<CaptureTap> capture;
-        const juce::File captureFile = juce::File::getSpecialLocation(juce::File::userHomeDirectory)
-                                           .getChildFile(".cache/soak-capture.pcm");
         if (record)
         {
-            captureFile.getParentDirectory().createDirectory();
-            recorder = TUCreateAudioRecorder("PCM", captureFile.getFullPathName(), 44100.0, 2, 360);
-            if (recorder != nullptr)
-            {
-                recorder->Start();
-                capture = std::make_unique<CaptureTap>(*recorder);
-                processor.setRecorder(capture.get());
-            }
+            // The player records even without a song of its own to play.
+            if (player == nullptr)
+                player = CTUAudioPlayerManager::CreateInstance();
+            Preferences::sm_pInstance->SetAttribute("Recording3", "Settings", "Format", 0);
+            processor.setRecorder(player);
+            player->StandByRecording(songPath.empty());
+            player->StartRecording();
         }
         processor.SetEnabled(true);
 
@@ -369,7 +346,7 @@ int main(int argc, char** argv)
             devices->LoadState();
         }
         juce::AudioIODevice* device = juceDevices->getCurrentAudioDevice();
-        if (record && recorder == nullptr)
+        if (record && player->GetRecordingStatus() != 2)
         {
             std::fprintf(stderr, "the capture recorder could not be made\n");
             result = 5;
@@ -396,11 +373,14 @@ int main(int argc, char** argv)
             const double periodMs = 1000.0 * device->getCurrentBufferSizeSamples() / device->getCurrentSampleRate();
             devices->SetProcessor(nullptr);
             long long recorded = 0;
-            if (recorder != nullptr)
+            if (record)
             {
-                recorder->Stop();
-                recorder.reset();
-                recorded = captureFile.getSize() / 4;
+                player->StopRecording();
+                juce::WavAudioFormat wav;
+                const juce::File take = player->GetRecordedFile();
+                if (std::unique_ptr<juce::AudioFormatReader> reader {
+                        wav.createReaderFor(take.createInputStream().release(), true) })
+                    recorded = reader->lengthInSamples;
             }
             std::printf("callbacks=%lld xruns=%d worst_callback_ms=%.3f period_ms=%.3f", processor.callbacks(),
                         xruns, processor.worstMs(), periodMs);
@@ -408,17 +388,18 @@ int main(int argc, char** argv)
                 std::printf(" riff_short=%lld", riffPull->shortPulls());
             if (drumPull != nullptr)
                 std::printf(" drums_short=%lld", drumPull->shortPulls());
-            if (player != nullptr)
+            if (!songPath.empty())
                 std::printf(" underruns=%lld", player->GetShortCallbacks());
             if (qxrDrag)
                 std::printf(" qxr_drag_events=%ld longest_drag_event_ms=%.3f longest_manager_lock_wait_ms=%.3f",
                             drag.events, drag.longestEventMs, drag.longestLockWaitMs);
-            if (capture != nullptr)
-                std::printf(" dropped=%lld recorded=%lld", capture->dropped(), recorded);
+            if (record)
+                std::printf(" dropped=%lld recorded=%lld", player->GetRecordingDroppedFrames(), recorded);
             std::printf("\n");
             std::fflush(stdout);
         }
         CGRVSingleton<CTUAudioDeviceManager>::DestroyInstance();
+        processor.setRecorder(nullptr);
         if (player != nullptr)
         {
             player->ShutDown();

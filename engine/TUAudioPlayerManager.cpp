@@ -2,6 +2,7 @@
 
 #include "app/core/GRVMessage.h"
 #include "app/core/Preferences.h"
+#include "app/core/TUUtilities.h"
 #include "effects/manager/TUEffectManager.h"
 #include "engine/AudioFilePlayer.h"
 #include "engine/TUPlayerTempFolder.h"
@@ -9,11 +10,14 @@
 #include "library/TULibData.h"
 #include "library/TULibraryManager.h"
 #include "media/AudioPlayerInput.h"
+#include "media/AudioRecorder.h"
+#include "media/RecordingConverter.h"
 #include "media/ReaderFactories.h"
 #include "platform/stretch/ElastiqueMCIf.h"
 #include "platform/vst/AudioEffect.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace
 {
@@ -107,6 +111,8 @@ CTUAudioPlayerManager::CTUAudioPlayerManager()
     // of no use.
     Tumbra::ResetPlayerTempFolder();
 
+    CTUAudioRecorder::SetCommandFunction(&CTUAudioPlayerManager::InvokeRecorderCommand);
+
     // The thread posts to this listener through a weak reference; its shared
     // part is made here, before there is a second thread to race for it.
     const juce::WeakReference<juce::MessageListener> ensureShared(this);
@@ -116,6 +122,9 @@ CTUAudioPlayerManager::CTUAudioPlayerManager()
 CTUAudioPlayerManager::~CTUAudioPlayerManager()
 {
     ShutDown();
+    CTUAudioRecorder::SetCommandFunction(nullptr);
+    // A take still open is closed and stays where it is.
+    delete DetachRecorder();
     SavePlayerSettingsToPrefs();
     {
         const juce::ScopedLock lock(sm_mCritical);
@@ -169,10 +178,16 @@ void CTUAudioPlayerManager::Process(float** planes, int frames)
         notify();
 }
 
-void CTUAudioPlayerManager::masterOutputRecording(const float* const*, int, int)
+void CTUAudioPlayerManager::masterOutputRecording(const float* const* planes, int, int frames)
 {
-    // The recorder of the final mix joins here: it takes the planes while
-    // the recording status is 2.
+    // The mark goes up before the recorder is read: whoever takes the
+    // recorder away either sees the mark or leaves this pass a null one.
+    m_bPushing.store(true);
+    if (m_iRecordingStatus.load(std::memory_order_relaxed) == 2)
+        if (CTUAudioRecorder* recorder = m_pRecorder.load())
+            if (const int taken = recorder->Push(planes, frames); taken < frames)
+                m_llRecordingDropped.fetch_add(frames - taken, std::memory_order_relaxed);
+    m_bPushing.store(false, std::memory_order_release);
 }
 
 // --- the thread
@@ -458,13 +473,17 @@ int CTUAudioPlayerManager::GetPlayingStatus()
 void CTUAudioPlayerManager::Play()
 {
     const juce::ScopedLock lock(sm_mCritical);
-    // A recording standing by starts with playback; the recorder joins here.
+    if (m_pEffectManager != nullptr)
+        m_pEffectManager->stopCountingStart();
     bool changed = false;
     {
         const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
         changed = m_transport.playingStatus != kPlaying;
         m_transport.playingStatus = kPlaying;
     }
+    // A recording standing by starts with playback.
+    if (m_iRecordingStatus.load() == 1)
+        StartRecording();
     if (changed)
         Notify([this](CTUAudioPlayerManagerListener& l) { l.OnTUAudioPlayerPlayingStatusChanged(this, kPlaying); });
     UpdateMenuCommands();
@@ -473,6 +492,8 @@ void CTUAudioPlayerManager::Play()
 void CTUAudioPlayerManager::Pause()
 {
     const juce::ScopedLock lock(sm_mCritical);
+    if (m_pEffectManager != nullptr)
+        m_pEffectManager->stopCountingStart();
     bool changed = false;
     {
         const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
@@ -487,6 +508,8 @@ void CTUAudioPlayerManager::Pause()
 void CTUAudioPlayerManager::Stop()
 {
     const juce::ScopedLock lock(sm_mCritical);
+    if (m_pEffectManager != nullptr)
+        m_pEffectManager->stopCountingStart();
     bool changed = false;
     bool ab = false;
     double a = 0.0;
@@ -605,6 +628,9 @@ void CTUAudioPlayerManager::ClearSong()
     std::unique_ptr<CTUSeqPlayer> seq;
     {
         const juce::ScopedLock lock(sm_mCritical);
+        // A song still waiting for the thread goes too: it would otherwise
+        // come in after the clear.
+        ClearNextPlayerInput(true);
         previous = m_songId;
         m_songId = juce::Uuid::null();
         m_songOriginalId = juce::Uuid::null();
@@ -1272,6 +1298,214 @@ bool CTUAudioPlayerManager::IsRingSwitchPending()
     return m_pPull->IsSwitchPending();
 }
 
+// --- recording
+
+void CTUAudioPlayerManager::InvokeRecorderCommand(int id)
+{
+    if (auto* player = sm_pInstance)
+        if (auto* host = player->m_pHost.load())
+            host->InvokeCommand(id);
+}
+
+CTUAudioRecorder* CTUAudioPlayerManager::DetachRecorder()
+{
+    CTUAudioRecorder* recorder = m_pRecorder.exchange(nullptr);
+    // A pass that read the recorder before it went finishes its push first.
+    while (m_bPushing.load())
+        std::this_thread::yield();
+    return recorder;
+}
+
+juce::File CTUAudioPlayerManager::getFilePathForNewRecording() const
+{
+    return Tumbra::PlayerTempFolder().getNonexistentChildFile("Capture", ".pcm", false);
+}
+
+juce::File CTUAudioPlayerManager::GetFilePathForNewConverting(const juce::String& formatWord)
+{
+    const juce::ScopedLock lock(sm_mCritical);
+    const juce::String name = m_pSongNode != nullptr ? m_pSongNode->GetName(true) : juce::String();
+    return TUNewConversionFile(Tumbra::PlayerTempFolder(), name, juce::Time::getCurrentTime(), formatWord);
+}
+
+void CTUAudioPlayerManager::StandByRecording(bool)
+{
+    const juce::ScopedLock lock(sm_mCritical);
+    if (m_pEffectManager != nullptr)
+        m_pEffectManager->startCountingStart();
+    if (m_pRecorder.load() == nullptr)
+    {
+        Tumbra::PlayerTempFolder().createDirectory();
+        auto recorder = TUCreateAudioRecorder("PCM", getFilePathForNewRecording().getFullPathName(), kRate,
+                                              kChannels, kCaptureMaxMinutes);
+        if (recorder != nullptr)
+        {
+            m_llRecordingDropped.store(0);
+            m_pRecorder.store(recorder.release());
+            SetRecordingStatus(1);
+        }
+    }
+    if (GetPlayingStatus() != kPlaying)
+        PrimeAt(CurrentPosition());
+}
+
+void CTUAudioPlayerManager::PrimeAt(double p)
+{
+    SetBusy(true);
+    {
+        const juce::ScopedLock fill(m_mFillLock);
+        if (m_pInput != nullptr)
+            m_pFilePlayer->SetCurTimeSecond(p);
+        ClearPlayerBuffer();
+        m_pTimePitch->ClearBuffer();
+        const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
+        m_pPull->ResetStretcher();
+        m_transport.curTime = p;
+        // The position is applied here; the thread has no seek left to do.
+        m_transport.pendingSeek = -1.0;
+        m_bSounded = false;
+    }
+    FillPlayerBuffer(1);
+    if (m_pSeqPlayer != nullptr)
+        m_pSeqPlayer->SetCurTime(p, true);
+    SetBusy(false);
+}
+
+void CTUAudioPlayerManager::StartRecording()
+{
+    const juce::ScopedLock lock(sm_mCritical);
+    CTUAudioRecorder* recorder = m_pRecorder.load();
+    // Without a capture there is nothing to record: the status stays, so
+    // that nothing shows a take that is not being made.
+    if (recorder == nullptr || m_iRecordingStatus.load() == 2)
+        return;
+    recorder->Start();
+    m_dRecordingStartPosition = CurrentPosition();
+    SetRecordingStatus(2);
+}
+
+void CTUAudioPlayerManager::StopRecording()
+{
+    const juce::ScopedLock lock(sm_mCritical);
+    if (m_pEffectManager != nullptr)
+        m_pEffectManager->stopCountingStart();
+    std::unique_ptr<CTUAudioRecorder> recorder(DetachRecorder());
+    SetRecordingStatus(0);
+    if (recorder == nullptr)
+        return;
+    const juce::File capture(recorder->GetPath());
+    recorder->Stop(); // the writer drains the ring first
+    recorder.reset();
+    // An empty take clears the outcome as well: the last take's success
+    // would otherwise stand for one that was not made.
+    m_bLastConversionSucceeded = false;
+    m_recordedFile = juce::File();
+    if (capture.getSize() == 0)
+    {
+        capture.deleteFile();
+        return;
+    }
+    // The class lock stays held through the conversion and keeps the thread
+    // from filling: a song still playing would run dry meanwhile.
+    if (GetPlayingStatus() == kPlaying)
+        Stop();
+    CreateFileConverter(capture);
+}
+
+void CTUAudioPlayerManager::ToggleRecording()
+{
+    const juce::ScopedLock lock(sm_mCritical);
+    switch (m_iRecordingStatus.load())
+    {
+    case 1:
+        StopRecording();
+        break;
+    case 0:
+        StandByRecording(isSongEmpty(false));
+        if (GetPlayingStatus() == kPlaying)
+            StartRecording();
+        break;
+    default:
+        break;
+    }
+}
+
+namespace
+{
+// A file of the folder for the take: its own name, or with "-1", "-2", ...
+// before the extension when one of that name is there.
+juce::File FreeFileIn(const juce::File& folder, const juce::File& take)
+{
+    juce::File target = folder.getChildFile(take.getFileName());
+    for (int n = 1; target.exists(); ++n)
+        target = folder.getChildFile(take.getFileNameWithoutExtension() + "-" + juce::String(n)
+                                     + take.getFileExtension());
+    return target;
+}
+} // namespace
+
+void CTUAudioPlayerManager::CreateFileConverter(const juce::File& capture)
+{
+    auto* preferences = Preferences::sm_pInstance;
+    const auto setting = [preferences](const char* name) {
+        return preferences != nullptr ? preferences->GetIntAttribute(kRecordingSection, kSettings, name, 0) : 0;
+    };
+    const int format = setting("Format");
+    const int bitRate = setting("BitRate");
+    // The take carries the song's tags; without a song it has none.
+    const MetadataTag* tags = m_pInput != nullptr && m_pSongNode != nullptr ? m_pInput->GetMetadataTagPtr() : nullptr;
+    const juce::String name = m_pSongNode != nullptr ? m_pSongNode->GetName(true) : juce::String();
+    auto* host = m_pHost.load();
+    const bool window = IsMessageThread() && host != nullptr && host->CanShowProgressWindow();
+
+    const TUCaptureConversion outcome =
+        TUConvertCapture(capture, format, bitRate, tags, name, Tumbra::PlayerTempFolder(), window);
+    if (outcome.cancelled || outcome.result == juce::File())
+        return;
+
+    // The player's temporary folder is emptied at every start, so a take the
+    // library lists lives in the recordings folder.
+    juce::File take = outcome.result;
+    const juce::File folder(CTUUtilities::GetMyRecordingsFolderPath(true));
+    if (folder.isDirectory())
+    {
+        const juce::File target = FreeFileIn(folder, take);
+        if (take.moveFileTo(target))
+            take = target;
+    }
+    m_bLastConversionSucceeded = true;
+    m_recordedFile = take;
+
+    if (auto* library = CTULibraryManager::sm_pInstance)
+    {
+        CTUListData* list = library->GetSpecialSourceListByID(CTULibraryManager::kMyRecordingsID, true);
+        if (auto* item = dynamic_cast<CTUItemData*>(library->importASong(take, list, false, true)))
+        {
+            Stop();
+            enterPreview(item);
+        }
+    }
+    PostToSelf(kMessagePreviewControl);
+}
+
+bool CTUAudioPlayerManager::IsLastConversionSucceeded()
+{
+    const juce::ScopedLock lock(sm_mCritical);
+    return m_bLastConversionSucceeded;
+}
+
+juce::File CTUAudioPlayerManager::GetRecordedFile()
+{
+    const juce::ScopedLock lock(sm_mCritical);
+    return m_recordedFile;
+}
+
+double CTUAudioPlayerManager::GetRecordingStartPosition()
+{
+    const juce::ScopedLock lock(sm_mCritical);
+    return m_dRecordingStartPosition;
+}
+
 void CTUAudioPlayerManager::SetRecordingStatus(int status)
 {
     const juce::ScopedLock lock(sm_mCritical);
@@ -1279,4 +1513,82 @@ void CTUAudioPlayerManager::SetRecordingStatus(int status)
         Notify([this, status](CTUAudioPlayerManagerListener& l) {
             l.OnTUAudioPlayerRecordingStatusChanged(this, status);
         });
+}
+
+// --- the preview
+
+void CTUAudioPlayerManager::enterPreview(CTUItemData* recording)
+{
+    {
+        const juce::ScopedLock lock(sm_mCritical);
+        if (m_bPreview || recording == nullptr)
+            return;
+        m_bPreview = true;
+        m_previewSongId = m_songId;
+        m_previewOriginalId = m_songOriginalId;
+        m_bPreviewQXROn = m_pEffectManager != nullptr && !m_pEffectManager->GetQXRSettings().isBypass();
+        if (m_bPreviewQXROn)
+            m_pEffectManager->EnableQXRBypass(false);
+    }
+    SetSong(recording, false);
+    Notify([](CTUAudioPlayerManagerListener& l) { l.previewStatusChanged(); });
+}
+
+void CTUAudioPlayerManager::exitPreview()
+{
+    juce::Uuid id, originalId;
+    bool qxrOn = false;
+    {
+        const juce::ScopedLock lock(sm_mCritical);
+        if (!m_bPreview)
+            return;
+        m_bPreview = false;
+        id = m_previewSongId;
+        originalId = m_previewOriginalId;
+        qxrOn = m_bPreviewQXROn;
+    }
+    CTUItemData* previous = nullptr;
+    if (auto* library = CTULibraryManager::sm_pInstance)
+    {
+        CTUListData* music = library->GetMasterSourceList("Music");
+        if (!id.isNull())
+            previous = library->GetItem(id, "Music", music, true);
+        if (previous == nullptr && !originalId.isNull())
+            previous = library->GetItem(originalId, "Music", music, true);
+    }
+    if (m_pEffectManager != nullptr)
+    {
+        if (qxrOn)
+            m_pEffectManager->DisableQXRBypass(false);
+        else
+            m_pEffectManager->EnableQXRBypass(false);
+    }
+    Stop();
+    SetSong(previous, false);
+    Notify([](CTUAudioPlayerManagerListener& l) { l.previewStatusChanged(); });
+}
+
+bool CTUAudioPlayerManager::IsInPreview()
+{
+    const juce::ScopedLock lock(sm_mCritical);
+    return m_bPreview;
+}
+
+bool CTUAudioPlayerManager::isAutoChangeAssigned()
+{
+    const juce::ScopedLock lock(sm_mCritical);
+    if (m_pSongNode == nullptr)
+        return false;
+    // The demonstration song's markers are its own show, not the user's.
+    const juce::XmlElement* xml = m_pSongNode->GetXml();
+    if (m_pSongNode->GetName(true) == "Tumbra Blues" && xml != nullptr
+        && xml->getStringAttribute("Author") == "Norb")
+        return false;
+    if (m_pSeqPlayer == nullptr)
+        return false;
+    for (int i = 0, n = m_pSeqPlayer->GetNumData(false); i < n; ++i)
+        if (const tagTUSeqData* data = m_pSeqPlayer->GetDataByIndex(i))
+            if (!data->effectID.isNull() || !data->qxrID.isNull())
+                return true;
+    return false;
 }

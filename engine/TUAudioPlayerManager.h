@@ -23,6 +23,7 @@ class CAudioPlayerInput;
 class CElastiqueMCIf;
 class CTimePitch;
 class CTUAudioPlayerManager;
+class CTUAudioRecorder;
 class CTUDataProvider;
 class CTUEffectManager;
 class CTUItemData;
@@ -85,6 +86,12 @@ public:
     // A program a song brings along in its markers, for the library's master
     // list of its kind; message thread.
     virtual void AddProgramToLibrary(const juce::XmlElement& /*program*/, bool /*qxr*/) {}
+    // An application command the recorder asks for (its length limit); from
+    // the recorder's writer thread.
+    virtual void InvokeCommand(int /*id*/) {}
+    // Whether a take's conversion may run behind the modal progress window
+    // (a display and the message thread); otherwise it runs without one.
+    virtual bool CanShowProgressWindow() { return false; }
 };
 
 // The song player: plays the current song of the library behind the guitar.
@@ -236,9 +243,46 @@ public:
     void SaveRecordingSettingsToPrefs() {}
     int GetRecordingFormat() const noexcept { return m_iRecordingFormat; }
 
-    // --- recording state (0 off, 1 standing by, 2 recording); the recorder
-    // itself joins here
+    // --- recording (0 off, 1 standing by, 2 recording)
+    static constexpr int kCaptureMaxMinutes = 360;
     int GetRecordingStatus() const noexcept { return m_iRecordingStatus.load(); }
+    // Makes a capture of the final mix stand by (status 1) and, while
+    // stopped, primes the rings at the current position so that the take
+    // and the song start together. The argument does not change what it
+    // does.
+    void StandByRecording(bool songEmpty);
+    // The standing-by capture starts taking the mix (status 2).
+    void StartRecording();
+    // Ends the take: the capture is closed, converted into the chosen
+    // format, imported into "My Recordings" and previewed. Returns when the
+    // conversion is over (message thread, behind the progress window when
+    // the host allows one).
+    void StopRecording();
+    // Standing by: stop; off: stand by, and start at once while playing;
+    // recording: nothing.
+    void ToggleRecording();
+    // A new capture file, and where a conversion into the format would go.
+    juce::File getFilePathForNewRecording() const;
+    juce::File GetFilePathForNewConverting(const juce::String& formatWord);
+    // The outcome of the last take: whether its conversion gave a file, and
+    // that file; and where in the song the take began.
+    bool IsLastConversionSucceeded();
+    juce::File GetRecordedFile();
+    double GetRecordingStartPosition();
+    // Frames of the mix the capture's ring had no room for, this take.
+    long long GetRecordingDroppedFrames() const noexcept { return m_llRecordingDropped.load(); }
+
+    // --- the preview of a take in place of the song
+    // The recording plays instead of the song, the QXR switched off;
+    // nothing while a preview is active.
+    void enterPreview(CTUItemData* recording);
+    // The song and the QXR state of before the preview come back.
+    void exitPreview();
+    bool IsInPreview();
+    // Whether markers of the current song carry programs; never for the
+    // demonstration song.
+    bool isAutoChangeAssigned();
+    // The status as such, with its notification (the tests' shortcut).
     void SetRecordingStatus(int status);
 
     // --- for the soak and the tests
@@ -319,6 +363,13 @@ private:
     void QueueSeek(double seconds);
     double CurrentPosition(); // the pending seek when queued, else the time
     void PostToSelf(int code);
+    // The rings rebuilt at p while the player stands still. Class lock.
+    void PrimeAt(double p);
+    // The capture's conversion, import and preview. Class lock.
+    void CreateFileConverter(const juce::File& capture);
+    // The recorder taken away from the callback; the caller owns it.
+    CTUAudioRecorder* DetachRecorder();
+    static void InvokeRecorderCommand(int id);
 
     template <typename Call>
     void Notify(Call&& call);
@@ -382,4 +433,18 @@ private:
     std::atomic<bool> m_bEndWhileRecording { false };
     std::atomic<int> m_iRecordingStatus { 0 };
     int m_iRecordingFormat = 0;
+
+    // The capture: owned; the callback reads the pointer and marks the pass
+    // in which it pushes, so that the recorder is never deleted under it.
+    std::atomic<CTUAudioRecorder*> m_pRecorder { nullptr };
+    std::atomic<bool> m_bPushing { false };
+    std::atomic<long long> m_llRecordingDropped { 0 };
+    // Class lock.
+    bool m_bLastConversionSucceeded = false;
+    juce::File m_recordedFile;
+    double m_dRecordingStartPosition = 0.0;
+    bool m_bPreview = false;
+    juce::Uuid m_previewSongId = juce::Uuid::null();
+    juce::Uuid m_previewOriginalId = juce::Uuid::null();
+    bool m_bPreviewQXROn = false;
 };

@@ -59,7 +59,10 @@ CTUAudioRecorder::~CTUAudioRecorder()
 
 void CTUAudioRecorder::Start()
 {
-    startThread();
+    if (isThreadRunning())
+        return;
+    m_bWriterEnded.store(false);
+    m_bWriterStarted = startThread();
 }
 
 void CTUAudioRecorder::Stop()
@@ -72,6 +75,8 @@ void CTUAudioRecorder::StopWriter()
     signalThreadShouldExit();
     notify();
     stopThread(-1);
+    while (m_bWriterStarted && !m_bWriterEnded.load(std::memory_order_acquire))
+        juce::Thread::yield();
 }
 
 int CTUAudioRecorder::Push(const float* const* planes, int frames)
@@ -120,6 +125,12 @@ bool CTUAudioRecorder::TakeAndWrite(int frames)
 }
 
 void CTUAudioRecorder::run()
+{
+    WriteUntilStopped();
+    m_bWriterEnded.store(true, std::memory_order_release);
+}
+
+void CTUAudioRecorder::WriteUntilStopped()
 {
     while (!threadShouldExit())
     {

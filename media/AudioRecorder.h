@@ -76,6 +76,7 @@ protected:
 
 private:
     void run() override;
+    void WriteUntilStopped();
     // Moves the oldest frames into the block buffers; false when Write failed.
     bool TakeAndWrite(int frames);
 
@@ -90,6 +91,12 @@ private:
     std::atomic<int> m_iFill { 0 };
     std::atomic<long long> m_llAccepted { 0 };
     std::atomic<bool> m_bLimitReached { false };
+    // The writer's last word, stored after its last use of this object.
+    // The framework's own end-of-thread flag says the same, but from code
+    // built without the thread sanitizer, which then cannot see that the
+    // object's deletion comes after the writer's last read.
+    bool m_bWriterStarted = false;
+    std::atomic<bool> m_bWriterEnded { false };
 
     std::vector<std::vector<float>> m_aBlocks;
     std::vector<float*> m_aBlockPlanes;

@@ -2,6 +2,7 @@
 
 #include "app/core/GRVMessage.h"
 #include "app/shell/HeaderView.h"
+#include "app/shell/actions/Actions.h"
 #include "app/shell/services/GuiManager.h"
 #include "engine/TUAudioProcessor.h"
 #include "foundation/GRVResource.h"
@@ -16,6 +17,7 @@
 #include "gui/player/TunerView.h"
 #include "gui/toolkit/Palette.h"
 #include "gui/toolkit/SharedComponents.h"
+#include "library/TULibData.h"
 
 namespace
 {
@@ -121,6 +123,7 @@ CTUMainPane::CTUMainPane()
     editor->initialize();
     m_pEditor = std::move(editor);
     Tumbra::TimelineView::makeAutoChangeLane = [] { return std::make_unique<Tumbra::AutoChangeView>(); };
+    Tumbra::TimelineView::locateAudioFile = [](CTUItemData* item) { return Tumbra::ActionFile().selectAudioFile(item); };
     auto player = std::make_unique<Tumbra::PlayerView>();
     player->initialize();
     m_pPlayer = std::move(player);

@@ -80,6 +80,16 @@ public:
     {
         OnMessageThread([] { Tumbra::DialogManager::alertItemNotCompatible(); });
     }
+    void InvokeCommand(int id) override
+    {
+        if (auto* commands = CommandManager::sm_pInstance)
+            commands->invokeCommand(id);
+    }
+    // The conversion's window needs a screen to stand on.
+    bool CanShowProgressWindow() override
+    {
+        return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+    }
     void AddProgramToLibrary(const juce::XmlElement& program, bool) override
     {
         // The element belongs to the song; the library takes a copy.
@@ -105,10 +115,16 @@ public:
     void Stop() override { m_player.Stop(); }
     void SetCurPositionBySecond(double seconds) override { m_player.SetCurPositionBySecond(seconds); }
     int GetRecordingStatus() override { return m_player.GetRecordingStatus(); }
-    // The recording preview and the takes join with the recorder.
-    bool IsInPreview() override { return false; }
-    void exitPreview() override {}
-    double GetRecordingStartPosition() override { return 0.0; }
+    bool IsInPreview() override { return m_player.IsInPreview(); }
+    void exitPreview() override { m_player.exitPreview(); }
+    double GetRecordingStartPosition() override { return m_player.GetRecordingStartPosition(); }
+    bool isAutoChangeAssigned() override { return m_player.isAutoChangeAssigned(); }
+    void ToggleRecording() override { m_player.ToggleRecording(); }
+    void StandByRecording(int mode) override { m_player.StandByRecording(mode != 0); }
+    void StartRecording() override { m_player.StartRecording(); }
+    void StopRecording() override { m_player.StopRecording(); }
+    bool IsLastConversionSucceeded() override { return m_player.IsLastConversionSucceeded(); }
+    juce::File GetRecordedFile() override { return m_player.GetRecordedFile(); }
     bool IsABEnabled() override { return m_player.IsABEnabled(); }
     bool IsAutoChangeEnabled() override { return m_player.IsAutoChangeEnabled(); }
     double GetCurPositionAsSecond() override { return m_player.GetCurPositionAsSecond(); }

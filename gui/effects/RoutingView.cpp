@@ -14,11 +14,26 @@ constexpr int kCabinet = kTUSlotCabinet;
 constexpr int kAmpAreaCap = 180;
 constexpr int kAreaCap = 140;
 constexpr int kCombinationGroup = 16;
+// The narrowest a model label's face is drawn, against its natural width.
+constexpr float kLeastLabelScale = 0.6f;
 
 // The modules without a model choice: no catalog, menu or hover colour.
 bool isSingleModel(int module)
 {
     return module == kTUSlotGain || module == kTUSlotNoiseReduction;
+}
+
+// The text, or its longest start that fits the width in the font with an
+// ellipsis after it.
+juce::String cutToWidth(const juce::String& text, const juce::Font& font, float width)
+{
+    if (font.getStringWidthFloat(text) <= width)
+        return text;
+    const juce::String ellipsis(juce::CharPointer_UTF8("\xe2\x80\xa6"));
+    for (int length = text.length() - 1; length > 0; --length)
+        if (const auto cut = text.substring(0, length).trimEnd() + ellipsis; font.getStringWidthFloat(cut) <= width)
+            return cut;
+    return ellipsis;
 }
 
 } // namespace
@@ -391,13 +406,27 @@ void RoutingView::UpdateLabelModels(bool immediate)
         const auto cabinetPart = i == kAmp
                                      ? " / " + m_pAttributes->GetModelFullName(kCabinet, modelOf(kCabinet)).toUpperCase()
                                      : juce::String();
-        label->setText(shortName + cabinetPart, true);
+        // A label wider than its module's area runs into its neighbours'
+        // (the amplifier's two names above all): its face is narrowed until
+        // the label fits the area, down to a width that still reads, and
+        // past that the text is cut short; the tooltip keeps the names whole.
+        auto labelFont = FontManager::routingModelName();
+        const int margin = (isSingleModel(i) ? 10 : 30) + (i == kAmp ? 5 : 0);
+        const float textWidth = labelFont.getStringWidthFloat(shortName) + labelFont.getStringWidthFloat(cabinetPart);
+        const int room = m_aRoutingAreas[(size_t) i].getWidth() - margin;
+        auto text = shortName + cabinetPart;
+        if (room > 0 && textWidth > (float) room)
+        {
+            labelFont.setHorizontalScale(juce::jmax(kLeastLabelScale, (float) room / textWidth));
+            text = cutToWidth(text, labelFont, (float) room);
+        }
+        label->setFont(labelFont);
+        label->setText(text, true);
 
-        const auto labelFont = label->getFont();
-        int width = (int) labelFont.getStringWidthFloat(shortName);
-        if (i == kAmp)
-            width += (int) labelFont.getStringWidthFloat(cabinetPart) + 5;
-        width += isSingleModel(i) ? 10 : 30;
+        int width = (int) labelFont.getStringWidthFloat(shortName) + (int) labelFont.getStringWidthFloat(cabinetPart);
+        if (text != shortName + cabinetPart)
+            width = (int) labelFont.getStringWidthFloat(text);
+        width += margin;
         label->setSize(width, (int) labelFont.getHeight() + 4);
         if (i == kCabinet)
             label->setVisible(false);

@@ -19,8 +19,7 @@ public:
 
     bool isSongEmpty(bool pendingCounts) override { return m_player.isSongEmpty(pendingCounts); }
     juce::String getSongPath() override;
-    // The recording preview joins with the recorder.
-    bool isInPreview() override { return false; }
+    bool isInPreview() override { return m_player.IsInPreview(); }
     int GetPlayingStatus() override { return m_player.GetPlayingStatus(); }
     double GetTotalTimeAsSecond() override { return m_player.GetTotalTimeAsSecond(); }
     double GetCurPositionAsSecond() override { return m_player.GetCurPositionAsSecond(); }
@@ -45,6 +44,7 @@ public:
     void setPitchChangeEnabled(bool enabled) override { m_player.setPitchChangeEnabled(enabled); }
     int GetRecordingStatus() override { return m_player.GetRecordingStatus(); }
     void Stop() override { m_player.Stop(); }
+    void StopRecording() override { m_player.StopRecording(); }
     void ClearSong() override { m_player.ClearSong(); }
     void SetSong(CTUItemData* item) override { m_player.SetSong(item, false); }
 

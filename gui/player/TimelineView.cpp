@@ -278,11 +278,27 @@ int TimelineView::getPlayheadMarkerX()
 void TimelineView::showSeveralFilesWarning()
 {
     // Asked again each time the pointer crosses into another child: the
-    // warning shows once a drag, and after the test has answered, so that
-    // the drag source is not held up by a modal box.
+    // warning shows once a drag. It is no modal box: one shown from here
+    // would hold up the drag source, and one shown later, while the drag
+    // goes on, would make the framework refuse the drop onto the timeline
+    // under it. The user closes it with its button.
     ++m_iWarningsShown;
-    juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, "More than 2 files selected",
-                                           "Please drag a song only");
+    m_pWarning = std::make_unique<juce::AlertWindow>("More than 2 files selected", "Please drag a song only",
+                                                     juce::MessageBoxIconType::WarningIcon);
+    m_pWarning->addButton("OK", 1, juce::KeyPress(juce::KeyPress::returnKey));
+    for (auto* child : m_pWarning->getChildren())
+        if (auto* button = dynamic_cast<juce::Button*>(child))
+            button->onClick = [safe = juce::Component::SafePointer<TimelineView>(this)] {
+                // Not from within the button's own handler.
+                juce::MessageManager::callAsync([safe] {
+                    if (safe != nullptr)
+                        safe->m_pWarning.reset();
+                });
+            };
+    m_pWarning->addToDesktop(juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowAppearsOnTaskbar);
+    m_pWarning->centreAroundComponent(this, m_pWarning->getWidth(), m_pWarning->getHeight());
+    m_pWarning->setVisible(true);
+    m_pWarning->setAlwaysOnTop(true);
 }
 
 bool TimelineView::isInterestedInFileDrag(const juce::StringArray& files)
@@ -376,11 +392,16 @@ void TimelineView::importSetFile(const juce::File& file)
     auto* item = dynamic_cast<CTUItemData*>(added);
     if (item == nullptr)
         return giveUp();
-    // A song whose audio file is missing, or is no regular file (a FIFO
-    // would block the player), stays in the library but is not loaded.
-    std::error_code error;
-    const auto path = dynamic_cast<CTUSongData*>(item) != nullptr ? dynamic_cast<CTUSongData*>(item)->GetPath() : juce::String();
-    if (path.isEmpty() || !std::filesystem::is_regular_file(path.toStdString(), error))
+    // A song whose audio file is missing and not located, or is no regular
+    // file (a FIFO would block the player), stays in the library but is not
+    // loaded.
+    const auto audioFileReady = [item] {
+        std::error_code error;
+        const auto* asSong = dynamic_cast<CTUSongData*>(item);
+        const auto path = asSong != nullptr ? asSong->GetPath() : juce::String();
+        return path.isNotEmpty() && std::filesystem::is_regular_file(path.toStdString(), error);
+    };
+    if (!audioFileReady() && (!locateAudioFile || !locateAudioFile(item) || !audioFileReady()))
         return giveUp();
     if (m_pPlayer != nullptr)
         m_pPlayer->SetSong(item);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class CTUItemData;
 class CTUSlider;
 class GuiManager;
 
@@ -39,6 +40,11 @@ public:
     // Makes the lane under the waveform; until the auto-change lanes exist
     // an empty lane of their height holds their place.
     inline static std::function<std::unique_ptr<TemplateView>()> makeAutoChangeLane;
+    // Finds the audio file of a dropped set's song item when its path names
+    // none: true when the path names an existing file, now or after the user
+    // located one (the file actions ask). Without it a missing file is not
+    // looked for.
+    inline static std::function<bool(CTUItemData*)> locateAudioFile;
 
     TimelineView();
     ~TimelineView() override;
@@ -88,6 +94,8 @@ public:
     CTUSlider& getPositionSlider() { return *m_pSlider; }
     // Times the several-files warning was shown.
     int getWarningsShown() const noexcept { return m_iWarningsShown; }
+    // The several-files warning while it shows, else null.
+    juce::AlertWindow* getWarning() const noexcept { return m_pWarning.get(); }
 
 private:
     bool songLoaded() const;
@@ -110,5 +118,6 @@ private:
     // The files of the drag that was last warned about: one warning a drag.
     juce::StringArray m_warnedDrag;
     int m_iWarningsShown = 0;
+    std::unique_ptr<juce::AlertWindow> m_pWarning;
 };
 } // namespace Tumbra

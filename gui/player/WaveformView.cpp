@@ -484,8 +484,12 @@ void WaveformView::releaseHorizontal()
     case kEdgeA:
         if (o > c)
         {
-            // A was dragged past B: the old B becomes A.
-            m_pPlayer->SetABStartPositionBySecond(m_pPlayer->GetABEndPositionAsSecond());
+            // A was dragged past B: the old B becomes A. B moves out first:
+            // the player keeps A a little before B, so an A put onto the
+            // standing B would be pushed back and stay there.
+            const double oldB = m_pPlayer->GetABEndPositionAsSecond();
+            m_pPlayer->SetABEndPositionBySecond(atOrigin, false);
+            m_pPlayer->SetABStartPositionBySecond(oldB);
             m_pPlayer->SetABEndPositionBySecond(atOrigin, true);
         }
         else
@@ -500,9 +504,11 @@ void WaveformView::releaseHorizontal()
         }
         else
         {
-            // B was dragged before A: the old A becomes B.
-            m_pPlayer->SetABEndPositionBySecond(m_pPlayer->GetABStartPositionAsSecond(), true);
+            // B was dragged before A: the old A becomes B. A moves out
+            // first, for the same reason.
+            const double oldA = m_pPlayer->GetABStartPositionAsSecond();
             m_pPlayer->SetABStartPositionBySecond(atOrigin);
+            m_pPlayer->SetABEndPositionBySecond(oldA, true);
         }
         break;
     default:

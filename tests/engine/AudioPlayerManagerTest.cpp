@@ -4,6 +4,9 @@
 #include "engine/TUAudioPlayerManager.h"
 
 #include "app/core/Preferences.h"
+#include "app/core/TUUtilities.h"
+#include "engine/TUPlayerTempFolder.h"
+#include "media/AudioRecorder.h"
 #include "effects/manager/TUEffectManager.h"
 #include "foundation/GRVResource.h"
 #include "library/TUGuidManager.h"
@@ -11,6 +14,7 @@
 #include "library/TULibraryManager.h"
 #include "platform/Bundle.h"
 #include "tests/engine/FakeDataProvider.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/TestSupport.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -74,6 +78,22 @@ public:
     void OnTUAudioPlayerRepeatModeChanged(CTUAudioPlayerManager*, int mode) override
     {
         Log("repeat " + std::to_string(mode));
+    }
+    void OnTUAudioPlayerRecordingStatusChanged(CTUAudioPlayerManager*, int status) override
+    {
+        Log("recording " + std::to_string(status));
+    }
+    void previewStatusChanged() override { Log("preview"); }
+    void ShowPreviewControlView() override { Log("preview bar"); }
+    void InvokeCommand(int id) override { Log("command " + std::to_string(id)); }
+    std::vector<std::string> Starting(const std::string& prefix)
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        std::vector<std::string> result;
+        for (const auto& line : lines)
+            if (line.rfind(prefix, 0) == 0)
+                result.push_back(line);
+        return result;
     }
 
     void Log(const std::string& line)
@@ -403,6 +423,21 @@ TEST_F(AudioPlayerManagerTest, SongInformationGoesBothWays)
     copy->Release();
 }
 
+TEST_F(AudioPlayerManagerTest, ASongStillPendingWhenClearedNeverComesIn)
+{
+    CTUSongData* song = NewSong(1.0);
+    {
+        // Holding the class lock keeps the thread from switching meanwhile.
+        const juce::ScopedLock lock(CTUAudioPlayerManager::sm_mCritical);
+        ASSERT_TRUE(player->SetSong(song, true));
+        player->ClearSong();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(player->isSongEmpty(true));
+    EXPECT_EQ(player->getSong(), nullptr);
+    EXPECT_EQ(player->GetPlayingStatus(), CTUSongPlayerControl::kStopped);
+}
+
 TEST_F(AudioPlayerManagerTest, SettingsGoThroughThePreferences)
 {
     player->EnableShuffle(true);
@@ -423,5 +458,240 @@ TEST_F(AudioPlayerManagerTest, SettingsGoThroughThePreferences)
     EXPECT_TRUE(player->IsABEnabled());
     // The stored repeat wins over the one the loop brings.
     EXPECT_EQ(player->GetRepeatMode(), 1);
+}
+
+// The recording side over the real library: the take lands in its
+// "My Recordings" list and the preview goes through its "Music" list.
+class PlayerRecordingTest : public AudioPlayerManagerTest
+{
+protected:
+    static constexpr int kBlock = 1024;
+
+    void SetUp() override
+    {
+        AudioPlayerManagerTest::SetUp();
+        library = CTULibraryManager::CreateInstance();
+        library->Load();
+        player->m_pDataProvider = library;
+        // WAVE: the quickest conversion; the compressed ones have their own
+        // end-to-end test.
+        Preferences::sm_pInstance->SetAttribute("Recording3", "Settings", "Format", 0);
+        ASSERT_TRUE(WaitFor([&] { return recorder.Count("event PlayerReachEOF") == 1; }));
+    }
+
+    void TearDown() override
+    {
+        AudioPlayerManagerTest::TearDown();
+        CTULibraryManager::DestroyInstance();
+    }
+
+    CTUItemData* LibrarySong(double seconds)
+    {
+        const auto file = folder.child("Take Me" + juce::String(++songs) + ".wav");
+        WriteSong(file, static_cast<int>(seconds * kRate));
+        return dynamic_cast<CTUItemData*>(library->importASong(file, nullptr, false, true));
+    }
+
+    // Blocks of the final mix at the level, as the audio callback hands
+    // them; the allocations the passes made.
+    int Mix(int blocks, float level)
+    {
+        std::vector<float> left(kBlock, level), right(kBlock, -level);
+        const float* planes[2] = { left.data(), right.data() };
+        const tumbra::test::AllocationCounter allocations;
+        for (int i = 0; i < blocks; ++i)
+            player->masterOutputRecording(planes, 2, kBlock);
+        return allocations.count();
+    }
+
+    juce::Array<juce::File> Captures() const
+    {
+        return Tumbra::PlayerTempFolder().findChildFiles(juce::File::findFiles, false, "*.pcm");
+    }
+
+    CTULibraryManager* library = nullptr;
+};
+
+TEST_F(PlayerRecordingTest, ATakeStandsByStartsWithPlayAndIsPreviewedFromMyRecordings)
+{
+    CTUItemData* song = LibrarySong(5.0);
+    ASSERT_NE(song, nullptr);
+    Load(song, false);
+    effects->DisableQXRBypass(true);
+    recorder.Clear();
+
+    // Stopped, a take waits: nothing of the mix is taken yet.
+    player->ToggleRecording();
+    EXPECT_EQ(player->GetRecordingStatus(), 1);
+    EXPECT_FALSE(player->IsBusy());
+    Mix(3, 0.9f);
+    player->SetCurPositionBySecond(1.0);
+    ASSERT_TRUE(WaitFor([&] { return !player->IsSeekPending() && !player->IsBusy(); }));
+    player->Play();
+    EXPECT_EQ(player->GetRecordingStatus(), 2);
+    EXPECT_DOUBLE_EQ(player->GetRecordingStartPosition(), 1.0);
+    EXPECT_EQ(Mix(10, 0.5f), 0); // the callback's side allocates nothing
+    player->ToggleRecording(); // never leaves a running take
+    EXPECT_EQ(player->GetRecordingStatus(), 2);
+
+    player->StopRecording();
+    EXPECT_EQ(recorder.Count("preview bar"), 0); // posted, for the message thread
+    EXPECT_EQ(recorder.Starting("recording "),
+              (std::vector<std::string> { "recording 1", "recording 2", "recording 0" }));
+    ASSERT_TRUE(player->IsLastConversionSucceeded());
+    const juce::File take = player->GetRecordedFile();
+    // Named after the song, kept beside the user's other recordings, and
+    // holding exactly the frames pushed while recording.
+    EXPECT_EQ(take.getParentDirectory().getFullPathName(), CTUUtilities::GetMyRecordingsFolderPath(false));
+    EXPECT_TRUE(take.getFileName().startsWith("Take Me1 ")) << take.getFileName();
+    EXPECT_EQ(take.getFileExtension(), ".wav");
+    {
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatReader> reader(wav.createReaderFor(take.createInputStream().release(), true));
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->lengthInSamples, 10 * kBlock);
+        juce::AudioBuffer<float> buffer(2, 1);
+        reader->read(&buffer, 0, 1, 0, true, true);
+        EXPECT_NEAR(buffer.getSample(0, 0), 0.5f, 1e-4f);
+        EXPECT_NEAR(buffer.getSample(1, 0), -0.5f, 1e-4f);
+    }
+    EXPECT_TRUE(Captures().isEmpty());
+
+    // In "My Recordings", playing in place of the song with the QXR off.
+    CTUListData* recordings = library->GetSpecialSourceListByID(CTULibraryManager::kMyRecordingsID, false);
+    ASSERT_NE(recordings, nullptr);
+    bool listed = false;
+    for (int i = 0; i < recordings->GetNumChildren(); ++i)
+        if (auto* item = dynamic_cast<CTUSongData*>(recordings->GetChild(i)->GetOriginal(true)))
+            listed = listed || item->GetPath() == take.getFullPathName();
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(player->IsInPreview());
+    EXPECT_TRUE(effects->GetQXRSettings().isBypass());
+    ASSERT_TRUE(WaitFor([&] {
+        auto* current = player->getSong();
+        return current != nullptr && current->GetPath() == take.getFullPathName() && !player->IsBusy();
+    }));
+    ASSERT_TRUE(WaitFor([&] { return recorder.Count("preview bar") == 1; }));
+
+    player->exitPreview();
+    EXPECT_FALSE(player->IsInPreview());
+    EXPECT_FALSE(effects->GetQXRSettings().isBypass());
+    ASSERT_TRUE(WaitFor([&] { return player->GetSongID() == song->GetID() && !player->IsBusy(); }));
+    recorder.Clear();
+    player->exitPreview(); // none active: nothing changes
+    EXPECT_EQ(recorder.Count("preview"), 0);
+    EXPECT_EQ(player->GetSongID(), song->GetID());
+}
+
+TEST_F(PlayerRecordingTest, WhilePlayingATakeStartsAtOnceAndTheNamesStayApart)
+{
+    effects->EnableQXRBypass(true);
+    CTUItemData* song = LibrarySong(5.0);
+    song->GetXml()->setAttribute("Name", "AC/DC: Live");
+    juce::StringArray names;
+    for (int take = 0; take < 2; ++take)
+    {
+        Load(song, true);
+        player->ToggleRecording();
+        EXPECT_EQ(player->GetRecordingStatus(), 2);
+        Mix(4, 0.25f);
+        player->StopRecording();
+        ASSERT_TRUE(player->IsInPreview());
+        names.add(player->GetRecordedFile().getFileNameWithoutExtension());
+        player->exitPreview();
+        // The QXR was off before the preview and stays so.
+        EXPECT_TRUE(effects->GetQXRSettings().isBypass());
+    }
+    for (const auto& name : names)
+    {
+        EXPECT_TRUE(name.startsWith("ACDC Live ")) << name;
+        EXPECT_FALSE(name.containsAnyOf("/:")) << name;
+    }
+    // Within one minute the second take of the song gets its own number.
+    if (names[1].startsWith(names[0]))
+    {
+        EXPECT_EQ(names[1], names[0] + "-1");
+    }
+}
+
+TEST_F(PlayerRecordingTest, WithoutASongTheTakeIsMyRecordingWithoutTagsAndAnEmptyOneIsDropped)
+{
+    // Standing by and closed again (the count-in's close): nothing recorded,
+    // nothing kept, nothing converted.
+    player->StandByRecording(true);
+    ASSERT_EQ(player->GetRecordingStatus(), 1);
+    EXPECT_EQ(Captures().size(), 1);
+    player->StopRecording();
+    EXPECT_EQ(player->GetRecordingStatus(), 0);
+    EXPECT_TRUE(Captures().isEmpty());
+    EXPECT_FALSE(player->IsLastConversionSucceeded());
+    EXPECT_FALSE(player->IsInPreview());
+
+    player->StandByRecording(true);
+    player->StartRecording();
+    Mix(2, 0.5f);
+    player->StopRecording();
+    ASSERT_TRUE(player->IsLastConversionSucceeded());
+    const juce::String name = player->GetRecordedFile().getFileName();
+    EXPECT_TRUE(name.startsWith("My Recording ")) << name;
+    ASSERT_TRUE(WaitFor([&] { return player->getSong() != nullptr && !player->IsBusy(); }));
+    const juce::XmlElement* xml = player->getSong()->GetXml();
+    for (const char* tag : { "Artist", "Album", "Genre" })
+        EXPECT_FALSE(xml->hasAttribute(tag)) << tag;
+    // The preview of a take made without a song leaves none behind.
+    player->exitPreview();
+    EXPECT_TRUE(player->isSongEmpty(true));
+}
+
+TEST_F(PlayerRecordingTest, ARecordersLengthLimitAsksTheShellForItsCommandOnce)
+{
+    // A recorder of a one-minute limit filled past it, as a capture at its
+    // limit is: the command reaches the player's host.
+    const juce::File file = folder.child("limit.pcm");
+    auto limited = TUCreateAudioRecorder("PCM", file.getFullPathName(), kRate, 2, 1);
+    ASSERT_NE(limited, nullptr);
+    limited->Start();
+    std::vector<float> left(kBlock, 0.1f), right(left);
+    const float* planes[2] = { left.data(), right.data() };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (limited->GetFramesAccepted() < 60 * 44100 && std::chrono::steady_clock::now() < end)
+        if (limited->Push(planes, kBlock) == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(WaitFor([&] { return recorder.Count("command 200") == 1; }));
+    EXPECT_EQ(limited->Push(planes, kBlock), 0);
+    limited->Stop();
+    EXPECT_EQ(recorder.Count("command 200"), 1);
+}
+
+TEST_F(PlayerRecordingTest, AutoChangeIsAssignedByMarkersWithProgramsExceptInTheDemoSong)
+{
+    EXPECT_FALSE(player->isAutoChangeAssigned()); // no song
+    struct Case
+    {
+        const char* name;
+        const char* author;
+        bool guitar, qxr, assigned;
+    };
+    const Case cases[] = {
+        { "Take", "", false, false, false },
+        { "Take", "", true, false, true },
+        { "Take", "", false, true, true },
+        { "Tumbra Blues", "Someone", true, false, true },
+        { "Tumbra Blues", "Norb", true, true, false },
+    };
+    for (const auto& c : cases)
+    {
+        CTUItemData* song = LibrarySong(2.0);
+        song->GetXml()->setAttribute("Name", c.name);
+        song->GetXml()->setAttribute("Author", c.author);
+        Load(song, false);
+        if (c.guitar || c.qxr)
+        {
+            const juce::Uuid guitar = c.guitar ? juce::Uuid() : juce::Uuid::null();
+            const juce::Uuid qxr = c.qxr ? juce::Uuid() : juce::Uuid::null();
+            player->AddSeqData(1.0, guitar, qxr, 0, 0, false, false);
+        }
+        EXPECT_EQ(player->isAutoChangeAssigned(), c.assigned) << c.name << " " << c.author << c.guitar << c.qxr;
+    }
 }
 } // namespace

@@ -1,13 +1,18 @@
 // The device manager on a real device: a dummy JACK server of the test's own.
 #include "EngineFixture.h"
 #include "JackServer.h"
+#include "JackSetup.h"
 
 #include "app/core/Preferences.h"
 #include "engine/TUAudioDeviceManager.h"
+#include "engine/TUAudioPlayerManager.h"
+#include "library/TUGuidManager.h"
+#include "tests/engine/FakeDataProvider.h"
 #include "media/AudioRecorder.h"
 #include "media/RecordingConverter.h"
 #include "tests/media/RecordingSupport.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
 
 #include <atomic>
@@ -67,27 +72,12 @@ protected:
     // A saved setup for the server's system ports.
     static void saveSetup(const char* inputName = "system")
     {
-        auto section = std::make_unique<juce::XmlElement>("AudioDevice");
-        auto* setup = section->createNewChildElement("DEVICESETUP");
-        setup->setAttribute("deviceType", "JACK");
-        setup->setAttribute("audioOutputDeviceName", "system");
-        setup->setAttribute("audioInputDeviceName", inputName);
-        setup->setAttribute("audioDeviceRate", kRate);
-        setup->setAttribute("audioDeviceBufferSize", kPeriod);
-        Preferences::sm_pInstance->ReplaceSection(section.release());
+        tumbra::test::saveJackDeviceSetup(kRate, kPeriod, inputName);
     }
 
-    // With a setup to restore, opening is tried again a few times: another
-    // test's client opening on its own server at the same moment can make
-    // this one's open fail.
     void openManager(bool expectDevice = true)
     {
-        manager = CGRVSingleton<CTUAudioDeviceManager>::CreateInstance();
-        for (int attempt = 0; expectDevice && device() == nullptr && attempt < 4; ++attempt)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            manager->LoadState();
-        }
+        manager = tumbra::test::openJackDeviceManager(expectDevice);
         manager->AddListener(&started);
         manager->SetProcessor(processor);
     }
@@ -278,6 +268,101 @@ TEST_F(JackDevice, TheFinalMixIsCapturedAndConvertedToMp3AndAac)
     }
 
     closeManager();
+    processor->setEffect(nullptr);
+    CGRVSingleton<CTUEffectManager>::DestroyInstance();
+    CGRVResource::DestroyInstance();
+    platform::Bundle::setMainBundleFolder({});
+}
+
+TEST_F(JackDevice, ThePlayersTakesOfTheFinalMixBecomeMp3AndAac)
+{
+    // The song player as the processor's player and recorder under the real
+    // callback: a playing song's takes converted by the real encoders, read
+    // back by our compressed reader and by ffprobe.
+    platform::Bundle::setMainBundleFolder(juce::File(TUMBRA_APP_BUNDLE_DIR));
+    CGRVResource::CreateInstance();
+    CTUEffectManager* effects = CGRVSingleton<CTUEffectManager>::CreateInstance();
+    ASSERT_TRUE(effects->initialize());
+    processor->setEffect(effects);
+    CTUAudioPlayerManager* player = CTUAudioPlayerManager::CreateInstance();
+    FakeDataProvider library;
+    player->m_pDataProvider = &library;
+    processor->setPlayer(player);
+    processor->setRecorder(player);
+
+    // Ten seconds of a 440 Hz tone at half scale.
+    tumbra::test::TempFolder folder;
+    const juce::File songFile = folder.child("Tone.wav");
+    {
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer(
+            wav.createWriterFor(new juce::FileOutputStream(songFile), 44100.0, 2, 16, {}, 0));
+        juce::AudioBuffer<float> buffer(2, 441000);
+        for (int k = 0; k < buffer.getNumSamples(); ++k)
+            for (int c = 0; c < 2; ++c)
+                buffer.setSample(c, k, 0.5f * std::sin(2.0f * juce::MathConstants<float>::pi * 440.0f * k / 44100.0f));
+        writer->writeFromAudioSampleBuffer(buffer, 0, buffer.getNumSamples());
+    }
+    juce::XmlElement element("Item");
+    element.setAttribute("ID", Tumbra::IdentifierToText(CTUGuidManager::NewID()));
+    element.setAttribute("Type", "Music");
+    element.setAttribute("Name", "Tone");
+    element.setAttribute("Path", songFile.getFullPathName());
+    CTUSongData* tone = library.Keep(new CTUSongData(element));
+    ASSERT_TRUE(player->SetSong(tone, false));
+    saveSetup();
+    openManager();
+    ASSERT_NE(device(), nullptr);
+
+    const std::tuple<int, const char*, const char*> formats[] = { { 3, "mp3", ".mp3" }, { 2, "aac", ".m4a" } };
+    for (const auto& [format, codec, extension] : formats)
+    {
+        Preferences::sm_pInstance->SetAttribute("Recording3", "Settings", "Format", format);
+        Preferences::sm_pInstance->SetAttribute("Recording3", "Settings", "BitRate", 4); // 192 kbit/s
+        // The first take stands by and starts with playback; the second
+        // starts at once in the playing song.
+        player->ToggleRecording();
+        if (player->GetPlayingStatus() != CTUSongPlayerControl::kPlaying)
+        {
+            EXPECT_EQ(player->GetRecordingStatus(), 1);
+            player->Play();
+        }
+        ASSERT_EQ(player->GetRecordingStatus(), 2) << codec;
+        const double start = player->GetCurPositionAsSecond();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (player->GetCurPositionAsSecond() < start + 1.5 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_GE(player->GetCurPositionAsSecond(), start + 1.5) << codec;
+        player->StopRecording();
+
+        ASSERT_TRUE(player->IsLastConversionSucceeded()) << codec;
+        const juce::File take = player->GetRecordedFile();
+        EXPECT_EQ(take.getFileExtension(), extension);
+        EXPECT_TRUE(take.getFileName().startsWith("Tone ")) << take.getFileName();
+        const long long frames = tumbra::test::framesOf(take);
+        EXPECT_GT(frames, 1.4 * 44100) << codec;
+        EXPECT_LT(frames, 3.0 * 44100) << codec;
+        // The song is in the take.
+        std::unique_ptr<CAudioPlayerInput> input(TUCreateAudioPlayerInput(take.getFullPathName().toWideCharPointer()));
+        ASSERT_NE(input, nullptr);
+        std::vector<float> left(32768), right(32768);
+        float* planes[2] = { left.data(), right.data() };
+        input->SetCurSamplePosition(8192);
+        const unsigned got = input->ReadAudioData(planes, 32768, 0);
+        float peak = 0.0f;
+        for (unsigned k = 0; k < got; ++k)
+            peak = std::max(peak, std::abs(left[k]));
+        EXPECT_GT(peak, 0.1f) << codec;
+        const auto [probedCodec, probedRate] = tumbra::test::probe(take);
+        EXPECT_EQ(probedCodec, codec);
+        EXPECT_NEAR(probedRate, 192000, 40000) << codec;
+    }
+
+    closeManager();
+    processor->setRecorder(&counter);
+    processor->setPlayer(&song);
+    player->ShutDown();
+    CTUAudioPlayerManager::DestroyInstance();
     processor->setEffect(nullptr);
     CGRVSingleton<CTUEffectManager>::DestroyInstance();
     CGRVResource::DestroyInstance();

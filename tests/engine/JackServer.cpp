@@ -15,6 +15,7 @@ namespace tumbra::test
 {
 namespace
 {
+constexpr int kPoolSize = 8;
 std::atomic<int> g_serial { 0 };
 
 pid_t spawn(const char* const* argv)
@@ -43,50 +44,88 @@ bool waitFor(pid_t pid, std::chrono::milliseconds limit, int* status)
     }
     return false;
 }
-} // namespace
 
-JackServer::JackServer(int rate, int period, const std::string& prefix)
-    : m_name(prefix + "-" + std::to_string(getpid()) + "-" + std::to_string(g_serial++))
+// Clients that open at the same moment on two servers can fail on the
+// servers' shared registry; a fresh attempt then succeeds. The server must
+// still be ours when it answers: a jackd that found its name taken exits,
+// and the answer then came from someone else's server.
+bool answers(const std::string& name, pid_t pid, bool& ended)
 {
-    setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
-    setenv("JACK_DEFAULT_SERVER", m_name.c_str(), 1);
-    const std::string r = std::to_string(rate);
-    const std::string p = std::to_string(period);
-    const char* server[] = { "jackd", "-n", m_name.c_str(), "-d", "dummy", "-r", r.c_str(), "-p", p.c_str(), nullptr };
-    m_pid = spawn(server);
-    if (m_pid <= 0)
-        return;
-
-    // Clients that open at the same moment on two servers can fail on the
-    // servers' shared registry; a fresh attempt then succeeds.
-    for (int attempt = 0; attempt < 5 && !m_bRunning; ++attempt)
+    for (int attempt = 0; attempt < 5; ++attempt)
     {
-        const std::string client = "wait-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-        const char* wait[] = { "jack_wait", "-s", m_name.c_str(), "-n", client.c_str(), "-w", "-t", "3", nullptr };
-        const pid_t waiter = spawn(wait);
         int status = 0;
-        m_bRunning = waiter > 0 && waitFor(waiter, std::chrono::seconds(4), &status) && WIFEXITED(status)
+        if (waitpid(pid, &status, WNOHANG) == pid)
+        {
+            ended = true;
+            return false;
+        }
+        const std::string client = "wait-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+        const char* wait[] = { "jack_wait", "-s", name.c_str(), "-n", client.c_str(), "-w", "-t", "3", nullptr };
+        const pid_t waiter = spawn(wait);
+        const bool answered = waiter > 0 && waitFor(waiter, std::chrono::seconds(4), &status) && WIFEXITED(status)
             && WEXITSTATUS(status) == 0;
-        if (waiter > 0 && !m_bRunning && waitpid(waiter, &status, WNOHANG) == 0)
+        if (waiter > 0 && !answered && waitpid(waiter, &status, WNOHANG) == 0)
         {
             kill(waiter, SIGKILL);
             waitpid(waiter, &status, 0);
         }
-        if (!m_bRunning)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50 + 50 * attempt));
+        if (answered)
+        {
+            ended = waitpid(pid, &status, WNOHANG) == pid;
+            return !ended;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50 + 50 * attempt));
     }
+    return false;
+}
+
+// A server asked to stop signs off from the registry; only one that will
+// not stop is killed.
+void stop(pid_t pid)
+{
+    int status = 0;
+    kill(pid, SIGTERM);
+    if (!waitFor(pid, std::chrono::seconds(10), &status))
+    {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+}
+} // namespace
+
+// JACK keeps its servers in a registry of eight entries. A server killed
+// before it could sign off (a test that timed out, a stop that took too
+// long) leaves its entry behind, and JACK frees such an entry only when a
+// server of the same name starts. Names come from a pool of eight, so every
+// entry left behind is taken back by a later start; a name a running server
+// holds makes that jackd give up at once, and the next name is tried.
+JackServer::JackServer(int rate, int period)
+{
+    setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
+    const std::string r = std::to_string(rate);
+    const std::string p = std::to_string(period);
+    const int first = static_cast<int>((getpid() + g_serial++) % kPoolSize);
+    for (int tried = 0; tried < kPoolSize && !m_bRunning; ++tried)
+    {
+        m_name = "tumbra-jack-" + std::to_string((first + tried) % kPoolSize);
+        const char* server[] = { "jackd", "-n", m_name.c_str(), "-d", "dummy", "-r", r.c_str(), "-p", p.c_str(), nullptr };
+        m_pid = spawn(server);
+        if (m_pid <= 0)
+            return;
+        bool ended = false;
+        m_bRunning = answers(m_name, m_pid, ended);
+        if (!m_bRunning && !ended)
+            stop(m_pid);
+    }
+    if (m_bRunning)
+        setenv("JACK_DEFAULT_SERVER", m_name.c_str(), 1);
+    else
+        m_pid = -1;
 }
 
 JackServer::~JackServer()
 {
-    if (m_pid <= 0)
-        return;
-    int status = 0;
-    kill(m_pid, SIGTERM);
-    if (!waitFor(m_pid, std::chrono::seconds(3), &status))
-    {
-        kill(m_pid, SIGKILL);
-        waitpid(m_pid, &status, 0);
-    }
+    if (m_pid > 0)
+        stop(m_pid);
 }
 } // namespace tumbra::test

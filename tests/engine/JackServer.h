@@ -6,15 +6,14 @@
 
 namespace tumbra::test
 {
-// A dummy JACK server of its own for one test process: started with a name
-// no other process uses, made the default server of this process, and
+// A dummy JACK server of its own for one test process: started under a name
+// no running server holds, made the default server of this process, and
 // stopped by its process id. It also dies with the process that started it,
 // so a crashed test leaves no server behind.
 class JackServer
 {
 public:
-    // The name is the prefix, the process id and a serial number.
-    JackServer(int rate, int period, const std::string& prefix = "tumbra-test");
+    JackServer(int rate, int period);
     ~JackServer();
     JackServer(const JackServer&) = delete;
     JackServer& operator=(const JackServer&) = delete;

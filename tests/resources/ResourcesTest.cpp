@@ -23,9 +23,33 @@ namespace
 {
 const juce::File kResources { TUMBRA_BUNDLE_RESOURCES };
 
+// A picture as an English user's program finds it: at the top of the
+// bundle, else in the English folder.
 juce::Image imageNamed(const juce::String& name)
 {
-    return juce::ImageFileFormat::loadFrom(kResources.getChildFile(name + ".png"));
+    const auto top = kResources.getChildFile(name + ".png");
+    return juce::ImageFileFormat::loadFrom(top.existsAsFile() ? top : kResources.getChildFile("en.lproj/" + name + ".png"));
+}
+
+// The welcome view's pictures, which carry texts of the tables.
+constexpr const char* kWelcomePictures[] = { "BackgroundWelcome",       "WelcomeButtonDragAndDrop",
+                                             "WelcomeButtonFolder",     "WelcomeButtonOpenRecent",
+                                             "WelcomeButtoniTunes",     "WelcomeButtonAudioCD",
+                                             "WelcomeButtonBlank",      "WelcomeButtonDemoSong" };
+
+// Runs the artwork generator into a folder of its own; its exit code.
+juce::uint32 runGenerator(const TempFolder& run, const juce::File& stringTables, juce::String* output = nullptr)
+{
+    juce::ChildProcess generator;
+    if (!generator.start(juce::StringArray { TUMBRA_MAKE_ARTWORK, run.child("Resources").getFullPathName(),
+                                             TUMBRA_MENU_BAR, TUMBRA_LAME, run.child("Work").getFullPathName(),
+                                             stringTables.getFullPathName() }))
+        return 255;
+    const auto text = generator.readAllProcessOutput();
+    if (output != nullptr)
+        *output = text;
+    generator.waitForProcessToFinish(120000);
+    return generator.getExitCode();
 }
 
 std::unique_ptr<juce::XmlElement> xmlAt(const juce::String& relativePath)
@@ -145,6 +169,23 @@ TEST(BundleImages, StripsDivideIntoThreeColumnsAndTheirStates)
     }
     // The artwork remove button is a column of three frames.
     EXPECT_EQ(imageNamed("ArtworkButtonRemove").getHeight() % 3, 0);
+}
+
+// The welcome view's title and captions are drawn in each language; a copy
+// at the bundle's top would hide the language folders from every user.
+TEST(BundleImages, WelcomePicturesHaveOneForEachLanguage)
+{
+    for (const auto* name : kWelcomePictures)
+    {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(kResources.getChildFile(juce::String(name) + ".png").exists());
+        const auto en = kResources.getChildFile("en.lproj/" + juce::String(name) + ".png");
+        const auto ja = kResources.getChildFile("ja.lproj/" + juce::String(name) + ".png");
+        const auto enImage = juce::ImageFileFormat::loadFrom(en);
+        ASSERT_TRUE(enImage.isValid());
+        EXPECT_EQ(juce::ImageFileFormat::loadFrom(ja).getBounds(), enImage.getBounds());
+        EXPECT_NE(tumbra::test::readFile(en), tumbra::test::readFile(ja));
+    }
 }
 
 TEST(BundleImages, EveryOtherPictureThePartsNameIsThere)
@@ -533,12 +574,8 @@ TEST(GeneratedResources, TwoRunsWriteIdenticalFiles)
     TempFolder first, second;
     for (const auto* run : { &first, &second })
     {
-        juce::ChildProcess generator;
-        ASSERT_TRUE(generator.start(juce::StringArray { TUMBRA_MAKE_ARTWORK, run->child("Resources").getFullPathName(),
-                                                        TUMBRA_MENU_BAR, TUMBRA_LAME,
-                                                        run->child("Work").getFullPathName() }));
-        ASSERT_TRUE(generator.waitForProcessToFinish(120000));
-        ASSERT_EQ(generator.getExitCode(), 0u) << generator.readAllProcessOutput();
+        juce::String output;
+        ASSERT_EQ(runGenerator(*run, juce::File(TUMBRA_STRING_TABLES), &output), 0u) << output;
     }
     int compared = 0;
     for (const auto& file : first.file().findChildFiles(juce::File::findFiles, true))
@@ -551,5 +588,41 @@ TEST(GeneratedResources, TwoRunsWriteIdenticalFiles)
         ++compared;
     }
     EXPECT_EQ(compared, static_cast<int>(second.file().findChildFiles(juce::File::findFiles, true).size()));
+}
+
+// A picture's caption is its language's text: a language whose table
+// changes one text gets that one picture changed and no other, and a table
+// without the text stops the run, naming the key.
+TEST(GeneratedResources, CaptionsComeFromEachLanguagesStringTable)
+{
+    TempFolder tables, run;
+    const auto english = juce::File(TUMBRA_STRING_TABLES).getChildFile("en.lproj/LocalizableStrings.xml").loadFileAsString();
+    ASSERT_TRUE(english.contains("<Welcome_Folder Text=\""));
+    const auto withFolder = [&](const juce::String& text) {
+        auto changed = english;
+        const auto start = changed.indexOf("<Welcome_Folder Text=\"");
+        const auto end = changed.indexOf(start, "/>") + 2;
+        return changed.replaceSection(start, end - start, text);
+    };
+    tumbra::test::writeFile(tables.child("en.lproj/LocalizableStrings.xml"), english);
+    tumbra::test::writeFile(tables.child("fr.lproj/LocalizableStrings.xml"),
+                            withFolder("<Welcome_Folder Text=\"Ouvrir un fichier\"/>"));
+    juce::String output;
+    ASSERT_EQ(runGenerator(run, tables.file(), &output), 0u) << output;
+    const auto picture = [&](const char* language, const char* name) {
+        return tumbra::test::readFile(run.child("Resources").getChildFile(language).getChildFile(juce::String(name) + ".png"));
+    };
+    for (const auto* name : kWelcomePictures)
+    {
+        const auto en = picture("en.lproj", name);
+        ASSERT_GT(en.getSize(), 0u) << name;
+        EXPECT_EQ(en == picture("fr.lproj", name), juce::String(name) != "WelcomeButtonFolder") << name;
+    }
+    EXPECT_FALSE(run.child("Resources/ja.lproj").exists());
+
+    TempFolder lacking, failed;
+    tumbra::test::writeFile(lacking.child("en.lproj/LocalizableStrings.xml"), withFolder({}));
+    EXPECT_NE(runGenerator(failed, lacking.file(), &output), 0u);
+    EXPECT_TRUE(output.contains("Welcome_Folder")) << output;
 }
 } // namespace

@@ -55,6 +55,15 @@ struct ImageSpec
     Kind kind = Kind::Plate;
     int frames = 1; // rows of a Strip, frames of a film strip
     juce::String caption;
+    // A key of the string tables: the image is drawn once per language of
+    // the bundle, into that language's folder, with the key's text there as
+    // its caption.
+    juce::String captionKey;
+    // The family the caption asks for by its desktop name (through the
+    // platform's aliases); empty for the generator's own.
+    juce::String captionFamily;
+    // Where a plate's caption goes; empty for the whole plate.
+    juce::Rectangle<int> captionArea;
     // Pixels at a strip cell's right the caption keeps clear (another button
     // lies over them).
     int captionInsetRight = 0;
@@ -127,7 +136,7 @@ juce::Image contactSheet(const ImageList& images, const std::vector<juce::Image>
 
 // The font the generator captions with; its family goes through the
 // platform's aliases, as the application's do.
-juce::Font captionFont(float height, bool bold = true);
+juce::Font captionFont(float height, bool bold = true, const juce::String& family = {});
 } // namespace artwork
 
 namespace artwork

@@ -178,35 +178,118 @@ juce::String withoutBlanks(const juce::String& name)
     return filtered.isEmpty() || juce::CharacterFunctions::isLetter(first) || first == '_' ? filtered : "_" + filtered;
 }
 
-// The place of a control on its panel: the positions file's coordinates,
-// which are the tables' own.
-PanelMark markOf(const ParamAttr& row, const ImageSpec& strip, const juce::String& caption)
+// A control or power switch where its panel shows it.
+struct Placed
 {
-    PanelMark mark;
-    mark.bounds = { row.m_ptPosition.x, row.m_ptPosition.y, strip.width, strip.height };
-    mark.caption = caption;
-    mark.round = strip.kind == Kind::Knob;
-    return mark;
+    juce::Rectangle<int> bounds;
+    bool round = false; // a knob
+    bool isSwitch = false;
+    bool placed = false;
+};
+
+// Room a control's caption takes below it, and the space kept around a
+// control given a place of its own.
+constexpr int kCaptionHeight = 14;
+constexpr int kPlaceGap = 12;
+
+// Gives every item not yet placed a place in one row, centred under the
+// placed ones, or left of them when no row fits below; every other place
+// must stay clear of it.
+void placeInRow(std::vector<Placed>& items, const juce::String& panelName)
+{
+    juce::Rectangle<int> used;
+    bool anyPlaced = false;
+    int rowWidth = 0;
+    int rowHeight = 0;
+    for (const auto& item : items)
+    {
+        if (item.placed)
+        {
+            used = anyPlaced ? used.getUnion(item.bounds) : item.bounds;
+            anyPlaced = true;
+            continue;
+        }
+        // Neighbours in the row keep their captions apart.
+        rowWidth += (rowWidth > 0 ? 2 * kPlaceGap : 0) + item.bounds.getWidth();
+        rowHeight = juce::jmax(rowHeight, item.bounds.getHeight());
+    }
+    if (rowWidth == 0)
+        return;
+    if (!anyPlaced)
+        used = { kPanelWidth / 2, kPanelHeight / 2, 0, 0 };
+    int x = used.getCentreX() - rowWidth / 2;
+    int y = used.getBottom() + kCaptionHeight + kPlaceGap;
+    if (y + rowHeight + kCaptionHeight > kPanelHeight)
+    {
+        x = (used.getX() - rowWidth) / 2;
+        y = (kPanelHeight - kCaptionHeight - rowHeight) / 2;
+    }
+    x = juce::jlimit(kPlaceGap, kPanelWidth - kPlaceGap - rowWidth, x);
+    const juce::Rectangle<int> panel(0, 0, kPanelWidth, kPanelHeight);
+    for (auto& item : items)
+        if (!item.placed)
+        {
+            item.bounds.setPosition(x, y + (rowHeight - item.bounds.getHeight()) / 2);
+            x += item.bounds.getWidth() + 2 * kPlaceGap;
+            bool clear = panel.contains(item.bounds.withHeight(item.bounds.getHeight() + kCaptionHeight));
+            for (const auto& other : items)
+                clear = clear && (!other.placed || !other.bounds.intersects(item.bounds));
+            if (!clear)
+                throw std::runtime_error(("no free place for a control on " + panelName).toStdString());
+        }
+    for (auto& item : items)
+        item.placed = true;
 }
 
-// Row n of a model's switch rows, or null.
-const ParamAttr* switchRow(int n, int slot, int model)
+// Where a model's panel shows its controls (in row order) and its power
+// switches (on an amplifier, the cabinet's after its own). A table's place
+// is kept where it lies on the panel and, for a power switch, clear of every
+// other control. The tables leave most power switches, and a few controls,
+// at the panel's corner, where the switch would cover nothing of the model
+// and read as part of the frame: those, and a switch off the panel or on top
+// of another, get a free place; a switch first beside the switch before it,
+// the rest in a row under the controls.
+std::vector<Placed> panelLayout(int slot, int model, Controls& controls)
 {
     const auto& table = attributes();
+    std::vector<const ParamAttr*> rows;
     for (int row = 0; row < table.GetNumParamAttrs(model, slot); ++row)
-    {
-        const auto* attr = table.GetParamAttrs(row, slot, model);
-        if (attr != nullptr && attr->m_iKind == ParamAttr::kSwitch && n-- == 0)
-            return attr;
-    }
-    return nullptr;
-}
+        rows.push_back(table.GetParamAttrs(row, slot, model));
+    if (slot == kTUSlotAmp && table.GetNumBypassParams(slot, model) > 0)
+        for (int row = 0; row < table.GetNumParamAttrs(0, kTUSlotCabinet); ++row)
+            if (const auto* attr = table.GetParamAttrs(row, kTUSlotCabinet, 0); attr->m_iKind == ParamAttr::kSwitch)
+                rows.push_back(attr);
 
-// Where the cabinet's switch sits on an amplifier's panel: beside the
-// amplifier's own, never on top of it.
-juce::Point<int> cabinetSwitchBeside(juce::Point<int> ampSwitch, int switchWidth)
-{
-    return ampSwitch.translated(switchWidth + 8, 0);
+    const juce::Rectangle<int> panel(0, 0, kPanelWidth, kPanelHeight);
+    std::vector<Placed> items;
+    const auto clearOfPlaced = [&](juce::Rectangle<int> bounds) {
+        if (!panel.contains(bounds))
+            return false;
+        for (const auto& item : items)
+            if (item.placed && item.bounds.intersects(bounds))
+                return false;
+        return true;
+    };
+    for (const auto* row : rows)
+    {
+        const auto& strip = controls.use(*row);
+        if (row->m_iControlType == ParamAttr::kPedalSlider || row->m_iControlType == ParamAttr::kFader)
+            controls.use(*row, true);
+        Placed item;
+        item.bounds = { row->m_ptPosition.x, row->m_ptPosition.y, strip.width, strip.height };
+        item.round = strip.kind == Kind::Knob;
+        item.isSwitch = row->m_iKind == ParamAttr::kSwitch;
+        const bool atOrigin = row->m_ptPosition == juce::Point<int>();
+        item.placed = !atOrigin && (item.isSwitch ? clearOfPlaced(item.bounds) : panel.contains(item.bounds));
+        if (!item.placed && item.isSwitch && !items.empty() && items.back().isSwitch && items.back().placed)
+        {
+            item.bounds.setPosition(items.back().bounds.getTopRight().translated(8, 0));
+            item.placed = clearOfPlaced(item.bounds);
+        }
+        items.push_back(item);
+    }
+    placeInRow(items, table.GetModelImageBackName(slot, model));
+    return items;
 }
 } // namespace
 
@@ -256,17 +339,15 @@ std::unique_ptr<juce::XmlElement> makeEffectControlPositions()
             if (element == nullptr)
                 element = root->createNewChildElement(tag);
             const auto names = parameterNames(slot, model);
-            for (int c = 0; c < table.GetNumVstParams(slot, model); ++c)
-                place(*element, withoutBlanks(names[c]), table.GetParamControlPosition(c, slot, model));
-            const int switches = table.GetNumBypassParams(slot, model);
-            for (int n = 0; n < switches; ++n)
-                place(*element, "Power" + juce::String(n), table.GetParamBypassPosition(n, slot, model));
-            if (slot == kTUSlotAmp && switches > 0 && table.GetNumBypassParams(kTUSlotCabinet, 0) > 0)
+            const auto layout = panelLayout(slot, model, controls);
+            int control = 0;
+            int power = 0;
+            for (const auto& item : layout)
             {
-                const auto* ampSwitch = switchRow(switches - 1, slot, model);
-                const int width = ampSwitch != nullptr ? controls.use(*ampSwitch).width : 0;
-                place(*element, "Power" + juce::String(switches),
-                      cabinetSwitchBeside(table.GetParamBypassPosition(switches - 1, slot, model), width));
+                if (item.isSwitch)
+                    place(*element, "Power" + juce::String(power++), item.bounds.getPosition());
+                else if (control < names.size())
+                    place(*element, withoutBlanks(names[control++]), item.bounds.getPosition());
             }
         }
     return root;
@@ -334,27 +415,18 @@ void addEffectViewImages(ImageList& images)
             auto panel = image(panelName, Kind::Panel, kPanelWidth, kPanelHeight, kSlotColours[slot],
                                table.GetModelFullName(slot, model));
             panel.group = CTUImageManager::GetGroupFxBody(slot);
-            const int params = table.GetNumVstParams(slot, model);
-            int control = 0; // parameter number of the next control row
-            for (int row = 0; row < table.GetNumParamAttrs(model, slot); ++row)
+            int control = 0; // parameter number of the next control
+            int power = 0;   // power slot of the next switch
+            for (const auto& item : panelLayout(slot, model, controls))
             {
-                const auto& attr = *table.GetParamAttrs(row, slot, model);
-                const auto& strip = controls.use(attr);
-                if (attr.m_iControlType == ParamAttr::kPedalSlider || attr.m_iControlType == ParamAttr::kFader)
-                    controls.use(attr, true);
-                const bool isControl = attr.m_iKind == ParamAttr::kControl;
-                panel.marks.push_back(markOf(attr, strip, isControl && control < params ? names[control] : juce::String("ON")));
-                control += isControl ? 1 : 0;
-            }
-            if (slot == kTUSlotAmp)
-            {
-                const auto* ampSwitch = switchRow(table.GetNumBypassParams(slot, model) - 1, slot, model);
-                if (ampSwitch != nullptr && table.GetNumBypassParams(kTUSlotCabinet, 0) > 0)
-                {
-                    auto cabinet = markOf(*ampSwitch, controls.use(*ampSwitch), "CAB");
-                    cabinet.bounds.setPosition(cabinetSwitchBeside(ampSwitch->m_ptPosition, cabinet.bounds.getWidth()));
-                    panel.marks.push_back(cabinet);
-                }
+                PanelMark mark;
+                mark.bounds = item.bounds;
+                mark.round = item.round;
+                if (!item.isSwitch)
+                    mark.caption = control < names.size() ? names[control++] : juce::String();
+                else
+                    mark.caption = power++ < table.GetNumBypassParams(slot, model) ? "ON" : "CAB";
+                panel.marks.push_back(mark);
             }
             images.push_back(panel);
 

@@ -1,9 +1,11 @@
 // Draws every image of the application's bundle and writes the resources
 // that go with them, deterministically, without a display:
 //
-//   tumbra_make_artwork <bundle resources folder> <menu tree> <lame> <work folder>
+//   tumbra_make_artwork <bundle resources folder> <menu tree> <lame> <work folder> <string tables>
 //
-// Into the resources folder: every PNG, "Images.xml" (the image groups),
+// The string tables folder holds "<language>.lproj/LocalizableStrings.xml".
+// Into the resources folder: every PNG (a picture with a text of the string
+// tables once per language, in "<language>.lproj"), "Images.xml" (the image groups),
 // "EffectControlPositions.xml", the shortcut sheet PDF, the demo song
 // ("Tumbra Blues.mp3" and "DemoSong.xml") and the expression-pedal meter's LED
 // segment. Into the work folder: "ContactSheet.png" (every image on one
@@ -119,6 +121,69 @@ void writeDemoSong(const juce::File& resources, const juce::String& lame, const 
     writeIfChanged(resources.getChildFile("DemoSong.xml"), xmlBytes(item));
 }
 
+// One language of the bundle: its folder and its string table.
+struct Language
+{
+    juce::String folder; // "<language>.lproj"
+    std::unique_ptr<juce::XmlElement> table;
+
+    // A key's text as the program reads it: the "Text" attribute, leading
+    // white space removed; a key the table lacks stops the run.
+    juce::String text(const juce::String& key) const
+    {
+        for (const auto* entry : table->getChildIterator())
+            if (entry->getTagName() == key && entry->hasAttribute("Text"))
+                return entry->getStringAttribute("Text").trimStart();
+        throw std::runtime_error(("the string table of " + folder + " has no text for " + key).toStdString());
+    }
+
+    // Japanese captions need a face with its characters, the one the
+    // program's own Japanese texts ask for.
+    juce::String captionFamily() const
+    {
+        return text("Language") == "ja" ? juce::String("Hiragino Kaku Gothic ProN") : juce::String();
+    }
+};
+
+std::vector<Language> languagesIn(const juce::File& tables)
+{
+    std::vector<Language> languages;
+    auto folders = tables.findChildFiles(juce::File::findDirectories, false, "*.lproj");
+    folders.sort();
+    for (const auto& folder : folders)
+    {
+        const auto file = folder.getChildFile("LocalizableStrings.xml");
+        auto table = juce::parseXML(file);
+        if (table == nullptr)
+            throw std::runtime_error(("cannot read the string table " + file.getFullPathName()).toStdString());
+        languages.push_back({ folder.getFileName(), std::move(table) });
+    }
+    if (languages.empty())
+        throw std::runtime_error(("no string tables in " + tables.getFullPathName()).toStdString());
+    return languages;
+}
+
+// A picture with a text of the string tables, once per language. The bundle
+// looks at its top folder before the language folders, so a copy left
+// there by an older run would hide them and is removed.
+juce::Image writeLocalized(const artwork::ImageSpec& art, const std::vector<Language>& languages,
+                           const juce::File& resources)
+{
+    juce::Image first;
+    for (const auto& language : languages)
+    {
+        auto localized = art;
+        localized.caption = language.text(art.captionKey);
+        localized.captionFamily = language.captionFamily();
+        const auto picture = artwork::paint(localized);
+        writeIfChanged(resources.getChildFile(language.folder).getChildFile(art.name + ".png"), pngBytes(picture));
+        if (!first.isValid())
+            first = picture;
+    }
+    resources.getChildFile(art.name + ".png").deleteFile();
+    return first;
+}
+
 // Captions drawn in a missing face would silently fall back to another one,
 // and the pictures would change with the machine.
 void requireFaces()
@@ -127,19 +192,23 @@ void requireFaces()
     const auto family = artwork::captionFont(10.0f).getTypefaceName();
     if (!installed.contains(family))
         throw std::runtime_error(("the face " + family + " is not installed (Debian package fonts-liberation2)").toStdString());
+    const auto japanese = artwork::captionFont(10.0f, true, "Hiragino Kaku Gothic ProN").getTypefaceName();
+    if (!installed.contains(japanese))
+        throw std::runtime_error(("the face " + japanese + " is not installed (Debian package fonts-ipafont-gothic)").toStdString());
 }
 
 int run(const juce::StringArray& args)
 {
-    if (args.size() != 4)
+    if (args.size() != 5)
     {
-        std::cerr << "usage: tumbra_make_artwork <resources folder> <menu tree> <lame> <work folder>\n";
+        std::cerr << "usage: tumbra_make_artwork <resources folder> <menu tree> <lame> <work folder> <string tables>\n";
         return 2;
     }
     const juce::File resources(args[0]);
     const juce::File menuFile(args[1]);
     const juce::File work(args[3]);
     requireFaces();
+    const auto languages = languagesIn(juce::File(args[4]));
 
     artwork::ImageList images;
     artwork::addToolkitImages(images);
@@ -157,6 +226,11 @@ int run(const juce::StringArray& args)
     {
         if (!names.insert(art.name).second)
             throw std::runtime_error(("image listed twice: " + art.name).toStdString());
+        if (art.captionKey.isNotEmpty())
+        {
+            pictures.push_back(writeLocalized(art, languages, resources));
+            continue;
+        }
         pictures.push_back(artwork::paint(art));
         writeIfChanged(resources.getChildFile(art.name + ".png"), pngBytes(pictures.back()));
     }

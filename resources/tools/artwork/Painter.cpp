@@ -27,12 +27,12 @@ juce::Colour columnShade(juce::Colour colour, int column)
 }
 
 void drawCaption(juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, juce::Colour colour,
-                 float maxHeight = 13.0f)
+                 float maxHeight = 13.0f, const juce::String& family = {})
 {
     if (text.isEmpty() || area.getWidth() < 4 || area.getHeight() < 6)
         return;
     g.setColour(colour);
-    g.setFont(captionFont(juce::jmin(maxHeight, static_cast<float>(area.getHeight()) * 0.6f)));
+    g.setFont(captionFont(juce::jmin(maxHeight, static_cast<float>(area.getHeight()) * 0.6f), true, family));
     g.drawFittedText(text, area.reduced(2, 1), juce::Justification::centred, 2, 0.7f);
 }
 
@@ -46,7 +46,8 @@ void paintPlate(juce::Graphics& g, const ImageSpec& art, bool caption)
         g.drawRect(area, 1);
     }
     if (caption)
-        drawCaption(g, art.caption, area, juce::Colour(kText).withAlpha(0.8f), 16.0f);
+        drawCaption(g, art.caption, art.captionArea.isEmpty() ? area : art.captionArea,
+                    juce::Colour(kText).withAlpha(0.8f), 16.0f, art.captionFamily);
 }
 
 void paintStrip(juce::Graphics& g, const ImageSpec& art)
@@ -63,7 +64,8 @@ void paintStrip(juce::Graphics& g, const ImageSpec& art)
             g.fillRoundedRectangle(body, corner);
             g.setColour(juce::Colour(kEdge));
             g.drawRoundedRectangle(body, corner, 1.0f);
-            drawCaption(g, art.caption, cell.withTrimmedRight(art.captionInsetRight), row == 0 ? juce::Colour(kText) : juce::Colour(kEdge));
+            drawCaption(g, art.caption, cell.withTrimmedRight(art.captionInsetRight),
+                        row == 0 ? juce::Colour(kText) : juce::Colour(kEdge), 13.0f, art.captionFamily);
         }
 }
 
@@ -250,9 +252,10 @@ void paintFrames(juce::Graphics& g, const ImageSpec& art)
 }
 } // namespace
 
-juce::Font captionFont(float height, bool bold)
+juce::Font captionFont(float height, bool bold, const juce::String& family)
 {
-    return { platform::fontFamilyAlias("Helvetica"), height, bold ? juce::Font::bold : juce::Font::plain };
+    return { platform::fontFamilyAlias(family.isEmpty() ? juce::String("Helvetica") : family), height,
+             bold ? juce::Font::bold : juce::Font::plain };
 }
 
 juce::Image paint(const ImageSpec& art)

@@ -18,7 +18,7 @@ constexpr int kModalCorner = 16;
 struct Welcome
 {
     const char* name;
-    const char* caption;
+    const char* captionKey; // the caption, in the user's language
     int width;
     int height;
 };
@@ -27,13 +27,13 @@ struct Welcome
 // view 792 wide; the demo button is centred below them at x 315.
 constexpr int kWelcomeWidth = 792;
 constexpr Welcome kWelcomeButtons[] = {
-    { "WelcomeButtonDragAndDrop", "Drop songs here", 180, 90 },
-    { "WelcomeButtonFolder", "Open a file", 180, 90 },
-    { "WelcomeButtonOpenRecent", "Open recent", 180, 90 },
-    { "WelcomeButtoniTunes", "iTunes library", 180, 90 },
-    { "WelcomeButtonAudioCD", "Audio CD", 180, 90 },
-    { "WelcomeButtonBlank", "No song", 180, 90 },
-    { "WelcomeButtonDemoSong", "Demo song", 162, 56 },
+    { "WelcomeButtonDragAndDrop", "Welcome_DragAndDrop", 180, 90 },
+    { "WelcomeButtonFolder", "Welcome_Folder", 180, 90 },
+    { "WelcomeButtonOpenRecent", "Welcome_OpenRecent", 180, 90 },
+    { "WelcomeButtoniTunes", "Welcome_iTunes", 180, 90 },
+    { "WelcomeButtonAudioCD", "Welcome_AudioCD", 180, 90 },
+    { "WelcomeButtonBlank", "Welcome_Blank", 180, 90 },
+    { "WelcomeButtonDemoSong", "Welcome_DemoSong", 162, 56 },
 };
 } // namespace
 
@@ -51,9 +51,17 @@ void addShellImages(ImageList& images)
     // The about view lays its labels out to 450 x 407 from the plate's corner.
     images.push_back(image("BackgroundAbout", Kind::Plate, 500, 420, 0xFF343434, "Tumbra"));
 
-    images.push_back(image("BackgroundWelcome", Kind::Plate, kWelcomeWidth, 480, 0xFF343434, "Welcome to Tumbra"));
+    // The title stands in the band above the buttons.
+    auto welcome = image("BackgroundWelcome", Kind::Plate, kWelcomeWidth, 480, 0xFF343434);
+    welcome.captionKey = "Welcome_Title";
+    welcome.captionArea = { 0, 70, kWelcomeWidth, 40 };
+    images.push_back(welcome);
     for (const auto& button : kWelcomeButtons)
-        images.push_back(strip(button.name, button.width, button.height, 1, button.caption, 0xFF4A4A4A));
+    {
+        auto art = strip(button.name, button.width, button.height, 1, {}, 0xFF4A4A4A);
+        art.captionKey = button.captionKey;
+        images.push_back(art);
+    }
 
     for (const auto* name : kModalFrame)
     {

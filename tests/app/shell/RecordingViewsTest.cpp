@@ -129,7 +129,7 @@ TEST(PreviewController, EveryButtonFiresItsEvent)
 #include "app/shell/actions/RecordingCountViewController.h"
 #include "app/shell/services/FileChooserSeam.h"
 #include "app/shell/services/GuiManager.h"
-#include "tests/app/shell/ShellFakes.h"
+#include "tests/app/shell/RecordingWindows.h"
 #include "tests/support/FakeXdgOpen.h"
 #include "tests/support/TestSupport.h"
 
@@ -140,20 +140,6 @@ namespace
 class RecordingRoad : public testing::Test
 {
 protected:
-    struct Windows : shelltest::FakeWindows
-    {
-        std::unique_ptr<juce::Component> createView(Tumbra::TemporaryView kind) override
-        {
-            switch (kind)
-            {
-                case Tumbra::TemporaryView::recordingInput: return std::make_unique<Tumbra::OverlayView>();
-                case Tumbra::TemporaryView::previewController: return std::make_unique<Tumbra::PreviewController>();
-                case Tumbra::TemporaryView::recordingCount: return std::make_unique<Tumbra::RecordingCountView>();
-                default: return FakeWindows::createView(kind);
-            }
-        }
-    };
-
     RecordingRoad()
     {
         GuiManager::CreateInstance()->setDispatcher(&dispatcher);
@@ -172,7 +158,7 @@ protected:
         return GuiManager::sm_pInstance->getTemporaryView(kind);
     }
 
-    Windows windows;
+    shelltest::RecordingWindows windows;
     shelltest::ScopedNeighbour<Tumbra::ShellWindows> windowsSlot { Tumbra::ShellNeighbours::windows, &windows };
     shelltest::FakeSongPlayer player;
     shelltest::ScopedNeighbour<Tumbra::ShellSongPlayer> playerSlot { Tumbra::ShellNeighbours::songPlayer, &player };

@@ -394,6 +394,49 @@ TEST_F(EffectPageTest, AmplifierShowsItsAndTheCabinetsPowerSwitch)
     EXPECT_FALSE(on(kTUSlotAmp));
 }
 
+// Every model's power switches, placed from the bundle's positions file,
+// stand on its picture away from its corner and clear of every other control.
+TEST_F(EffectPageTest, PowerSwitchesStandOnThePictureClearOfTheControls)
+{
+    CTUFXEffectBodyPane pane;
+    pane.initialize();
+    for (int slot = 0; slot < kTUNumChainSlots; ++slot)
+    {
+        manager->SetSelectedModule(slot, false);
+        for (int m = 0; m < CTUEffectAttributes::GetNumModels(slot); ++m)
+        {
+            if (slot != kTUSlotGain && slot != kTUSlotNoiseReduction)
+                manager->SetSelectedModel(m, slot, true, false, false, false, false);
+            pane.RepaintAndRefresh();
+            SCOPED_TRACE(testing::Message() << "slot " << slot << " model " << model(slot));
+            std::vector<juce::Component*> controls;
+            for (int c = 0; c < CTUFXEffectBodyPane::kNumControls; ++c)
+                for (juce::Component* control : { static_cast<juce::Component*>(pane.getKnob(c)),
+                                                  static_cast<juce::Component*>(pane.getSlider(c)),
+                                                  static_cast<juce::Component*>(pane.getSwitch(c)) })
+                    if (control->isVisible())
+                        controls.push_back(control);
+            int shown = 0;
+            for (int k = 0; k < CTUFXEffectBodyPane::kNumPowerSwitches; ++k)
+            {
+                auto* power = pane.getPowerSwitch(k);
+                if (!power->isVisible())
+                    continue;
+                ++shown;
+                const auto bounds = power->getBounds();
+                EXPECT_FALSE(bounds.isEmpty()) << k;
+                EXPECT_NE(bounds.getPosition(), juce::Point<int>()) << k;
+                EXPECT_TRUE(pane.getLocalBounds().contains(bounds)) << k << " " << bounds.toString();
+                for (const auto* other : controls)
+                    EXPECT_FALSE(bounds.intersects(other->getBounds()))
+                        << k << " " << bounds.toString() << " on " << other->getBounds().toString();
+                controls.push_back(power);
+            }
+            EXPECT_GE(shown, 1);
+        }
+    }
+}
+
 TEST_F(EffectPageTest, DoubleClickReturnsAKnobToItsInitialValue)
 {
     select(kTUSlotDelay);

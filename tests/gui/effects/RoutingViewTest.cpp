@@ -179,6 +179,76 @@ TEST_F(ChainTest, LabelsNameTheModelsAndOnlyModulesWithAChoiceHaveArrowsHoverAnd
     }
 }
 
+// A label keeps to its module's area: a long one is narrowed, and past the
+// narrowest face cut short, so that no two labels run into each other.
+TEST_F(ChainTest, ModelLabelsKeepToTheirAreas)
+{
+    StripWindow strip;
+    auto& view = strip.view;
+    const CTUEffectAttributes table(*manager);
+    // The amplifier and cabinet whose label is the longest.
+    const auto font = view.getModelLabel(0)->getFont();
+    const auto ampText = [&](int amp, int cabinet) {
+        return table.GetModelAbbrName(kAmp, amp).toUpperCase() + " / "
+               + table.GetModelFullName(kCabinet, cabinet).toUpperCase();
+    };
+    int longestAmp = 0, longestCabinet = 0;
+    for (int a = 0; a < CTUEffectAttributes::GetNumModels(kAmp); ++a)
+        for (int c = 0; c < CTUEffectAttributes::GetNumModels(kCabinet); ++c)
+            if (font.getStringWidthFloat(ampText(a, c)) > font.getStringWidthFloat(ampText(longestAmp, longestCabinet)))
+            {
+                longestAmp = a;
+                longestCabinet = c;
+            }
+
+    const struct
+    {
+        const char* what;
+        bool longest;
+        bool pedalOff; // a switched-off module is wider and narrows the others' areas
+    } cases[] = { { "the default program", false, false },
+                  { "the longest names", true, false },
+                  { "the longest names beside a switched-off pedal", true, true } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.longest)
+        {
+            manager->SetSelectedModel(longestAmp, kAmp, true, false, false, true, false);
+            manager->SetSelectedModel(longestCabinet, kCabinet, true, false, false, true, false);
+        }
+        if (c.pedalOff)
+            manager->DisconnectModule(2, false);
+        strip.settle();
+
+        for (const int i : kPlaced)
+        {
+            const auto label = view.getModelLabel(i)->getBounds();
+            if (table.CanModuleOrder(i))
+            {
+                EXPECT_TRUE(label.getX() >= view.getRoutingArea(i).getX()
+                            && label.getRight() <= view.getRoutingArea(i).getRight())
+                    << "module " << i << ": " << label.toString() << " in " << view.getRoutingArea(i).toString();
+            }
+            for (const int j : kPlaced)
+                EXPECT_TRUE(i == j || !label.intersects(view.getModelLabel(j)->getBounds())) << i << " " << j;
+        }
+        auto* amp = view.getModelLabel(kAmp);
+        const auto whole = ampText(model(kAmp), model(kCabinet));
+        const auto shown = amp->getText();
+        EXPECT_TRUE(shown == whole || (shown.endsWith(juce::CharPointer_UTF8("\xe2\x80\xa6")) && whole.startsWith(shown.dropLastCharacters(1))))
+            << shown;
+        EXPECT_LT(amp->getFont().getHorizontalScale(), 1.0f);
+        EXPECT_TRUE(amp->getTooltip().contains(table.GetModelFullName(kCabinet, model(kCabinet)).toUpperCase()));
+        // The arrow follows the narrowed text.
+        EXPECT_FLOAT_EQ(amp->getArrowPath().getBounds().getX(), amp->getFont().getStringWidthFloat(shown) + 20.0f);
+        EXPECT_LE(amp->getArrowPath().getBounds().getRight(), (float) amp->getWidth());
+    }
+    // In the default program the amplifier's label is narrowed, not cut;
+    // a label that fits keeps its face.
+    EXPECT_EQ(view.getModelLabel(8)->getFont().getHorizontalScale(), 1.0f);
+}
+
 TEST_F(ChainTest, TheAmplifierShowsTheCombinationPictureOrTheStackedPair)
 {
     StripWindow strip;

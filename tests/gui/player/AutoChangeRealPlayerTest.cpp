@@ -13,6 +13,7 @@
 #include "tests/gui/player/AutoChangeFixture.h"
 #include "tests/gui/player/FixedWindow.h"
 #include "tests/gui/player/PointerScript.h"
+#include "tests/gui/player/LibrarySong.h"
 #include "tests/gui/player/SongFiles.h"
 
 #include <functional>
@@ -80,13 +81,7 @@ protected:
         const auto file = playertest::writeTone(
             juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("songs").getChildFile(name),
             kSong);
-        juce::XmlElement xml("Item");
-        xml.setAttribute("ID", juce::Uuid().toString());
-        xml.setAttribute("OriginalID", xml.getStringAttribute("ID"));
-        xml.setAttribute("Type", "Music");
-        xml.setAttribute("Name", name);
-        xml.setAttribute("Path", file.getFullPathName());
-        auto* song = dynamic_cast<CTUItemData*>(library->AddItem(xml, library->GetMasterSourceList("Music"), false, false));
+        auto* song = playertest::addLibrarySong(*library, file, name);
         EXPECT_NE(song, nullptr);
         EXPECT_TRUE(player->SetSong(song, false));
         EXPECT_TRUE(waitFor([&] { return player->GetSongID() == song->GetID() && !player->IsBusy()

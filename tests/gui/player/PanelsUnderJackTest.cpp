@@ -15,6 +15,7 @@
 #include "gui/toolkit/TUTextButton.h"
 #include "tests/app/shell/window/WindowFixture.h"
 #include "tests/engine/JackServer.h"
+#include "tests/engine/JackSetup.h"
 #include "tests/gui/player/JackProbe.h"
 
 #include <algorithm>
@@ -70,23 +71,8 @@ protected:
         processor->SetEnabled(true);
         tuner = CTUTunerManager::CreateInstance();
 
-        auto section = std::make_unique<juce::XmlElement>("AudioDevice");
-        auto* setup = section->createNewChildElement("DEVICESETUP");
-        setup->setAttribute("deviceType", "JACK");
-        setup->setAttribute("audioOutputDeviceName", "system");
-        setup->setAttribute("audioInputDeviceName", "system");
-        setup->setAttribute("audioDeviceRate", kRate);
-        setup->setAttribute("audioDeviceBufferSize", kPeriod);
-        Preferences::sm_pInstance->ReplaceSection(section.release());
-
-        // Another test's client opening on its own server at the same
-        // moment can make an open fail; a fresh attempt then succeeds.
-        manager = CTUAudioDeviceManager::CreateInstance();
-        for (int attempt = 0; attempt < 4 && device() == nullptr; ++attempt)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            manager->LoadState();
-        }
+        tumbra::test::saveJackDeviceSetup(kRate, kPeriod);
+        manager = tumbra::test::openJackDeviceManager();
         manager->SetProcessor(processor);
         ASSERT_NE(device(), nullptr) << "the JACK device did not open";
         probe = std::make_unique<playertest::JackProbe>("probe", 5.0);
@@ -127,7 +113,7 @@ protected:
         return probe->recorded(0);
     }
 
-    tumbra::test::JackServer server { kRate, kPeriod, "tumbra-panels" };
+    tumbra::test::JackServer server { kRate, kPeriod };
     CTUEffectManager* effects = nullptr;
     CTUAudioProcessor* processor = nullptr;
     CTUTunerManager* tuner = nullptr;

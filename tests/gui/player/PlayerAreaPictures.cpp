@@ -2,7 +2,8 @@
 // argument; the second names the view. "player": the whole 970 x 200 area
 // without a song and with a song that has a cover, and the song status
 // column in each of its three layouts. "timeline": without a song and with
-// the playhead in the window. "footer": without and with a song, playing.
+// the playhead in the window, and the warning a drag of several files
+// raises. "footer": without and with a song, playing.
 // "tempopitch": the tempo editor at 87.5 % and the pitch editor at +300.
 // Drawn with the real GUI manager, library and resources over a stand-in
 // song player, in a window on the display.
@@ -160,7 +161,12 @@ int main(int argc, char** argv)
                     pump(10);
                 player.position = 0.4 * gui->getThumbnailDisplayedTime();
                 timeline.guiIdle20();
-                return save_(timeline, "timeline-song") && good;
+                good = save_(timeline, "timeline-song") && good;
+                // The warning a drag of several files raises.
+                timeline.isInterestedInFileDrag({ song.getFullPathName(), song.getFullPathName() });
+                pump(300);
+                auto* warning = timeline.getWarning();
+                return warning != nullptr && save_(*warning, "timeline-several-files") && good;
             });
         }
         else if (view == "footer")

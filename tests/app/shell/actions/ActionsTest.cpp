@@ -520,6 +520,35 @@ TEST_F(WelcomeViewTest, ButtonsFollowTheRecentFilesAndTheSong)
     }
 }
 
+// The buttons show the pictures of the user's language; a language the
+// bundle has no pictures for gets the English ones.
+TEST_F(WelcomeViewTest, ButtonPicturesFollowTheUsersLanguage)
+{
+    const auto pictures = [](const char* language) {
+        const tumbra::test::ScopedEnvironment chosen("LANGUAGE", std::string(language));
+        const tumbra::test::ScopedEnvironment all("LC_ALL", std::nullopt), messages("LC_MESSAGES", std::nullopt),
+            lang("LANG", std::nullopt);
+        Tumbra::WelcomeView view;
+        std::vector<juce::MemoryBlock> encoded;
+        for (int i = 0; i < Tumbra::WelcomeView::kNumButtons; ++i)
+        {
+            const auto& strip = view.getButton(i).getImageStrip();
+            juce::MemoryOutputStream png;
+            EXPECT_TRUE(strip.isValid() && juce::PNGImageFormat().writeImageToStream(strip, png)) << i;
+            encoded.push_back(png.getMemoryBlock());
+        }
+        return encoded;
+    };
+    const auto en = pictures("en");
+    const auto ja = pictures("ja");
+    const auto fr = pictures("fr");
+    for (int i = 0; i < Tumbra::WelcomeView::kNumButtons; ++i)
+    {
+        EXPECT_NE(en[(size_t) i], ja[(size_t) i]) << i;
+        EXPECT_EQ(en[(size_t) i], fr[(size_t) i]) << i;
+    }
+}
+
 TEST_F(WelcomeViewTest, ARecentSetOpensAsASet)
 {
     const auto song = home().getChildFile("recent.wav");

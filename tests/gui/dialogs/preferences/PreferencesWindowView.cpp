@@ -49,7 +49,7 @@ struct JackDevices
     }
     ~JackDevices() { devices.closeAudioDevice(); }
 
-    tumbra::test::JackServer server { 48000, 256, "tumbra-pictures" };
+    tumbra::test::JackServer server { 48000, 256 };
     juce::AudioDeviceManager devices;
     bool open = false;
 };
