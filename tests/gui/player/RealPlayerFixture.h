@@ -163,7 +163,7 @@ protected:
     // The waveform lane's middle row, in the timeline's pixels.
     int laneY() { return timeline().getLane(1).getBounds().getCentreY(); }
 
-    tumbra::test::JackServer server { kRate, kPeriod, "tumbra-timeline" };
+    tumbra::test::JackServer server { kRate, kPeriod };
     Silence silence;
     Actions actions;
     CTULibraryManager* library = nullptr;
