@@ -6,13 +6,9 @@
 // window, so the target runs under a display of its own.
 
 #include "app/core/Preferences.h"
-#include "foundation/GRVResource.h"
 #include "fuzz/FuzzSupport.h"
-#include "library/TULibraryManager.h"
+#include "fuzz/LibrarySupport.h"
 #include "library/import/TUItunesLibraryImporter.h"
-#include "platform/Bundle.h"
-
-#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace
 {
@@ -31,13 +27,8 @@ juce::File libraryFile()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    tumbra::fuzz::privateHome();
-    // Lives for the whole run, as the application's own does.
-    new juce::ScopedJuceInitialiser_GUI;
-    platform::Bundle::setMainBundleFolder(juce::File(TUMBRA_APP_BUNDLE_DIR));
-    CGRVResource::CreateInstance();
+    tumbra::fuzz::startLibrary(TUMBRA_APP_BUNDLE_DIR, true);
     Preferences::CreateInstance()->Load();
-    CTULibraryManager::CreateInstance()->Load();
     libraryFile().getParentDirectory().createDirectory();
     Preferences::sm_pInstance->SetAttribute(CTUItunesLibraryImporter::kSection, CTUItunesLibraryImporter::kParameter,
                                             CTUItunesLibraryImporter::kLibraryPath, libraryFile().getFullPathName());

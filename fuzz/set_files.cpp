@@ -4,12 +4,10 @@
 // run starts from the same library.
 
 #include "engine/TUSeqPlayer.h"
-#include "foundation/GRVResource.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/LibrarySupport.h"
 #include "library/TULibData.h"
-#include "library/TULibraryManager.h"
 #include "library/import/SuloSetFile.h"
-#include "platform/Bundle.h"
 
 namespace
 {
@@ -31,11 +29,7 @@ Host host;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    tumbra::fuzz::privateHome();
-    platform::Bundle::setMainBundleFolder(juce::File(TUMBRA_APP_BUNDLE_DIR));
-    CGRVResource::CreateInstance();
-    library = CTULibraryManager::CreateInstance();
-    library->Load();
+    library = tumbra::fuzz::startLibrary(TUMBRA_APP_BUNDLE_DIR, false);
     return 0;
 }
 
