@@ -41,14 +41,7 @@ private:
     std::unique_ptr<juce::AudioFormatWriter> m_pWriter;
 };
 
-juce::File benchFolder()
-{
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    const auto base = cache != nullptr && *cache != '\0'
-                          ? juce::File(cache)
-                          : juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(".cache");
-    return base.getChildFile("tumbra-bench/cd-rip");
-}
+juce::File benchFolder() { return juce::File(tumbra::bench::privateFolder("cd-rip")); }
 } // namespace
 
 // Arg 0: a plain WAV writer; 1 and 2: the application's WAV and MP3 recorders

@@ -18,17 +18,10 @@ constexpr int kSongs = 100000;
 const std::string& benchFolder()
 {
     static const std::string folder = [] {
-        std::string pattern = "/tmp/tumbra-library-bench-XXXXXX";
-        const char* made = mkdtemp(pattern.data());
-        std::string path = made != nullptr ? made : "";
+        std::string path = tumbra::bench::privateFolder("library");
         setenv("XDG_DATA_HOME", path.c_str(), 1);
         return path;
     }();
-    static const struct Cleanup
-    {
-        ~Cleanup() { std::system(("rm -rf '" + folder + "'").c_str()); }
-    } cleanup;
-    (void)cleanup;
     return folder;
 }
 

@@ -25,15 +25,9 @@ constexpr unsigned kBlock = 9216;
 const std::string& benchFolder()
 {
     static const std::string folder = [] {
-        std::string pattern = "/tmp/tumbra-pcm-bench-XXXXXX";
-        const char* made = mkdtemp(pattern.data());
-        return std::string(made != nullptr ? made : "");
+        std::string path = tumbra::bench::privateFolder("pcm");
+        return path;
     }();
-    static const struct Cleanup
-    {
-        ~Cleanup() { std::system(("rm -rf '" + folder + "'").c_str()); }
-    } cleanup;
-    (void)cleanup;
     return folder;
 }
 

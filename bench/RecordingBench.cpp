@@ -24,15 +24,9 @@ constexpr int kPushFrames = 1024;
 const std::string& benchFolder()
 {
     static const std::string folder = [] {
-        std::string pattern = "/tmp/tumbra-recording-bench-XXXXXX";
-        const char* made = mkdtemp(pattern.data());
-        return std::string(made != nullptr ? made : "");
+        std::string path = tumbra::bench::privateFolder("recording");
+        return path;
     }();
-    static const struct Cleanup
-    {
-        ~Cleanup() { std::system(("rm -rf '" + folder + "'").c_str()); }
-    } cleanup;
-    (void)cleanup;
     return folder;
 }
 
