@@ -1,9 +1,9 @@
 // The iTunes library file (an XML property list) read for an import: the
 // named playlist's tracks, or every track, as the files to import. Only
 // regular files named by an absolute "file:" URL may come out, and never
-// more of them than the playlist lists. The seeds name files every Linux system has,
-// so that the walk reaches its file checks. The importer is a progress
-// window, so the target runs under a display of its own.
+// more of them than the playlist lists. The seeds name files every Linux
+// system has, so that the walk reaches its file checks. The importer is a
+// progress window, so the target runs under a display of its own.
 
 #include "app/core/Preferences.h"
 #include "fuzz/FuzzSupport.h"
