@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/services/StateChangeNotifier.h"
+#include "foundation/StateChangeNotifier.h"
 #include "engine/TULoopPlayer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -12,6 +12,8 @@ DialogDoors::~DialogDoors()
         ToolbarNeighbours::dialogs = nullptr;
     if (ProgramSelectorAlerts::instance == this)
         ProgramSelectorAlerts::instance = nullptr;
+    if (ImportNeighbours::alerts == this)
+        ImportNeighbours::alerts = nullptr;
     delete m_sheet.getComponent();
 }
 
@@ -19,6 +21,7 @@ void DialogDoors::install()
 {
     ToolbarNeighbours::dialogs = this;
     ProgramSelectorAlerts::instance = this;
+    ImportNeighbours::alerts = this;
 }
 
 int DialogDoors::alertItemOverwrite(const juce::String& type)
@@ -49,6 +52,21 @@ juce::String DialogDoors::onlineUserName()
 void DialogDoors::alertItemNotCompatible()
 {
     DialogManager::alertItemNotCompatible();
+}
+
+void DialogDoors::alertNoOldLibrary()
+{
+    DialogManager::alertNoOldLibrary();
+}
+
+void DialogDoors::alertNoAutoChangeSongsInOldLibrary()
+{
+    DialogManager::alertNoAutoChangeSongsInOldLibrary();
+}
+
+bool DialogDoors::alertSuloSetFolderOpen()
+{
+    return DialogManager::alertSuloSetFolderOpen();
 }
 
 void DialogDoors::openItemInfo(CTUItemData* item, int ownerCode, int actionCode, ToolbarView& opener)

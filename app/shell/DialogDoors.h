@@ -4,17 +4,18 @@
 #include "gui/effects/ProgramSelector.h"
 #include "gui/effects/ToolbarView.h"
 #include "gui/toolkit/SharedComponents.h"
+#include "library/import/ImportDoors.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace Tumbra
 {
 // The effect editor's toolbars and selectors ask their questions and open the
-// item information dialog through these doors; the application installs one
-// set at start-up, over the alert catalogue and the dialog. The dialog a
-// toolbar opens is owned here, on a sheet over the main pane, until it exits.
-// Message thread only.
-class DialogDoors : public ToolbarDialogs, public ProgramSelectorAlerts
+// item information dialog through these doors, and the importers raise their
+// alerts through them; the application installs one set at start-up, over the
+// alert catalogue and the dialog. The dialog a toolbar opens is owned here, on
+// a sheet over the main pane, until it exits. Message thread only.
+class DialogDoors : public ToolbarDialogs, public ProgramSelectorAlerts, public ImportAlerts
 {
 public:
     DialogDoors();
@@ -30,6 +31,9 @@ public:
     juce::String onlineUserName() override;
     void openItemInfo(CTUItemData* item, int ownerCode, int actionCode, ToolbarView& opener) override;
     void alertItemNotCompatible() override;
+    void alertNoOldLibrary() override;
+    void alertNoAutoChangeSongsInOldLibrary() override;
+    bool alertSuloSetFolderOpen() override;
 
     // The sheet of the open dialog, null while none is open.
     CTUModalBasePane* getOpenSheet() const { return m_sheet.getComponent(); }

@@ -15,8 +15,24 @@ public:
     virtual void Stop() = 0;
 };
 
+// The alert boxes the importers raise. The application opens this door over
+// its alert catalogue; while it is closed nothing is shown and the question
+// of opening the sets' folder is answered no. Message thread only.
+class ImportAlerts
+{
+public:
+    virtual ~ImportAlerts() = default;
+    // A dropped or listed program file that this version cannot read.
+    virtual void alertItemNotCompatible() = 0;
+    virtual void alertNoOldLibrary() = 0;
+    virtual void alertNoAutoChangeSongsInOldLibrary() = 0;
+    // Whether the user wants the folder of the sets just written opened.
+    virtual bool alertSuloSetFolderOpen() = 0;
+};
+
 struct ImportNeighbours
 {
     inline static ImportSongPlayer* songPlayer = nullptr;
+    inline static ImportAlerts* alerts = nullptr;
 };
 } // namespace Tumbra

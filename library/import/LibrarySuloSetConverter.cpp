@@ -2,9 +2,9 @@
 
 #include "app/core/TUUtilities.h"
 #include "foundation/GRVXmlFile.h"
-#include "gui/dialogs/DialogManager.h"
 #include "library/TUGuidManager.h"
 #include "library/TULibraryManager.h"
+#include "library/import/ImportDoors.h"
 #include "library/import/ImportSupport.h"
 #include "library/import/SuloSetFile.h"
 #include "platform/Process.h"
@@ -264,14 +264,17 @@ void LibrarySuloSetConverter::convert()
 
 void LibrarySuloSetConverter::exportAsFiles()
 {
+    auto* alerts = ImportNeighbours::alerts;
     if (!isOldLibraryExisted())
     {
-        DialogManager::alertNoOldLibrary();
+        if (alerts != nullptr)
+            alerts->alertNoOldLibrary();
         return;
     }
     if (getNumAutoChangeSongs() == 0)
     {
-        DialogManager::alertNoAutoChangeSongsInOldLibrary();
+        if (alerts != nullptr)
+            alerts->alertNoAutoChangeSongsInOldLibrary();
         return;
     }
     setStatusMessage({});
@@ -280,7 +283,7 @@ void LibrarySuloSetConverter::exportAsFiles()
     if (!m_bWritten)
         return;
     m_bWritten = false;
-    if (!DialogManager::alertSuloSetFolderOpen())
+    if (alerts == nullptr || !alerts->alertSuloSetFolderOpen())
         return;
     const juce::File folder(CTUUtilities::getSuloSetFolderPath(true));
     if (folder.isDirectory())

@@ -1,7 +1,6 @@
 #include "library/import/TUFileImporter.h"
 
 #include "app/core/TUUtilities.h"
-#include "gui/dialogs/DialogManager.h"
 #include "library/TULibData.h"
 #include "library/TULibraryManager.h"
 #include "library/import/ImportDoors.h"
@@ -59,8 +58,8 @@ int CTUFileImporter::perform()
             if (auto* player = Tumbra::ImportNeighbours::songPlayer; player != nullptr && item->GetType() == "Music")
                 player->SetSong(item, false);
         }
-        else if (refusedProgram)
-            Tumbra::DialogManager::alertItemNotCompatible();
+        else if (auto* alerts = Tumbra::ImportNeighbours::alerts; refusedProgram && alerts != nullptr)
+            alerts->alertItemNotCompatible();
     }
     library->UpdateLibrary(m_pTarget);
     if (!m_revealID.isNull())

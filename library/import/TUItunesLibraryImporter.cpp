@@ -3,7 +3,6 @@
 #include "app/core/Preferences.h"
 #include "foundation/GRVPath.h"
 #include "foundation/GRVXmlFile.h"
-#include "gui/dialogs/DialogManager.h"
 #include "library/TULibData.h"
 #include "library/TULibraryManager.h"
 #include "library/import/ImportDoors.h"
@@ -133,7 +132,10 @@ void FileImporterWithProgress::importFiles()
                 m_revealID = item->GetID();
         }
         else if (refusedProgram)
-            juce::MessageManager::callAsync([] { Tumbra::DialogManager::alertItemNotCompatible(); });
+            juce::MessageManager::callAsync([] {
+                if (auto* alerts = Tumbra::ImportNeighbours::alerts)
+                    alerts->alertItemNotCompatible();
+            });
     }
     const juce::MessageManagerLock lock(this);
     if (auto* library = CTULibraryManager::sm_pInstance)

@@ -1,4 +1,5 @@
 #include "foundation/GRVListenerOwner.h"
+#include "foundation/StateChangeNotifier.h"
 
 #include <gtest/gtest.h>
 
@@ -109,4 +110,37 @@ TEST_F(ListenerOwnerTest, ListenerAddedDuringAPassIsCalledInTheSamePass)
     };
     owner.Notify();
     EXPECT_EQ(log, (std::vector<std::string> { "a", "b" }));
+}
+
+TEST(StateChangeNotifierTest, NotifiesEachListenerOnceInOrderAndRemovesEveryEntry)
+{
+    struct Listener : StateChangeListener
+    {
+        Listener(juce::StringArray& log, const char* name)
+            : m_log(log),
+              m_name(name)
+        {
+        }
+        void stateChanged() override { m_log.add(m_name); }
+        juce::StringArray& m_log;
+        const char* m_name;
+    };
+
+    juce::StringArray log;
+    Listener a(log, "a"), b(log, "b");
+    StateChangeNotifier notifier;
+    notifier.notifyStateChanged(); // empty: nothing happens
+    notifier.addListener(&a);
+    notifier.addListener(&b);
+    notifier.addListener(&a);
+    notifier.addListener(nullptr);
+    notifier.notifyStateChanged();
+    EXPECT_EQ(log, juce::StringArray({ "a", "b" }));
+
+    log.clear();
+    Listener stranger(log, "x");
+    notifier.removeListener(&stranger);
+    notifier.removeListener(&a);
+    notifier.notifyStateChanged();
+    EXPECT_EQ(log, juce::StringArray({ "b" }));
 }

@@ -1,4 +1,4 @@
-#include "gui/dialogs/DialogManager.h"
+#include "library/import/ImportDoors.h"
 #include "library/import/TUFileImporter.h"
 #include "library/import/TUItunesLibraryImporter.h"
 #include "tests/library/import/ImportTestSupport.h"
@@ -10,19 +10,31 @@ namespace tumbra::test
 namespace
 {
 using M = CTULibraryManager;
-using Tumbra::DialogManager;
+
+// The alert door the application opens over its catalogue, counting what the
+// importers raise.
+class CountingAlerts : public Tumbra::ImportAlerts
+{
+public:
+    explicit CountingAlerts(int& count) : m_count(count) {}
+    void alertItemNotCompatible() override { ++m_count; }
+    void alertNoOldLibrary() override { ++m_count; }
+    void alertNoAutoChangeSongsInOldLibrary() override { ++m_count; }
+    bool alertSuloSetFolderOpen() override
+    {
+        ++m_count;
+        return false;
+    }
+
+private:
+    int& m_count;
+};
 
 class ImportersTest : public ImportFixture
 {
 protected:
-    ImportersTest()
-    {
-        DialogManager::setAnswerer([this](Tumbra::AlertBox&) {
-            ++m_iAlerts;
-            return DialogManager::kOK;
-        });
-    }
-    ~ImportersTest() override { DialogManager::setAnswerer({}); }
+    ImportersTest() { Tumbra::ImportNeighbours::alerts = &m_alerts; }
+    ~ImportersTest() override { Tumbra::ImportNeighbours::alerts = nullptr; }
 
     juce::StringArray namesIn(const juce::Uuid& listId)
     {
@@ -34,6 +46,7 @@ protected:
     }
 
     int m_iAlerts = 0;
+    CountingAlerts m_alerts { m_iAlerts };
 };
 
 TEST_F(ImportersTest, ADroppedFolderBringsItsSongsTheLastLoadedAndRevealed)

@@ -1,5 +1,4 @@
 #include "app/shell/services/GenericStateMachine.h"
-#include "app/shell/services/StateChangeNotifier.h"
 
 #include <gtest/gtest.h>
 
@@ -141,37 +140,4 @@ TEST(GenericStateMachineTest, GroupsMergeAcrossRegistrationsAndUnknownGroupsAreE
     machine.addAction(new Command("check", [](Command& self) { self.triger("_left"); }));
     machine.triger("go");
     EXPECT_TRUE(machine.isStateGroup("Resting"));
-}
-
-TEST(StateChangeNotifierTest, NotifiesEachListenerOnceInOrderAndRemovesEveryEntry)
-{
-    struct Listener : StateChangeListener
-    {
-        Listener(juce::StringArray& log, const char* name)
-            : m_log(log),
-              m_name(name)
-        {
-        }
-        void stateChanged() override { m_log.add(m_name); }
-        juce::StringArray& m_log;
-        const char* m_name;
-    };
-
-    juce::StringArray log;
-    Listener a(log, "a"), b(log, "b");
-    StateChangeNotifier notifier;
-    notifier.notifyStateChanged(); // empty: nothing happens
-    notifier.addListener(&a);
-    notifier.addListener(&b);
-    notifier.addListener(&a);
-    notifier.addListener(nullptr);
-    notifier.notifyStateChanged();
-    EXPECT_EQ(log, juce::StringArray({ "a", "b" }));
-
-    log.clear();
-    Listener stranger(log, "x");
-    notifier.removeListener(&stranger);
-    notifier.removeListener(&a);
-    notifier.notifyStateChanged();
-    EXPECT_EQ(log, juce::StringArray({ "b" }));
 }

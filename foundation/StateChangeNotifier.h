@@ -14,8 +14,8 @@ public:
 // removing and notifying all happen on one thread, and listeners do not add
 // or remove themselves from inside stateChanged.
 //
-// Header only, so that the players below the shell can derive from it without
-// linking the shell's services.
+// Header only, so that the players and the views over them can derive from it
+// without linking anything.
 class StateChangeNotifier
 {
 public:
