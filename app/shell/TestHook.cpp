@@ -187,6 +187,28 @@ bool CTUTestHook::runOn(const juce::String& action, CTUMainWindow& window)
         window.getMainPane().OnTUUploadFinished(argument.getIntValue());
         return true;
     }
+    if (name == "until")
+    {
+        // Done once the condition holds: a view shown ("welcome", "about",
+        // "preferences") or, with a leading '!', not shown.
+        const bool wanted = !argument.startsWith("!");
+        const auto view = argument.trimCharactersAtStart("!");
+        auto* gui = GuiManager::sm_pInstance;
+        auto* windows = Tumbra::ShellNeighbours::windows;
+        bool shown = false;
+        if (view == "welcome")
+            shown = gui != nullptr && gui->isWelcomeToTumbraShown();
+        else if (view == "about")
+            shown = gui != nullptr && gui->isAboutShown();
+        else if (view == "preferences")
+            shown = windows != nullptr && windows->isPreferencesWindowShown();
+        else
+        {
+            log("unknown condition " + argument);
+            return true;
+        }
+        return shown == wanted;
+    }
     if (name == "wait")
     {
         // Done once the time has passed.

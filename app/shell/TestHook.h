@@ -25,6 +25,8 @@ class CTUMainWindow;
 //                         "preview", "countin")
 //   choose=<path>|cancel  answer the next file dialog with that file, or cancel it
 //   upload=<status>       report a program upload's answer to the main pane
+//   until=[!]<view>       wait until the view ("welcome", "about", "preferences") is
+//                         shown, or with '!' until it is not
 //   wait=<ms>             let the program run that long
 //   quit                  ask the application to quit
 class CTUTestHook : public CGRVTestHook

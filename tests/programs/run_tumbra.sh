@@ -53,10 +53,12 @@ language=()
 [ "$mode" = japanese ] && language=(-u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=ja_JP.UTF-8)
 
 actions="state"
-[ "$mode" = escape ] && actions="state;show=about;wait=700;state;key=escape;wait=700;state"
-[ "$mode" = menu ] && actions="state;key=escape;wait=700;command=Quit"
+# Each step waits for the view it needs: the welcome view comes a moment
+# after the window, and an Escape sent before it would miss it.
+[ "$mode" = escape ] && actions="state;until=welcome;show=about;until=about;state;key=escape;until=!about;state"
+[ "$mode" = menu ] && actions="state;until=welcome;key=escape;until=!welcome;command=Quit"
 [ "$mode" = preferences ] \
-  && actions="state;key=escape;wait=2500;state;command=Preferences;wait=500;state;command=Preferences;wait=500;state"
+  && actions="state;until=welcome;key=escape;until=preferences;state;command=Preferences;until=!preferences;state;command=Preferences;until=preferences;state"
 env "${language[@]}" TUMBRA_TEST_LOG="$log" TUMBRA_TEST_ACTIONS="$actions" "$program" >"$work/out.txt" 2>&1 &
 pid=$!
 for _ in $(seq 1 300); do

@@ -8,6 +8,28 @@
 
 #include <unistd.h>
 
+namespace
+{
+// Each test starts from fresh preferences and application data, whatever the
+// tests before it in this process saved: a test's outcome never depends on
+// which tests ran first.
+class FreshApplicationData : public testing::EmptyTestEventListener
+{
+public:
+    explicit FreshApplicationData(std::filesystem::path home) : m_home(std::move(home)) {}
+
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        std::error_code ignored;
+        for (const char* folder : { ".local/share/NORB", ".cache/NORB" })
+            std::filesystem::remove_all(m_home / folder, ignored);
+    }
+
+private:
+    std::filesystem::path m_home;
+};
+} // namespace
+
 int main(int argc, char** argv)
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "tumbra-test-XXXXXX").string();
@@ -23,6 +45,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(home / "tmp");
 
     testing::InitGoogleMock(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshApplicationData(home));
     const int result = RUN_ALL_TESTS();
 
     std::error_code ignored;
