@@ -55,8 +55,11 @@ language=()
 actions="state"
 # Each step waits for the view it needs: the welcome view comes a moment
 # after the window, and an Escape sent before it would miss it.
-[ "$mode" = escape ] && actions="state;until=welcome;show=about;until=about;state;key=escape;until=!about;state"
-[ "$mode" = menu ] && actions="state;until=welcome;key=escape;until=!welcome;command=Quit"
+# Escape closes the welcome view before any view over it, so it goes first,
+# and the device question it raises is over once the preferences show.
+[ "$mode" = escape ] \
+  && actions="state;until=welcome;key=escape;until=preferences;show=about;until=about;state;key=escape;until=!about;state"
+[ "$mode" = menu ] && actions="state;until=welcome;key=escape;until=preferences;command=Quit"
 [ "$mode" = preferences ] \
   && actions="state;until=welcome;key=escape;until=preferences;state;command=Preferences;until=!preferences;state;command=Preferences;until=preferences;state"
 env "${language[@]}" TUMBRA_TEST_LOG="$log" TUMBRA_TEST_ACTIONS="$actions" "$program" >"$work/out.txt" 2>&1 &
@@ -144,13 +147,13 @@ case "$mode" in
   escape)
     # The about view over the pane; Escape typed into the window closes it
     # through the key handler.
-    for _ in $(seq 1 100); do
-      grep -q "^done state" <(sed -n '/^done key=escape/,$p' "$log") 2>/dev/null && break
+    for _ in $(seq 1 300); do
+      [ "$(grep -c "^done state" "$log" 2>/dev/null)" -ge 3 ] && break
       sleep 0.1
     done
     sed -n '/^done show=about/,/^done key=escape/p' "$log" | grep -qx "about 1" || fail "the about view did not show"
     grep -q "^key escape taken" "$log" || fail "Escape was not taken"
-    sed -n '/^done key=escape/,$p' "$log" | grep -qx "about 0" || fail "the about view is still shown"
+    sed -n '/^done until=!about/,$p' "$log" | grep -qx "about 0" || fail "the about view is still shown"
     kill -TERM "$pid"
     expect_clean_end "SIGTERM"
     ;;
