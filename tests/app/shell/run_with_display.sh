@@ -18,7 +18,9 @@ trap cleanup EXIT
 # The server picks a free display number itself and writes it out.
 Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$numberFile" 2>/dev/null &
 server=$!
-for _ in $(seq 1 100); do
+# A loaded machine can take many seconds; the limit is only for a server that
+# never comes.
+for _ in $(seq 1 1200); do
   [ -s "$numberFile" ] && break
   sleep 0.05
 done
@@ -33,22 +35,21 @@ export HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.c
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
 # Wait until the window manager has taken the screen: a window mapped before
-# it does may never get its frame or focus (a loaded machine takes a while).
-for _ in $(seq 1 200); do
+# it does may never get its frame or focus, and the toolkit sends the window
+# manager's atoms, which exist only once it runs, unchecked with every window.
+for _ in $(seq 1 1200); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
   sleep 0.05
 done
-
-# A run that the X library or a signal ended (a protocol error the display
-# raised while the machine was loaded, not a failed check) is run once more;
-# a real fault fails again.
-log="$home/errors"
-"$@" 2>"$log"
-status=$?
-cat "$log" >&2
-if [ "$status" -gt 128 ] || { [ "$status" -ne 0 ] && grep -q "^X Error of failed request" "$log"; }; then
-  echo "-- the run ended with status $status without a verdict; running it once more --"
-  "$@"
-  status=$?
+if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+  echo "FAIL: the window manager did not start" >&2
+  exit 1
 fi
-exit "$status"
+# The toolkit looks some window-manager atoms up only if they exist and sends
+# them unchecked; those this window manager does not make itself (a menu's
+# window type) are made here, as a desktop's other clients would have.
+xprop -root -format _TUMBRA_TEST_ATOMS 32a -set _TUMBRA_TEST_ATOMS \
+  "_NET_WM_WINDOW_TYPE_COMBO,_NET_WM_WINDOW_TYPE_NORMAL,_NET_WM_STATE_SKIP_TASKBAR,_NET_WM_STATE_ABOVE,_MOTIF_WM_HINTS,_NET_WM_ALLOWED_ACTIONS,_NET_WM_PING,WM_CHANGE_STATE" \
+  || { echo "FAIL: the atoms could not be made" >&2; exit 1; }
+
+"$@"

@@ -113,15 +113,17 @@ TEST_F(DrumPlayerViewTest, ThePatternMenuOnTheScreenChoosesAPattern)
     pump(300);
 
     // The list as the player has it: the second entry is "Rock 2".
-    auto typing = playertest::typeKeysSoon("Down Down Return");
-    view->buttonClicked(&view->rhythmButton());
-    typing.join();
+    {
+        const playertest::KeysIntoTheMenu typing("Down Down Return");
+        view->buttonClicked(&view->rhythmButton());
+    }
     EXPECT_EQ(drums->getSelectedID(), juce::Uuid(kRock2));
     EXPECT_EQ(view->rhythmButton().getButtonText(), "Rock 2  [100]");
 
-    typing = playertest::typeKeysSoon("Escape");
-    view->buttonClicked(&view->rhythmButton());
-    typing.join();
+    {
+        const playertest::KeysIntoTheMenu typing("Escape");
+        view->buttonClicked(&view->rhythmButton());
+    }
     EXPECT_EQ(drums->getSelectedID(), juce::Uuid(kRock2));
     window.setContentNonOwned(nullptr, false);
 }

@@ -144,15 +144,16 @@ TEST_F(SidebarTemplateTest, TheMenuOffersIconRowsOrPlainItemsAndReportsTheChoice
     window.setVisible(true);
     window.toFront(true);
     pump(300);
-    const auto keys = playertest::typeKeysSoon;
-    auto typing = keys("Down Down Down Return");
-    selector.mouseDown(mouseAt(selector, 5, 5));
-    typing.join();
+    {
+        const playertest::KeysIntoTheMenu typing("Down Down Down Return");
+        selector.mouseDown(mouseAt(selector, 5, 5));
+    }
     EXPECT_EQ(selector.chosen, (std::vector<int> { 3 }));
 
-    typing = keys("Escape");
-    selector.mouseDown(mouseAt(selector, 5, 5));
-    typing.join();
+    {
+        const playertest::KeysIntoTheMenu typing("Escape");
+        selector.mouseDown(mouseAt(selector, 5, 5));
+    }
     EXPECT_EQ(selector.chosen, (std::vector<int> { 3 }));
     window.setContentNonOwned(nullptr, false);
 }

@@ -4,6 +4,7 @@
 #include "app/shell/services/CommandManager.h"
 #include "app/shell/services/GuiManager.h"
 #include "tests/gui/toolkit/ToolkitFixture.h"
+#include "tests/support/GuiWait.h"
 
 #include <gtest/gtest.h>
 
@@ -176,9 +177,8 @@ TEST_F(PreferencesWindowTest, AMenuShortcutTypedIntoTheWindowRunsItsCommand)
         PreferencesWindow window(fixedPages());
         window.setVisible(true);
         window.toFront(true);
-        pump(300);
+        EXPECT_TRUE(tumbra::test::pumpUntilFocused(window));
         auto* peer = window.getPeer();
-        ASSERT_NE(peer, nullptr);
         // Through the window's key mappings, as the display delivers it.
         EXPECT_TRUE(peer->handleKeyPress(juce::KeyPress(',', juce::ModifierKeys::commandModifier, 0)));
         EXPECT_EQ(actions.log, juce::StringArray({ "ActionOnline::preferences" }));

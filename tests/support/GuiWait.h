@@ -1,0 +1,33 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace tumbra::test
+{
+// Runs the message loop until the condition holds; false when it still does
+// not after the limit, which is only there for a condition that never comes
+// (a loaded machine can take many seconds to map and focus a window).
+inline bool pumpUntil(const std::function<bool()>& condition, int limitMs = 30000)
+{
+    const auto until = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(limitMs);
+    while (!condition())
+    {
+        if (juce::Time::getMillisecondCounter() > until)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    }
+    return true;
+}
+
+// Waits until the window is on the screen with the keyboard focus, as the
+// window manager gives it.
+inline bool pumpUntilFocused(juce::Component& window)
+{
+    return pumpUntil([&window] {
+        auto* peer = window.getPeer();
+        return window.isShowing() && peer != nullptr && peer->isFocused();
+    });
+}
+} // namespace tumbra::test
