@@ -32,16 +32,21 @@ export DISPLAY=":$(head -n1 "$numberFile")"
 
 export HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" \
        XDG_CACHE_HOME="$home/.cache" XDG_MUSIC_DIR="$home/Music"
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
 # Wait until the window manager has taken the screen: a window mapped before
 # it does may never get its frame or focus, and the toolkit sends the window
 # manager's atoms, which exist only once it runs, unchecked with every window.
+# Now and then, with many displays starting at once, the window manager finds
+# the new display not yet answering and ends: it is started again.
+managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
 for _ in $(seq 1 1200); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  if [ -z "${wm:-}" ] || ! kill -0 "$wm" 2>/dev/null; then
+    openbox --sm-disable >/dev/null 2>&1 &
+    wm=$!
+  fi
+  managed && break
   sleep 0.05
 done
-if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+if ! managed; then
   echo "FAIL: the window manager did not start" >&2
   exit 1
 fi
