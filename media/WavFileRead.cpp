@@ -89,7 +89,7 @@ int CWavFileRead::OpenPostProc()
     Read(m_acDataID, 4);
     m_uiDataLength = static_cast<unsigned>(ReadData(4));
     const long long dataStart = Tell();
-    m_Window.SetData(dataStart, dataStart + m_uiDataLength, m_usBlockAlign);
+    m_Window.SetData(dataStart, dataStart + m_uiDataLength, m_usBlockAlign, GetFileSize());
 
     if (!m_bSkipMetadata)
     {

@@ -165,17 +165,21 @@ TEST(WavFileRead, AShortReadDeliversWhatIsLeftAndSilence)
     EXPECT_EQ(reader.SetCurSamplePosition(-3), 0);
 }
 
-TEST(WavFileRead, ATruncatedDataChunkFlagsAReadError)
+TEST(WavFileRead, ADataChunkLongerThanTheFileEndsWhereTheFileDoes)
 {
+    // A cut file, or one streamed with a size field it could not know: its
+    // frames are the ones the file holds, read to the end without an error.
     TempFolder folder;
     Bytes file = plainWav(100);
     const Bytes claimed = littleEndian(4000, 4); // data says 1,000 frames, 100 are there
     std::copy(claimed.begin(), claimed.end(), file.begin() + 40);
+    file.push_back(0x55); // and half a frame more
     CWavFileRead reader;
     ASSERT_EQ(reader.OpenFile(writeTemp(folder, "cut.wav", file).c_str()), 0);
+    EXPECT_EQ(reader.GetNumSamples(), 100);
     TestPlanes planes(1000);
     EXPECT_EQ(reader.ReadAudioData(planes.get(), 1000, 0), 100u);
-    EXPECT_TRUE(reader.AudioDataReadErrorOccured());
+    EXPECT_FALSE(reader.AudioDataReadErrorOccured());
     EXPECT_EQ(planes.data[0][100], 0);
 }
 
