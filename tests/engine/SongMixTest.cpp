@@ -59,6 +59,8 @@ TEST_F(SongMix, AOneChannelSongIsHeardOnBothSidesAtItsOwnLevel)
         const double right = mix.rms(1, 1.5, 3.0);
         EXPECT_NEAR(left, 0.354, 0.02) << song.getFileName();
         EXPECT_NEAR(right, left, 0.005) << song.getFileName();
+        RecordProperty(song.getFileExtension().substring(1).toStdString() + "LeftRight",
+                       std::to_string(left) + " " + std::to_string(right));
     }
 }
 
@@ -121,6 +123,7 @@ TEST_F(SongMix, AFileWhoseLengthFieldPromisesTooMuchPlaysAllItHoldsAndEnds)
         EXPECT_NEAR(player->GetTotalTimeAsSecond(), 3.0, 0.001);
         const HeardMix mix = listen(4.5);
         EXPECT_NEAR(mix.soundedUntil() - mix.soundedFrom(), 3.0, 0.02);
+        RecordProperty(std::string(what), std::to_string(mix.soundedUntil() - mix.soundedFrom()));
         EXPECT_TRUE(waitFor([&] { return host.ends.load() == 1; }));
         EXPECT_EQ(player->GetPlayingStatus(), CTUSongPlayerControl::kStopped);
         EXPECT_EQ(host.unreadable.load(), 0);
