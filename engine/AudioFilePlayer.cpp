@@ -59,6 +59,7 @@ void CAudioFilePlayerBase::SetPlayerInput(CAudioPlayerInput* source)
     source->GiveInternalProcessPriority();
     m_iSourceRate = static_cast<int>(source->GetSampleRate());
     m_dTotalTime = source->GetTotalTimeSecond();
+    m_bReadFailed.store(false);
     m_pSource.store(source);
     SetupConverter();
     m_Dynamics.SetTotalTimeSecond(m_dTotalTime);
@@ -364,6 +365,8 @@ void CAudioFilePlayerPcmOutput::StartThread(int priority)
 
 double CAudioFilePlayerPcmOutput::SetCurTimeSecond(double seconds)
 {
+    if (!std::isfinite(seconds))
+        return GetCurTimeSecond();
     {
         const ScopedSection reader(m_mReaderLock);
         double fadePosition = seconds;
@@ -397,7 +400,12 @@ bool CAudioFilePlayerPcmOutput::ReachedEndOfAudioFile()
     if (source == nullptr || m_Ring.GetBufferFilledSamples() >= 2)
         return false;
     const int state = m_iState.load();
-    return (state == kPlaying || state == kFastForward) && source->GetNumSamplesLeft() <= 0;
+    return (state == kPlaying || state == kFastForward) && !HasFramesToRead(*source);
+}
+
+bool CAudioFilePlayerPcmOutput::HasFramesToRead(CAudioPlayerInput& source) const
+{
+    return !m_bReadFailed.load() && source.GetNumSamplesLeft() > 0;
 }
 
 void CAudioFilePlayerPcmOutput::Run()
@@ -425,13 +433,10 @@ void CAudioFilePlayerPcmOutput::Run()
             }
             continue;
         }
-        if (source->AudioDataReadErrorOccured())
-        {
+        if (!m_bReadFailed.load() && source->AudioDataReadErrorOccured())
             FailReading();
-            break;
-        }
         const unsigned free = m_Ring.GetBufferWriteReadySamples();
-        const bool framesLeft = source->GetNumSamplesLeft() > 0;
+        const bool framesLeft = HasFramesToRead(*source);
         if (free > 128 && framesLeft)
         {
             WriteToBuffer(source);
@@ -444,23 +449,21 @@ void CAudioFilePlayerPcmOutput::Run()
     m_Ring.QuickReset();
 }
 
+// A file that can no longer be read (a drive gone, a file cut while it
+// plays) ends where its audio ended: what is buffered is still heard, then
+// the player is at its end. The source is read no more until another one is
+// set, so the owner hears of it once.
 void CAudioFilePlayerPcmOutput::FailReading()
 {
-    m_iState.store(kStopped);
-    {
-        const ScopedSection reader(m_mReaderLock);
-        m_pSource.store(nullptr);
-    }
+    m_bReadFailed.store(true);
     NotifyReadFailed();
-    const ScopedSection output(m_mOutputLock);
-    m_Ring.QuickReset();
 }
 
 void CAudioFilePlayerPcmOutput::WriteToBuffer(CAudioPlayerInput* source)
 {
     const unsigned short sourceChannels = std::min<unsigned short>(source->GetNumChannels(), 2);
-    for (unsigned short c = sourceChannels; c < 2; ++c)
-        m_DecodeBlock.Reset(c);
+    if (sourceChannels == 0)
+        m_DecodeBlock.Reset();
 
     const ScopedSection reader(m_mReaderLock);
     const int state = m_iState.load();
@@ -485,6 +488,10 @@ void CAudioFilePlayerPcmOutput::WriteToBuffer(CAudioPlayerInput* source)
         Sleep(1);
         return;
     }
+    // A one-channel song is heard in the middle: both channels carry it at
+    // the level it was recorded at.
+    if (sourceChannels == 1)
+        std::copy(planes[0], planes[0] + frames, planes[1]);
 
     if (source->GetBitsPerSample() == 1)
     {

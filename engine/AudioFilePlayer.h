@@ -130,6 +130,10 @@ public:
     int GetSourceSampleRate() const noexcept { return m_iSourceRate; }
     bool IsHeld() const noexcept { return m_bHold.load(); }
     bool HasSource() const noexcept { return m_pSource.load() != nullptr; }
+    // The source has been played to its end, or to where it could no
+    // longer be read.
+    bool HasPlayedToTheEnd() { return ReachedEndOfAudioFile(); }
+    bool HasReadFailed() const noexcept { return m_bReadFailed.load(); }
 
 protected:
     explicit CAudioFilePlayerBase(unsigned short channels);
@@ -157,6 +161,7 @@ protected:
     std::atomic<long long> m_llOutputFrames { 0 };
     std::atomic<bool> m_bHold { true };
     std::atomic<bool> m_bContinuous { false };
+    std::atomic<bool> m_bReadFailed { false }; // the source failed; it is read no more
     int m_iPreviewFramesLeft = 0;
     double m_dPlayFromStart = 0.0;
     std::atomic<double> m_dJumpedMarkerTime { -1.0 };
@@ -199,6 +204,7 @@ protected:
 
 private:
     void WriteToBuffer(CAudioPlayerInput* source);
+    bool HasFramesToRead(CAudioPlayerInput& source) const;
     void FailReading();
 
     CCriticalSection m_mReaderLock;

@@ -28,6 +28,13 @@ unsigned tapsPerPhase(int length, unsigned oversampling)
 }
 } // namespace
 
+int FsBandCutoff(double rate)
+{
+    constexpr int kCutoff = 22000;
+    const double scaled = rate * kCutoff / 44100.0;
+    return scaled < kCutoff ? std::max(1, static_cast<int>(scaled)) : kCutoff;
+}
+
 // Kaiser window ------------------------------------------------------------------
 
 CKaiserWindowCoeffs::CKaiserWindowCoeffs() = default;
@@ -443,7 +450,7 @@ struct SInterpolationRow
 SInterpolationRow interpolationPlan(unsigned workingRate, unsigned outputRate)
 {
     if (workingRate <= 48000)
-        return { 384, 22000, 16 };
+        return { 384, FsBandCutoff(workingRate), 16 };
     if (workingRate <= 96000)
         return outputRate <= 48000 ? SInterpolationRow { 384, 22000, 8 } : SInterpolationRow { 192, 30000, 8 };
     return outputRate <= 96000 ? SInterpolationRow { 384, 22000, 4 } : SInterpolationRow { 96, 40000, 4 };

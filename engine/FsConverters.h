@@ -13,6 +13,12 @@
 
 inline constexpr unsigned kFsMaxChannels = 8;
 
+// The converters' low-pass cut-off for a conversion from or to rate: 22,000
+// Hz, or below 44,100 Hz the same share of that rate, so that a slow rate's
+// images and aliases stay out of its band (22,000 Hz lies above its half
+// rate).
+int FsBandCutoff(double rate);
+
 // The Kaiser window. Coefficients are computed on demand.
 class CKaiserWindowCoeffs
 {

@@ -17,6 +17,7 @@
 #include "platform/vst/AudioEffect.h"
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
 
 namespace
@@ -33,6 +34,30 @@ bool IsMessageThread()
 } // namespace
 
 // --- the file player as the fill's source
+
+CTUAudioPlayerManager::FilePlayerSource::FilePlayerSource(CAudioFilePlayerPcmOutput& player,
+                                                          CTUAudioPlayerManager& owner)
+    : m_player(player), m_owner(owner)
+{
+    m_player.AddListener(this);
+}
+
+CTUAudioPlayerManager::FilePlayerSource::~FilePlayerSource()
+{
+    m_player.RemoveListener(this);
+}
+
+bool CTUAudioPlayerManager::FilePlayerSource::HasEnded()
+{
+    return m_player.HasPlayedToTheEnd();
+}
+
+// The file player tells it once per song, from its reader thread; the user
+// hears of it on the message thread.
+void CTUAudioPlayerManager::FilePlayerSource::OnAudioFileTransportReadFailed(CAudioFileTransport*)
+{
+    m_owner.PostToSelf(kMessageReadFailed);
+}
 
 int CTUAudioPlayerManager::FilePlayerSource::Decode(float** planes, int frames)
 {
@@ -95,7 +120,7 @@ CTUAudioPlayerManager::CTUAudioPlayerManager()
     m_pFilePlayer = std::make_unique<CAudioFilePlayerPcmOutput>(static_cast<unsigned short>(kChannels));
     m_pFilePlayer->SetOutputSampleRate(static_cast<float>(kRate));
     m_pFilePlayer->SetContinuousPlayback(true);
-    m_pSource = std::make_unique<FilePlayerSource>(*m_pFilePlayer);
+    m_pSource = std::make_unique<FilePlayerSource>(*m_pFilePlayer, *this);
 
     m_pDryRing = std::make_unique<CGRVRingBuffer<float>>(kChannels, m_iRingFrames);
     m_pProcessedRing = std::make_unique<CGRVRingBuffer<float>>(kChannels, m_iRingFrames);
@@ -396,6 +421,13 @@ void CTUAudioPlayerManager::FillPlayerBuffer(int attempts)
         return;
     if (!m_pFill->Fill(*m_pSource, m_pCanceler, range, attempts))
         m_bDecodingFinished.store(true);
+    if (range.shortened)
+    {
+        const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
+        m_transport.length = range.length;
+        m_transport.a = range.a;
+        m_transport.b = range.b;
+    }
 }
 
 double CTUAudioPlayerManager::ClearPlayerBuffer()
@@ -448,6 +480,10 @@ void CTUAudioPlayerManager::handleMessage(const juce::Message& message)
     case kMessageEnd:
         if (host != nullptr)
             host->NotifyStateUpdated("PlayerReachEOF");
+        break;
+    case kMessageReadFailed:
+        if (host != nullptr)
+            host->AlertSongFileUnreadable();
         break;
     default:
         break;
@@ -731,6 +767,10 @@ double CTUAudioPlayerManager::CurrentPosition()
 
 void CTUAudioPlayerManager::QueueSeek(double seconds)
 {
+    // A time that is no number (a typed sum of infinities) is no place in
+    // the song: the position stays where it is.
+    if (!std::isfinite(seconds))
+        return;
     const juce::ScopedLock lock(sm_mCritical);
     m_bDecodingFinished.store(false);
     const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
@@ -776,7 +816,7 @@ double CTUAudioPlayerManager::SetABStartPositionBySecond(double seconds)
     bool ab = false;
     {
         const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
-        a = std::clamp(seconds, 0.0, std::max(0.0, m_transport.length));
+        a = std::clamp(std::isfinite(seconds) ? seconds : m_transport.a, 0.0, std::max(0.0, m_transport.length));
         // Past B the start goes a second before it, never before the song.
         if (a > m_transport.b)
             a = std::max(0.0, m_transport.b - 1.0);
@@ -807,7 +847,8 @@ double CTUAudioPlayerManager::SetABEndPositionBySecond(double seconds, bool rese
     {
         const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
         a = m_transport.a;
-        b = std::max(a, std::clamp(seconds, 0.0, std::max(0.0, m_transport.length)));
+        b = std::max(a, std::clamp(std::isfinite(seconds) ? seconds : m_transport.b, 0.0,
+                                   std::max(0.0, m_transport.length)));
         m_transport.b = b;
         ab = m_transport.abEnabled;
     }

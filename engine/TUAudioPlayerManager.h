@@ -1,6 +1,7 @@
 #pragma once
 
 #include "effects/manager/TUSongPlayerControl.h"
+#include "engine/AudioFilePlayer.h"
 #include "engine/TUAudioProcessRecorder.h"
 #include "engine/TUEffectChanger.h"
 #include "engine/TUPlayerPull.h"
@@ -83,6 +84,9 @@ public:
     virtual bool IsSongPositionSliderDragging() { return false; }
     // A marker's program the effect manager refused; message thread.
     virtual void AlertItemNotCompatible(CTUItemData* /*item*/) {}
+    // The song's file stopped being readable while it played: the song has
+    // ended where its audio did; message thread.
+    virtual void AlertSongFileUnreadable() {}
     // A program a song brings along in its markers, for the library's master
     // list of its kind; message thread.
     virtual void AddProgramToLibrary(const juce::XmlElement& /*program*/, bool /*qxr*/) {}
@@ -131,6 +135,7 @@ public:
     static constexpr int kMessagePreviewControl = 111333;
     static constexpr int kMessageEndWhileRecording = 123456;
     static constexpr int kMessageEnd = 234567;
+    static constexpr int kMessageReadFailed = 345678;
     // Menu commands by their fixed identifiers.
     static constexpr int kCommandSongLoaded = 304;
     static constexpr int kCommandSongSpecific1 = 205;
@@ -322,17 +327,22 @@ private:
         double length = 0.0;
     };
 
-    // The file player as the fill sees it.
-    class FilePlayerSource : public CTUSongSource
+    // The file player as the fill sees it. It hears from the file player's
+    // reader thread when the song's file can no longer be read.
+    class FilePlayerSource : public CTUSongSource, public CAudioFileTransportListener
     {
     public:
-        explicit FilePlayerSource(CAudioFilePlayerPcmOutput& player) : m_player(player) {}
+        FilePlayerSource(CAudioFilePlayerPcmOutput& player, CTUAudioPlayerManager& owner);
+        ~FilePlayerSource() override;
         int Decode(float** planes, int frames) override;
         double GetCurTimeSecond() override;
         void SetCurTimeSecond(double seconds) override;
+        bool HasEnded() override;
+        void OnAudioFileTransportReadFailed(CAudioFileTransport*) override;
 
     private:
         CAudioFilePlayerPcmOutput& m_player;
+        CTUAudioPlayerManager& m_owner;
     };
 
     // The class lock taken from the player thread, given up when the thread

@@ -8,7 +8,6 @@
 namespace
 {
 constexpr int kConverterLength = 384;
-constexpr int kConverterCutoff = 22000;
 constexpr double kSideLobeAttenuation = 85.0;
 // Room past the last plane of the converted blocks: a converter may give one
 // frame more than the rate ratio promises over a block.
@@ -74,15 +73,6 @@ void pull(CTUPlayerPull* player, float** planes, int frames)
         zeroFrames(planes[0], frames);
         zeroFrames(planes[1], frames);
     }
-}
-
-// The converters' cut-off: 22,000 Hz, or for a device below 44,100 Hz the
-// same share of its own rate, so that a slow device's images and aliases
-// stay out of the band (22,000 Hz lies above such a device's half rate).
-int converterCutoff(double rate)
-{
-    const double scaled = rate * kConverterCutoff / 44100.0;
-    return scaled < kConverterCutoff ? std::max(1, static_cast<int>(scaled)) : kConverterCutoff;
 }
 
 // The interpolator's oversampling for an input at the device rate.
@@ -153,9 +143,9 @@ void CTUAudioProcessor::ApplySampleRate(double rate)
     if (m_pEffect != nullptr)
         m_pEffect->SetSampleRate(kInternalRate);
     m_outputConverter.SetFilterCoeffs(kConverterLength, static_cast<int>(kInternalRate), static_cast<float>(rate),
-                                      converterCutoff(rate), 16, 0.0);
+                                      FsBandCutoff(rate), 16, 0.0);
     m_inputConverter.SetFilterCoeffs(kConverterLength, static_cast<int>(rate), static_cast<float>(kInternalRate),
-                                     converterCutoff(rate), inputOversampling(rate), 0.0);
+                                     FsBandCutoff(rate), inputOversampling(rate), 0.0);
 }
 
 bool CTUAudioProcessor::IsDeviceRateInternal() const noexcept

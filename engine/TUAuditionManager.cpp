@@ -5,6 +5,9 @@
 #include "foundation/GRVResource.h"
 #include "foundation/GRVXmlFile.h"
 
+#include <algorithm>
+#include <cmath>
+
 // The base keeps a reference to the pass lock before the lock is built;
 // nothing takes it until the decoder starts below.
 CTUAuditionManager::CTUAuditionManager() : CTULoopPlayer("CTUAuditionManager", m_mPassLock)
@@ -117,7 +120,14 @@ void CTUAuditionManager::SetAuditionLevel(const juce::Uuid& id)
     for (auto* riff : m_pRiffs->getChildWithTagNameIterator("Riff"))
         if (juce::Uuid(riff->getStringAttribute("ID")) == id && effects != nullptr)
             if (auto* mixer = effects->GetVstInstance(7, 0, -1))
-                mixer->setParameter(4, static_cast<float>(riff->getDoubleAttribute("Level", kDefaultLevel)));
+            {
+                // The level counts the fader's travel in tenths: the
+                // mixer's parameter runs from closed (0) to full (1).
+                const double level = riff->getDoubleAttribute("Level", kDefaultLevel);
+                const double travel
+                    = std::clamp(std::isfinite(level) ? level / kFullLevel : kDefaultLevel / kFullLevel, 0.0, 1.0);
+                mixer->setParameter(4, static_cast<float>(travel));
+            }
 }
 
 bool CTUAuditionManager::SetRiffByMenuId(int menuId, bool play, bool)

@@ -26,7 +26,9 @@ class CTUAuditionManager : public CGRVSingleton<CTUAuditionManager>,
 {
 public:
     static constexpr int kDecoderPriority = 6;
+    // A riff's "Level": 0 closes its fader, 10 opens it fully (+6 dB).
     static constexpr double kDefaultLevel = 5.0;
+    static constexpr double kFullLevel = 10.0;
 
     ~CTUAuditionManager() override;
 

@@ -65,11 +65,11 @@ void CTUSongFill::Write(AudioEffect* canceler, int frames)
     m_processed.Write(processed, frames);
 }
 
-bool CTUSongFill::Fill(CTUSongSource& source, AudioEffect* canceler, const TUSongFillRange& range, int attempts)
+bool CTUSongFill::Fill(CTUSongSource& source, AudioEffect* canceler, TUSongFillRange& range, int attempts)
 {
-    const double end = range.abEnabled ? range.b : range.length;
     for (int attempt = 0; attempt < attempts; ++attempt)
     {
+        const double end = range.abEnabled ? range.b : range.length;
         {
             const CTUPlayerLock::ScopedLock lock(m_lock);
             if (m_dry.GetFill() > kHighWater)
@@ -89,8 +89,18 @@ bool CTUSongFill::Fill(CTUSongSource& source, AudioEffect* canceler, const TUSon
             {
                 const int decoded =
                     source.Decode(m_apDecoded, static_cast<int>(std::min<long long>(remaining, kBlockFrames)));
-                if (decoded < 1)
+                if (decoded < 1 && !source.HasEnded())
                     return true; // nothing read this time; the thread tries again
+                if (decoded < 1)
+                {
+                    // The audio ended before its time (a file cut short or
+                    // gone): the song ends, or repeats, where it ended.
+                    range.length = std::min(range.length, t);
+                    range.b = std::min(range.b, range.length);
+                    range.a = std::min(range.a, range.b);
+                    range.shortened = true;
+                    continue;
+                }
                 Write(canceler, decoded);
                 continue;
             }

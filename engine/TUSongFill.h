@@ -20,6 +20,9 @@ public:
     virtual int Decode(float** planes, int frames) = 0;
     virtual double GetCurTimeSecond() = 0;
     virtual void SetCurTimeSecond(double seconds) = 0;
+    // True once the source has given all the audio it has: its end, or where
+    // its file could no longer be read.
+    virtual bool HasEnded() { return false; }
 };
 
 // What the fill needs to know of the transport; the player copies it under
@@ -31,6 +34,9 @@ struct TUSongFillRange
     double b = 0.0;
     double length = 0.0;
     int repeatMode = 0;
+    // Set by the fill when the audio ended before the length: the length
+    // (and B) then end where the audio did, for the player to take over.
+    bool shortened = false;
 };
 
 // The player thread's side of the song's two rings: decodes the song, runs
@@ -53,7 +59,7 @@ public:
 
     // Up to attempts decode blocks; false once the decoding has passed the
     // end (the song's, or B, plus the canceler's tail unless it repeats).
-    bool Fill(CTUSongSource& source, AudioEffect* canceler, const TUSongFillRange& range, int attempts);
+    bool Fill(CTUSongSource& source, AudioEffect* canceler, TUSongFillRange& range, int attempts);
 
     // The decode position: the source's time and the tail written after it.
     double GetDecodeTime(CTUSongSource& source) const;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -85,7 +86,10 @@ void CTUSongPull::ProcessPart(TUSongTransport& transport, bool qxrBypass, float*
     // The time is a sum of many steps: a millionth of a frame of rounding
     // must not cost the song its last frame.
     const double restFrames = std::trunc((audibleEnd - transport.curTime) * kRate + 1.0e-6);
-    const int backlog = static_cast<int>(m_llPushed - m_stretcher.GetTimePos());
+    // Both positions count from the last seek and pass 2^31 in a long loop;
+    // their difference, the input the stretcher still holds, is small.
+    const long long held = m_llPushed - m_stretcher.GetTimePos();
+    const int backlog = static_cast<int>(std::clamp<long long>(held, 0, std::numeric_limits<int>::max()));
     const bool isShort = m_processed.GetFill() < need;
 
     // Near the end a short ring is forgiven while the stretcher still holds

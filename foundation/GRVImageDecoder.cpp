@@ -1,10 +1,12 @@
 #include "foundation/GRVImageDecoder.h"
 
+#include <gif_lib.h>
 #include <png.h>
 
 #include <cstdio> // jpeglib.h needs FILE declared first
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <vector>
@@ -123,7 +125,160 @@ juce::Image decodeJpeg(const void* data, std::size_t size)
     jpeg_destroy_decompress(&info);
     return ok ? toImage(pixels, width, height, false) : juce::Image();
 }
+// giflib reads through a callback and reports every error by its return
+// value; nothing jumps.
+struct GifBytes
+{
+    const unsigned char* data;
+    std::size_t size;
+    std::size_t at;
+};
+
+int readGifBytes(GifFileType* gif, GifByteType* into, int wanted)
+{
+    auto& bytes = *static_cast<GifBytes*>(gif->UserData);
+    const std::size_t n = std::min(static_cast<std::size_t>(std::max(wanted, 0)), bytes.size - bytes.at);
+    std::memcpy(into, bytes.data + bytes.at, n);
+    bytes.at += n;
+    return static_cast<int>(n);
+}
+
+// The first frame's index rows, deinterlaced, and its transparent index
+// (-1 for none); false for damaged data.
+bool readFirstGifFrame(GifFileType* gif, std::vector<GifByteType>& indices, int& transparent)
+{
+    transparent = NO_TRANSPARENT_COLOR;
+    for (;;)
+    {
+        GifRecordType record = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif, &record) != GIF_OK)
+            return false;
+        if (record == TERMINATE_RECORD_TYPE)
+            return false;
+        if (record == EXTENSION_RECORD_TYPE)
+        {
+            int code = 0;
+            GifByteType* block = nullptr;
+            if (DGifGetExtension(gif, &code, &block) != GIF_OK)
+                return false;
+            GraphicsControlBlock control {};
+            if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr
+                && DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK)
+                transparent = control.TransparentColor;
+            while (block != nullptr)
+                if (DGifGetExtensionNext(gif, &block) != GIF_OK)
+                    return false;
+            continue;
+        }
+        if (record != IMAGE_DESC_RECORD_TYPE)
+            continue;
+        if (DGifGetImageDesc(gif) != GIF_OK)
+            return false;
+        const GifImageDesc& frame = gif->Image;
+        if (!sizeAccepted(static_cast<std::size_t>(std::max(frame.Width, 0)),
+                          static_cast<std::size_t>(std::max(frame.Height, 0))))
+            return false;
+        const auto width = static_cast<std::size_t>(frame.Width);
+        indices.assign(width * static_cast<std::size_t>(frame.Height), 0);
+        const auto readRow = [&](int y) {
+            return DGifGetLine(gif, indices.data() + width * static_cast<std::size_t>(y), frame.Width) == GIF_OK;
+        };
+        if (frame.Interlace)
+        {
+            // Four passes: every eighth row from 0 and from 4, every fourth
+            // from 2, every second from 1.
+            constexpr int kStart[] = { 0, 4, 2, 1 };
+            constexpr int kStep[] = { 8, 8, 4, 2 };
+            for (int pass = 0; pass < 4; ++pass)
+                for (int y = kStart[pass]; y < frame.Height; y += kStep[pass])
+                    if (!readRow(y))
+                        return false;
+        }
+        else
+            for (int y = 0; y < frame.Height; ++y)
+                if (!readRow(y))
+                    return false;
+        return true;
+    }
+}
+
+// The first frame of a GIF, transparent where its control block says.
+juce::Image decodeGif(const void* data, std::size_t size)
+{
+    GifBytes bytes { static_cast<const unsigned char*>(data), size, 0 };
+    int error = 0;
+    GifFileType* gif = DGifOpen(&bytes, &readGifBytes, &error);
+    if (gif == nullptr)
+        return {};
+    std::vector<GifByteType> indices;
+    int transparent = NO_TRANSPARENT_COLOR;
+    juce::Image image;
+    if (readFirstGifFrame(gif, indices, transparent))
+    {
+        const ColorMapObject* map = gif->Image.ColorMap != nullptr ? gif->Image.ColorMap : gif->SColorMap;
+        const int colours = map != nullptr ? map->ColorCount : 0;
+        const int width = gif->Image.Width;
+        const int height = gif->Image.Height;
+        std::vector<unsigned char> pixels(indices.size() * 4, 0);
+        for (std::size_t i = 0; i < indices.size(); ++i)
+        {
+            const int index = indices[i];
+            // An index past the colour table shows as nothing.
+            if (index == transparent || index >= colours)
+                continue;
+            const GifColorType& colour = map->Colors[index];
+            pixels[4 * i] = colour.Red;
+            pixels[4 * i + 1] = colour.Green;
+            pixels[4 * i + 2] = colour.Blue;
+            pixels[4 * i + 3] = 255;
+        }
+        image = toImage(pixels, width, height, true);
+    }
+    DGifCloseFile(gif, &error);
+    return image;
+}
 } // namespace
+
+juce::Rectangle<int> CGRVImageDecoder::DeclaredSize(const void* data, std::size_t size)
+{
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    if (bytes == nullptr)
+        return {};
+    const auto big16 = [bytes](std::size_t at) { return (bytes[at] << 8) | bytes[at + 1]; };
+    if (startsWith(data, size, "\x89PNG\r\n\x1a\n", 8) && size >= 24)
+    {
+        const auto word = [bytes](std::size_t at) {
+            return (int) juce::jmin<juce::uint32>(0x7FFFFFFF, juce::ByteOrder::bigEndianInt(bytes + at));
+        };
+        return { word(16), word(20) };
+    }
+    if ((startsWith(data, size, "GIF87a", 6) || startsWith(data, size, "GIF89a", 6)) && size >= 10)
+        return { (int) juce::ByteOrder::littleEndianShort(bytes + 6), (int) juce::ByteOrder::littleEndianShort(bytes + 8) };
+    if (size >= 4 && bytes[0] == 0xFF && bytes[1] == 0xD8)
+    {
+        // Walk the segments to the first start-of-frame marker.
+        std::size_t at = 2;
+        while (at + 4 <= size)
+        {
+            if (bytes[at] != 0xFF)
+                return {};
+            const unsigned char marker = bytes[at + 1];
+            if (marker == 0xFF)
+            {
+                ++at;
+                continue;
+            }
+            const auto length = static_cast<std::size_t>(big16(at + 2));
+            const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+            if (startOfFrame)
+                return at + 9 > size ? juce::Rectangle<int>() : juce::Rectangle<int>(big16(at + 7), big16(at + 5));
+            if (length < 2)
+                return {};
+            at += 2 + length;
+        }
+    }
+    return {};
+}
 
 juce::Image CGRVImageDecoder::Decode(const void* data, std::size_t size)
 {
@@ -133,5 +288,7 @@ juce::Image CGRVImageDecoder::Decode(const void* data, std::size_t size)
         return decodePng(data, size);
     if (startsWith(data, size, "\xff\xd8\xff", 3))
         return decodeJpeg(data, size);
+    if (startsWith(data, size, "GIF87a", 6) || startsWith(data, size, "GIF89a", 6))
+        return decodeGif(data, size);
     return {};
 }

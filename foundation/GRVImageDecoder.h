@@ -4,12 +4,11 @@
 
 #include <cstddef>
 
-// Decodes PNG and JPEG images from bytes through libpng and libjpeg with
-// their errors caught here, so that a damaged or hostile file gives the null
-// image and never takes the program down (the framework's own readers over
-// the system libraries do not survive a library error). GIF is not read:
-// the framework's decoder indexes out of its tables on damaged files, and no
-// bundle carries one.
+// Decodes PNG, JPEG and GIF images from bytes through libpng, libjpeg and
+// giflib with their errors caught here, so that a damaged or hostile file
+// gives the null image and never takes the program down (the framework's own
+// readers do not survive a library error, and its GIF decoder indexes out of
+// its tables on damaged files). Of a GIF the first frame is read.
 class CGRVImageDecoder
 {
 public:
@@ -19,4 +18,9 @@ public:
     // The image (ARGB when it has transparency, RGB otherwise); the null
     // image for anything damaged, too large or of another format.
     static juce::Image Decode(const void* data, std::size_t size);
+
+    // The pixel size a picture of a kind Decode reads declares in its header,
+    // before anything is decoded (a GIF's screen); empty for other bytes or a
+    // header cut short.
+    static juce::Rectangle<int> DeclaredSize(const void* data, std::size_t size);
 };

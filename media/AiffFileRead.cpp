@@ -84,7 +84,7 @@ int CAiffFileRead::OpenPostProc()
     // The length comes from COMM's frame count, not from the SSND length.
     const long long start = Tell() + m_uiOffset;
     const long long length = static_cast<long long>(m_uiSampleFrames) * GetBlockAlign();
-    m_Window.SetData(start, start + length, GetBlockAlign());
+    m_Window.SetData(start, start + length, GetBlockAlign(), GetFileSize());
     if (!m_bSkipMetadata)
     {
         SetupMetaData();

@@ -131,6 +131,8 @@ int CJpegFileRead::OpenFile(const wchar_t* path) { return OpenChecked(path, 10, 
 
 int CPngFileRead::OpenFile(const wchar_t* path) { return OpenChecked(path, 4, &CImageUtil::IsPNG); }
 
+int CGifFileRead::OpenFile(const wchar_t* path) { return OpenChecked(path, 6, &CImageUtil::IsGIF); }
+
 CAudioFileAttachedPictureRead::CAudioFileAttachedPictureRead() = default;
 CAudioFileAttachedPictureRead::~CAudioFileAttachedPictureRead() = default;
 

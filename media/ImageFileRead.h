@@ -63,6 +63,12 @@ public:
     int OpenFile(const wchar_t* path) override;
 };
 
+class CGifFileRead : public CStandardImageFileReadBase
+{
+public:
+    int OpenFile(const wchar_t* path) override;
+};
+
 // The picture attached to an audio file's tag.
 class CAudioFileAttachedPictureRead : public CImageFileReadBase
 {

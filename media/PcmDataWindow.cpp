@@ -4,8 +4,11 @@
 
 #include <algorithm>
 
-void CPcmDataWindow::SetData(long long start, long long end, unsigned blockAlign)
+void CPcmDataWindow::SetData(long long start, long long end, unsigned blockAlign, long long fileSize)
 {
+    end = std::min(end, fileSize);
+    if (blockAlign != 0 && end > start)
+        end = start + (end - start) / blockAlign * blockAlign;
     m_llDataStart = m_llExtStart = start;
     m_llDataEnd = m_llExtEnd = std::max(start, end);
     m_uiBlockAlign = blockAlign;

@@ -17,7 +17,10 @@ public:
     using Decoder = unsigned (*)(void* context, const unsigned char* bytes, int** planes, unsigned frames,
                                  unsigned offset);
 
-    void SetData(long long start, long long end, unsigned blockAlign);
+    // The data lies from start to end, but never past the end of the file:
+    // a length field that promises more (a stream written without knowing
+    // its length, a file cut short) leaves the frames the file holds.
+    void SetData(long long start, long long end, unsigned blockAlign, long long fileSize);
     // Sizes the buffer (whole frames) and empties it; allocates only when the
     // size changes, so reopening a file of the same shape allocates nothing.
     void AllocateBuffer(unsigned bytes);

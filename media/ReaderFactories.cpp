@@ -96,6 +96,7 @@ CImageFileReadBase* TarnbyFileUtil::CreateImageFileReadObject(const wchar_t* pat
         { kAnyExtension, [] { return new CAudioFileAttachedPictureRead(); } },
         { { L"jpg", L"jpeg", L"" }, [] { return new CJpegFileRead(); } },
         { { L"png", L"" }, [] { return new CPngFileRead(); } },
+        { { L"gif", L"" }, [] { return new CGifFileRead(); } },
     };
     return firstThatOpens(path, kCandidates);
 }

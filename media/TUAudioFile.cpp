@@ -38,6 +38,18 @@ std::unique_ptr<CAudioFileReadBase> openByExtension(const juce::String& path)
     return std::unique_ptr<CAudioFileReadBase>(TarnbyFileUtil::CreateAudioFileReadObject(wide.c_str(), true));
 }
 
+// The kind of a song the compressed reader plays: "AAC" or "ALAC"; none for
+// anything else.
+juce::String compressedKind(CAudioFileReadBase* reader)
+{
+    const juce::String format(reader != nullptr ? reader->GetFormatUniqueID() : "");
+    if (format.equalsIgnoreCase("AAC"))
+        return "AAC";
+    if (format.equalsIgnoreCase("ALAC"))
+        return "ALAC";
+    return {};
+}
+
 juce::String fromWide(const wchar_t* text)
 {
     return juce::String(juce::CharPointer_UTF32(reinterpret_cast<const juce::juce_wchar*>(text)));
@@ -262,25 +274,36 @@ unsigned readBig16(const unsigned char* p)
     return (unsigned(p[0]) << 8) | unsigned(p[1]);
 }
 
-// An MP4 song, read from its atoms directly.
+// An MP4 song of AAC or Apple Lossless ("AAC", "ALAC"), read from its
+// atoms directly; a song without them (a bare AAC stream) takes its rate and
+// length from the reader that plays it.
 class CTUAACFile : public CTUAudioFile
 {
 public:
-    explicit CTUAACFile(const juce::String& path) : CTUAudioFile(path), m_stream(juce::File(path))
+    CTUAACFile(const juce::String& path, const char* kind)
+        : CTUAudioFile(path), m_pKind(kind), m_stream(juce::File(path))
     {
         if (!m_stream.openedOk())
             return;
         m_llFileSize = m_stream.getTotalLength();
         Parse();
+        if (m_uiSampleRate == 0 || GetTotalSampleFrames() == 0)
+            if (auto reader = openByExtension(path))
+            {
+                m_uiSampleRate = reader->GetSampleRate();
+                m_llReaderFrames = reader->GetNumSamples();
+            }
     }
 
     using CTUAudioFile::GetMetaDataAsString;
     bool IsValid() const override { return m_bValid; }
-    juce::String GetKindAsString() const override { return "AAC"; }
+    juce::String GetKindAsString() const override { return m_pKind; }
     double GetSampleRate() const override { return m_uiSampleRate; }
 
     long long GetTotalSampleFrames() const override
     {
+        if (m_llReaderFrames > 0)
+            return m_llReaderFrames;
         // The movie's duration counts in its own time scale, which is seldom
         // the sample rate (600 or 1000 in most files): convert it to frames.
         if (m_llDuration != 0)
@@ -295,7 +318,7 @@ public:
     {
         const std::pair<const char*, juce::String> texts[] = {
             { "Time", GetTimeText() },
-            { "Kind", "AAC" },
+            { "Kind", m_pKind },
             { "Path", GetPath() },
             { "Name", m_sTitle },
             { "Artist", m_sArtist },
@@ -355,7 +378,7 @@ public:
             if (e + 1 < elements.size())
             {
                 const juce::String type = elements[e].toLowerCase();
-                const int extra = type == "meta" ? 4 : type == "stsd" ? 8 : type == "mp4a" ? 28 : 0;
+                const int extra = type == "meta" ? 4 : type == "stsd" ? 8 : type == "mp4a" || type == "alac" ? 28 : 0;
                 m_stream.setPosition(m_stream.getPosition() + extra);
             }
         }
@@ -389,9 +412,11 @@ private:
                 m_llMilliseconds = m_llDuration * thousand / scale;
             }
         }
-        if (const long long mp4a = DrillToAtom("moov:trak:mdia:minf:stbl:stsd:mp4a", size);
-            mp4a >= 0 && ReadAt(mp4a + 32, bytes, 2))
-            m_uiSampleRate = readBig16(bytes);
+        // The rate sits at the same place in every audio sample entry.
+        for (const char* entry : { "moov:trak:mdia:minf:stbl:stsd:mp4a", "moov:trak:mdia:minf:stbl:stsd:alac" })
+            if (const long long sample = DrillToAtom(entry, size);
+                m_uiSampleRate == 0 && sample >= 0 && ReadAt(sample + 32, bytes, 2))
+                m_uiSampleRate = readBig16(bytes);
         if (m_llMilliseconds >= 1)
             if (DrillToAtom("mdat", size) >= 0)
                 m_uiBitRate = m_llMilliseconds < 1000
@@ -463,9 +488,11 @@ private:
         }
     }
 
+    const char* m_pKind;
     juce::FileInputStream m_stream;
     long long m_llFileSize = 0;
     bool m_bValid = false;
+    long long m_llReaderFrames = 0;
     juce::String m_sTitle, m_sArtist, m_sAlbumArtist, m_sAlbum, m_sGenre, m_sComment, m_sComposer, m_sGrouping,
         m_sTextGenre;
     int m_iYear = 0, m_iTrack = 0, m_iTotalTracks = 0, m_iDisc = 0, m_iTotalDiscs = 0;
@@ -503,8 +530,10 @@ juce::String CTUAudioFile::GetFileKind(const juce::String& path)
     auto is = [&head](int offset, const char* text) { return std::memcmp(head + offset, text, std::strlen(text)) == 0; };
     if (is(0, "ID3"))
         return "MP3";
-    if (is(4, "ftyp") && (is(8, "mp42") || is(8, "M4A ")))
-        return openByExtension(path) != nullptr ? "AAC" : juce::String();
+    // An MP4 of any brand ("M4A ", "mp42", the "isom" of most tools): the
+    // reader that plays it names what it holds.
+    if (is(4, "ftyp"))
+        return compressedKind(openByExtension(path).get());
     if (is(0, "\x30\x26\xb2\x75\x8e\x66\xcf\x11"))
         return "WMA";
     if (is(0, "FORM") && is(8, "AIFF"))
@@ -522,6 +551,7 @@ juce::String CTUAudioFile::GetFileKind(const juce::String& path)
             return "WAVE";
         if (format.equalsIgnoreCase("AIFF"))
             return "AIFF";
+        return compressedKind(reader.get());
     }
     return {};
 }
@@ -538,8 +568,8 @@ std::unique_ptr<CTUAudioFile> TUCreateAudioFileOfKind(const juce::String& path, 
         return file;
     if (kind == "MP3")
         file = std::make_unique<CTUMP3File>(path);
-    else if (kind == "AAC")
-        file = std::make_unique<CTUAACFile>(path);
+    else if (kind == "AAC" || kind == "ALAC")
+        file = std::make_unique<CTUAACFile>(path, kind == "AAC" ? "AAC" : "ALAC");
     else if (kind == "WAVE")
         file = std::make_unique<CTUWaveFile>(path, "WAVE");
     else if (kind == "AIFF")

@@ -89,7 +89,7 @@ int CWavFileRead::OpenPostProc()
     Read(m_acDataID, 4);
     m_uiDataLength = static_cast<unsigned>(ReadData(4));
     const long long dataStart = Tell();
-    m_Window.SetData(dataStart, dataStart + m_uiDataLength, m_usBlockAlign);
+    m_Window.SetData(dataStart, dataStart + m_uiDataLength, m_usBlockAlign, GetFileSize());
 
     if (!m_bSkipMetadata)
     {
@@ -159,13 +159,25 @@ bool CWavFileRead::ReadListInfoChunk()
     return true;
 }
 
+// The tag is a chunk of the file's top level, as other writers and ours
+// store it (some name it "ID3 "); files of earlier versions of ours hold it
+// inside the INFO list.
 bool CWavFileRead::ReadListInfoID3v2Chunk()
 {
     m_llID3v2Start = 0;
-    // Without an INFO list the search starts at the RIFF header, whose
-    // length covers the whole file, so a tag at the top level is not found.
+    for (const char* id : { "id3 ", "ID3 " })
+    {
+        Seek(m_llRiffBodyStart, 0);
+        if (FindChunk8(id, -1) != 0)
+        {
+            m_llID3v2Start = Tell() + 8;
+            return true;
+        }
+    }
+    if (m_llListInfoStart == 0)
+        return false;
     Seek(m_llListInfoStart, 0);
-    if (FindChunk8("id3 ", -1) == 0)
+    if (FindChunk8("id3 ", m_llListInfoEnd - m_llListInfoStart) == 0)
         return false;
     m_llID3v2Start = Tell() + 8;
     return true;
@@ -197,9 +209,8 @@ void CWavFileRead::ReadListInfoTexts(bool onlyWhenEmpty)
 void CWavFileRead::SetupMetaData()
 {
     m_MetadataTag.Clear();
-    if (m_llListInfoStart == 0)
-        return;
-    ReadListInfoTexts(false);
+    if (m_llListInfoStart != 0)
+        ReadListInfoTexts(false);
     ReadID3v2Metadata();
 }
 

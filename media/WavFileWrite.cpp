@@ -52,18 +52,6 @@ unsigned CWavFileWrite::CListInfoChunkCreate::CreateLocalChunk(const std::string
     return length + 8 + zeros;
 }
 
-unsigned CWavFileWrite::CListInfoChunkCreate::CreateID3v2LocalChunk(const char* id, const MetadataTag& record)
-{
-    CID3v2_3Create tag;
-    CreateID3v2TagOfRecord(record, tag);
-    const unsigned size = tag.GetBufFilledSize();
-    MoveToEnd();
-    Write(id, 4);
-    WriteData(size, 4);
-    Write(tag.GetBufferPtr(), size);
-    UpdateListLength();
-    return size + 8;
-}
 
 CWavFileWrite::~CWavFileWrite() { CloseFile(); }
 
@@ -176,9 +164,24 @@ void CWavFileWrite::WriteListInfoChunk()
             continue;
         list.CreateLocalChunk(m_MetadataTag.GetMetadataText(text.key), text.id);
     }
-    list.CreateID3v2LocalChunk("id3 ", m_MetadataTag);
     if (list.GetBufFilledSize() > kListHeaderSize)
         Write(list.GetBufferPtr(), list.GetBufFilledSize());
+}
+
+// The whole record, every text whatever its letters, as an ID3v2 tag in a
+// chunk of its own at the top level, where other programs look for it.
+void CWavFileWrite::WriteID3v2Chunk()
+{
+    CID3v2_3Create tag;
+    CreateID3v2TagOfRecord(m_MetadataTag, tag);
+    const unsigned size = tag.GetBufFilledSize();
+    CBinaryFileWriteBuffer chunk;
+    chunk.Write("id3 ", 4);
+    chunk.WriteDataLittleEndian(size, 4);
+    chunk.Write(tag.GetBufferPtr(), size);
+    if (size % 2 == 1)
+        chunk.WriteDataLittleEndian(0, 1); // chunks start on even offsets
+    Write(chunk.GetBufferPtr(), chunk.GetBufFilledSize());
 }
 
 void CWavFileWrite::WriteFooter()
@@ -186,6 +189,7 @@ void CWavFileWrite::WriteFooter()
     MoveToEnd();
     WriteCuePointsChunk();
     WriteListInfoChunk();
+    WriteID3v2Chunk();
 }
 
 void CWavFileWrite::CloseFile()

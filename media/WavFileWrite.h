@@ -25,7 +25,6 @@ public:
         // An empty text or one outside printable ASCII adds nothing. Returns
         // the bytes added.
         unsigned CreateLocalChunk(const std::string& utf8, const char* id);
-        unsigned CreateID3v2LocalChunk(const char* id, const MetadataTag& record);
 
     private:
         void UpdateListLength();
@@ -60,6 +59,7 @@ private:
     void FlushBuffer();
     void WriteCuePointsChunk();
     void WriteListInfoChunk();
+    void WriteID3v2Chunk();
 
     long long m_llFmtPosition = 0;
     long long m_llDataStart = 0;

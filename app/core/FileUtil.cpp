@@ -3,6 +3,7 @@
 #include "foundation/TextUtil.h"
 #include "platform/FileSystem.h"
 
+#include <cstring>
 #include <cwchar>
 #include <vector>
 
@@ -53,4 +54,10 @@ bool CImageUtil::IsJPEG(const unsigned char* data, long long length)
 bool CImageUtil::IsPNG(const unsigned char* data, long long length)
 {
     return data != nullptr && length >= 4 && data[1] == 'P' && data[2] == 'N' && data[3] == 'G';
+}
+
+bool CImageUtil::IsGIF(const unsigned char* data, long long length)
+{
+    return data != nullptr && length >= 6
+           && (std::memcmp(data, "GIF87a", 6) == 0 || std::memcmp(data, "GIF89a", 6) == 0);
 }

@@ -28,4 +28,7 @@ public:
 
     // At least 4 bytes with "PNG" in bytes 1 to 3; byte 0 is not examined.
     static bool IsPNG(const unsigned char* data, long long length);
+
+    // At least 6 bytes "GIF87a" or "GIF89a".
+    static bool IsGIF(const unsigned char* data, long long length);
 };

@@ -58,7 +58,9 @@ int leadingInteger(const juce::String& text)
 }
 } // namespace
 
-const juce::StringArray CTUUtilities::m_asFileExtForMusic { ".aif", ".aiff", ".wav", ".wave", ".mp3", ".m4a" };
+// Every song kind the players read: MP4 files of AAC or Apple Lossless under
+// any of their names, and bare AAC streams.
+const juce::StringArray CTUUtilities::m_asFileExtForMusic { ".aif", ".aiff", ".wav", ".wave", ".mp3", ".m4a", ".mp4", ".aac" };
 const juce::StringArray CTUUtilities::m_asFileExtForEffect { ".tug" };
 const juce::StringArray CTUUtilities::m_asFileExtForQXR { ".qxr" };
 
@@ -116,7 +118,7 @@ juce::String CTUUtilities::GetFileType(const juce::File& file)
 
 juce::String CTUUtilities::removeExtention(const juce::String& name)
 {
-    for (const char* extension : { ".aif", ".aiff", ".wav", ".wave", ".mp3", ".m4a", ".wma", ".pcm" })
+    for (const char* extension : { ".aif", ".aiff", ".wav", ".wave", ".mp3", ".m4a", ".mp4", ".aac", ".wma", ".pcm" })
         if (name.endsWithIgnoreCase(extension))
             return name.dropLastCharacters(static_cast<int>(std::strlen(extension)));
     return name;
@@ -125,7 +127,7 @@ juce::String CTUUtilities::removeExtention(const juce::String& name)
 juce::String Tumbra::removeAudioFileExtension(const juce::String& name)
 {
     const juce::String trimmed = name.trimEnd();
-    for (const char* extension : { ".aiff", ".aif", ".wave", ".wav", ".mp3", ".m4a", ".wma" })
+    for (const char* extension : { ".aiff", ".aif", ".wave", ".wav", ".mp3", ".m4a", ".mp4", ".aac", ".wma" })
         if (trimmed.endsWithIgnoreCase(extension))
             return trimmed.dropLastCharacters(static_cast<int>(std::strlen(extension)));
     return trimmed;

@@ -81,7 +81,7 @@ public:
 namespace Tumbra
 {
 // The name without a trailing audio extension (".aif", ".aiff", ".wav",
-// ".wave", ".mp3", ".m4a", ".wma", any letter case), trailing white space
+// ".wave", ".mp3", ".m4a", ".mp4", ".aac", ".wma", any letter case), trailing white space
 // trimmed first: the display name of an imported song without a title.
 juce::String removeAudioFileExtension(const juce::String& name);
 } // namespace Tumbra

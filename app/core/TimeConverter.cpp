@@ -70,6 +70,11 @@ juce::String TimeConverter::ConvertSecondToTimeString2(double seconds, TUTimeStr
 
 double TimeConverter::ConvertTimeStringToSecond(const juce::String& text)
 {
+    return ReadTimeString(text).value_or(0.0);
+}
+
+std::optional<double> TimeConverter::ReadTimeString(const juce::String& text)
+{
     const int lastStop = text.lastIndexOfChar('.');
     const juce::String fractionText = lastStop >= 0 ? text.substring(lastStop + 1) : juce::String();
     const int firstStop = text.indexOfChar('.');
@@ -89,7 +94,10 @@ double TimeConverter::ConvertTimeStringToSecond(const juce::String& text)
     for (int i = 0; i < fractionText.length(); ++i)
         fraction /= 10.0;
 
-    return field(hoursText) * 3600.0 + field(minutesText) * 60.0 + field(secondsText) + fraction;
+    const double seconds = field(hoursText) * 3600.0 + field(minutesText) * 60.0 + field(secondsText) + fraction;
+    if (!std::isfinite(seconds))
+        return std::nullopt;
+    return seconds;
 }
 
 juce::String TimeConverter::ConvertTimeToDateTimeString(const juce::Time& time)

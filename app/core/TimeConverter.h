@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 namespace Tumbra
 {
 // Song positions as the texts of the player and timeline views, and back;
@@ -33,8 +35,11 @@ public:
     // The same with two-digit minutes below one hour ("mm:ss").
     static juce::String ConvertSecondToTimeString2(double seconds, TUTimeStringFormats format);
 
-    // Reads "[[h:]m:]s[.fraction]"; empty or non-numeric fields count 0, so
-    // it never fails. A fraction "05" is 0.05.
+    // Reads "[[h:]m:]s[.fraction]"; empty or non-numeric fields count 0. A
+    // fraction "05" is 0.05. Nothing when the fields sum to no finite time
+    // ("1e308:-1e308:0").
+    static std::optional<double> ReadTimeString(const juce::String& text);
+    // The same, never failing: a text of no finite time counts 0.
     static double ConvertTimeStringToSecond(const juce::String& text);
 
     // Local date and time as "YYYY/MM/DD hh:mm:ss".

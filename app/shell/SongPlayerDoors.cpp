@@ -80,6 +80,10 @@ public:
     {
         OnMessageThread([] { Tumbra::DialogManager::alertItemNotCompatible(); });
     }
+    void AlertSongFileUnreadable() override
+    {
+        OnMessageThread([] { Tumbra::DialogManager::alertSongFileUnreadable(); });
+    }
     void InvokeCommand(int id) override
     {
         if (auto* commands = CommandManager::sm_pInstance)

@@ -225,6 +225,12 @@ void DialogManager::alertItemNotCompatible()
          text("AlertDialogWindow_IncompatibleProgram_Message"));
 }
 
+void DialogManager::alertSongFileUnreadable()
+{
+    tell(juce::MessageBoxIconType::WarningIcon, translated("AlertDialogWindow_SongFileUnreadable_Title"),
+         translated("AlertDialogWindow_SongFileUnreadable_Message"));
+}
+
 void DialogManager::alertNoOldLibrary()
 {
     tell(juce::MessageBoxIconType::InfoIcon, translated("AlertNoOldLibraryTitle"), translated("AlertNoOldLibraryMsg"));

@@ -91,6 +91,8 @@ public:
     // Message boxes.
     static void alertCannotUpload(const juce::String& name);
     static void alertItemNotCompatible();
+    // The playing song's file could no longer be read; the song has ended.
+    static void alertSongFileUnreadable();
     static void alertNoOldLibrary();
     static void alertNoAutoChangeSongsInOldLibrary();
     // The CD import is done: titled with the disc's name, one Close button.

@@ -40,10 +40,6 @@ juce::String filterOf(const juce::StringArray& extensions)
     return filter;
 }
 
-int bigEndian16(const unsigned char* p)
-{
-    return (p[0] << 8) | p[1];
-}
 } // namespace
 
 ImportRestriction* ImportRestriction::s_pInstance = nullptr;
@@ -58,7 +54,7 @@ ImportRestriction& ImportRestriction::get()
 ImportRestriction::ImportRestriction()
     : m_sampleRates({ 44100, 48000, 88200, 96000, 176400, 192000, 2822400, 5644800 }),
       m_channelCounts({ 1, 2 }),
-      m_imageExtensions({ "jpg", "jpeg", "png" })
+      m_imageExtensions({ "jpg", "jpeg", "png", "gif" })
 {
     m_artworkExtensions = m_imageExtensions;
     for (const char* name : kRestrictionFormats)
@@ -161,44 +157,7 @@ void FileImageComponent::timerCallback()
 
 juce::Rectangle<int> FileImageComponent::declaredSize(const unsigned char* bytes, size_t size)
 {
-    if (bytes == nullptr)
-        return {};
-    static const unsigned char png[] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
-    if (size >= 24 && std::equal(png, png + 8, bytes))
-    {
-        const auto word = [bytes](size_t at) {
-            return (int) juce::jmin<juce::uint32>(0x7FFFFFFF, juce::ByteOrder::bigEndianInt(bytes + at));
-        };
-        return { word(16), word(20) };
-    }
-    if (size >= 4 && bytes[0] == 0xFF && bytes[1] == 0xD8)
-    {
-        // Walk the segments to the first start-of-frame marker.
-        size_t at = 2;
-        while (at + 4 <= size)
-        {
-            if (bytes[at] != 0xFF)
-                return {};
-            const unsigned char marker = bytes[at + 1];
-            if (marker == 0xFF)
-            {
-                ++at;
-                continue;
-            }
-            const size_t length = (size_t) bigEndian16(bytes + at + 2);
-            const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-            if (startOfFrame)
-            {
-                if (at + 9 > size)
-                    return {};
-                return { bigEndian16(bytes + at + 7), bigEndian16(bytes + at + 5) };
-            }
-            if (length < 2)
-                return {};
-            at += 2 + length;
-        }
-    }
-    return {};
+    return CGRVImageDecoder::DeclaredSize(bytes, size);
 }
 
 void FileImageComponent::run()

@@ -92,8 +92,9 @@ public:
     // Where the remove button's top-right corner goes for an image of that
     // size fitted into a component of that size.
     static juce::Point<int> removeAnchor(int width, int height, int imageWidth, int imageHeight);
-    // The pixel size an encoded PNG or JPEG declares, read from its header;
-    // empty when the bytes are neither or the header is cut short.
+    // The pixel size an encoded picture of any kind the image decoder reads
+    // declares, read from its header; empty for other bytes or a header cut
+    // short.
     static juce::Rectangle<int> declaredSize(const unsigned char* bytes, size_t size);
 
 private:

@@ -96,8 +96,17 @@ void PlaybackTime::labelTextChanged(juce::Label* label)
         return;
     // The typed text (or the text of a dragged value) as a time within the
     // song: a time past the end goes to the end and reads as the end.
+    // A text of no finite time is refused: the field shows the position again.
     const double length = m_pPlayer != nullptr ? juce::jmax(0.0, m_pPlayer->GetTotalTimeAsSecond()) : 0.0;
-    const double target = juce::jlimit(0.0, length, TimeConverter::ConvertTimeStringToSecond(m_pTimeLabel->getText()));
+    const auto typed = TimeConverter::ReadTimeString(m_pTimeLabel->getText());
+    if (!typed.has_value())
+    {
+        const double now = m_pPlayer != nullptr ? m_pPlayer->GetCurPositionAsSecond() : 0.0;
+        m_pTimeLabel->setValue(now, false);
+        m_pTimeLabel->setText(timeText(now), juce::dontSendNotification);
+        return;
+    }
+    const double target = juce::jlimit(0.0, length, *typed);
     if (m_pPlayer != nullptr)
         m_pPlayer->SetCurPositionBySecond(target);
     m_pTimeLabel->setValue(target, false);

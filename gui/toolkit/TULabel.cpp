@@ -186,8 +186,9 @@ void DragValueEditLabel::setValue(double value, bool notify)
 double DragValueEditLabel::valueOfText(const juce::String& text) const
 {
     const auto trimmed = text.trimStart();
+    // A text of no finite time leaves the value as it was.
     if (m_bTimeMode)
-        return Tumbra::TimeConverter::ConvertTimeStringToSecond(trimmed);
+        return Tumbra::TimeConverter::ReadTimeString(trimmed).value_or(m_dValue);
     // A number too large for a double counts as no number, as "nan" would.
     return CGRVNumberText::ReadReal(trimmed.initialSectionContainingOnly("0123456789.-+")).value_or(0.0);
 }

@@ -217,10 +217,10 @@ int CElastiqueMCIf::ProcessData(float** in, int frames, float** out)
     return n;
 }
 
-int CElastiqueMCIf::GetTimePos()
+long long CElastiqueMCIf::GetTimePos()
 {
     const double pos = std::min(m_dTimePos, static_cast<double>(m_llFed));
-    return static_cast<int>(std::max(0.0, std::floor(pos)));
+    return static_cast<long long>(std::max(0.0, std::floor(pos)));
 }
 
 void CElastiqueMCIf::QueuePush(float* const* planes, int frames)

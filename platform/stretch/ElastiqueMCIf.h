@@ -52,7 +52,8 @@ public:
     // The input position of the audio handed out since the last Reset, in
     // frames: the frames fed less the input still inside (never above the
     // frames fed).
-    virtual int GetTimePos();
+    // 64-bit: a song looped for hours passes 2^31 input frames.
+    virtual long long GetTimePos();
 
     float GetStretchFactor() const noexcept { return m_fStretch; }
     float GetPitchFactor() const noexcept { return m_fPitch; }

@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <string>
@@ -247,6 +248,29 @@ TEST_F(AudioPlayerManagerTest, TimeAdvancesByFramesWithTempoChangeOff)
     for (int i = 0; i < 40; ++i)
         Pull(256);
     EXPECT_NEAR(player->GetCurPositionAsSecond() - start, 40 * 256 / kRate, 1e-9);
+}
+
+TEST_F(AudioPlayerManagerTest, ASeekToNoFiniteTimeIsRefusedWhoeverAsks)
+{
+    Load(NewSong(3.0), false);
+    player->SetCurPositionBySecond(2.0);
+    ASSERT_TRUE(WaitFor([&] { return !player->IsSeekPending() && !player->IsBusy(); }));
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double t : { std::numeric_limits<double>::quiet_NaN(), inf, -inf })
+    {
+        player->SetCurPositionBySecond(t);
+        EXPECT_FALSE(player->IsSeekPending()) << t;
+        EXPECT_DOUBLE_EQ(player->GetCurPositionAsSecond(), 2.0) << t;
+        player->SetABStartPositionBySecond(t);
+        player->SetABEndPositionBySecond(t, false);
+        EXPECT_TRUE(std::isfinite(player->GetABStartPositionAsSecond())) << t;
+        EXPECT_TRUE(std::isfinite(player->GetABEndPositionAsSecond())) << t;
+    }
+    player->Play();
+    for (int i = 0; i < 20; ++i)
+        Pull(512);
+    EXPECT_TRUE(std::isfinite(player->GetCurPositionAsSecond()));
+    EXPECT_GE(player->GetCurPositionAsSecond(), 2.0);
 }
 
 TEST_F(AudioPlayerManagerTest, AQxrSwitchWhilePlayingLandsAfterTheCancelersDelay)

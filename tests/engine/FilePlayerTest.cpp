@@ -273,19 +273,33 @@ TEST_F(FilePlayer, EndOfFileStopsAtTheStartOrWaitsForTheNextSong)
     player.RemoveListener(&listener);
 }
 
-TEST_F(FilePlayer, ReadErrorDropsTheSourceAndTellsTheListeners)
+TEST_F(FilePlayer, AReadErrorEndsThePlayAfterWhatWasBufferedAndTellsTheListenersOnce)
 {
-    RampSource& song = makeSong(kRate, 10 * kRate);
+    // A file that goes away mid-song: what was read before is still heard
+    // in order, then the player is at its end as after the last frame.
+    RampSource& song = makeSong(kRate, 60 * kRate);
     StopCounter listener;
     player.AddListener(&listener);
     start(song);
     ASSERT_GT(pull(512), 0u);
+    ASSERT_TRUE(waitFor([&] { return player.GetBufferedFrames() > 100000; }));
     song.m_failing.store(true);
     ASSERT_TRUE(waitFor([&] { return listener.failed.load() == 1; }));
-    EXPECT_FALSE(player.HasSource());
+    long long heard = 512;
+    bool inOrder = true;
+    waitFor([&] {
+        const unsigned got = player.Process(nullptr, out, 1024);
+        for (unsigned k = 0; k < got; ++k)
+            inOrder = inOrder && left[k] == sampleOf(heard + k);
+        heard += got;
+        return listener.stopped.load() >= 1;
+    });
+    EXPECT_TRUE(inOrder);
+    EXPECT_GT(heard, 100000);
+    EXPECT_LT(heard, 60 * kRate);
     EXPECT_EQ(player.GetState(), 0);
-    EXPECT_EQ(player.GetCurTimeSecond(), 0.0);
-    EXPECT_EQ(player.Process(nullptr, out, 512), 0u);
+    EXPECT_EQ(listener.failed.load(), 1);
+    EXPECT_TRUE(player.HasReadFailed());
     player.RemoveListener(&listener);
 }
 

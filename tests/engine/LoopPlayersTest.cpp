@@ -1,6 +1,7 @@
 // The audition riff player and the drum loop player on the generated bundle
 // loops, their list files in the test home.
 #include "app/core/TUUtilities.h"
+#include "effects/manager/TUEffectManager.h"
 #include "engine/DrumPlayer.h"
 #include "engine/TUAuditionManager.h"
 #include "foundation/GRVResource.h"
@@ -10,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -222,4 +225,59 @@ TEST_F(LoopPlayers, DrumListIsNeverReplacedAndTheLoopPullsWhatItIsAsked)
         ASSERT_EQ(heard[i], file[i % 176400]) << "frame " << i;
     drums->stop();
     DrumPlayer::deleteInstance();
+}
+
+TEST_F(LoopPlayers, ARiffsLevelSetsItsFaderInTenthsOfItsTravel)
+{
+    // The template's riffs at their levels 4, 5 and 6 (and a list's 10 and
+    // 0), heard at the output of the input mixer that brings them in.
+    tumbra::test::writeFile(
+        auditionFile(),
+        "<List><Audition><Settings/><Riffs>" + riff(1).replace("/>", " Level=\"10\"/>")
+            + riff(2).replace("/>", " Level=\"0\"/>") + "</Riffs></Audition></List>");
+    CTUEffectManager* effects = CGRVSingleton<CTUEffectManager>::CreateInstance();
+    ASSERT_TRUE(effects->initialize());
+    // Fader position L/10 of 127 between the mixer's table points, in dB.
+    const std::pair<const char*, double> riffs[] = {
+        { "00000000000000000000000000000101", 6.0 },  { "00000000000000000000000000000102", -200.0 },
+    };
+    const std::pair<const char*, double> template_[] = {
+        { "6b7c1a2e5d3f4b8a9c0d1e2f30000003", -12.8 }, // Funk Rhythm, 4
+        { "6b7c1a2e5d3f4b8a9c0d1e2f30000001", -8.5 },  // Blues Shuffle, 5
+        { "6b7c1a2e5d3f4b8a9c0d1e2f30000004", -5.7 },  // Metal Chug, 6
+    };
+    const auto gainOfRiffInput = [&] {
+        constexpr int kFrames = 512;
+        std::vector<float> silence(kFrames, 0.0f), tone(kFrames), left(kFrames), right(kFrames);
+        float peak = 0.0f;
+        for (int block = 0; block < 200; ++block)
+        {
+            for (int k = 0; k < kFrames; ++k)
+                tone[static_cast<std::size_t>(k)] = 0.25f * std::sin(0.0627f * static_cast<float>(block * kFrames + k));
+            float* in[] = { silence.data(), silence.data(), tone.data(), tone.data(), nullptr, nullptr };
+            float* out[] = { left.data(), right.data(), nullptr, nullptr };
+            effects->Process(7, in, out, kFrames);
+            peak = 0.0f;
+            for (const float v : left)
+                peak = std::max(peak, std::abs(v));
+        }
+        return peak > 0.0f ? 20.0 * std::log10(peak / 0.25) : -200.0;
+    };
+    for (const bool fromTemplate : { false, true })
+    {
+        if (fromTemplate)
+            auditionFile().deleteFile();
+        Audition audition;
+        for (const auto& [id, dB] : fromTemplate ? std::vector(std::begin(template_), std::end(template_))
+                                                 : std::vector(std::begin(riffs), std::end(riffs)))
+        {
+            audition->SetRiffByMenuId(CTULoopPlayer::MenuIdOf(id), false, false);
+            const double heard = gainOfRiffInput();
+            if (dB < -100.0)
+                EXPECT_LT(heard, -100.0) << id;
+            else
+                EXPECT_NEAR(heard, dB, 0.2) << id;
+        }
+    }
+    CGRVSingleton<CTUEffectManager>::DestroyInstance();
 }

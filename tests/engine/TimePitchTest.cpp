@@ -124,6 +124,24 @@ TEST(Stretcher, UnitFactorsPassAudioThroughUntouched)
     EXPECT_EQ(engine->GetTimePos(), 471);
 }
 
+TEST(Stretcher, TheInputPositionCountsPastTwoToTheThirtyOneFrames)
+{
+    // Thirteen and a half hours of a song looped without a seek.
+    Engine engine;
+    float pitch = 1.0f;
+    engine->SetStretchPitchQFactor(1.0f, pitch, false);
+    constexpr int kBlock = 4096;
+    std::vector<float> l(kBlock, 0.25f), r(kBlock, 0.25f), outL(kBlock), outR(kBlock);
+    float* in[2] = { l.data(), r.data() };
+    float* out[2] = { outL.data(), outR.data() };
+    const long long target = (1LL << 31) + 10 * kBlock;
+    for (long long fed = 0; fed < target; fed += kBlock)
+        engine->ProcessData(in, engine->GetFramesNeeded(kBlock), out);
+    EXPECT_EQ(engine->GetFramesFed(), target);
+    EXPECT_EQ(engine->GetTimePos(), target);
+    EXPECT_EQ(outL.back(), 0.25f);
+}
+
 // Over many blocks of uneven sizes every block is written in full with no
 // frame missing after the start, and the input position follows the
 // stretch within the engine's latency.

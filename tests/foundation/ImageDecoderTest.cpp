@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 juce::MemoryBlock encoded(juce::ImageFileFormat& format, const juce::Image& image)
@@ -39,6 +42,65 @@ juce::MemoryBlock firstBytes(const juce::MemoryBlock& bytes, std::size_t count)
     return juce::MemoryBlock(bytes.getData(), std::min(count, bytes.getSize()));
 }
 
+// A GIF89a of one frame whose pixels alternate colour 0 (red) and colour 1
+// (transparent): 3-bit codes, a clear code before every pair so that the
+// code size never grows.
+juce::MemoryBlock tinyGif(int width, int height, bool interlaced = false)
+{
+    juce::MemoryOutputStream out;
+    const auto le16 = [&](int v) {
+        out.writeByte(static_cast<char>(v & 0xff));
+        out.writeByte(static_cast<char>((v >> 8) & 0xff));
+    };
+    out.write("GIF89a", 6);
+    le16(width);
+    le16(height);
+    out.writeByte(static_cast<char>(0x80)); // a global table of two colours
+    out.writeByte(0);
+    out.writeByte(0);
+    out.write("\xff\x00\x00\x00\x00\xff", 6);
+    out.write("\x21\xf9\x04\x01\x00\x00\x01\x00", 8); // colour 1 is transparent
+    out.writeByte(0x2c);
+    le16(0);
+    le16(0);
+    le16(width);
+    le16(height);
+    out.writeByte(interlaced ? 0x40 : 0);
+    out.writeByte(2); // LZW minimum code size
+    // Codes of 3 bits: clear (4), 0, 1, clear, 0, 1, ... end (5).
+    std::vector<unsigned char> data;
+    unsigned bits = 0, filled = 0;
+    const auto code = [&](unsigned c) {
+        bits |= c << filled;
+        filled += 3;
+        while (filled >= 8)
+        {
+            data.push_back(static_cast<unsigned char>(bits & 0xff));
+            bits >>= 8;
+            filled -= 8;
+        }
+    };
+    const long long pixels = static_cast<long long>(width) * height;
+    for (long long i = 0; i < std::min(pixels, 4096LL); i += 2)
+    {
+        code(4);
+        code(0);
+        code(1);
+    }
+    code(5);
+    if (filled > 0)
+        data.push_back(static_cast<unsigned char>(bits & 0xff));
+    for (std::size_t at = 0; at < data.size(); at += 255)
+    {
+        const auto n = std::min<std::size_t>(255, data.size() - at);
+        out.writeByte(static_cast<char>(n));
+        out.write(data.data() + at, n);
+    }
+    out.writeByte(0);
+    out.writeByte(0x3b);
+    return out.getMemoryBlock();
+}
+
 // Damaged PNG and JPEG files used to end the process inside the system
 // libraries' error handling; now they are simply no image.
 TEST(ImageDecoder, DamagedImagesAreEmptyAndGoodOnesDecode)
@@ -60,6 +122,27 @@ TEST(ImageDecoder, DamagedImagesAreEmptyAndGoodOnesDecode)
     EXPECT_NEAR(half.getGreen(), 0xa0, 4);
     EXPECT_EQ(fromPng.getPixelAt(0, 0).getAlpha(), 0);
     EXPECT_EQ(fromPng.getPixelAt(39, 29).getARGB(), 0xffff0000u);
+    // A GIF of 40 x 30 (JUCE writes none): two colours, the second one
+    // transparent, in one uncompressed-looking LZW stream of clear codes.
+    const auto gif = tinyGif(40, 30);
+    const auto fromGif = decode(gif);
+    ASSERT_TRUE(fromGif.isValid());
+    EXPECT_EQ(fromGif.getBounds(), juce::Rectangle<int>(0, 0, 40, 30));
+    EXPECT_EQ(fromGif.getPixelAt(0, 0).getARGB(), 0xffff0000u);
+    EXPECT_EQ(fromGif.getPixelAt(1, 0).getAlpha(), 0);
+    EXPECT_EQ(CGRVImageDecoder::DeclaredSize(gif.getData(), gif.getSize()), juce::Rectangle<int>(0, 0, 40, 30));
+    const auto hugeGif = tinyGif(65535, 65535);
+    // Of an odd width each stored row starts with the other colour, so the
+    // rows' places show: stored rows 0 to 3 are rows 0, 8, 16 and 24, stored
+    // row 4 is row 4.
+    const auto fromInterlaced = decode(tinyGif(41, 30, true));
+    ASSERT_TRUE(fromInterlaced.isValid());
+    for (const auto& [row, alpha] : { std::pair(0, 255), std::pair(8, 0), std::pair(16, 255), std::pair(24, 0),
+                                      std::pair(4, 255), std::pair(1, 0) })
+        EXPECT_EQ(fromInterlaced.getPixelAt(0, row).getAlpha(), alpha) << "row " << row;
+    EXPECT_EQ(CGRVImageDecoder::DeclaredSize(png.getData(), png.getSize()), juce::Rectangle<int>(0, 0, 40, 30));
+    EXPECT_EQ(CGRVImageDecoder::DeclaredSize(jpeg.getData(), jpeg.getSize()), juce::Rectangle<int>(0, 0, 40, 30));
+
     const auto fromJpeg = decode(jpeg);
     ASSERT_TRUE(fromJpeg.isValid());
     EXPECT_EQ(fromJpeg.getWidth(), 40);
@@ -92,7 +175,9 @@ TEST(ImageDecoder, DamagedImagesAreEmptyAndGoodOnesDecode)
         { "JPEG with damaged data", withByteFlipped(jpeg, jpeg.getSize() / 2) },
         { "JPEG cut off", firstBytes(jpeg, jpeg.getSize() / 2) },
         { "JPEG marker alone", firstBytes(jpeg, 3) },
-        { "GIF, which is not read", juce::MemoryBlock("GIF89a\x01\x00\x01\x00\x80\x00\x00", 13) },
+        { "GIF header alone", juce::MemoryBlock("GIF89a\x01\x00\x01\x00\x80\x00\x00", 13) },
+        { "GIF cut off", firstBytes(gif, gif.getSize() / 2) },
+        { "GIF too large", hugeGif },
         { "no known format", juce::MemoryBlock("BM\0\0\0\0", 6) },
     };
     for (const auto& c : damaged)

@@ -50,14 +50,36 @@ TEST(SongFileKindTest, TheContentDecidesTheKind)
     EXPECT_EQ(CTUAudioFile::GetFileKind(fifo), "");
     EXPECT_EQ(TUCreateAudioFileOfKind(fifo, "AAC"), nullptr);
 
-    // An MP4 of brand "isom" is judged by its reader, whose format name
-    // "AAC" is no kind; the iTunes brand is.
-    const std::string isom = mediaFixture("isom.m4a", "ffmpeg -v error -y -i {wav} -c:a aac -f mp4 {out}");
-    const std::string ipod = mediaFixture("ipod.m4a", "ffmpeg -v error -y -i {wav} -c:a aac -f ipod {out}");
-    ASSERT_FALSE(isom.empty());
-    ASSERT_FALSE(ipod.empty());
-    EXPECT_EQ(CTUAudioFile::GetFileKind(isom), "");
-    EXPECT_EQ(CTUAudioFile::GetFileKind(ipod), "AAC");
+}
+
+TEST(SongFileKindTest, EverySongThePlayerReadsHasItsKindAndRealTime)
+{
+    // What ffmpeg writes: an ".mp4" and an ".m4a" of brand "isom", the
+    // iTunes brand, Apple Lossless, and a bare AAC stream; two seconds each.
+    const struct
+    {
+        const char* name;
+        const char* command;
+        const char* kind;
+    } cases[] = {
+        { "isom.mp4", "ffmpeg -v error -y -i {wav} -c:a aac {out}", "AAC" },
+        { "isom.m4a", "ffmpeg -v error -y -i {wav} -c:a aac -f mp4 {out}", "AAC" },
+        { "ipod.m4a", "ffmpeg -v error -y -i {wav} -c:a aac -f ipod {out}", "AAC" },
+        { "lossless.m4a", "ffmpeg -v error -y -i {wav} -c:a alac {out}", "ALAC" },
+        { "stream.aac", "ffmpeg -v error -y -i {wav} -c:a aac -f adts {out}", "AAC" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = mediaFixture(c.name, c.command, 2.0);
+        ASSERT_FALSE(path.empty());
+        EXPECT_EQ(CTUAudioFile::GetFileKind(path), c.kind);
+        const auto song = TUCreateAudioFile(path);
+        ASSERT_NE(song, nullptr);
+        EXPECT_EQ(song->GetMetaDataAsString(juce::String("Kind")), c.kind);
+        EXPECT_NEAR(song->GetMetaDataAsString(juce::String("Time")).getDoubleValue(), 2.0, 0.05);
+        EXPECT_EQ(song->GetSampleRate(), 44100.0);
+    }
 }
 
 TEST(SongFileKindTest, MP3TagsAnswerOnlyWithAnID3v2Tag)

@@ -94,7 +94,7 @@ TEST(WavFileRead, ThirtyTwoBitsDecodeByTheirTag)
     }
 }
 
-TEST(WavFileRead, FindsTheId3TagOnlyFromTheInfoList)
+TEST(WavFileRead, FindsTheId3TagAtTheTopLevelAndInsideTheInfoList)
 {
     TempFolder folder;
     struct Case
@@ -106,8 +106,9 @@ TEST(WavFileRead, FindsTheId3TagOnlyFromTheInfoList)
     const Case cases[] = {
         { "inside", plainWav(4, { infoList({ infoText("IART", "Artist"), id3Chunk("Tag title") }) }), L"Tag title" },
         { "after", plainWav(4, { infoList({ infoText("IART", "Artist") }), id3Chunk("After") }), L"After" },
-        { "before", plainWav(4, { id3Chunk("Before"), infoList({ infoText("IART", "Artist") }) }), L"" },
-        { "noList", plainWav(4, { id3Chunk("Alone") }), L"" },
+        { "before", plainWav(4, { id3Chunk("Before"), infoList({ infoText("IART", "Artist") }) }), L"Before" },
+        { "noList", plainWav(4, { id3Chunk("Alone") }), L"Alone" },
+        { "capitals", plainWav(4, { riffChunk("ID3 ", id3Tag(3, id3Text(3, "TIT2", "Capitals"))) }), L"Capitals" },
         // A text with a line feed is ignored, so the tag's title shows.
         { "lineFeed", plainWav(4, { infoList({ infoText("INAM", "Two\nlines"), id3Chunk("Tag title") }) }),
           L"Tag title" },
@@ -165,17 +166,21 @@ TEST(WavFileRead, AShortReadDeliversWhatIsLeftAndSilence)
     EXPECT_EQ(reader.SetCurSamplePosition(-3), 0);
 }
 
-TEST(WavFileRead, ATruncatedDataChunkFlagsAReadError)
+TEST(WavFileRead, ADataChunkLongerThanTheFileEndsWhereTheFileDoes)
 {
+    // A cut file, or one streamed with a size field it could not know: its
+    // frames are the ones the file holds, read to the end without an error.
     TempFolder folder;
     Bytes file = plainWav(100);
     const Bytes claimed = littleEndian(4000, 4); // data says 1,000 frames, 100 are there
     std::copy(claimed.begin(), claimed.end(), file.begin() + 40);
+    file.push_back(0x55); // and half a frame more
     CWavFileRead reader;
     ASSERT_EQ(reader.OpenFile(writeTemp(folder, "cut.wav", file).c_str()), 0);
+    EXPECT_EQ(reader.GetNumSamples(), 100);
     TestPlanes planes(1000);
     EXPECT_EQ(reader.ReadAudioData(planes.get(), 1000, 0), 100u);
-    EXPECT_TRUE(reader.AudioDataReadErrorOccured());
+    EXPECT_FALSE(reader.AudioDataReadErrorOccured());
     EXPECT_EQ(planes.data[0][100], 0);
 }
 
@@ -249,14 +254,17 @@ TEST(WavFileWrite, WritesTheCanonicalHeaderThenTheInfoList)
 
     const std::size_t list = 44 + 4000;
     EXPECT_EQ(textAt(file, list, 4), "LIST");
-    EXPECT_EQ(leAt(file, list + 4, 4), file.size() - list - 8);
+    EXPECT_EQ(leAt(file, list + 4, 4), 4u + 14u);
     EXPECT_EQ(textAt(file, list + 8, 4), "INFO");
     // Four letters: length 6 with two zero bytes after the text.
     EXPECT_EQ(textAt(file, list + 12, 4), "INAM");
     EXPECT_EQ(leAt(file, list + 16, 4), 6u);
     EXPECT_EQ(textAt(file, list + 20, 6), std::string("Song\0\0", 6));
-    EXPECT_EQ(textAt(file, list + 26, 4), "id3 ");
-    EXPECT_EQ(textAt(file, list + 34, 3), "ID3");
+    // The tag follows the list at the top level, on an even offset.
+    const std::size_t tag = list + 8 + leAt(file, list + 4, 4);
+    EXPECT_EQ(textAt(file, tag, 4), "id3 ");
+    EXPECT_EQ(textAt(file, tag + 8, 3), "ID3");
+    EXPECT_EQ(tag + 8 + (leAt(file, tag + 4, 4) + 1) / 2 * 2, file.size());
 }
 
 TEST(WavFileWrite, InfoTextsArePaddedAndOnlyAscii)
@@ -268,10 +276,40 @@ TEST(WavFileWrite, InfoTextsArePaddedAndOnlyAscii)
 
     const auto accented = writeWav(folder, "accent.wav", 10, L"Caf\u00e9");
     const Bytes file = fileBytes(accented);
-    EXPECT_EQ(textAt(file, 44 + 40 + 12, 4), "id3 ");
+    EXPECT_EQ(textAt(file, 44 + 40, 4), "id3 ") << "no list for a text that is not ASCII";
     CWavFileRead reader;
     ASSERT_EQ(reader.OpenFile(accented.c_str()), 0);
     EXPECT_EQ(reader.GetMetadataTagPtr()->GetMetadataTextW(MetadataTag::Title), L"Caf\u00e9");
+}
+
+TEST(WavFileWrite, TextsOfAnyLettersReachOtherProgramsAndOurReader)
+{
+    TempFolder folder;
+    const auto path = std::wstring((folder.path() + "/letters.wav").toWideCharPointer());
+    {
+        CWavFileWrite writer;
+        ASSERT_EQ(writer.OpenFile(path.c_str(), 44100, 16, 2, 0), 0);
+        TestPlanes planes(4410);
+        EXPECT_EQ(writer.WriteAudioData(planes.get(), 4410), 4410u);
+        writer.GetMetadataTagPtr()->SetMetadataTextW(MetadataTag::Title, L"\u00dcn\u00ef \u66f2", false);
+        writer.GetMetadataTagPtr()->SetMetadataTextW(MetadataTag::Artist, L"\u00dcn\u00ef B\u00e4nd & Co", false);
+        writer.CloseFile();
+    }
+    const juce::String title = juce::CharPointer_UTF8("\xc3\x9cn\xc3\xaf \xe6\x9b\xb2");
+    const juce::String artist = juce::CharPointer_UTF8("\xc3\x9cn\xc3\xaf B\xc3\xa4nd & Co");
+
+    juce::ChildProcess ffprobe;
+    ASSERT_TRUE(ffprobe.start(juce::StringArray { "ffprobe", "-v", "error", "-show_entries", "format_tags=title,artist",
+                                                  "-of", "default=noprint_wrappers=1", juce::String(path.c_str()) }));
+    const auto lines = juce::StringArray::fromLines(ffprobe.readAllProcessOutput().trim());
+    EXPECT_TRUE(lines.contains("TAG:title=" + title)) << lines.joinIntoString("|");
+    EXPECT_TRUE(lines.contains("TAG:artist=" + artist)) << lines.joinIntoString("|");
+
+    CWavFileRead reader;
+    ASSERT_EQ(reader.OpenFile(path.c_str()), 0);
+    EXPECT_EQ(juce::String(reader.GetMetadataTagPtr()->GetMetadataTextW(MetadataTag::Title).c_str()), title);
+    EXPECT_EQ(juce::String(reader.GetMetadataTagPtr()->GetMetadataTextW(MetadataTag::Artist).c_str()), artist);
+    EXPECT_EQ(reader.GetNumSamples(), 4410);
 }
 
 TEST(WavFileWrite, MarkersBecomeCuePointsThatReadBack)

@@ -89,7 +89,7 @@ juce::String ActionFile::removeAudioFileExtension(const juce::String& name)
 
 juce::String ActionFile::importableAudioFileExtentions()
 {
-    return "*.aif;*.aiff;*.wav;*.wave;*.mp3;*.m4a";
+    return "*.aif;*.aiff;*.wav;*.wave;*.mp3;*.m4a;*.mp4;*.aac";
 }
 
 juce::String ActionFile::exportableAudioFileExtentions()

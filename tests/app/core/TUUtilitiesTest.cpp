@@ -17,11 +17,11 @@ namespace
 struct AcceptanceCase
 {
     const char* type;
-    const char* acceptedExtensions; // of ".suloset .aif .AIFF .wav .wave .mp3 .m4a .tug .qxr .xml .txt"
+    const char* acceptedExtensions; // of ".suloset .aif .AIFF .wav .wave .mp3 .m4a .mp4 .aac .tug .qxr .xml .txt"
 };
 
-const char* const kAllExtensions[] = { ".suloset", ".aif", ".AIFF", ".wav", ".wave", ".mp3",
-                                       ".m4a",     ".tug", ".qxr",  ".xml", ".txt" };
+const char* const kAllExtensions[] = { ".suloset", ".aif", ".AIFF", ".wav", ".wave", ".mp3", ".m4a",
+                                       ".mp4",     ".aac", ".tug",  ".qxr", ".xml",  ".txt" };
 
 juce::String recognisesEverything(const juce::String&)
 {
@@ -37,8 +37,8 @@ juce::String knownUser()
 TEST(TUUtilitiesTest, FileAcceptanceByItemType)
 {
     const AcceptanceCase cases[] = {
-        { "", ".suloset .aif .AIFF .wav .wave .mp3 .m4a .tug .qxr .xml" },
-        { "Music", ".suloset .aif .AIFF .wav .wave .mp3 .m4a" },
+        { "", ".suloset .aif .AIFF .wav .wave .mp3 .m4a .mp4 .aac .tug .qxr .xml" },
+        { "Music", ".suloset .aif .AIFF .wav .wave .mp3 .m4a .mp4 .aac" },
         { "Effect", ".tug" },
         { "EffectEx", ".tug" },
         { "Effect_300", ".tug" },

@@ -75,9 +75,14 @@ TEST(TimeConverter, ParsesTimeTexts)
         { "", 0.0 },
         { "abc", 0.0 },
         { "1e999:1e400:5", 5.0 }, // fields beyond a double count 0
+        { "1e308:-1e308:0", 0.0 }, // a sum of infinities is no time
+        { "1e308:0:0", 0.0 },
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(TimeConverter::ConvertTimeStringToSecond(c.text), c.seconds) << c.text;
+    for (const char* noTime : { "1e308:-1e308:0", "1e308:0:0", "0:-1e308:1e308.5" })
+        EXPECT_FALSE(TimeConverter::ReadTimeString(noTime).has_value()) << noTime;
+    EXPECT_EQ(TimeConverter::ReadTimeString("2:30"), std::optional<double>(150.0));
 
     const juce::String shown =
         TimeConverter::ConvertSecondToTimeString2(3725.25, TimeConverter::kTUTimeStringHundredths);

@@ -84,6 +84,16 @@ protected:
             pump(10);
     }
 
+    // A cover loader of 90 x 90 pixels set to the file, once it has told
+    // its listener.
+    void loadCover(Fenlow::FileImageComponent& component, ImageRecorder& recorder, const juce::File& file)
+    {
+        component.setSize(90, 90);
+        component.AddListener(&recorder);
+        component.setFilePath(file.getFullPathName(), true);
+        waitFor(recorder, 1);
+    }
+
     CTUItemData* addSong(const juce::String& attributes)
     {
         auto element = juce::parseXML("<Item Type=\"Music\" " + attributes + "/>");
@@ -108,11 +118,8 @@ TEST_F(SongStatusTest, CoversOfMp3M4aAndFlacSongsArriveOnTheMessageThread)
         const auto file = juce::String(extension) == "png" ? cover : songWithCover(extension, cover);
         ASSERT_TRUE(file.existsAsFile());
         Fenlow::FileImageComponent component;
-        component.setSize(90, 90);
         ImageRecorder recorder;
-        component.AddListener(&recorder);
-        component.setFilePath(file.getFullPathName(), true);
-        waitFor(recorder, 1);
+        loadCover(component, recorder, file);
         ASSERT_EQ(recorder.images.size(), 1u);
         EXPECT_TRUE(recorder.onMessageThread);
         EXPECT_EQ(recorder.images[0].getBounds(), juce::Rectangle<int>(0, 0, 40, 30));
@@ -122,6 +129,47 @@ TEST_F(SongStatusTest, CoversOfMp3M4aAndFlacSongsArriveOnTheMessageThread)
         // below the letterbox band.
         EXPECT_EQ(component.getRemoveButton().getBounds().getTopRight(), juce::Point<int>(90, 11));
         EXPECT_FALSE(component.getRemoveButton().isVisible());
+    }
+}
+
+TEST_F(SongStatusTest, GifCoversShowAsTheOtherKindsDoWithinTheSizeGuard)
+{
+    // Made by ffmpeg: a GIF, the same as an MP3's cover, and one wider than
+    // the guard allows.
+    ASSERT_TRUE(dir.getFile().createDirectory());
+    const auto gif = [&](const juce::String& name, const juce::String& size) {
+        const auto out = dir.getFile().getChildFile(name);
+        return run({ "ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "color=c=red:s=" + size,
+                     "-frames:v", "1", out.getFullPathName() })
+                   ? out
+                   : juce::File();
+    };
+    const auto plain = gif("cover.gif", "40x30");
+    const std::pair<juce::File, bool> cases[] = {
+        { plain, true }, { songWithCover("mp3", plain), true }, { gif("huge.gif", "4100x2"), false },
+    };
+    for (const auto& [file, shown] : cases)
+    {
+        SCOPED_TRACE(file.getFileName());
+        ASSERT_TRUE(file.existsAsFile());
+        Fenlow::FileImageComponent component;
+        ImageRecorder recorder;
+        loadCover(component, recorder, file);
+        ASSERT_EQ(recorder.images.size(), 1u);
+        if (!shown)
+        {
+            EXPECT_FALSE(component.getLoadedImage().isValid());
+            continue;
+        }
+        ASSERT_EQ(recorder.images[0].getBounds(), juce::Rectangle<int>(0, 0, 40, 30));
+        // ffmpeg's palette holds red as FC 00 00.
+        for (const auto& at : { juce::Point<int>(5, 5), juce::Point<int>(39, 29), juce::Point<int>(20, 1) })
+        {
+            const auto pixel = recorder.images[0].getPixelAt(at.x, at.y);
+            EXPECT_TRUE(pixel.getRed() >= 0xf0 && pixel.getGreen() < 0x10 && pixel.getBlue() < 0x10
+                        && pixel.getAlpha() == 0xff)
+                << at.toString() << " " << pixel.toDisplayString(true);
+        }
     }
 }
 
@@ -193,7 +241,7 @@ TEST_F(SongStatusTest, OnlyOneExistingArtworkFileIsAcceptedForADrag)
 
     const auto& restriction = Fenlow::ImportRestriction::get();
     EXPECT_EQ(restriction.getArtworkExtensions(),
-              juce::StringArray({ "jpg", "jpeg", "png", "aif", "aiff", "dsf", "m4a", "fla", "flac" }));
+              juce::StringArray({ "jpg", "jpeg", "png", "gif", "aif", "aiff", "dsf", "m4a", "fla", "flac" }));
     EXPECT_EQ(restriction.getAudioFilter(), "*.wav;*.aif;*.aiff;*.dff;*.dsf;*.wsd;*.m4a;*.fla;*.flac;*.prj;");
 }
 

@@ -99,6 +99,11 @@ TEST_F(TransportViewsTest, ATypedTimeSeeksWithinTheSongAndShowsTheOutlineWhileEd
     EXPECT_EQ(label.getText(), "03:20.000");
     ASSERT_TRUE(type(label, "nan"));
     EXPECT_DOUBLE_EQ(player.position, 0.0) << "no number counts 0";
+    player.position = 42.0;
+    ASSERT_TRUE(type(label, "1e308:-1e308:0"));
+    EXPECT_DOUBLE_EQ(player.position, 42.0) << "a time of no finite value is refused";
+    EXPECT_EQ(label.getText(), "00:42.000");
+    player.position = 0.0;
 
     // The outline: amber pixels at the frame while the editor is open.
     const auto at = [&] { return time.createComponentSnapshot(time.getLocalBounds()).getPixelAt(2, time.getHeight() / 2); };
