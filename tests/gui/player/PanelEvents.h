@@ -2,8 +2,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace playertest
 {
@@ -18,40 +21,48 @@ inline juce::MouseEvent mouseAt(juce::Component& c, int x, int y, juce::Modifier
 
 // Keys typed on the display into the next menu, while the caller sits in it
 // synchronously: a timer on the message thread, which the menu's modal loop
-// keeps running, types them once the menu shows and a window of ours has the
-// keyboard (an override-redirect menu takes its keys through that window).
-// Keep the object until the menu is gone. After 20 s it types anyway, so a
-// menu that never shows fails the test instead of hanging it.
+// keeps running, sees the menu show while a window of ours has the keyboard
+// (an override-redirect menu takes its keys through that window), and a
+// thread then types them. Keep the object until the menu is gone. After 20 s
+// it types anyway, so a menu that never shows fails the test instead of
+// hanging it.
 class KeysIntoTheMenu : private juce::Timer
 {
 public:
-    explicit KeysIntoTheMenu(std::string sequence) : m_sequence(std::move(sequence)) { startTimer(20); }
-    ~KeysIntoTheMenu() override { stopTimer(); }
+    explicit KeysIntoTheMenu(std::string sequence)
+        : m_typist([this, sequence = std::move(sequence)] {
+              for (int waited = 0; !m_bReady && waited < 20000; waited += 10)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              const auto command = "xdotool key --delay 120 " + sequence;
+              [[maybe_unused]] const int rc = std::system(command.c_str());
+          })
+    {
+        startTimer(20);
+    }
+    ~KeysIntoTheMenu() override
+    {
+        stopTimer();
+        m_bReady = true;
+        m_typist.join();
+    }
     KeysIntoTheMenu(const KeysIntoTheMenu&) = delete;
     KeysIntoTheMenu& operator=(const KeysIntoTheMenu&) = delete;
 
 private:
-    static bool menuTakesKeys()
+    void timerCallback() override
     {
         auto* menu = juce::Component::getCurrentlyModalComponent();
         if (menu == nullptr || !menu->isShowing() || menu->getPeer() == nullptr)
-            return false;
+            return;
         for (int i = juce::ComponentPeer::getNumPeers(); --i >= 0;)
             if (juce::ComponentPeer::getPeer(i)->isFocused())
-                return true;
-        return false;
+            {
+                stopTimer();
+                m_bReady = true;
+            }
     }
 
-    void timerCallback() override
-    {
-        if (!menuTakesKeys() && ++m_iTicks < 1000)
-            return;
-        stopTimer();
-        const auto command = "xdotool key --delay 120 " + m_sequence;
-        [[maybe_unused]] const int rc = std::system(command.c_str());
-    }
-
-    std::string m_sequence;
-    int m_iTicks = 0;
+    std::atomic<bool> m_bReady { false };
+    std::thread m_typist;
 };
 } // namespace playertest
