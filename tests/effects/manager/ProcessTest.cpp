@@ -108,7 +108,8 @@ TEST_F(HandOver, StartsWithModelZeroAndTakesTheDefaultProgramOverAfterTheFirstPa
     {
         const int model = CTUGuitarProgram::kDefaultModels[static_cast<std::size_t>(slot)];
         EXPECT_EQ(manager->GetCurrentVstInstance(slot), manager->GetVstInstance(0, slot, model));
-        EXPECT_TRUE(manager->IsCurrentSlotOn(slot));
+        EXPECT_EQ(manager->IsCurrentSlotOn(slot),
+                  manager->GetCurrentGuitarProgram()->m_aModules[static_cast<std::size_t>(slot)].m_bOn);
         EXPECT_FALSE(manager->IsSwapPending(slot));
     }
     EXPECT_EQ(manager->probe(0, 3, 2)->processCalls, 0) << "the pass that took it over ran the old state";
