@@ -49,20 +49,23 @@ constexpr SInstrument kInstruments[9] = {
 // Where each position puts the beam: the middle of the part of the stereo
 // field the editor gives that position (L from one channel alone, -1, to the
 // centre; R likewise), and L and R a wider beam around the centre so that it
-// differs from C.
+// differs from C. On one side the band starts no higher than a guitar's low E
+// (bin 15, 81 Hz): below its band the part would pass whole, and the centred
+// bass and kick that a centre band keeps clear of lie outside a side beam.
 struct SPosition
 {
     int pan;
     int position;
     double direction; // -2 to 2
     double extraWidth;
+    int highestBandMin; // FFT bins; 0 keeps the instrument's own
 };
 
 constexpr SPosition kPositions[4] = {
-    { 0, 0, -0.50, 0.0 },
-    { 4, 1, 0.0, 0.0 },
-    { 8, 2, 0.50, 0.0 },
-    { 9, 3, 0.0, 0.10 },
+    { 0, 0, -0.50, 0.0, 15 },
+    { 4, 1, 0.0, 0.0, 0 },
+    { 8, 2, 0.50, 0.0, 15 },
+    { 9, 3, 0.0, 0.10, 0 },
 };
 
 // Reduce takes the part out at unit gain; extract lifts it a little.
@@ -92,7 +95,8 @@ std::string list(const SMode& mode)
                           " Param9=\"%d\" Instrument=\"%d\" Position=\"%d\" LoHiBoost=\"%d\""
                           " InstPart=\"%d\" Pan=\"%d\"/>\n",
                           in.name, mode.mode, in.beamType, in.width + at.extraWidth, at.direction, mode.gain,
-                          in.bandMin, in.bandMax, in.algorithm, i, at.position, in.loHiBoost, i, at.pan);
+                          at.highestBandMin > 0 && at.highestBandMin < in.bandMin ? at.highestBandMin : in.bandMin,
+                          in.bandMax, in.algorithm, i, at.position, in.loHiBoost, i, at.pan);
             xml += line;
         }
     }
