@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -103,6 +103,7 @@ std::vector<double> octaveShape(const std::vector<float>& signal, double rate)
                              + frame[2 * static_cast<std::size_t>(k) + 1] * frame[2 * static_cast<std::size_t>(k) + 1];
             total += e;
             const double hz = k * rate / kN;
+            // Band n runs from 44.2 * 2^n Hz for an octave (centres 63 Hz to 8 kHz).
             const int band = static_cast<int>(std::floor(std::log2(hz / 44.2)));
             if (band >= 0 && band < kBands)
                 energy[static_cast<std::size_t>(band)] += e;
