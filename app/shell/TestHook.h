@@ -26,6 +26,8 @@ class CTUMainWindow;
 //   choose=<path>|cancel  answer the next file dialog with that file, or cancel it
 //   upload=<status>       report a program upload's answer to the main pane
 //   wait=<ms>             let the program run that long
+//   await=<file>          hold the actions until the file exists (the test script's
+//                         word that it has seen what it waits for on the display)
 //   quit                  ask the application to quit
 class CTUTestHook : public CGRVTestHook
 {
