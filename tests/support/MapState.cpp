@@ -156,12 +156,20 @@ std::vector<juce::Rectangle<int>> viewableChildWindows(const juce::Component& wi
     unsigned int count = 0;
     if (quietly([&] { return XQueryTree(display(), parent, &root, &parentOfParent, &children, &count); }) == 0)
         return found;
+    XWindowAttributes outer {};
+    quietly([&] { return XGetWindowAttributes(display(), parent, &outer); });
+    const juce::Rectangle<int> area(0, 0, outer.width, outer.height);
     for (unsigned int i = 0; i < count; ++i)
     {
         XWindowAttributes attributes {};
-        if (quietly([&] { return XGetWindowAttributes(display(), children[i], &attributes); }) != 0
-            && attributes.map_state == IsViewable)
-            found.emplace_back(attributes.x, attributes.y, attributes.width, attributes.height);
+        if (quietly([&] { return XGetWindowAttributes(display(), children[i], &attributes); }) == 0
+            || attributes.map_state != IsViewable)
+            continue;
+        // Helper windows parked outside (such as the 1x1 keyboard proxy of
+        // an embedded view) show nothing.
+        const juce::Rectangle<int> shown(attributes.x, attributes.y, attributes.width, attributes.height);
+        if (shown.intersects(area))
+            found.push_back(shown);
     }
     if (children != nullptr)
         XFree(children);

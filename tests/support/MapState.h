@@ -34,7 +34,8 @@ void settleWindows();
 testing::AssertionResult isOnScreen(const juce::Component& window);
 testing::AssertionResult isOffScreen(const juce::Component& window);
 
-// The viewable native windows inside the component's window (embedded views
-// such as a web page), as rectangles in that window, after settling.
+// The viewable native windows inside the component's window that show some
+// of it (embedded views such as a web page), as rectangles in that window,
+// after settling.
 std::vector<juce::Rectangle<int>> viewableChildWindows(const juce::Component& window);
 } // namespace tumbra::test
