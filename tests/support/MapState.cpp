@@ -175,4 +175,28 @@ std::vector<juce::Rectangle<int>> viewableChildWindows(const juce::Component& wi
         XFree(children);
     return found;
 }
+juce::Colour pixelOnScreen(const juce::Component& window, juce::Point<int> point)
+{
+    flushToolkit();
+    const Window native = windowOf(window);
+    if (native == 0 || display() == nullptr)
+        return {};
+    XImage* image = quietly(
+        [&] { return XGetImage(display(), native, point.x, point.y, 1, 1, AllPlanes, ZPixmap); });
+    if (image == nullptr)
+        return {};
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    const auto channel = [pixel](unsigned long mask) {
+        int shift = 0;
+        while (mask != 0 && (mask & 1) == 0)
+        {
+            mask >>= 1;
+            ++shift;
+        }
+        return static_cast<juce::uint8>((pixel >> shift) & mask);
+    };
+    const juce::Colour colour(channel(image->red_mask), channel(image->green_mask), channel(image->blue_mask));
+    XDestroyImage(image);
+    return colour;
+}
 } // namespace tumbra::test
