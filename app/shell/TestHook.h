@@ -28,6 +28,8 @@ class CTUMainWindow;
 //   until=[!]<view>       wait until the view ("welcome", "about", "preferences") is
 //                         shown, or with '!' until it is not
 //   wait=<ms>             let the program run that long
+//   await=<file>          hold the actions until the file exists (the test script's
+//                         word that it has seen what it waits for on the display)
 //   quit                  ask the application to quit
 class CTUTestHook : public CGRVTestHook
 {

@@ -5,7 +5,9 @@
 #include "app/shell/services/ShellNeighbours.h"
 #include "foundation/GRVResource.h"
 #include "gui/toolkit/FontManager.h"
+#include "gui/toolkit/Palette.h"
 #include "gui/toolkit/TUKeyEventHandler.h"
+#include "platform/window/NativeWindow.h"
 
 juce::Font TULookAndFeelPrefs::getPopupMenuFont()
 {
@@ -13,14 +15,24 @@ juce::Font TULookAndFeelPrefs::getPopupMenuFont()
 }
 
 PreferencesWindow::PreferencesWindow(PreferencesView::PageFactory pages)
-    : juce::DialogWindow("TUPreferencesWindow", juce::Colours::lightgrey, false, true),
+    : juce::DialogWindow("TUPreferencesWindow", juce::Colours::lightgrey, false, false),
       m_pLookAndFeel(std::make_unique<TULookAndFeelPrefs>())
 {
     setLookAndFeel(m_pLookAndFeel.get());
     setOpaque(true);
     // Before the content: the frame drawn without the native title bar would
-    // otherwise widen the view by its border.
+    // otherwise widen the view by its border. And before the window is on the
+    // desktop: switching title bars there makes a new native window and brings
+    // it to the front, which puts it on the screen although the window is
+    // hidden (and then hiding it does nothing, as it already counts as hidden).
     setUsingNativeTitleBar(true);
+    addToDesktop();
+    // A page that grows (the hardware page with its device's settings) makes
+    // the window taller, and the display uncovers the new strip before the
+    // view is drawn into it: in the view's colour, not in whatever was on the
+    // screen there.
+    if (auto* peer = getPeer())
+        platform::setNativeWindowBackground(peer->getNativeHandle(), Tumbra::BackgroundColour);
 
     const auto* section = getPreferencesSection(false);
     const int tab = section != nullptr ? section->getIntAttribute("Tab", 0) : 0;

@@ -4,7 +4,9 @@
 #include "app/shell/services/CommandManager.h"
 #include "app/shell/services/GuiManager.h"
 #include "tests/gui/toolkit/ToolkitFixture.h"
+#include "gui/toolkit/Palette.h"
 #include "tests/support/GuiWait.h"
+#include "tests/support/MapState.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +141,45 @@ TEST_F(PreferencesWindowTest, WithoutASectionItOpensCentredOnGeneralAndTheFirstS
     EXPECT_EQ(saved->getIntAttribute("Y", -1), window.getView()->getScreenY());
 }
 
+// Made once and hidden at start-up, as the application does: the display
+// agrees with the window about whether it is shown, so the close button
+// takes a shown window off the screen.
+TEST_F(PreferencesWindowTest, TheWindowIsOnTheScreenOnlyWhileShown)
+{
+    Tumbra::ShellNeighbours::windows = nullptr; // the window hides itself
+    PreferencesWindow window(fixedPages());
+    window.setVisible(false);
+    EXPECT_TRUE(tumbra::test::isOffScreen(window));
+
+    window.setVisible(true);
+    EXPECT_TRUE(tumbra::test::isOnScreen(window));
+    window.closeButtonPressed();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(tumbra::test::isOffScreen(window));
+}
+
+// A page that grows (as the hardware page does with its device's settings)
+// makes the window taller. The display uncovers the new strip at once, before
+// the view is drawn into it: it shows the view's colour meanwhile, not
+// whatever was on the screen there.
+TEST_F(PreferencesWindowTest, AGrowingPageUncoversTheViewsColour)
+{
+    PreferencesWindow window(fixedPages());
+    window.setVisible(true);
+    ASSERT_TRUE(tumbra::test::isOnScreen(window));
+    auto& view = *window.getView();
+    const int before = window.getHeight();
+    auto& page = *view.getPage(view.getTab());
+    page.setSize(page.getWidth(), page.getHeight() + 120);
+    view.refresh();
+    ASSERT_EQ(window.getHeight(), before + 120);
+
+    // The window manager has made it taller; nothing has been drawn since.
+    tumbra::test::settleWindows();
+    for (int y : { before + 5, before + 60, before + 115 })
+        EXPECT_EQ(tumbra::test::pixelOnScreen(window, { 300, y }).getARGB(), Tumbra::BackgroundColour.getARGB()) << y;
+}
+
 TEST_F(PreferencesWindowTest, EscapeAndCtrlWHideItAndTheMenuCommandsAreForwarded)
 {
     GuiManager::CreateInstance();
@@ -177,7 +218,9 @@ TEST_F(PreferencesWindowTest, AMenuShortcutTypedIntoTheWindowRunsItsCommand)
         PreferencesWindow window(fixedPages());
         window.setVisible(true);
         window.toFront(true);
-        EXPECT_TRUE(tumbra::test::pumpUntilFocused(window));
+        ASSERT_TRUE(tumbra::test::isOnScreen(window));
+        // The command manager sends a shortcut to the active window.
+        ASSERT_TRUE(tumbra::test::pumpUntil([&window] { return window.isActiveWindow(); }));
         auto* peer = window.getPeer();
         // Through the window's key mappings, as the display delivers it.
         EXPECT_TRUE(peer->handleKeyPress(juce::KeyPress(',', juce::ModifierKeys::commandModifier, 0)));
