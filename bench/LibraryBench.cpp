@@ -1,12 +1,15 @@
 #include "bench/BenchSupport.h"
 
 #include "library/TUGuidManager.h"
+#include "library/TULibData.h"
 #include "library/TULibraryManager.h"
 #include "library/TUSearchManager.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Loading, saving and searching a library of 100,000 songs, a large
 // collection's size.
@@ -32,15 +35,11 @@ juce::String idText(int n)
 
 // "Libraries3.xml" with every song in "All Music" and every tenth in a user
 // list, with the tags an imported song carries.
-void writeLibrary()
+void writeLibraryFile(int count)
 {
-    static bool written = false;
-    if (written)
-        return;
-    written = true;
     const char* const genres[] = { "Rock", "Blues", "Jazz", "Metal", "Pop" };
     juce::MemoryOutputStream songs, aliases;
-    for (int i = 0; i < kSongs; ++i)
+    for (int i = 0; i < count; ++i)
     {
         songs << "<Item ID=\"" << idText(i) << "\" Type=\"Music\" Name=\"Song number " << i << "\" Artist=\"Artist "
               << i % 997 << "\" Album=\"Album " << i % 4999 << "\" Genre=\"" << genres[i % 5] << "\" Time=\""
@@ -56,6 +55,14 @@ void writeLibrary()
              << songs.toString() << "</Library></Folder><Library ID=\"" << idText(kSongs + 11)
              << "\" Name=\"Favourites\">\n" << aliases.toString() << "</Library></Libraries></Root>\n";
     juce::File(CTULibraryManager::getIIILibraryFilePath()).replaceWithText(document.toString());
+}
+
+void writeLibrary()
+{
+    static bool written = false;
+    if (!written)
+        writeLibraryFile(kSongs);
+    written = true;
 }
 
 CTULibraryManager& loadedManager()
@@ -84,6 +91,61 @@ void BM_LibraryLoad(benchmark::State& state)
     state.counters["songs"] = kSongs;
 }
 BENCHMARK(BM_LibraryLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The iTunes import's road without the tag reading: each song goes into
+// "All Music" and, as an alias, into the iTunes list, with the listeners
+// told, into a library that starts empty. Each add used to walk the list.
+void BM_LibraryAddSongs(benchmark::State& state)
+{
+    const int songs = static_cast<int>(state.range(0));
+    CTULibraryManager::DestroyInstance();
+    const std::string empty = tumbra::bench::privateFolder("library-add");
+    setenv("XDG_DATA_HOME", empty.c_str(), 1);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        CTULibraryManager::DestroyInstance();
+        writeLibraryFile(0);
+        auto* manager = CTULibraryManager::CreateInstance();
+        auto* list = manager->Load() == CTULibraryManager::LoadedFromLibraryFile
+                         ? manager->GetSpecialSourceListByID(CTULibraryManager::kITunesLibraryID, true)
+                         : nullptr;
+        if (list == nullptr)
+        {
+            state.SkipWithError("no iTunes list");
+            break;
+        }
+        std::vector<juce::XmlElement> elements;
+        elements.reserve(static_cast<std::size_t>(songs));
+        for (int i = 0; i < songs; ++i)
+        {
+            auto& song = elements.emplace_back("Item");
+            song.setAttribute("ID", idText(i));
+            song.setAttribute("OriginalID", idText(i));
+            song.setAttribute("Type", "Music");
+            song.setAttribute("Name", "Song number " + juce::String(i));
+            song.setAttribute("Artist", "Artist " + juce::String(i % 997));
+            song.setAttribute("Path", "/home/user/Music/" + juce::String(i) + ".mp3");
+        }
+        state.ResumeTiming();
+        for (auto& song : elements)
+        {
+            auto* node = CTULibData::CreateDataWithXml(song);
+            if (manager->AddItem(node, list, true, true) == nullptr)
+            {
+                node->Release();
+                state.SkipWithError("a song was refused");
+                break;
+            }
+        }
+        benchmark::DoNotOptimize(list->GetNumChildren());
+    }
+    CTULibraryManager::DestroyInstance();
+    std::filesystem::remove_all(empty);
+    setenv("XDG_DATA_HOME", benchFolder().c_str(), 1);
+    state.counters["songs"] = songs;
+}
+BENCHMARK(BM_LibraryAddSongs)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_LibrarySave(benchmark::State& state)
 {
