@@ -5,6 +5,8 @@
 #include "library/TULibraryManager.h"
 #include "library/TUSearchManager.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -157,31 +159,45 @@ void BM_LibrarySave(benchmark::State& state)
 }
 BENCHMARK(BM_LibrarySave)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One local search pass over "All Music", as the search thread runs it.
+// One local search pass over "All Music", as the search thread runs it: over
+// the list's entries, a slice at a time under the library's lock. The longest
+// slice is what an edit on the message thread could wait at worst.
 void BM_LibraryLocalSearch(benchmark::State& state)
 {
     auto& manager = loadedManager();
-    std::unique_ptr<juce::XmlElement> source(
-        manager.CreateXmlFromSoruceList(manager.GetSourceListByID(CTULibraryManager::kAllMusicID)));
+    const CTUSearchSource source(*manager.GetSourceListByID(CTULibraryManager::kAllMusicID),
+                                 *manager.ObtainCriticalSection());
     const juce::Uuid id = CTUGuidManager::NewID();
+    double longestSliceMs = 0.0;
     for (auto _ : state)
     {
-        auto result = CTUSearchXmlTree::SearchElement("artist 99 rock", *source, id);
+        auto last = std::chrono::steady_clock::now();
+        auto result = CTUSearchXmlTree::SearchSource("artist 99 rock", source, id, [&] {
+            const auto now = std::chrono::steady_clock::now();
+            longestSliceMs = std::max(longestSliceMs, std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+            return false;
+        });
         benchmark::DoNotOptimize(result->getNumChildElements());
     }
+    state.counters["songs"] = static_cast<double>(source.size());
+    state.counters["longest_slice_ms"] = longestSliceMs;
 }
 BENCHMARK(BM_LibraryLocalSearch)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The copy of the list that a view hands to the search.
-void BM_LibrarySearchCopy(benchmark::State& state)
+// What starting a search costs the message thread: taking the list's entries.
+void BM_LibrarySearchStart(benchmark::State& state)
 {
     auto& manager = loadedManager();
     auto* music = manager.GetSourceListByID(CTULibraryManager::kAllMusicID);
     for (auto _ : state)
     {
-        std::unique_ptr<juce::XmlElement> source(manager.CreateXmlFromSoruceList(music));
-        benchmark::DoNotOptimize(source.get());
+        auto source = std::make_unique<CTUSearchSource>(*music, *manager.ObtainCriticalSection());
+        benchmark::DoNotOptimize(source->size());
+        state.PauseTiming(); // giving the entries back is the search thread's
+        source.reset();
+        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_LibrarySearchCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LibrarySearchStart)->Unit(benchmark::kMillisecond)->Iterations(10);
 } // namespace

@@ -978,18 +978,22 @@ juce::XmlElement* CTULibraryManager::CreateXmlFromSoruceList(CTULibData* list) c
     for (int i = list->GetNumChildren() - 1; i >= 0; --i)
     {
         auto* child = asItem(list->GetChild(i));
-        if (child == nullptr || child->GetXml() == nullptr)
-            continue;
-        auto* copy = new juce::XmlElement(*child->GetXml());
-        if (!child->IsOriginal())
-        {
-            copy->setAttribute("ID", textOf(child->GetID()));
-            copy->setAttribute("OriginalID", textOf(child->GetOriginalID()));
-        }
-        copy->setAttribute("Order", child->GetOrder());
-        result->prependChildElement(copy);
+        if (child != nullptr && child->GetXml() != nullptr)
+            result->prependChildElement(CreateXmlOfListEntry(*child));
     }
     return result;
+}
+
+juce::XmlElement* CTULibraryManager::CreateXmlOfListEntry(const CTULibData& entry)
+{
+    auto* copy = new juce::XmlElement(*entry.GetXml());
+    if (!entry.IsOriginal())
+    {
+        copy->setAttribute("ID", textOf(entry.GetID()));
+        copy->setAttribute("OriginalID", textOf(entry.GetOriginalID()));
+    }
+    copy->setAttribute("Order", entry.GetOrder());
+    return copy;
 }
 
 CTUListData* CTULibraryManager::CreateSourceListFromXml(juce::XmlElement& element) const
