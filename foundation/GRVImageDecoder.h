@@ -19,4 +19,8 @@ public:
     // The image (ARGB when it has transparency, RGB otherwise); the null
     // image for anything damaged, too large or of another format.
     static juce::Image Decode(const void* data, std::size_t size);
+    // The same with a PNG's pixels decoded when first used (drawn, read or
+    // copied) rather than now: only its header is read here, and the bytes
+    // are copied. Pixels damaged past a good header stay transparent.
+    static juce::Image DecodeWhenDrawn(const void* data, std::size_t size);
 };
