@@ -157,11 +157,24 @@ void measure(benchmark::State& state, CTUEffectManager& manager, const std::vect
 // stereo delay, reverb (HALL 1); gain and noise reduction off.
 const std::vector<int> kTypicalProgram = { -1, 10, -1, 2, 6, -1, 2, 5, 10 };
 
-// The costliest model of each slot, timed once model by model on the guitar
-// take and written down, so that every run measures the same program: PROGRAM
-// LEVEL, METAL DIST twice, UK 80S, CAB UK H30 4X12, NOISE REDUCTION, DUO PHASE,
-// SWEEP DELAY, SLAP.
-const std::vector<int> kWorstCaseProgram = { 0, 15, 15, 6, 9, 0, 5, 4, 0 };
+// The costliest model of each slot, taken from the per-model table
+// (BM_EffectChainSlotModel: the fixed path with that one slot on, median of 3
+// runs of 5 seconds of the take, pinned to one core) and written down, so that
+// every run measures the same program. The table's top of each slot, ms of CPU
+// per second of audio:
+//   0 PROGRAM LEVEL 1.45 (its only model)      5 NOISE REDUCTION 1.44 (its only model)
+//   1 U-VIBE 5.70, BLK ORG PHASE 5.42          6 DUO PHASE 4.65, TALK MOD 3.80
+//   2 BLK ORG PHASE 5.67, U-VIBE 5.20          7 ANALOG DELAY 3.56, SWEEP DELAY 3.48
+//   3 UK 80S 16.5, UK 90S 16.3, US HIGAIN 16.1 8 HD-CHAMBER 5.38, HD-ROOM 5.30, HD-HALL 5.26
+//   4 CAB TWEED 1X12 2.33, CAB BLACK 2X10 2.21
+// Models within a few per cent of each other trade places from run to run;
+// the top of the run above is kept. Take the table again when a model's cost
+// changes much.
+const std::vector<int> kWorstCaseProgram = { 0, 5, 6, 6, 1, 0, 5, 2, 13 };
+// The program the worst case was before the table was taken (PROGRAM LEVEL,
+// METAL DIST twice, UK 80S, CAB UK H30 4X12, NOISE REDUCTION, DUO PHASE, SWEEP
+// DELAY, SLAP), kept to show what the table changed.
+const std::vector<int> kFormerWorstCaseProgram = { 0, 15, 15, 6, 9, 0, 5, 4, 0 };
 } // namespace
 
 static void BM_EffectChainTypicalProgram(benchmark::State& state)
@@ -175,3 +188,33 @@ static void BM_EffectChainWorstCase(benchmark::State& state)
     measure(state, benchManager(), kWorstCaseProgram);
 }
 BENCHMARK(BM_EffectChainWorstCase)->Unit(benchmark::kMillisecond);
+
+static void BM_EffectChainFormerWorstCase(benchmark::State& state)
+{
+    measure(state, benchManager(), kFormerWorstCaseProgram);
+}
+BENCHMARK(BM_EffectChainFormerWorstCase)->Unit(benchmark::kMillisecond);
+
+// The per-model table the worst case is taken from: the fixed path with one
+// slot on, at one of its models (the others off), model after model. A slot
+// has fewer models than the range: the rest are skipped.
+static void BM_EffectChainSlotModel(benchmark::State& state)
+{
+    const int slot = static_cast<int>(state.range(0));
+    const int model = static_cast<int>(state.range(1));
+    auto& manager = benchManager();
+    if (model > CTUEffectAttributes::GetHighestModel(slot) || manager.GetVstInstance(0, slot, model) == nullptr)
+    {
+        state.SkipWithError("no such model");
+        return;
+    }
+    std::vector<int> models(CTUEffectManager::kNumChainSlots, -1);
+    models[static_cast<std::size_t>(slot)] = model;
+    measure(state, manager, models);
+}
+BENCHMARK(BM_EffectChainSlotModel)
+    ->ArgsProduct({ benchmark::CreateDenseRange(0, CTUEffectManager::kNumChainSlots - 1, 1),
+                    benchmark::CreateDenseRange(0, 31, 1) })
+    ->ArgNames({ "slot", "model" })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);

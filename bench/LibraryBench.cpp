@@ -1,12 +1,17 @@
 #include "bench/BenchSupport.h"
 
 #include "library/TUGuidManager.h"
+#include "library/TULibData.h"
 #include "library/TULibraryManager.h"
 #include "library/TUSearchManager.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Loading, saving and searching a library of 100,000 songs, a large
 // collection's size.
@@ -32,15 +37,11 @@ juce::String idText(int n)
 
 // "Libraries3.xml" with every song in "All Music" and every tenth in a user
 // list, with the tags an imported song carries.
-void writeLibrary()
+void writeLibraryFile(int count)
 {
-    static bool written = false;
-    if (written)
-        return;
-    written = true;
     const char* const genres[] = { "Rock", "Blues", "Jazz", "Metal", "Pop" };
     juce::MemoryOutputStream songs, aliases;
-    for (int i = 0; i < kSongs; ++i)
+    for (int i = 0; i < count; ++i)
     {
         songs << "<Item ID=\"" << idText(i) << "\" Type=\"Music\" Name=\"Song number " << i << "\" Artist=\"Artist "
               << i % 997 << "\" Album=\"Album " << i % 4999 << "\" Genre=\"" << genres[i % 5] << "\" Time=\""
@@ -56,6 +57,14 @@ void writeLibrary()
              << songs.toString() << "</Library></Folder><Library ID=\"" << idText(kSongs + 11)
              << "\" Name=\"Favourites\">\n" << aliases.toString() << "</Library></Libraries></Root>\n";
     juce::File(CTULibraryManager::getIIILibraryFilePath()).replaceWithText(document.toString());
+}
+
+void writeLibrary()
+{
+    static bool written = false;
+    if (!written)
+        writeLibraryFile(kSongs);
+    written = true;
 }
 
 CTULibraryManager& loadedManager()
@@ -85,6 +94,61 @@ void BM_LibraryLoad(benchmark::State& state)
 }
 BENCHMARK(BM_LibraryLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The iTunes import's road without the tag reading: each song goes into
+// "All Music" and, as an alias, into the iTunes list, with the listeners
+// told, into a library that starts empty. Each add used to walk the list.
+void BM_LibraryAddSongs(benchmark::State& state)
+{
+    const int songs = static_cast<int>(state.range(0));
+    CTULibraryManager::DestroyInstance();
+    const std::string empty = tumbra::bench::privateFolder("library-add");
+    setenv("XDG_DATA_HOME", empty.c_str(), 1);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        CTULibraryManager::DestroyInstance();
+        writeLibraryFile(0);
+        auto* manager = CTULibraryManager::CreateInstance();
+        auto* list = manager->Load() == CTULibraryManager::LoadedFromLibraryFile
+                         ? manager->GetSpecialSourceListByID(CTULibraryManager::kITunesLibraryID, true)
+                         : nullptr;
+        if (list == nullptr)
+        {
+            state.SkipWithError("no iTunes list");
+            break;
+        }
+        std::vector<juce::XmlElement> elements;
+        elements.reserve(static_cast<std::size_t>(songs));
+        for (int i = 0; i < songs; ++i)
+        {
+            auto& song = elements.emplace_back("Item");
+            song.setAttribute("ID", idText(i));
+            song.setAttribute("OriginalID", idText(i));
+            song.setAttribute("Type", "Music");
+            song.setAttribute("Name", "Song number " + juce::String(i));
+            song.setAttribute("Artist", "Artist " + juce::String(i % 997));
+            song.setAttribute("Path", "/home/user/Music/" + juce::String(i) + ".mp3");
+        }
+        state.ResumeTiming();
+        for (auto& song : elements)
+        {
+            auto* node = CTULibData::CreateDataWithXml(song);
+            if (manager->AddItem(node, list, true, true) == nullptr)
+            {
+                node->Release();
+                state.SkipWithError("a song was refused");
+                break;
+            }
+        }
+        benchmark::DoNotOptimize(list->GetNumChildren());
+    }
+    CTULibraryManager::DestroyInstance();
+    std::filesystem::remove_all(empty);
+    setenv("XDG_DATA_HOME", benchFolder().c_str(), 1);
+    state.counters["songs"] = songs;
+}
+BENCHMARK(BM_LibraryAddSongs)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_LibrarySave(benchmark::State& state)
 {
     auto& manager = loadedManager();
@@ -95,31 +159,45 @@ void BM_LibrarySave(benchmark::State& state)
 }
 BENCHMARK(BM_LibrarySave)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One local search pass over "All Music", as the search thread runs it.
+// One local search pass over "All Music", as the search thread runs it: over
+// the list's entries, a slice at a time under the library's lock. The longest
+// slice is what an edit on the message thread could wait at worst.
 void BM_LibraryLocalSearch(benchmark::State& state)
 {
     auto& manager = loadedManager();
-    std::unique_ptr<juce::XmlElement> source(
-        manager.CreateXmlFromSoruceList(manager.GetSourceListByID(CTULibraryManager::kAllMusicID)));
+    const CTUSearchSource source(*manager.GetSourceListByID(CTULibraryManager::kAllMusicID),
+                                 *manager.ObtainCriticalSection());
     const juce::Uuid id = CTUGuidManager::NewID();
+    double longestSliceMs = 0.0;
     for (auto _ : state)
     {
-        auto result = CTUSearchXmlTree::SearchElement("artist 99 rock", *source, id);
+        auto last = std::chrono::steady_clock::now();
+        auto result = CTUSearchXmlTree::SearchSource("artist 99 rock", source, id, [&] {
+            const auto now = std::chrono::steady_clock::now();
+            longestSliceMs = std::max(longestSliceMs, std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+            return false;
+        });
         benchmark::DoNotOptimize(result->getNumChildElements());
     }
+    state.counters["songs"] = static_cast<double>(source.size());
+    state.counters["longest_slice_ms"] = longestSliceMs;
 }
 BENCHMARK(BM_LibraryLocalSearch)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The copy of the list that a view hands to the search.
-void BM_LibrarySearchCopy(benchmark::State& state)
+// What starting a search costs the message thread: taking the list's entries.
+void BM_LibrarySearchStart(benchmark::State& state)
 {
     auto& manager = loadedManager();
     auto* music = manager.GetSourceListByID(CTULibraryManager::kAllMusicID);
     for (auto _ : state)
     {
-        std::unique_ptr<juce::XmlElement> source(manager.CreateXmlFromSoruceList(music));
-        benchmark::DoNotOptimize(source.get());
+        auto source = std::make_unique<CTUSearchSource>(*music, *manager.ObtainCriticalSection());
+        benchmark::DoNotOptimize(source->size());
+        state.PauseTiming(); // giving the entries back is the search thread's
+        source.reset();
+        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_LibrarySearchCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LibrarySearchStart)->Unit(benchmark::kMillisecond)->Iterations(10);
 } // namespace

@@ -5,6 +5,9 @@
 // program through the device manager, a plucked guitar on the input and a
 // song on the song pull, and ends with one line:
 //   callbacks=... xruns=... worst_callback_ms=... period_ms=...
+//   callback_wall_ms=max=...,p99.9=...,mean=...,<5%:n,...,>=100%:n callback_cpu_ms=...
+// (the callbacks' wall and CPU times: largest, 99.9th percentile, mean, and
+// how many took which share of the period).
 // With --riff the audition player loops its selected riff into the guitar
 // chain, with --drums the drum player loops its selected pattern into the
 // final mixer; the line then also counts the pulls each found its ring
@@ -19,7 +22,8 @@
 // With --song the song player plays the file instead of the tone, at the
 // tempo and pitch given (1 when not), with the canceler on (--qxr) and
 // looping (--repeat); the line ends with underruns=..., the playing
-// callbacks its rings were too short for before the song's last second.
+// callbacks its rings were too short for before the song's last second, the
+// repeat mode at the end and the passes through the song's end seen.
 // With --record the song player records the final mix of every callback for
 // the whole run, as a take from the GUI does, and converts it to WAVE at the
 // end; the line then adds the frames the capture's ring refused
@@ -48,6 +52,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
@@ -59,8 +64,77 @@ constexpr int kRate = 48000;
 constexpr int kPeriod = 256;
 constexpr int kMaxFrames = 8192;
 
-// The processor with a guitar on its first input and a stopwatch around
-// every callback.
+// The times of the callbacks in 1-microsecond bins, filled by the audio
+// thread alone and read once it has stopped: the largest, the 99.9th
+// percentile (the upper edge of its bin) and the mean, and how the callbacks
+// spread over shares of the period.
+class CallbackTimes
+{
+public:
+    CallbackTimes() : m_bins(kBins, 0) {}
+
+    void add(double ms)
+    {
+        const auto bin = static_cast<std::size_t>(std::min(ms * 1000.0, static_cast<double>(kBins - 1)));
+        ++m_bins[bin];
+        ++m_count;
+        m_sumMs += ms;
+        m_maxMs = std::max(m_maxMs, ms);
+    }
+
+    double maxMs() const { return m_maxMs; }
+
+    // "max=... p99.9=... mean=... share<5%=... ... share>=100%=..."
+    std::string report(double periodMs) const
+    {
+        double p999 = 0.0;
+        long long seen = 0;
+        for (std::size_t i = 0; i < kBins; ++i)
+        {
+            seen += m_bins[i];
+            if (static_cast<double>(seen) >= 0.999 * static_cast<double>(m_count))
+            {
+                p999 = std::min(static_cast<double>(i + 1) / 1000.0, m_maxMs);
+                break;
+            }
+        }
+        char text[160];
+        std::snprintf(text, sizeof text, "max=%.3f,p99.9=%.3f,mean=%.4f", m_maxMs, p999,
+                      m_count > 0 ? m_sumMs / static_cast<double>(m_count) : 0.0);
+        std::string line = text;
+        static const double kShares[] = { 0.05, 0.1, 0.2, 0.3, 0.5, 1.0 };
+        std::size_t bin = 0;
+        long long below = 0;
+        for (const double share : kShares)
+        {
+            long long count = 0;
+            for (; bin < kBins && static_cast<double>(bin + 1) / 1000.0 <= share * periodMs; ++bin)
+                count += m_bins[bin];
+            below += count;
+            std::snprintf(text, sizeof text, ",<%g%%:%lld", share * 100.0, count);
+            line += text;
+        }
+        std::snprintf(text, sizeof text, ",>=100%%:%lld", m_count - below);
+        return line + text;
+    }
+
+private:
+    static constexpr std::size_t kBins = 100000; // up to 100 ms
+    std::vector<long long> m_bins;
+    long long m_count = 0;
+    double m_sumMs = 0.0;
+    double m_maxMs = 0.0;
+};
+
+double threadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The processor with a guitar on its first input and a stopwatch and a CPU
+// clock around every callback.
 class TimedProcessor : public CTUAudioProcessor
 {
 public:
@@ -70,24 +144,26 @@ public:
                       int frames) override
     {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadCpuMs();
         const int n = std::min(frames, kMaxFrames);
         m_input.fill(m_guitar.data(), n);
         const float* planes[2] = { m_guitar.data(), numInputs > 1 ? input[1] : nullptr };
         CTUAudioProcessor::OnIOCallback(planes, std::min(numInputs, 2), output, numOutputs, n);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        m_cpu.add(threadCpuMs() - cpuStart);
+        m_wall.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         m_callbacks.fetch_add(1);
-        if (ms > m_worstMs.load())
-            m_worstMs.store(ms);
     }
 
     long long callbacks() const { return m_callbacks.load(); }
-    double worstMs() const { return m_worstMs.load(); }
+    // Read only once the callbacks have stopped.
+    const CallbackTimes& wall() const { return m_wall; }
+    const CallbackTimes& cpu() const { return m_cpu; }
 
 private:
     std::vector<float> m_guitar;
     tumbra::bench::GuitarInput m_input;
     std::atomic<long long> m_callbacks { 0 };
-    std::atomic<double> m_worstMs { 0.0 };
+    CallbackTimes m_wall, m_cpu;
 };
 
 // A loop player's pull that counts the pulls its ring could not fill, once
@@ -297,13 +373,15 @@ int main(int argc, char** argv)
         {
             qxr ? effects.DisableQXRBypass(true) : effects.EnableQXRBypass(true);
             player = CTUAudioPlayerManager::CreateInstance();
-            if (repeat)
-                player->SetRepeatMode(2);
             if (!tumbra::bench::loadSong(*player, songFile, true))
             {
                 std::fprintf(stderr, "the song player did not take %s\n", songPath.c_str());
                 result = 5;
             }
+            // After the song: setting a song turns the A-B loop off, and the
+            // repeat mode with it.
+            if (repeat)
+                player->SetRepeatMode(2);
             player->SetTempoRatio(tempo > 0.0 ? tempo : 1.0);
             player->SetPitchRatio(pitch > 0.0 ? pitch : 1.0);
             player->setTempoChangeEnabled(tempo > 0.0);
@@ -365,9 +443,20 @@ int main(int argc, char** argv)
             QXRDrag::Result drag;
             if (qxrDrag)
                 drag = QXRDrag().run(effects, end);
+            // The song's passes are counted by its position stepping back.
+            long passes = 0;
+            double lastPosition = player != nullptr && !songPath.empty() ? player->GetCurPositionAsSecond() : 0.0;
             while (std::chrono::steady_clock::now() < end)
+            {
                 std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
-                    std::chrono::milliseconds(500), end - std::chrono::steady_clock::now()));
+                    std::chrono::milliseconds(100), end - std::chrono::steady_clock::now()));
+                if (player == nullptr || songPath.empty())
+                    continue;
+                const double position = player->GetCurPositionAsSecond();
+                if (position < lastPosition - 0.5)
+                    ++passes;
+                lastPosition = position;
+            }
 
             const int xruns = device->getXRunCount();
             const double periodMs = 1000.0 * device->getCurrentBufferSizeSamples() / device->getCurrentSampleRate();
@@ -383,13 +472,16 @@ int main(int argc, char** argv)
                     recorded = reader->lengthInSamples;
             }
             std::printf("callbacks=%lld xruns=%d worst_callback_ms=%.3f period_ms=%.3f", processor.callbacks(),
-                        xruns, processor.worstMs(), periodMs);
+                        xruns, processor.wall().maxMs(), periodMs);
+            std::printf(" callback_wall_ms=%s callback_cpu_ms=%s", processor.wall().report(periodMs).c_str(),
+                        processor.cpu().report(periodMs).c_str());
             if (riffPull != nullptr)
                 std::printf(" riff_short=%lld", riffPull->shortPulls());
             if (drumPull != nullptr)
                 std::printf(" drums_short=%lld", drumPull->shortPulls());
             if (!songPath.empty())
-                std::printf(" underruns=%lld", player->GetShortCallbacks());
+                std::printf(" underruns=%lld repeat_mode=%d song_passes=%ld", player->GetShortCallbacks(),
+                            player->GetRepeatMode(), passes);
             if (qxrDrag)
                 std::printf(" qxr_drag_events=%ld longest_drag_event_ms=%.3f longest_manager_lock_wait_ms=%.3f",
                             drag.events, drag.longestEventMs, drag.longestLockWaitMs);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace
@@ -30,12 +31,22 @@ juce::Image toImage(const std::vector<unsigned char>& pixels, int width, int hei
     juce::Image image(alpha ? juce::Image::ARGB : juce::Image::RGB, width, height, false);
     const juce::Image::BitmapData bitmap(image, juce::Image::BitmapData::writeOnly);
     const int channels = alpha ? 4 : 3;
+    // Straight into each line of the bitmap, premultiplied as the image keeps
+    // its pixels.
     for (int y = 0; y < height; ++y)
     {
         const auto* source = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width * channels);
-        for (int x = 0; x < width; ++x, source += channels)
-            bitmap.setPixelColour(x, y,
-                                  juce::Colour(source[0], source[1], source[2], alpha ? source[3] : juce::uint8(255)));
+        auto* line = bitmap.getLinePointer(y);
+        if (alpha)
+            for (int x = 0; x < width; ++x, source += channels, line += bitmap.pixelStride)
+            {
+                auto* pixel = reinterpret_cast<juce::PixelARGB*>(line);
+                pixel->setARGB(source[3], source[0], source[1], source[2]);
+                pixel->premultiply();
+            }
+        else
+            for (int x = 0; x < width; ++x, source += channels, line += bitmap.pixelStride)
+                reinterpret_cast<juce::PixelRGB*>(line)->setARGB(255, source[0], source[1], source[2]);
     }
     return image;
 }
@@ -278,6 +289,84 @@ juce::Rectangle<int> CGRVImageDecoder::DeclaredSize(const void* data, std::size_
         }
     }
     return {};
+}
+
+namespace
+{
+// The size and kind of a PNG from its header alone, as decodePng would make
+// it; false for one it would refuse at its header.
+bool probePng(const void* data, std::size_t size, int& width, int& height, bool& alpha)
+{
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&png, data, size) == 0)
+        return false;
+    const bool accepted = sizeAccepted(png.width, png.height);
+    width = static_cast<int>(png.width);
+    height = static_cast<int>(png.height);
+    alpha = (png.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    png_image_free(&png);
+    return accepted;
+}
+
+// Pixels that exist from the first look at them: the bytes are kept and
+// decoded when a bitmap, a drawing context or a copy is first asked for,
+// which for artwork is its first paint. Pixels whose data turns out damaged
+// past the header stay transparent (black in an image without alpha).
+class PixelsWhenDrawn : public juce::ImagePixelData
+{
+public:
+    PixelsWhenDrawn(juce::Image::PixelFormat format, int w, int h, const void* data, std::size_t size)
+        : juce::ImagePixelData(format, w, h)
+        , m_bytes(static_cast<const char*>(data), static_cast<const char*>(data) + size)
+    {
+    }
+
+    std::unique_ptr<juce::LowLevelGraphicsContext> createLowLevelContext() override
+    {
+        return pixels().createLowLevelContext();
+    }
+
+    Ptr clone() override { return pixels().clone(); }
+
+    std::unique_ptr<juce::ImageType> createType() const override { return std::make_unique<juce::SoftwareImageType>(); }
+
+    void initialiseBitmapData(juce::Image::BitmapData& bitmap, int x, int y,
+                              juce::Image::BitmapData::ReadWriteMode mode) override
+    {
+        pixels().initialiseBitmapData(bitmap, x, y, mode);
+    }
+
+private:
+    juce::ImagePixelData& pixels()
+    {
+        std::call_once(m_decoded, [this] {
+            auto image = decodePng(m_bytes.data(), m_bytes.size());
+            if (!image.isValid() || image.getFormat() != pixelFormat || image.getWidth() != width
+                || image.getHeight() != height)
+                image = juce::Image(pixelFormat, width, height, true, juce::SoftwareImageType());
+            m_pixels = image.getPixelData();
+            m_bytes = {};
+        });
+        return *m_pixels;
+    }
+
+    std::vector<char> m_bytes;
+    std::once_flag m_decoded;
+    juce::ImagePixelData::Ptr m_pixels;
+};
+} // namespace
+
+juce::Image CGRVImageDecoder::DecodeWhenDrawn(const void* data, std::size_t size)
+{
+    int width = 0, height = 0;
+    bool alpha = false;
+    if (data == nullptr || !startsWith(data, size, "\x89PNG\r\n\x1a\n", 8))
+        return Decode(data, size);
+    if (!probePng(data, size, width, height, alpha))
+        return {};
+    return juce::Image(*new PixelsWhenDrawn(alpha ? juce::Image::ARGB : juce::Image::RGB, width, height, data, size));
 }
 
 juce::Image CGRVImageDecoder::Decode(const void* data, std::size_t size)

@@ -110,7 +110,7 @@ juce::Image CGRVResource::LoadImage(const juce::String& name, const juce::String
     const int size = ReadIntoSharedBuffer(name, type);
     if (size < 1)
         return {};
-    return CGRVImageDecoder::Decode(m_pBuffer.get(), static_cast<std::size_t>(size));
+    return CGRVImageDecoder::DecodeWhenDrawn(m_pBuffer.get(), static_cast<std::size_t>(size));
 }
 
 juce::Image CGRVResource::LoadImageGRV(const juce::String& name, const juce::String& type)

@@ -159,7 +159,18 @@ bool CTULibData::ReplaceXml(const juce::XmlElement& element)
     copy->setAttribute(kAttrID, Tumbra::IdentifierToText(m_id));
     copy->setAttribute(kAttrOriginalID, Tumbra::IdentifierToText(m_originalID));
     m_pXml = std::move(copy);
+    // The new element may be or stop being made for auto-change.
+    ForgetParentsCounts();
     return true;
+}
+
+void CTULibData::ForgetParentsCounts()
+{
+    if (m_pParent != nullptr)
+        m_pParent->m_iOrdinaryItems = -1;
+    for (auto* alias : m_apAliases)
+        if (alias->m_pParent != nullptr)
+            alias->m_pParent->m_iOrdinaryItems = -1;
 }
 
 juce::String CTULibData::GetName(bool localized) const
@@ -224,11 +235,29 @@ bool CTULibData::InsertChild(CTULibData* node, int index)
     const auto at = static_cast<std::size_t>(juce::jlimit(0, GetNumChildren(), index));
     m_apChildren.insert(m_apChildren.begin() + static_cast<std::ptrdiff_t>(at), node);
     node->m_pParent = this;
+    if (m_iOrdinaryItems >= 0 && IsOrdinaryItem(node))
+        ++m_iOrdinaryItems;
     return true;
+}
+
+bool CTULibData::IsOrdinaryItem(const CTULibData* node)
+{
+    const auto* item = dynamic_cast<const CTUItemData*>(node);
+    return item != nullptr && !item->IsAutoChange();
+}
+
+int CTULibData::CountOrdinaryItems()
+{
+    if (m_iOrdinaryItems < 0)
+        m_iOrdinaryItems = static_cast<int>(std::count_if(m_apChildren.begin(), m_apChildren.end(), IsOrdinaryItem));
+    return m_iOrdinaryItems;
 }
 
 void CTULibData::DetachChildAt(std::size_t index)
 {
+    // The child's element may have changed since it came in: the count is
+    // taken again when next asked for.
+    m_iOrdinaryItems = -1;
     m_apChildren[index]->m_pParent = nullptr;
     m_apChildren.erase(m_apChildren.begin() + static_cast<std::ptrdiff_t>(index));
 }

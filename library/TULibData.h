@@ -73,6 +73,10 @@ public:
     // Moves a child to the index clamped to 0..count-1 and returns it; -1
     // when this node is not the node's parent.
     int ReorderChild(CTULibData* node, int index);
+    // The children that are items not made for auto-change. Kept as children
+    // are added, so that filling a list stays linear; counted afresh after a
+    // child leaves or a child's element is replaced.
+    int CountOrdinaryItems();
 
     CTULibData* GetNextSibling(bool wrap) const;
     CTULibData* GetPreviousSibling(bool wrap) const;
@@ -120,9 +124,12 @@ private:
     bool IsAncestorOrSelf(const CTULibData* node) const;
     int IndexOfChild(const CTULibData* node) const;
     void DetachChildAt(std::size_t index);
+    static bool IsOrdinaryItem(const CTULibData* node);
+    void ForgetParentsCounts();
 
     int m_iOrder = -1;
     unsigned m_uFlags = 0;
+    int m_iOrdinaryItems = -1; // -1 until counted
     juce::Uuid m_id;
     juce::Uuid m_originalID;
     std::unique_ptr<juce::XmlElement> m_pXml;

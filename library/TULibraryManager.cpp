@@ -90,18 +90,6 @@ juce::String familyOf(const juce::String& type)
     return {};
 }
 
-int countOrdinaryItems(const CTULibData* list)
-{
-    int count = 0;
-    for (int i = 0; i < list->GetNumChildren(); ++i)
-    {
-        auto* child = list->GetChild(i);
-        if (dynamic_cast<const CTUItemData*>(child) != nullptr && !isAutoChange(child))
-            ++count;
-    }
-    return count;
-}
-
 juce::String nowText()
 {
     return Tumbra::TimeConverter::ConvertTimeToDateTimeString(juce::Time::getCurrentTime());
@@ -600,7 +588,7 @@ CTULibData* CTULibraryManager::AddItem(CTULibData* item, CTULibData* list, bool 
         {
             {
                 const juce::ScopedLock lock(m_mDataProviderLock);
-                item->SetOrder(isAutoChange(item) ? -1 : countOrdinaryItems(master));
+                item->SetOrder(isAutoChange(item) ? -1 : master->CountOrdinaryItems());
                 StampNow(item, "DateAdded");
                 master->AddChild(item);
             }
@@ -618,7 +606,7 @@ CTULibData* CTULibraryManager::AddItem(CTULibData* item, CTULibData* list, bool 
         {
             const juce::ScopedLock lock(m_mDataProviderLock);
             alias = CTULibData::CreateAlias(item, juce::Uuid::null());
-            alias->SetOrder(isAutoChange(alias) ? -1 : countOrdinaryItems(list));
+            alias->SetOrder(isAutoChange(alias) ? -1 : list->CountOrdinaryItems());
             list->AddChild(alias);
         }
         if (notify)
@@ -990,18 +978,22 @@ juce::XmlElement* CTULibraryManager::CreateXmlFromSoruceList(CTULibData* list) c
     for (int i = list->GetNumChildren() - 1; i >= 0; --i)
     {
         auto* child = asItem(list->GetChild(i));
-        if (child == nullptr || child->GetXml() == nullptr)
-            continue;
-        auto* copy = new juce::XmlElement(*child->GetXml());
-        if (!child->IsOriginal())
-        {
-            copy->setAttribute("ID", textOf(child->GetID()));
-            copy->setAttribute("OriginalID", textOf(child->GetOriginalID()));
-        }
-        copy->setAttribute("Order", child->GetOrder());
-        result->prependChildElement(copy);
+        if (child != nullptr && child->GetXml() != nullptr)
+            result->prependChildElement(CreateXmlOfListEntry(*child));
     }
     return result;
+}
+
+juce::XmlElement* CTULibraryManager::CreateXmlOfListEntry(const CTULibData& entry)
+{
+    auto* copy = new juce::XmlElement(*entry.GetXml());
+    if (!entry.IsOriginal())
+    {
+        copy->setAttribute("ID", textOf(entry.GetID()));
+        copy->setAttribute("OriginalID", textOf(entry.GetOriginalID()));
+    }
+    copy->setAttribute("Order", entry.GetOrder());
+    return copy;
 }
 
 CTUListData* CTULibraryManager::CreateSourceListFromXml(juce::XmlElement& element) const

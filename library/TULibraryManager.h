@@ -193,6 +193,10 @@ public:
     static bool UpdateSongAttributes(juce::XmlElement& element);
 
     [[nodiscard]] juce::XmlElement* CreateXmlFromSoruceList(CTULibData* list) const;
+    // An item's element as the copy of its list holds it: an alias's with the
+    // alias's own "ID" and "OriginalID", with the entry's "Order". The item
+    // must have an element.
+    [[nodiscard]] static juce::XmlElement* CreateXmlOfListEntry(const CTULibData& entry);
     [[nodiscard]] CTUListData* CreateSourceListFromXml(juce::XmlElement& element) const;
 
     // --- files -------------------------------------------------------------

@@ -2,8 +2,11 @@
 
 #include "library/TUGuidManager.h"
 #include "library/TULibData.h"
+#include "library/TULibraryManager.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
 
 // ---------------------------------------------------------------------------
 // CSearchIdList
@@ -38,6 +41,53 @@ bool CSearchIdList::contains(const juce::Uuid& id) const
 }
 
 // ---------------------------------------------------------------------------
+// CTUSearchSource
+
+CTUSearchSource::CTUSearchSource(const CTULibData& list, juce::CriticalSection& treeLock)
+    : m_treeLock(treeLock)
+{
+    const juce::ScopedLock lock(m_treeLock);
+    if (const auto* xml = list.GetXml())
+        m_sPlace = xml->getStringAttribute("Place");
+    m_apEntries.reserve(static_cast<std::size_t>(list.GetNumChildren()));
+    for (int i = 0; i < list.GetNumChildren(); ++i)
+    {
+        auto* child = list.GetChild(i);
+        if (dynamic_cast<CTUItemData*>(child) == nullptr || child->GetXml() == nullptr)
+            continue;
+        child->Retain();
+        m_apEntries.push_back(child);
+    }
+}
+
+CTUSearchSource::~CTUSearchSource()
+{
+    const juce::ScopedLock lock(m_treeLock);
+    for (auto* entry : m_apEntries)
+        entry->Release();
+}
+
+juce::XmlElement* CTUSearchSource::CopyEntry(const CTULibData& entry) const
+{
+    auto* copy = CTULibraryManager::CreateXmlOfListEntry(entry);
+    copy->setAttribute("Place", m_sPlace);
+    return copy;
+}
+
+void CTUSearchSource::CopyMatches(std::size_t from, std::size_t to,
+                                  const std::function<bool(const juce::XmlElement&)>& matches,
+                                  std::vector<juce::XmlElement*>& out) const
+{
+    const juce::ScopedLock lock(m_treeLock);
+    for (std::size_t i = from; i < to && i < m_apEntries.size(); ++i)
+    {
+        const auto* xml = m_apEntries[i]->GetXml();
+        if (xml != nullptr && matches(*xml))
+            out.push_back(CopyEntry(*m_apEntries[i]));
+    }
+}
+
+// ---------------------------------------------------------------------------
 // CTUSearchXmlTree
 
 const char* const CTUSearchXmlTree::sm_asSearchTarget[5] = { "Artist", "Name", "Album", "SongName", "Genre" };
@@ -49,18 +99,43 @@ CTUSearchXmlTree::~CTUSearchXmlTree()
     stopThread(2000);
 }
 
+void CTUSearchXmlTree::FinishRunningPass()
+{
+    if (m_bListPass)
+        signalThreadShouldExit();
+    waitForThreadToExit(-1);
+    m_bListPass = false;
+}
+
+bool CTUSearchXmlTree::BeginPass(const juce::String& words, bool hasSource, const juce::Uuid& searchId)
+{
+    FinishRunningPass();
+    if (words.isEmpty() || !hasSource)
+    {
+        NotifyFinished();
+        return false;
+    }
+    m_sWords = words;
+    m_searchId = searchId;
+    return true;
+}
+
 void CTUSearchXmlTree::Search(juce::String words, juce::XmlElement* element, juce::Uuid& searchId)
 {
     std::unique_ptr<juce::XmlElement> owned(element);
-    waitForThreadToExit(-1);
-    if (words.isEmpty() || owned == nullptr)
-    {
-        NotifyFinished();
+    if (!BeginPass(words, owned != nullptr, searchId))
         return;
-    }
-    m_sWords = words;
     m_pSource = std::move(owned);
-    m_searchId = searchId;
+    startThread();
+}
+
+void CTUSearchXmlTree::Search(juce::String words, std::unique_ptr<CTUSearchSource> source,
+                              const juce::Uuid& searchId)
+{
+    if (!BeginPass(words, source != nullptr, searchId))
+        return;
+    m_pListSource = std::move(source);
+    m_bListPass = true;
     startThread();
 }
 
@@ -140,62 +215,138 @@ bool containsFolded(const juce::String& text, const std::vector<juce::juce_wchar
 }
 } // namespace
 
-std::unique_ptr<juce::XmlElement> CTUSearchXmlTree::SearchElement(const juce::String& words,
-                                                                  const juce::XmlElement& source,
-                                                                  const juce::Uuid& searchId)
+namespace
 {
-    // Only the space separates words: a tab stays inside its word.
-    juce::StringArray kept;
-    kept.addTokens(words, " ", {});
-    for (auto& word : kept)
-        word = word.trim();
-    kept.removeEmptyStrings();
-    std::vector<std::vector<juce::juce_wchar>> folded;
-    for (const auto& word : kept)
+// Whether an item holds every word of a search in one of the searched
+// attributes. The attribute names of an element are pooled by the framework,
+// as are these, so an attribute is told by the address of its name's text:
+// one walk of the item's attributes, no text compared.
+class WordMatcher
+{
+public:
+    explicit WordMatcher(const juce::String& words)
     {
-        folded.emplace_back();
-        for (auto c = word.getCharPointer(); !c.isEmpty(); ++c)
-            folded.back().push_back(fold(*c));
+        // Only the space separates words: a tab stays inside its word.
+        juce::StringArray kept;
+        kept.addTokens(words, " ", {});
+        for (auto& word : kept)
+            word = word.trim();
+        kept.removeEmptyStrings();
+        for (const auto& word : kept)
+        {
+            m_words.emplace_back();
+            for (auto c = word.getCharPointer(); !c.isEmpty(); ++c)
+                m_words.back().push_back(fold(*c));
+        }
+        for (std::size_t i = 0; i < kTargets; ++i)
+        {
+            m_targets[i] = juce::Identifier(CTUSearchXmlTree::sm_asSearchTarget[i]);
+            m_names[i] = m_targets[i].getCharPointer().getAddress();
+        }
     }
-    const std::vector<juce::String> targetNames(std::begin(sm_asSearchTarget), std::end(sm_asSearchTarget));
 
+    bool operator()(const juce::XmlElement& item) const
+    {
+        if (m_words.empty())
+            return true;
+        std::array<const juce::String*, kTargets> values {};
+        for (int i = 0, n = item.getNumAttributes(); i < n; ++i)
+        {
+            const char* name = item.getAttributeName(i).getCharPointer().getAddress();
+            for (std::size_t t = 0; t < kTargets; ++t)
+                if (name == m_names[t])
+                {
+                    if (values[t] == nullptr) // the first of a repeated name, as a lookup finds
+                        values[t] = &item.getAttributeValue(i);
+                    break;
+                }
+        }
+        return std::all_of(m_words.begin(), m_words.end(), [&](const auto& word) {
+            return std::any_of(values.begin(), values.end(),
+                               [&](const juce::String* value) { return value != nullptr && containsFolded(*value, word); });
+        });
+    }
+
+private:
+    static constexpr std::size_t kTargets = std::size(CTUSearchXmlTree::sm_asSearchTarget);
+    std::vector<std::vector<juce::juce_wchar>> m_words;
+    std::array<juce::Identifier, kTargets> m_targets; // keeps the pooled names alive
+    std::array<const char*, kTargets> m_names {};
+};
+
+std::unique_ptr<juce::XmlElement> resultElement(const juce::String& words, const juce::Uuid& searchId)
+{
     auto result = std::make_unique<juce::XmlElement>("Library");
     result->setAttribute("Name", words);
     result->setAttribute("SearchID", Tumbra::IdentifierToText(searchId));
     result->setAttribute("Place", "Local");
+    return result;
+}
 
+// Prepending from the end is immediate; appending walks the list.
+void takeInOrder(juce::XmlElement& result, const std::vector<juce::XmlElement*>& copies)
+{
+    for (auto it = copies.rbegin(); it != copies.rend(); ++it)
+        result.prependChildElement(*it);
+}
+} // namespace
+
+std::unique_ptr<juce::XmlElement> CTUSearchXmlTree::SearchElement(const juce::String& words,
+                                                                  const juce::XmlElement& source,
+                                                                  const juce::Uuid& searchId)
+{
+    const WordMatcher matches(words);
+    auto result = resultElement(words, searchId);
     const juce::String place = source.getStringAttribute("Place");
-    std::vector<juce::XmlElement*> matched;
-    constexpr std::size_t kTargets = std::size(sm_asSearchTarget);
+    std::vector<juce::XmlElement*> copies;
     for (auto* child : source.getChildIterator())
     {
-        // Each attribute is looked up only when a word needs it.
-        std::array<const juce::String*, kTargets> values {};
-        auto value = [&](std::size_t i) -> const juce::String& {
-            if (values[i] == nullptr)
-                values[i] = &child->getStringAttribute(targetNames[i]);
-            return *values[i];
-        };
-        const bool matches = std::all_of(folded.begin(), folded.end(), [&](const auto& word) {
-            for (std::size_t i = 0; i < kTargets; ++i)
-                if (containsFolded(value(i), word))
-                    return true;
-            return false;
-        });
-        if (!matches)
+        if (!matches(*child))
             continue;
         child->setAttribute("Place", place);
-        matched.push_back(child);
+        copies.push_back(new juce::XmlElement(*child));
     }
-    // Prepending from the end is immediate; appending walks the list.
-    for (auto it = matched.rbegin(); it != matched.rend(); ++it)
-        result->prependChildElement(new juce::XmlElement(**it));
+    takeInOrder(*result, copies);
+    return result;
+}
+
+std::unique_ptr<juce::XmlElement> CTUSearchXmlTree::SearchSource(const juce::String& words,
+                                                                 const CTUSearchSource& source,
+                                                                 const juce::Uuid& searchId,
+                                                                 const std::function<bool()>& stopped)
+{
+    const WordMatcher matches(words);
+    const std::function<bool(const juce::XmlElement&)> match = std::cref(matches);
+    std::vector<juce::XmlElement*> copies;
+    for (std::size_t from = 0; from < source.size(); from += kEntriesPerSlice)
+    {
+        if (stopped && stopped())
+        {
+            for (auto* copy : copies)
+                delete copy;
+            return nullptr;
+        }
+        source.CopyMatches(from, std::min(source.size(), from + kEntriesPerSlice), match, copies);
+    }
+    auto result = resultElement(words, searchId);
+    takeInOrder(*result, copies);
     return result;
 }
 
 void CTUSearchXmlTree::run()
 {
-    if (m_sWords.isEmpty() || m_pSource == nullptr)
+    if (m_sWords.isEmpty())
+        return;
+    if (m_pListSource != nullptr)
+    {
+        auto result = SearchSource(m_sWords, *m_pListSource, m_searchId, [this] { return threadShouldExit(); });
+        m_pListSource.reset();
+        // A stopped pass still answers, with nothing, so that its id leaves
+        // the list of searches waiting for an answer.
+        NotifyResultReturned(result.release(), m_searchId);
+        return;
+    }
+    if (m_pSource == nullptr)
         return;
     auto result = SearchElement(m_sWords, *m_pSource, m_searchId);
     NotifyResultReturned(result.release(), m_searchId);
@@ -250,6 +401,17 @@ juce::Uuid CTUSearchManager::Search(const juce::String& words, juce::XmlElement*
     m_idList.add(id);
     juce::Uuid searchId = id;
     m_tree.Search(trimmed, element, searchId);
+    return id;
+}
+
+juce::Uuid CTUSearchManager::Search(const juce::String& words, std::unique_ptr<CTUSearchSource>& source,
+                                    const juce::Uuid& id)
+{
+    const juce::String trimmed = words.trim();
+    if (trimmed.isEmpty() || source == nullptr)
+        return juce::Uuid::null();
+    m_idList.add(id);
+    m_tree.Search(trimmed, std::move(source), id);
     return id;
 }
 

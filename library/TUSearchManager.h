@@ -7,6 +7,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,8 +33,41 @@ private:
     juce::CriticalSection m_mLock;
 };
 
-// One local search at a time through the items of a source list's XML, on
-// its own thread. A pass cannot be interrupted: a new search waits for it.
+// The entries of a source list as a search starts, for the search thread to
+// read instead of a copy of the list made on the message thread: each entry
+// is retained, and read under the lock that guards edits of the tree, a slice
+// at a time, so that neither thread holds the other up for long. Entries that
+// leave the list meanwhile are still searched, as a copy would have been.
+class CTUSearchSource
+{
+public:
+    // Taken on the message thread. Only items with an element are kept.
+    CTUSearchSource(const CTULibData& list, juce::CriticalSection& treeLock);
+    // Gives the entries back under the tree's lock.
+    ~CTUSearchSource();
+
+    CTUSearchSource(const CTUSearchSource&) = delete;
+    CTUSearchSource& operator=(const CTUSearchSource&) = delete;
+
+    std::size_t size() const noexcept { return m_apEntries.size(); }
+    // The copies of the entries [from, to) that match, in list order, each as
+    // the list copy for a search would hold it: an alias with its own "ID"
+    // and "OriginalID", every entry with its "Order", and with the list's
+    // "Place". Takes the tree's lock for the whole slice.
+    void CopyMatches(std::size_t from, std::size_t to, const std::function<bool(const juce::XmlElement&)>& matches,
+                     std::vector<juce::XmlElement*>& out) const;
+
+private:
+    juce::XmlElement* CopyEntry(const CTULibData& entry) const;
+
+    std::vector<CTULibData*> m_apEntries;
+    juce::String m_sPlace;
+    juce::CriticalSection& m_treeLock;
+};
+
+// One local search at a time through the items of a source list, on its own
+// thread. A new search stops a pass over a list source at its next slice (the
+// pass's result could only be dropped) and waits for a pass over an element.
 class CTUSearchXmlTree : public CGRVSearchXmlTree
 {
 public:
@@ -48,6 +82,8 @@ public:
     void Search(juce::String words, juce::XmlElement* element, juce::Uuid& searchId) override;
     // The same over a copy of a list node's element.
     void Search(juce::String words, CTULibData* list, juce::Uuid& searchId);
+    // The same over a list's entries.
+    void Search(juce::String words, std::unique_ptr<CTUSearchSource> source, const juce::Uuid& searchId);
     bool IsSearching() const { return isThreadRunning(); }
 
     // The pass itself: the "Library" element of the children of source that
@@ -55,10 +91,25 @@ public:
     // ignoring case.
     static std::unique_ptr<juce::XmlElement> SearchElement(const juce::String& words, const juce::XmlElement& source,
                                                            const juce::Uuid& searchId);
+    // The same pass over a list's entries, a slice at a time; null when
+    // stopped asks it to give up between two slices.
+    static std::unique_ptr<juce::XmlElement> SearchSource(const juce::String& words, const CTUSearchSource& source,
+                                                          const juce::Uuid& searchId,
+                                                          const std::function<bool()>& stopped = {});
+    // Entries read under one hold of the tree's lock: well under a millisecond.
+    static constexpr std::size_t kEntriesPerSlice = 1024;
 
 private:
+    // Stops a pass over a list source, waits for any pass to end.
+    void FinishRunningPass();
+    // After the running pass: stores words and id when there is something to
+    // search, else tells the listeners the search finished (false).
+    bool BeginPass(const juce::String& words, bool hasSource, const juce::Uuid& searchId);
+
     juce::String m_sWords;
     std::unique_ptr<juce::XmlElement> m_pSource;
+    std::unique_ptr<CTUSearchSource> m_pListSource;
+    bool m_bListPass = false; // the message thread's: the running pass is over a list source
     juce::Uuid m_searchId;
 };
 
@@ -104,6 +155,8 @@ public:
     // back: empty words or no element).
     juce::Uuid Search(const juce::String& words, juce::XmlElement* element, const juce::Uuid& id,
                       const juce::String& listId);
+    // The same over a list's entries (taken over unless the null id comes back).
+    juce::Uuid Search(const juce::String& words, std::unique_ptr<CTUSearchSource>& source, const juce::Uuid& id);
     juce::Uuid Search(const juce::String& words, const juce::Uuid& id, const juce::String& listId, int scope,
                       int count, int target, int order);
     static juce::String GetSearchScope(int scope);

@@ -1,13 +1,14 @@
 #include "dsp/cabinets/KSFXCabVst.h"
 
 #include "dsp/framework/SimdFir.h"
-#include "dsp/framework/SkewedStages.h"
+#include "dsp/framework/SimdIdioms.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 using KSFX::Guard;
+using KSFX::Lanes::Guard;
 using KSFX::Limit;
 using KSFX::LoadWord;
 using KSFX::StoreWord;
@@ -21,6 +22,33 @@ constexpr int kNumUsedHist = 10;
 constexpr int kNumFilterHist = 28;
 // Outputs of the response filter computed ahead of the recursive part.
 constexpr int kFirChunk = 256;
+
+float lane0(__m128 v)
+{
+    return _mm_cvtss_f32(v);
+}
+
+float lane3(__m128 v)
+{
+    return _mm_cvtss_f32(_mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3)));
+}
+
+__m128 select(__m128 mask, __m128 chosen, __m128 otherwise)
+{
+    return _mm_or_ps(_mm_and_ps(mask, chosen), _mm_andnot_ps(mask, otherwise));
+}
+
+// Steps by which each band of the cabinet's wavefront follows the one before.
+constexpr int kBandLag = 2;
+
+// The lanes whose band has a sample at step j of a chunk of n: band b takes
+// sample j - kBandLag * b.
+__m128 activeLanes(int j, int n)
+{
+    const __m128i lane = _mm_setr_epi32(0, kBandLag, 2 * kBandLag, 3 * kBandLag);
+    return _mm_castsi128_ps(
+        _mm_and_si128(_mm_cmpgt_epi32(_mm_set1_epi32(j + 1), lane), _mm_cmpgt_epi32(lane, _mm_set1_epi32(j - n))));
+}
 
 // A designed section whose words are not all finite (a gain far beyond the
 // rows' range overflows the power of ten) is replaced by a pass-through, so no
@@ -140,71 +168,111 @@ void CKSFXCabVst::ProcessReplacing(float** inputs, float** outputs, int frames)
         y[s][0] = LoadWord(ram.afFilterHist[2 * s]);
         y[s][1] = LoadWord(ram.afFilterHist[2 * s + 1]);
     }
-    // Each band's own copy of its input history, the previous stage's (y1, y2).
-    float bandIn[4][2];
-    for (int b = 0; b < 4; ++b)
-    {
-        bandIn[b][0] = y[b][0];
-        bandIn[b][1] = y[b][1];
-    }
-    float stageOut[4][kFirChunk];
+    // The four bands side by side, band b in lane b: its coefficients, its own
+    // copy of its input history (the previous stage's y1, y2) and its outputs.
+    const auto lanes = [&](auto word) { return _mm_setr_ps(word(0), word(1), word(2), word(3)); };
+    const __m128 c0 = lanes([&](int b) { return band[b][0]; });
+    const __m128 c1 = lanes([&](int b) { return band[b][1]; });
+    const __m128 c2 = lanes([&](int b) { return band[b][2]; });
+    const __m128 c3 = lanes([&](int b) { return band[b][3]; });
+    const __m128 c4 = lanes([&](int b) { return band[b][4]; });
+    __m128 h0 = lanes([&](int b) { return y[b][0]; });
+    __m128 h1 = lanes([&](int b) { return y[b][1]; });
+    __m128 y1 = lanes([&](int b) { return y[b + 1][0]; });
+    __m128 y2 = lanes([&](int b) { return y[b + 1][1]; });
+    // The bands' outputs of the last two steps.
+    __m128 rLast = _mm_setzero_ps(), rBefore = _mm_setzero_ps();
+    float hpY1 = y[0][0], hpY2 = y[0][1];
     float hpfIn = LoadWord(ram.fHpfIn);
     float firOut = LoadWord(ram.fFirOut);
     std::uint32_t w = static_cast<std::uint32_t>(LoadWord(ram.iWritePos));
     float* const delay = m_pfDelayLine;
     float* const in = inputs[0];
     float* const out = outputs[0];
+    float z[kFirChunk];
+    float lastBand[kFirChunk];
 
-    // The response filter reads only the input, so a chunk of its outputs is
-    // computed side by side first; the delay taps and the sections that follow
-    // are recursions and run sample by sample.
     for (int start = 0; start < frames; start += kFirChunk)
     {
         const int n = frames - start < kFirChunk ? frames - start : kFirChunk;
+        // The response filter reads only the input: its chunk of outputs is
+        // computed side by side first, and so are the delay taps, which read
+        // only its past outputs.
         for (int j = 0; j < n; ++j)
             x[kNumFirHist + j] = KSFX::FlushInput(in[start + j]) * inputGain;
         KSFX::FirBlock(taps, kNumFirTaps, x + kNumFirHist, firChunk, n);
         for (int k = 0; k < kNumFirHist; ++k)
             x[k] = x[n + k];
+        for (int j = 0; j < n; ++j)
+        {
+            StoreWord(delay[w & mask], firOut);
+            const float t1 = LoadWord(delay[(w - tap1Delay) & mask]);
+            const float t2 = LoadWord(delay[(w - tap2Delay) & mask]);
+            ++w;
+            firOut = lane0(Guard(KSFX::Lanes::Limit(_mm_set_ss(firChunk[j]))));
+            z[j] = lane0(KSFX::Lanes::Limit(_mm_set_ss(firOut + (tap1Gain * t1 + tap2Gain * t2))));
+        }
 
-        // The delay taps and the high-pass, then the four bands, skewed: band b works a
-        // sample behind the stage before it, from its own copy of that stage's output
-        // history (the same values a step later).
-        KSFX::RunSkewed<5>(n, [&](auto stageIndex, int j) {
-            constexpr int kStage = decltype(stageIndex)::value;
-            if constexpr (kStage == 0)
+        // The recursions as a wavefront: at step j the high-pass takes sample
+        // j and band b sample j − 2b, its input being what the stage before it
+        // gave two steps earlier, so that a band waits only for its own last
+        // output. Each lane runs its band's own operations, so every state
+        // and output bit is the one-sample-at-a-time form's. At the chunk's
+        // edges the lanes without a sample keep their state.
+        for (int j = 0; j < n + kBandLag * 3; ++j)
+        {
+            float hp = 0.0f;
+            if (j < n)
             {
-                StoreWord(delay[w & mask], firOut);
-                const float t1 = LoadWord(delay[(w - tap1Delay) & mask]);
-                const float t2 = LoadWord(delay[(w - tap2Delay) & mask]);
-                ++w;
-                const float fir = Guard(Limit(firChunk[j]));
-                firOut = fir;
-                const float z = Limit(fir + (tap1Gain * t1 + tap2Gain * t2));
-                const float hp = Limit(Guard(hpfB0 * z + hpfB1 * hpfIn + hpfA1 * y[0][0]));
-                hpfIn = z;
-                y[0][1] = y[0][0];
-                y[0][0] = hp;
-                stageOut[0][j] = hp;
+                hp = lane0(KSFX::Lanes::Limit(Guard(_mm_set_ss(hpfB0 * z[j] + hpfB1 * hpfIn + hpfA1 * hpY1))));
+                hpfIn = z[j];
+                hpY2 = hpY1;
+                hpY1 = hp;
+            }
+            const __m128 input =
+                _mm_move_ss(_mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(rBefore), 4)), _mm_set_ss(hp));
+            const __m128 r = KSFX::Lanes::Limit(Guard(_mm_add_ps(
+                _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, input), _mm_mul_ps(c1, h0)), _mm_mul_ps(c2, h1)),
+                           _mm_mul_ps(c3, y1)),
+                _mm_mul_ps(c4, y2))));
+            rBefore = rLast;
+            rLast = r;
+            if (j >= kBandLag * 3 && j < n)
+            {
+                h1 = h0;
+                h0 = input;
+                y2 = y1;
+                y1 = r;
             }
             else
             {
-                constexpr int b = kStage - 1;
-                const float* c = band[b];
-                const float input = stageOut[b][j];
-                float* inputHistory = bandIn[b];
-                const float r = Limit(Guard(c[0] * input + c[1] * inputHistory[0] + c[2] * inputHistory[1]
-                                            + c[3] * y[b + 1][0] + c[4] * y[b + 1][1]));
-                inputHistory[1] = inputHistory[0];
-                inputHistory[0] = input;
-                y[b + 1][1] = y[b + 1][0];
-                y[b + 1][0] = r;
-                if constexpr (b < 3)
-                    stageOut[b + 1][j] = r;
-                else
-                    out[start + j] = Limit(kOutputGain * r);
+                const __m128 active = activeLanes(j, n);
+                h1 = select(active, h0, h1);
+                h0 = select(active, input, h0);
+                y2 = select(active, y1, y2);
+                y1 = select(active, r, y1);
             }
-        });
+            if (j >= kBandLag * 3)
+                lastBand[j - kBandLag * 3] = lane3(r);
+        }
+        int j = 0;
+        for (; j + 4 <= n; j += 4)
+            _mm_storeu_ps(out + start + j,
+                          KSFX::Lanes::Limit(_mm_mul_ps(_mm_set1_ps(kOutputGain), _mm_loadu_ps(lastBand + j))));
+        for (; j < n; ++j)
+            out[start + j] = Limit(kOutputGain * lastBand[j]);
+    }
+    y[0][0] = hpY1;
+    y[0][1] = hpY2;
+    // The bands' input histories end as the stages before them: only the
+    // outputs are kept.
+    alignas(16) float outputs1[4], outputs2[4];
+    _mm_store_ps(outputs1, y1);
+    _mm_store_ps(outputs2, y2);
+    for (int b = 0; b < 4; ++b)
+    {
+        y[b + 1][0] = outputs1[b];
+        y[b + 1][1] = outputs2[b];
     }
 
     for (int k = 0; k < kNumFirHist; ++k)

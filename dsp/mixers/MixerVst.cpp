@@ -1,10 +1,12 @@
 #include "dsp/mixers/MixerVst.h"
 
 #include "dsp/framework/DspIdioms.h"
+#include "dsp/framework/SimdIdioms.h"
 #include "dsp/framework/ModuleCommands.h"
 #include "dsp/framework/ValueRule.h"
 #include "dsp/mixers/ParameterEx.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -111,6 +113,8 @@ CMixerVstBase::CMixerVstBase(audioMasterCallback audioMaster, int inputStrips)
 {
     const int strips = m_iNumInputStrips + 2;
     m_aWork.resize(static_cast<std::size_t>(strips));
+    m_aGains.assign(static_cast<std::size_t>(strips * 3 * kRun), 0.0f);
+    m_aSums.assign(static_cast<std::size_t>(4 * kRun), 0.0f);
     m_apStrips.reserve(static_cast<std::size_t>(strips));
     for (int s = 0; s < strips; ++s)
         m_apStrips.push_back(std::make_unique<tagMixerChannelParam>());
@@ -452,6 +456,99 @@ int CMixerVstBase::GetNumInputChannels()
 
 // ---- Processing ----
 
+namespace
+{
+// The glided values of one gain over a run of samples: each sample's value is
+// the glide of the one before, as sample by sample. Once a glide gives back
+// its own input it gives it for ever (the target and the coefficients hold for
+// the block), so the rest of the run takes that value without the sums.
+float glideRun(float value, float target, float a, float oneMinusA, float* gains, int count)
+{
+    for (int k = 0; k < count; ++k)
+    {
+        const float next = glide(target, value, a, oneMinusA);
+        gains[k] = next;
+        if (next == value)
+        {
+            std::fill(gains + k + 1, gains + count, next);
+            return next;
+        }
+        value = next;
+    }
+    return value;
+}
+
+// maxps keeps its second operand unless the first is larger, so a NaN sample
+// leaves the peak as fmax does; the peak itself is never NaN.
+inline __m128 peakOf(__m128 peak, __m128 y)
+{
+    return _mm_max_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), y), peak);
+}
+
+float largestLane(__m128 lanes, float peak)
+{
+    alignas(16) float values[4];
+    _mm_store_ps(values, lanes);
+    for (const float v : values)
+        peak = v > peak ? v : peak;
+    return peak;
+}
+
+// y[k] = x[k] * vol[k] * pan[k] * mute, added to sum[k] (and to record[k]
+// when given); returns the peak of |y| over the run and the peak before it.
+float mixStrip(const float* x, const float* vol, const float* pan, float mute, float* sum, float* record, int count,
+               float peak)
+{
+    const __m128 m = _mm_set1_ps(mute);
+    __m128 peaks = _mm_set1_ps(peak);
+    int k = 0;
+    for (; k + 4 <= count; k += 4)
+    {
+        const __m128 y = _mm_mul_ps(
+            _mm_mul_ps(_mm_mul_ps(_mm_loadu_ps(x + k), _mm_loadu_ps(vol + k)), _mm_loadu_ps(pan + k)), m);
+        _mm_storeu_ps(sum + k, _mm_add_ps(_mm_loadu_ps(sum + k), y));
+        if (record != nullptr)
+            _mm_storeu_ps(record + k, _mm_add_ps(_mm_loadu_ps(record + k), y));
+        peaks = peakOf(peaks, y);
+    }
+    peak = largestLane(peaks, peak);
+    for (; k < count; ++k)
+    {
+        const float y = x[k] * vol[k] * pan[k] * mute;
+        sum[k] += y;
+        if (record != nullptr)
+            record[k] += y;
+        const float a = std::fabs(y);
+        peak = a > peak ? a : peak;
+    }
+    return peak;
+}
+
+// out[k] = Limit(sum[k] * vol[k] * pan[k] * mute); returns the peak of |out|.
+float outputRun(const float* sum, const float* vol, const float* pan, float mute, float* out, int count, float peak)
+{
+    const __m128 m = _mm_set1_ps(mute);
+    __m128 peaks = _mm_set1_ps(peak);
+    int k = 0;
+    for (; k + 4 <= count; k += 4)
+    {
+        const __m128 y = KSFX::Lanes::Limit(_mm_mul_ps(
+            _mm_mul_ps(_mm_mul_ps(_mm_loadu_ps(sum + k), _mm_loadu_ps(vol + k)), _mm_loadu_ps(pan + k)), m));
+        _mm_storeu_ps(out + k, y);
+        peaks = peakOf(peaks, y);
+    }
+    peak = largestLane(peaks, peak);
+    for (; k < count; ++k)
+    {
+        const float y = outputSample(sum[k], vol[k], pan[k], mute);
+        out[k] = y;
+        const float a = std::fabs(y);
+        peak = a > peak ? a : peak;
+    }
+    return peak;
+}
+} // namespace
+
 void CMixerVstBase::processReplacing(float** inputs, float** outputs, VstInt32 frames)
 {
     if (outputs == nullptr || outputs[0] == nullptr || outputs[1] == nullptr || frames <= 0)
@@ -497,50 +594,50 @@ void CMixerVstBase::processReplacing(float** inputs, float** outputs, VstInt32 f
     const int recordStrip = worked - 1;
     const int inputStrips = masterStrip;
 
-    for (int i = 0; i < frames; ++i)
+    // A run of samples at a time: first every strip's three glided gains,
+    // then each input strip into the sums, strip after strip as the sample
+    // by sample form adds them, then the two output pairs.
+    float* sums = m_aSums.data();
+    float* masterL = sums;
+    float* masterR = sums + kRun;
+    float* recordL = sums + 2 * kRun;
+    float* recordR = sums + 3 * kRun;
+    for (int done = 0; done < frames; done += kRun)
     {
+        const int count = std::min(kRun, static_cast<int>(frames) - done);
         for (int s = 0; s < worked; ++s)
         {
             SStripBlock& w = work[s];
-            w.vol = glide(w.volTarget, w.vol, w.volCoef, w.volCoefComp);
-            w.panL = glide(w.panLTarget, w.panL, w.panCoef, w.panCoefComp);
-            w.panR = glide(w.panRTarget, w.panR, w.panCoef, w.panCoefComp);
+            float* gains = GainRun(s, 0);
+            w.vol = glideRun(w.vol, w.volTarget, w.volCoef, w.volCoefComp, gains, count);
+            w.panL = glideRun(w.panL, w.panLTarget, w.panCoef, w.panCoefComp, GainRun(s, 1), count);
+            w.panR = glideRun(w.panR, w.panRTarget, w.panCoef, w.panCoefComp, GainRun(s, 2), count);
         }
-        float masterL = 0.0f, masterR = 0.0f, recordL = 0.0f, recordR = 0.0f;
+        std::fill(sums, sums + 4 * kRun, 0.0f);
         for (int s = 0; s < inputStrips; ++s)
         {
             if (2 * s + 1 >= inputPlanes || inputs[2 * s] == nullptr || inputs[2 * s + 1] == nullptr)
                 continue;
             SStripBlock& w = work[s];
-            const float yL = inputs[2 * s][i] * w.vol * w.panL * w.mute;
-            const float yR = inputs[2 * s + 1][i] * w.vol * w.panR * w.mute;
-            masterL += yL;
-            masterR += yR;
-            if (w.rec == 1.0f)
-            {
-                recordL += yL;
-                recordR += yR;
-            }
-            w.peakL = std::fmax(w.peakL, std::fabs(yL));
-            w.peakR = std::fmax(w.peakR, std::fabs(yR));
+            const bool rec = w.rec == 1.0f;
+            w.peakL = mixStrip(inputs[2 * s] + done, GainRun(s, 0), GainRun(s, 1), w.mute, masterL,
+                               rec ? recordL : nullptr, count, w.peakL);
+            w.peakR = mixStrip(inputs[2 * s + 1] + done, GainRun(s, 0), GainRun(s, 2), w.mute, masterR,
+                               rec ? recordR : nullptr, count, w.peakR);
         }
         SStripBlock& m = work[masterStrip];
-        const float outL = outputSample(masterL, m.vol, m.panL, m.mute);
-        const float outR = outputSample(masterR, m.vol, m.panR, m.mute);
-        m.peakL = std::fmax(m.peakL, std::fabs(outL));
-        m.peakR = std::fmax(m.peakR, std::fabs(outR));
         if (recordOutputs)
         {
             SStripBlock& o = work[recordStrip];
-            const float recL = outputSample(recordL, o.vol, o.panL, o.mute);
-            const float recR = outputSample(recordR, o.vol, o.panR, o.mute);
-            o.peakL = std::fmax(o.peakL, std::fabs(recL));
-            o.peakR = std::fmax(o.peakR, std::fabs(recR));
-            outputs[2][i] = recL;
-            outputs[3][i] = recR;
+            o.peakL = outputRun(recordL, GainRun(recordStrip, 0), GainRun(recordStrip, 1), o.mute, outputs[2] + done,
+                                count, o.peakL);
+            o.peakR = outputRun(recordR, GainRun(recordStrip, 0), GainRun(recordStrip, 2), o.mute, outputs[3] + done,
+                                count, o.peakR);
         }
-        outputs[0][i] = outL;
-        outputs[1][i] = outR;
+        m.peakL = outputRun(masterL, GainRun(masterStrip, 0), GainRun(masterStrip, 1), m.mute, outputs[0] + done,
+                            count, m.peakL);
+        m.peakR = outputRun(masterR, GainRun(masterStrip, 0), GainRun(masterStrip, 2), m.mute, outputs[1] + done,
+                            count, m.peakR);
     }
 
     for (int s = 0; s < worked; ++s)

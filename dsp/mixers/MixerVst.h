@@ -121,9 +121,16 @@ private:
     int ClampStrip(int strip) const;
     tagMixerChannelParam& StripRecord(int strip) { return *m_apStrips[static_cast<std::size_t>(ClampStrip(strip))]; }
 
+    // Samples processed together: gains, sums and outputs a run at a time.
+    static constexpr int kRun = 128;
+    // One gain (0 volume, 1 left pan, 2 right pan) of a strip over a run.
+    float* GainRun(int strip, int gain) { return m_aGains.data() + (3 * strip + gain) * kRun; }
+
     std::vector<std::unique_ptr<tagMixerChannelParam>> m_apStrips;
     struct SStripBlock;
     std::vector<SStripBlock> m_aWork; // the audio thread's per-block copies, one per strip
+    std::vector<float> m_aGains;      // the audio thread's: each strip's three gains over a run
+    std::vector<float> m_aSums;       // the audio thread's: master and record sums over a run
     int m_iNumInputStrips;
 };
 

@@ -176,8 +176,8 @@ QXRInstrumentSelector::QXRInstrumentSelector()
     m_label.setFont(FontManager::listCell());
     m_label.setVisible(false);
 
+    // The pictures are decoded when a figure is first drawn or hit.
     m_pImages = Manager::acquireInstance();
-    m_pImages->prepare(imageInfos(), kNumImageInfos);
     m_parameters.addParameterDescriptions(kDescriptions, kNumIndices);
     m_pCursor = std::make_unique<MouseCursorState>(this);
     setSize(kWidth, kHeight);
@@ -252,13 +252,19 @@ void QXRInstrumentSelector::mouseUp(const juce::MouseEvent&)
     m_pCursor->setMouseState(MouseCursorState::DragAvailable);
 }
 
+const juce::Image& QXRInstrumentSelector::picture(int slot)
+{
+    m_pImages->prepare(imageInfos(), kNumImageInfos);
+    return m_pImages->getImage(slot);
+}
+
 bool QXRInstrumentSelector::hitTest(int x, int y)
 {
     if (whole(kVisible) != 1)
         return false;
     if (kListBounds.contains(x, y))
         return true;
-    const auto& mask = m_pImages->getImage(Manager::kMaskSlot + whole(kType));
+    const auto& mask = picture(Manager::kMaskSlot + whole(kType));
     if (!mask.isValid() || x < 0 || y < 0 || x >= mask.getWidth() || y >= mask.getHeight())
         return false;
     return mask.getPixelAt(x, y).getARGB() > 0x00FFFFFFu;
@@ -268,9 +274,9 @@ void QXRInstrumentSelector::paint(juce::Graphics& g)
 {
     if (whole(kVisible) != 1)
         return;
-    const auto& picture = m_pImages->getImage(2 * whole(kType) + whole(kState));
-    if (picture.isValid())
-        g.drawImage(picture, 0, 0, kWidth, kHeight, 0, 0, picture.getWidth(), picture.getHeight());
+    const auto& figure = picture(2 * whole(kType) + whole(kState));
+    if (figure.isValid())
+        g.drawImage(figure, 0, 0, kWidth, kHeight, 0, 0, figure.getWidth(), figure.getHeight());
     const bool withList = whole(kListType) == 1;
     m_typeList.setVisible(withList);
     m_label.setVisible(withList);

@@ -9,7 +9,8 @@
 #include <array>
 #include <memory>
 
-// The pictures of the instrument figures, decoded once for all figures, and
+// The pictures of the instrument figures, decoded once for all figures when
+// the first figure is drawn or hit, and
 // one hit mask per instrument: the muted picture's silhouette spread by about
 // 12 pixels, so that a figure can be grabbed a little beside its outline but
 // not in the empty parts of its picture. Shared by counted reference; the
@@ -114,6 +115,8 @@ public:
 
 private:
     int whole(int index) { return static_cast<int>(m_parameters.getParameter(index)); }
+    // The shared picture of the slot, the pictures prepared first if need be.
+    const juce::Image& picture(int slot);
 
     GenericParameter m_parameters;
     Tumbra::QXRMediator* m_pMediator = nullptr;

@@ -23,7 +23,7 @@ juce::Image decode(const char* data, int size)
     const auto found = images.find(data);
     if (found != images.end())
         return found->second;
-    auto image = CGRVImageDecoder::Decode(data, static_cast<std::size_t>(size));
+    auto image = CGRVImageDecoder::DecodeWhenDrawn(data, static_cast<std::size_t>(size));
     if (image.isValid())
         images.emplace(data, image);
     return image;

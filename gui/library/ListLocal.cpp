@@ -183,18 +183,17 @@ void ListLocal::RebuildSourceListFromSearchResult()
 
 void ListLocal::StartSearch(const juce::String& words)
 {
-    if (m_pLibraryManager == nullptr || m_pSearchManager == nullptr)
+    if (m_pLibraryManager == nullptr || m_pSearchManager == nullptr || m_pOriginalList == nullptr
+        || m_pOriginalList->GetXml() == nullptr)
         return;
-    auto* document = m_pLibraryManager->CreateXmlFromSoruceList(m_pOriginalList);
-    if (document == nullptr)
-        return;
+    // The list's entries, not a copy of their elements: a copy of a large
+    // library would hold the message thread for a long while.
+    auto source = std::make_unique<CTUSearchSource>(*m_pOriginalList, *m_pLibraryManager->ObtainCriticalSection());
     {
         const juce::ScopedLock lock(m_mLock);
         m_searchId = CTUGuidManager::NewID();
     }
-    // The search manager takes the document over unless it refuses to search.
-    if (m_pSearchManager->Search(words, document, m_searchId, "all").isNull())
-        delete document;
+    m_pSearchManager->Search(words, source, m_searchId);
 }
 
 void ListLocal::SongChanged()

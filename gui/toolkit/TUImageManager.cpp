@@ -119,7 +119,7 @@ int CTUImageManager::LoadImage(int group, const juce::String& name, const juce::
     {
         // Through our decoder: a damaged file in the bundle is then no image
         // rather than the end of the program.
-        auto image = CGRVImageDecoder::Decode(buffer.data(), static_cast<std::size_t>(read));
+        auto image = CGRVImageDecoder::DecodeWhenDrawn(buffer.data(), static_cast<std::size_t>(read));
         if (image.isValid())
             m_caches[static_cast<std::size_t>(group)].emplace(name, image);
     }

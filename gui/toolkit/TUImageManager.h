@@ -16,9 +16,11 @@ class CGRVResource;
 // combination pictures (16) and the knob, slider and switch strips (17 to
 // 19). The bundle resource "Images" lists the groups in order (its root's
 // children; element names are not read) and in each the "Name" of every PNG.
-// A group whose "IsLoadOnlyOne" is false is decoded whole at its first
+// A group whose "IsLoadOnlyOne" is false is read whole at its first
 // request; a group without that attribute, or with a true value, is never
 // loaded. Construction warms the cache with the panels and module pictures.
+// Only the files and their headers are read then: each picture's pixels are
+// decoded when it is first drawn, so that start-up does not wait for them.
 //
 // Failures are silent: a missing "Images" leaves no groups, a missing or
 // undecodable file is absent from its group, which still counts as loaded, so

@@ -23,6 +23,10 @@ CTUItemData* importFile(const juce::File& file, CTUListData* target, bool& refus
     auto* list = target != nullptr ? target : dynamic_cast<CTUListData*>(node->GetOriginal(true)->GetParent());
     if (list == nullptr)
         return nullptr;
+    // The node added is the list's own entry (an alias in a user list, the
+    // original in a master list): no walk of a list that may be long.
+    if (node->GetParent() == list)
+        return dynamic_cast<CTUItemData*>(node);
     const juce::ScopedLock lock(*library->ObtainCriticalSection());
     return list->SearchItemByOriginalID(node->GetOriginalID());
 }

@@ -1,6 +1,10 @@
 #include "foundation/GRVImageDecoder.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstring>
+#include <vector>
 
 #include <algorithm>
 #include <vector>
@@ -182,5 +186,54 @@ TEST(ImageDecoder, DamagedImagesAreEmptyAndGoodOnesDecode)
     };
     for (const auto& c : damaged)
         EXPECT_TRUE(decode(c.bytes).isNull()) << c.name;
+}
+
+// Every alpha and colour level comes out premultiplied exactly as the
+// framework stores a colour; an image decoded when first drawn holds the same
+// pixels, refuses what its header refuses, and stays blank when only its
+// pixel data is damaged.
+TEST(ImageDecoder, PixelsAreTheFrameworksAndDecodingWhenDrawnGivesTheSame)
+{
+    constexpr int kWidth = 256, kHeight = 4;
+    std::vector<unsigned char> levels;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            for (const int level : { 255 - x, x * 7 + y, x * 13 + 100 * y, x })
+                levels.push_back(static_cast<unsigned char>(level & 0xff));
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = kWidth;
+    png.height = kHeight;
+    png.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    ASSERT_NE(png_image_write_to_memory(&png, nullptr, &size, 0, levels.data(), 0, nullptr), 0);
+    juce::MemoryBlock file(size);
+    ASSERT_NE(png_image_write_to_memory(&png, file.getData(), &size, 0, levels.data(), 0, nullptr), 0);
+
+    const auto decoded = decode(file);
+    const auto whenDrawn = CGRVImageDecoder::DecodeWhenDrawn(file.getData(), file.getSize());
+    ASSERT_TRUE(decoded.isValid());
+    ASSERT_TRUE(whenDrawn.isValid());
+    EXPECT_EQ(whenDrawn.getWidth(), kWidth);
+    EXPECT_EQ(whenDrawn.getFormat(), juce::Image::ARGB);
+    const juce::Image::BitmapData now(decoded, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData later(whenDrawn, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+        {
+            const auto* level = levels.data() + 4 * (y * kWidth + x);
+            const auto expected = juce::Colour(level[0], level[1], level[2], level[3]).getPixelARGB().getNativeARGB();
+            ASSERT_EQ(reinterpret_cast<const juce::PixelARGB*>(now.getPixelPointer(x, y))->getNativeARGB(), expected)
+                << x << "," << y;
+            ASSERT_EQ(reinterpret_cast<const juce::PixelARGB*>(later.getPixelPointer(x, y))->getNativeARGB(), expected)
+                << x << "," << y;
+        }
+
+    EXPECT_TRUE(CGRVImageDecoder::DecodeWhenDrawn(file.getData(), 8).isNull());
+    const auto damaged = withByteFlipped(file, file.getSize() - 20);
+    const auto blank = CGRVImageDecoder::DecodeWhenDrawn(damaged.getData(), damaged.getSize());
+    ASSERT_TRUE(blank.isValid());
+    EXPECT_EQ(blank.getPixelAt(10, 1).getARGB(), 0u);
 }
 } // namespace

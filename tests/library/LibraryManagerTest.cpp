@@ -264,6 +264,24 @@ TEST_F(LibraryManagerTest, RemovingRenumbersAndTakesAliasesAlong)
     EXPECT_EQ(list(M::kAllMusicID)->GetChild(0)->GetNumAliases(), 0);
 }
 
+// The order a new item takes counts the ordinary items the list holds now:
+// one that became an auto-change copy since, or left, no longer counts.
+TEST_F(LibraryManagerTest, NewItemOrderFollowsChangesToTheListedItems)
+{
+    auto* downloads = list(M::kMyDownloadsID);
+    for (auto [n, name] : { std::pair<int, const char*> { 1, "A" }, { 2, "B" }, { 3, "C" } })
+        add(n, "Music", M::kMyDownloadsID, juce::String("Name=\"") + name + "\"");
+    auto changed = itemElement(2, "Music", "Name=\"B\" AutoChange=\"1\"");
+    ASSERT_TRUE(manager().ReplaceItemXml(id(2), *changed));
+    add(4, "Music", M::kMyDownloadsID, "Name=\"D\"");
+    EXPECT_EQ(childNames(downloads), "A(0) B(1) C(2) D(2)");
+    EXPECT_EQ(list(M::kAllMusicID)->GetChild(3)->GetOrder(), 2);
+
+    EXPECT_TRUE(manager().RemoveItem(downloads->GetChild(0), false));
+    add(5, "Music", M::kMyDownloadsID, "Name=\"E\"");
+    EXPECT_EQ(childNames(downloads), "B(-1) C(1) D(1) E(2)");
+}
+
 TEST_F(LibraryManagerTest, ReorderMovesTheItemsBehindTheAnchor)
 {
     struct Case

@@ -58,6 +58,45 @@ TEST(SearchTreeTest, EveryWordMustMatchSomeSearchedAttribute)
     }
 }
 
+class SearchSourceTest : public LibraryFixture
+{
+protected:
+    SearchSourceTest() { manager().Load(); }
+};
+
+// A pass over a list's entries, slice by slice, answers as a pass over a copy
+// of the list does (aliases with their own identifiers, orders, the list's
+// place), and an entry that leaves the list after the start is still read.
+TEST_F(SearchSourceTest, AListSourceAnswersAsACopyOfTheListDoes)
+{
+    using M = CTULibraryManager;
+    auto* downloads = list(M::kMyDownloadsID);
+    const int count = 2 * static_cast<int>(CTUSearchXmlTree::kEntriesPerSlice) + 3;
+    for (int n = 1; n <= count; ++n)
+        add(n, "Music", M::kMyDownloadsID,
+            "Name=\"Song " + juce::String(n) + "\"" + (n % 1000 == 1 ? " Genre=\"Riff rock\"" : ""));
+    add(count + 1, "Music", M::kAllMusicID, "Name=\"Riff in All Music only\"");
+
+    std::unique_ptr<juce::XmlElement> copy(manager().CreateXmlFromSoruceList(downloads));
+    const CTUSearchSource source(*downloads, *manager().ObtainCriticalSection());
+    EXPECT_EQ(source.size(), static_cast<std::size_t>(count));
+    const juce::Uuid searchId = CTUGuidManager::NewID();
+    for (const char* words : { "riff", "ROCK song 2001", "song 2051", "zzz" })
+    {
+        auto fromSource = CTUSearchXmlTree::SearchSource(words, source, searchId);
+        auto fromCopy = CTUSearchXmlTree::SearchElement(words, *copy, searchId);
+        ASSERT_NE(fromSource, nullptr);
+        EXPECT_EQ(fromSource->toString(), fromCopy->toString()) << words;
+    }
+    EXPECT_EQ(names(*CTUSearchXmlTree::SearchSource("riff", source, searchId)).joinIntoString(","),
+              "Song 1,Song 1001,Song 2001");
+
+    ASSERT_TRUE(manager().RemoveItem(downloads->GetChild(0), true));
+    EXPECT_EQ(names(*CTUSearchXmlTree::SearchSource("riff", source, searchId)).joinIntoString(","),
+              "Song 1,Song 1001,Song 2001");
+    EXPECT_EQ(CTUSearchXmlTree::SearchSource("riff", source, searchId, [] { return true; }), nullptr);
+}
+
 TEST(SearchIdListTest, RemovesTheLastEqualEntry)
 {
     CSearchIdList ids;

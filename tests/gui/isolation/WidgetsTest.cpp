@@ -249,13 +249,16 @@ TEST_F(PageTest, TheListShowsOnlyOnFiguresThatCarryIt)
     EXPECT_FALSE(selector.getTypeList().isVisible());
 }
 
-TEST_F(PageTest, SixFiguresShareOneDecodingAndTheLastOneFreesIt)
+TEST_F(PageTest, SixFiguresShareOneDecodingAtTheFirstPaintAndTheLastOneFreesIt)
 {
     ASSERT_EQ(QXRInstrumentSelectorImageManager::instance_, nullptr);
     const int before = QXRInstrumentSelectorImageManager::decodeCount();
     std::array<std::unique_ptr<QXRInstrumentSelector>, 6> figures;
     for (auto& figure : figures)
         figure = std::make_unique<QXRInstrumentSelector>();
+    EXPECT_EQ(QXRInstrumentSelectorImageManager::decodeCount() - before, 0) << "nothing is decoded before a paint";
+    for (auto& figure : figures)
+        paintAlone(*figure);
     EXPECT_EQ(QXRInstrumentSelectorImageManager::decodeCount() - before, 18);
     for (int i = 0; i < 5; ++i)
         figures[(size_t) i].reset();
