@@ -24,7 +24,7 @@ public:
     // header cut short.
     static juce::Rectangle<int> DeclaredSize(const void* data, std::size_t size);
 
-    // The same with a PNG's pixels decoded when first used (drawn, read or
+    // What Decode gives, with a PNG's pixels decoded when first used (drawn, read or
     // copied) rather than now: only its header is read here, and the bytes
     // are copied. Pixels damaged past a good header stay transparent.
     static juce::Image DecodeWhenDrawn(const void* data, std::size_t size);
