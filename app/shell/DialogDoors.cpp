@@ -12,6 +12,8 @@ DialogDoors::~DialogDoors()
         ToolbarNeighbours::dialogs = nullptr;
     if (ProgramSelectorAlerts::instance == this)
         ProgramSelectorAlerts::instance = nullptr;
+    if (CTUEngineAlerts::instance == this)
+        CTUEngineAlerts::instance = nullptr;
     delete m_sheet.getComponent();
 }
 
@@ -19,6 +21,7 @@ void DialogDoors::install()
 {
     ToolbarNeighbours::dialogs = this;
     ProgramSelectorAlerts::instance = this;
+    CTUEngineAlerts::instance = this;
 }
 
 int DialogDoors::alertItemOverwrite(const juce::String& type)
@@ -49,6 +52,11 @@ juce::String DialogDoors::onlineUserName()
 void DialogDoors::alertItemNotCompatible()
 {
     DialogManager::alertItemNotCompatible();
+}
+
+void DialogDoors::alertMarkersAreFull()
+{
+    DialogManager::alertMarkersAreFull();
 }
 
 void DialogDoors::openItemInfo(CTUItemData* item, int ownerCode, int actionCode, ToolbarView& opener)

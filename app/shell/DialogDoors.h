@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/TUEngineAlerts.h"
 #include "gui/dialogs/ItemInfo.h"
 #include "gui/effects/ProgramSelector.h"
 #include "gui/effects/ToolbarView.h"
@@ -10,11 +11,12 @@
 namespace Tumbra
 {
 // The effect editor's toolbars and selectors ask their questions and open the
-// item information dialog through these doors; the application installs one
+// item information dialog through these doors, and the engine shows its
+// alerts through them; the application installs one
 // set at start-up, over the alert catalogue and the dialog. The dialog a
 // toolbar opens is owned here, on a sheet over the main pane, until it exits.
 // Message thread only.
-class DialogDoors : public ToolbarDialogs, public ProgramSelectorAlerts
+class DialogDoors : public ToolbarDialogs, public ProgramSelectorAlerts, public CTUEngineAlerts
 {
 public:
     DialogDoors();
@@ -30,6 +32,7 @@ public:
     juce::String onlineUserName() override;
     void openItemInfo(CTUItemData* item, int ownerCode, int actionCode, ToolbarView& opener) override;
     void alertItemNotCompatible() override;
+    void alertMarkersAreFull() override;
 
     // The sheet of the open dialog, null while none is open.
     CTUModalBasePane* getOpenSheet() const { return m_sheet.getComponent(); }

@@ -93,6 +93,7 @@ public:
     static void alertItemNotCompatible();
     static void alertNoOldLibrary();
     static void alertNoAutoChangeSongsInOldLibrary();
+    static void alertMarkersAreFull();
     // The CD import is done: titled with the disc's name, one Close button.
     static void alertImportingCDCompleted(const juce::String& discName);
 

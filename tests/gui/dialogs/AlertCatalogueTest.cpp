@@ -154,6 +154,8 @@ std::vector<Case> catalogue()
                 lf("AlertDialogWindow_ProgramIsCreatedByOtherUser_Message"), Icon::WarningIcon),
         message("ItemNotCompatible", D::alertItemNotCompatible, raw("AlertDialogWindow_IncompatibleProgram_Title"),
                 raw("AlertDialogWindow_IncompatibleProgram_Message"), Icon::WarningIcon),
+        message("MarkersAreFull", D::alertMarkersAreFull, raw("AlertDialogWindow_MarkersAreFull_Title"),
+                lf("AlertDialogWindow_MarkersAreFull_Message"), Icon::WarningIcon),
         message("NoOldLibrary", D::alertNoOldLibrary, lf("AlertNoOldLibraryTitle"), lf("AlertNoOldLibraryMsg"),
                 Icon::InfoIcon),
         message("NoAutoChangeSongsInOldLibrary", D::alertNoAutoChangeSongsInOldLibrary,
