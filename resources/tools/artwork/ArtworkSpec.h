@@ -28,6 +28,7 @@ enum class Kind
     Led,         // vertical strip of `frames` lamp states (off, on)
     Slice,       // one piece of a nine-slice button or frame
     Frames,      // vertical strip of button frames (normal, mouse over, pressed)
+    Glyphs,      // lit characters, one per cell at the cell's full height, on transparency
 };
 
 // A control drawn onto a panel, at its place in the panel's coordinates.

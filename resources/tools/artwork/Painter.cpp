@@ -163,6 +163,18 @@ void paintCatalog(juce::Graphics& g, const ImageSpec& art)
     }
 }
 
+void paintGlyphs(juce::Graphics& g, const ImageSpec& art)
+{
+    g.setColour(base(art));
+    for (const auto& cell : art.cells)
+    {
+        // The whole cell height, never squeezed: a display's letters read at
+        // a glance.
+        g.setFont(captionFont(static_cast<float>(cell.bounds.getHeight())));
+        g.drawText(cell.caption, cell.bounds, juce::Justification::centred, false);
+    }
+}
+
 void paintSlider(juce::Graphics& g, const ImageSpec& art, bool thumb)
 {
     const auto area = juce::Rectangle<float>(0.0f, 0.0f, static_cast<float>(art.width), static_cast<float>(art.height));
@@ -276,6 +288,7 @@ juce::Image paint(const ImageSpec& art)
     case Kind::Panel: paintPanel(g, art); break;
     case Kind::Module: paintModule(g, art); break;
     case Kind::Catalog: paintCatalog(g, art); break;
+    case Kind::Glyphs: paintGlyphs(g, art); break;
     case Kind::SliderTrack: paintSlider(g, art, false); break;
     case Kind::SliderThumb: paintSlider(g, art, true); break;
     case Kind::Icon: paintIcon(g, art); break;
