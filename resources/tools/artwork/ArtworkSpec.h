@@ -129,6 +129,10 @@ std::vector<std::pair<juce::String, juce::Image>> qxrBundlePictures();
 std::vector<std::pair<juce::String, juce::Image>> qxrCompiledPictures();
 juce::String qxrPictureSource(const std::vector<std::pair<juce::String, juce::Image>>& pictures);
 
+// Where a panel of that size writes its model's name: right-aligned along
+// its bottom edge, the text's own width.
+juce::Rectangle<int> panelTitleArea(const juce::String& title, int panelWidth, int panelHeight);
+
 // The image drawn for a record.
 juce::Image paint(const ImageSpec& art);
 

@@ -1,5 +1,6 @@
 #include "resources/tools/artwork/ArtworkSpec.h"
 
+#include "gui/effects/PanelCaption.h"
 #include "platform/FontAliases.h"
 
 #include <cmath>
@@ -117,13 +118,16 @@ void paintPedal(juce::Graphics& g, const ImageSpec& art)
     }
 }
 
+constexpr float kPanelTitleHeight = 28.0f;
+constexpr int kPanelTitleInset = 12;
+
 void paintPanel(juce::Graphics& g, const ImageSpec& art)
 {
     paintPlate(g, art, false);
     g.setColour(juce::Colour(kText).withAlpha(0.35f));
-    g.setFont(captionFont(28.0f));
-    g.drawText(art.caption, juce::Rectangle<int>(0, art.height - 40, art.width - 12, 36),
-               juce::Justification::centredRight);
+    g.setFont(captionFont(kPanelTitleHeight));
+    g.drawText(art.caption, panelTitleArea(art.caption, art.width, art.height), juce::Justification::centredRight,
+               false);
     for (const auto& mark : art.marks)
     {
         g.setColour(base(art).darker(0.5f));
@@ -131,8 +135,7 @@ void paintPanel(juce::Graphics& g, const ImageSpec& art)
             g.fillEllipse(mark.bounds.toFloat());
         else
             g.fillRoundedRectangle(mark.bounds.toFloat(), 3.0f);
-        drawCaption(g, mark.caption, mark.bounds.withY(mark.bounds.getBottom()).withHeight(14).expanded(12, 0),
-                    juce::Colour(kText), 10.0f);
+        drawCaption(g, mark.caption, Tumbra::PanelCaption::areaUnder(mark.bounds), juce::Colour(kText), 10.0f);
     }
 }
 
@@ -263,6 +266,12 @@ void paintFrames(juce::Graphics& g, const ImageSpec& art)
     }
 }
 } // namespace
+
+juce::Rectangle<int> panelTitleArea(const juce::String& title, int panelWidth, int panelHeight)
+{
+    const int width = juce::roundToInt(std::ceil(captionFont(kPanelTitleHeight).getStringWidthFloat(title)));
+    return { panelWidth - kPanelTitleInset - width, panelHeight - 40, width, 36 };
+}
 
 juce::Font captionFont(float height, bool bold, const juce::String& family)
 {
