@@ -417,12 +417,19 @@ void addEffectViewImages(ImageList& images)
     images.push_back(strip("CatalogButtonCabinet", 80, 22, 2, "CABINET"));
     images.push_back(strip("CatalogButtonCancel", 20, 20, 1, "x"));
 
-    images.push_back(image("BackgroundPedalSettings", Kind::Plate, 396, 334, 0xFF343434, "PEDAL SETTINGS"));
+    // Both panes' titles run along the top, right of the close button at
+    // (15, 7) and above their first controls (y 58 and the step picture).
+    const juce::Rectangle<int> paneTitle { 44, 6, 308, 26 };
+    auto pedalSettings = image("BackgroundPedalSettings", Kind::Plate, 396, 334, 0xFF343434, "PEDAL SETTINGS");
+    pedalSettings.captionArea = paneTitle;
+    images.push_back(pedalSettings);
     images.push_back(strip("FootSWButtonAssignment", 14, 14, 2, {}));
     images.push_back(strip("FootSWLedRed", 12, 12, 2, {}, 0xFF8C1E1E));
     images.push_back(strip("FootSWLedGreen", 12, 12, 2, {}, 0xFF1E8C3A));
     images.push_back(image("ExpressionPedal", Kind::Pedal, 98, 124, 0xFF505050, {}, 10));
-    images.push_back(image("BackgroundCalibration", Kind::Plate, 396, 334, 0xFF343434, "CALIBRATION"));
+    auto calibration = image("BackgroundCalibration", Kind::Plate, 396, 334, 0xFF343434, "CALIBRATION");
+    calibration.captionArea = paneTitle;
+    images.push_back(calibration);
     for (int step = 1; step <= 4; ++step)
         images.push_back(image("CalibrationStep" + juce::String(step), Kind::Plate, 200, 120, 0xFF404040,
                                "STEP " + juce::String(step)));
