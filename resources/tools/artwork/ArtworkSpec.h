@@ -37,6 +37,9 @@ struct PanelMark
     juce::Rectangle<int> bounds;
     juce::String caption;
     bool round = true;
+    // Where the caption goes when not under the control, as on a form
+    // whose captions stand beside its fields; drawn up to 13 px high.
+    juce::Rectangle<int> captionArea;
 };
 
 // A catalog cell: the model it shows; empty captions stay transparent.

@@ -135,7 +135,10 @@ void paintPanel(juce::Graphics& g, const ImageSpec& art)
             g.fillEllipse(mark.bounds.toFloat());
         else
             g.fillRoundedRectangle(mark.bounds.toFloat(), 3.0f);
-        drawCaption(g, mark.caption, Tumbra::PanelCaption::areaUnder(mark.bounds), juce::Colour(kText), 10.0f);
+        if (!mark.captionArea.isEmpty())
+            drawCaption(g, mark.caption, mark.captionArea, juce::Colour(kText), 13.0f);
+        else
+            drawCaption(g, mark.caption, Tumbra::PanelCaption::areaUnder(mark.bounds), juce::Colour(kText), 10.0f);
     }
 }
 
