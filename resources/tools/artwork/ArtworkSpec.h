@@ -68,6 +68,8 @@ struct ImageSpec
     juce::String captionFamily;
     // Where a plate's caption goes; empty for the whole plate.
     juce::Rectangle<int> captionArea;
+    // The tallest a plate's caption is drawn.
+    float captionHeight = 16.0f;
     // Pixels at a strip cell's right the caption keeps clear (another button
     // lies over them).
     int captionInsetRight = 0;

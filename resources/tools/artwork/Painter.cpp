@@ -48,7 +48,7 @@ void paintPlate(juce::Graphics& g, const ImageSpec& art, bool caption)
     }
     if (caption)
         drawCaption(g, art.caption, art.captionArea.isEmpty() ? area : art.captionArea,
-                    juce::Colour(kText).withAlpha(0.8f), 16.0f, art.captionFamily);
+                    juce::Colour(kText).withAlpha(0.8f), art.captionHeight, art.captionFamily);
 }
 
 void paintStrip(juce::Graphics& g, const ImageSpec& art)
