@@ -40,6 +40,9 @@ struct PanelMark
     // Where the caption goes when not under the control, as on a form
     // whose captions stand beside its fields; drawn up to 13 px high.
     juce::Rectangle<int> captionArea;
+    // A key of the string tables: the caption is that key's text, and the
+    // image is drawn once per language (as ImageSpec::captionKey).
+    juce::String captionKey;
 };
 
 // A catalog cell: the model it shows; empty captions stay transparent.
@@ -77,6 +80,17 @@ struct ImageSpec
     int group = -1; // image group of the "Images" resource, -1 for none
     std::vector<PanelMark> marks;
     std::vector<CatalogCell> cells;
+
+    // Whether the image is drawn once per language.
+    bool isLocalized() const
+    {
+        if (captionKey.isNotEmpty())
+            return true;
+        for (const auto& mark : marks)
+            if (mark.captionKey.isNotEmpty())
+                return true;
+        return false;
+    }
 
     // The size of the whole image.
     int imageWidth() const { return kind == Kind::Strip ? 3 * width : width; }

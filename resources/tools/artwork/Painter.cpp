@@ -136,7 +136,7 @@ void paintPanel(juce::Graphics& g, const ImageSpec& art)
         else
             g.fillRoundedRectangle(mark.bounds.toFloat(), 3.0f);
         if (!mark.captionArea.isEmpty())
-            drawCaption(g, mark.caption, mark.captionArea, juce::Colour(kText), 13.0f);
+            drawCaption(g, mark.caption, mark.captionArea, juce::Colour(kText), 13.0f, art.captionFamily);
         else
             drawCaption(g, mark.caption, Tumbra::PanelCaption::areaUnder(mark.bounds), juce::Colour(kText), 10.0f);
     }
