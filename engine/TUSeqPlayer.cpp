@@ -1,13 +1,11 @@
 #include "engine/TUSeqPlayer.h"
 
-#include "app/core/TUUtilities.h"
-#include "foundation/GRVResource.h"
-
+#include "engine/TUEngineAlerts.h"
 #include "library/TUGuidManager.h"
 #include "library/TULibData.h"
 #include "library/TULibraryManager.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_events/juce_events.h>
 
 #include <algorithm>
 #include <cmath>
@@ -197,14 +195,10 @@ bool CTUSeqPlayer::ShowMarkersFullAlert()
     auto* messages = juce::MessageManager::getInstanceWithoutCreating();
     if (messages == nullptr || !messages->isThisTheMessageThread())
         return false;
-    const auto localized = [](const char* key) {
-        auto* resources = CGRVResource::sm_pInstance;
-        return resources != nullptr ? resources->GetLocalizedString(key) : juce::String(key);
-    };
-    juce::AlertWindow::showMessageBox(
-        juce::MessageBoxIconType::WarningIcon, localized("AlertDialogWindow_MarkersAreFull_Title"),
-        CTUUtilities::TranslateLinefeed(localized("AlertDialogWindow_MarkersAreFull_Message")),
-        localized("Common_Action_OK"));
+    auto* alerts = CTUEngineAlerts::instance;
+    if (alerts == nullptr)
+        return false;
+    alerts->alertMarkersAreFull();
     return true;
 }
 

@@ -91,8 +91,9 @@ public:
     };
     static std::vector<EmbeddedProgram> GetEmbeddedPrograms(const juce::XmlElement& seq, CTUDataProvider& provider);
 
-    // The warning that the sequence is full, for a host's MarkersAreFull:
-    // modal, so shown only on the message thread; elsewhere it does nothing
+    // The warning that the sequence is full, for a host's MarkersAreFull,
+    // through the installed engine alerts: modal, so shown only on the
+    // message thread; elsewhere, or with no alerts installed, it does nothing
     // and gives false.
     static bool ShowMarkersFullAlert();
 

@@ -53,7 +53,11 @@ float CTUTunerManager::Read(int index) const
 
 void CTUTunerManager::timerCallback()
 {
-    const float noteReading = Read(kNoteIndex);
+    // A bypassed tuner module is not run, so its last reading would stand
+    // after the tuner is switched off: off, no note is detected.
+    const auto* effects = CGRVSingleton<CTUEffectManager>::sm_pInstance;
+    const bool off = effects != nullptr && effects->IsTunerBypassed();
+    const float noteReading = off ? -1.0f : Read(kNoteIndex);
     const float deviation = Read(kDeviation);
     m_iNote = static_cast<int>(noteReading);
 

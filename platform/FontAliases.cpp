@@ -6,9 +6,12 @@ namespace
 {
 constexpr const char* kLatinSans = "Liberation Sans";
 constexpr const char* kLatinMono = "Liberation Mono";
-// The IPA font ships as plain .ttf; the framework reads no font collections,
-// so the CJK faces that come as .ttc are of no use here.
-constexpr const char* kJapanese = "IPAGothic";
+// The IPA fonts ship as plain .ttf; the framework reads no font collections,
+// so the CJK faces that come as .ttc are of no use here. The proportional
+// face draws the GUI's Japanese, whose Latin would read as typewriter text
+// in the fixed-width one; only a face asked for as fixed-width gets that.
+constexpr const char* kJapanese = "IPAPGothic";
+constexpr const char* kJapaneseMono = "IPAGothic";
 
 struct Alias
 {
@@ -22,7 +25,8 @@ constexpr Alias kAliases[] = {
     { "Arial", kLatinSans },     // also Arial Black
     { "Monaco", kLatinMono },
     { "Hiragino", kJapanese },   // every Hiragino Kaku/Maru Gothic weight
-    { "Osaka", kJapanese },      // also Osaka-Mono
+    { "Osaka-Mono", kJapaneseMono },
+    { "Osaka", kJapanese },
 };
 } // namespace
 

@@ -9,7 +9,8 @@ namespace platform
 // not know, so every family named in the code goes through here:
 //   Helvetica (Neue, CY), Arial, Arial Black       -> Liberation Sans
 //   Monaco                                         -> Liberation Mono
-//   Hiragino ..., Osaka, Osaka-Mono                -> IPAGothic
+//   Hiragino ..., Osaka                            -> IPAPGothic (proportional)
+//   Osaka-Mono                                     -> IPAGothic (fixed width)
 // Any other name (the framework's own placeholders included) comes back as it
 // is. Matching ignores case; "Helvetica Neue Bold" and other weights of a
 // family count as the family.

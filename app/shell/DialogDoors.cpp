@@ -14,6 +14,8 @@ DialogDoors::~DialogDoors()
         ProgramSelectorAlerts::instance = nullptr;
     if (ImportNeighbours::alerts == this)
         ImportNeighbours::alerts = nullptr;
+    if (CTUEngineAlerts::instance == this)
+        CTUEngineAlerts::instance = nullptr;
     delete m_sheet.getComponent();
 }
 
@@ -22,6 +24,7 @@ void DialogDoors::install()
     ToolbarNeighbours::dialogs = this;
     ProgramSelectorAlerts::instance = this;
     ImportNeighbours::alerts = this;
+    CTUEngineAlerts::instance = this;
 }
 
 int DialogDoors::alertItemOverwrite(const juce::String& type)
@@ -67,6 +70,11 @@ void DialogDoors::alertNoAutoChangeSongsInOldLibrary()
 bool DialogDoors::alertSuloSetFolderOpen()
 {
     return DialogManager::alertSuloSetFolderOpen();
+}
+
+void DialogDoors::alertMarkersAreFull()
+{
+    DialogManager::alertMarkersAreFull();
 }
 
 void DialogDoors::openItemInfo(CTUItemData* item, int ownerCode, int actionCode, ToolbarView& opener)

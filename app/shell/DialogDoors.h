@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/TUEngineAlerts.h"
 #include "gui/dialogs/ItemInfo.h"
 #include "gui/effects/ProgramSelector.h"
 #include "gui/effects/ToolbarView.h"
@@ -11,11 +12,12 @@
 namespace Tumbra
 {
 // The effect editor's toolbars and selectors ask their questions and open the
-// item information dialog through these doors, and the importers raise their
-// alerts through them; the application installs one set at start-up, over the
-// alert catalogue and the dialog. The dialog a toolbar opens is owned here, on
-// a sheet over the main pane, until it exits. Message thread only.
-class DialogDoors : public ToolbarDialogs, public ProgramSelectorAlerts, public ImportAlerts
+// item information dialog through these doors, the importers raise their
+// alerts through them and the engine shows its own; the application installs
+// one set at start-up, over the alert catalogue and the dialog. The dialog a
+// toolbar opens is owned here, on a sheet over the main pane, until it exits.
+// Message thread only.
+class DialogDoors : public ToolbarDialogs, public ProgramSelectorAlerts, public ImportAlerts, public CTUEngineAlerts
 {
 public:
     DialogDoors();
@@ -34,6 +36,7 @@ public:
     void alertNoOldLibrary() override;
     void alertNoAutoChangeSongsInOldLibrary() override;
     bool alertSuloSetFolderOpen() override;
+    void alertMarkersAreFull() override;
 
     // The sheet of the open dialog, null while none is open.
     CTUModalBasePane* getOpenSheet() const { return m_sheet.getComponent(); }

@@ -293,24 +293,52 @@ void RecordingCountView::resized()
                                        (getHeight() - m_pCloseButton->getHeight()) / 2 + 200);
 }
 
-void RecordingCountView::drawCentred(juce::Graphics& g, const juce::String& text, float height) const
+juce::Font RecordingCountView::fontFor(const juce::String& text, float height) const
 {
-    const juce::Font font(platform::fontFamilyAlias("Arial Black"), height, juce::Font::bold);
-    g.setFont(font);
-    g.setColour(juce::Colours::white);
+    // Never wider than the view: the greeting at its full size is wider than
+    // the main pane.
+    juce::Font font(platform::fontFamilyAlias("Arial Black"), height, juce::Font::bold);
+    const float room = (float) (getWidth() - 2 * (kPanelPadding + kPanelMargin));
+    const float width = font.getStringWidthFloat(text);
+    if (room > 0.0f && width > room)
+        font.setHeight(height * room / width);
+    return font;
+}
+
+juce::Rectangle<int> RecordingCountView::textBox(const juce::String& text, float height) const
+{
+    const auto font = fontFor(text, height);
     const int textWidth = font.getStringWidth(text);
     const int fontHeight = juce::roundToInt(font.getHeight());
-    g.drawText(text, (getWidth() - textWidth) / 2, (getHeight() - fontHeight) / 2, textWidth, fontHeight,
-               juce::Justification::centred, false);
+    return { (getWidth() - textWidth) / 2, (getHeight() - fontHeight) / 2, textWidth, fontHeight };
+}
+
+juce::Rectangle<int> RecordingCountView::panelFor(const juce::String& text, float height) const
+{
+    return textBox(text, height).expanded(kPanelPadding, kPanelPadding / 2);
+}
+
+void RecordingCountView::drawCentred(juce::Graphics& g, const juce::String& text, float height) const
+{
+    // A dark panel under the words, so that they read over whatever the
+    // pane shows behind the view.
+    const auto panel = panelFor(text, height).toFloat();
+    g.setColour(juce::Colours::black.withAlpha(0.75f));
+    g.fillRoundedRectangle(panel, 12.0f);
+    g.setColour(juce::Colours::white.withAlpha(0.25f));
+    g.drawRoundedRectangle(panel.reduced(0.5f), 12.0f, 1.0f);
+    g.setFont(fontFor(text, height));
+    g.setColour(juce::Colours::white);
+    g.drawText(text, textBox(text, height), juce::Justification::centred, false);
 }
 
 void RecordingCountView::paint(juce::Graphics& g)
 {
     g.fillAll(juce::Colours::black.withAlpha(0.3f));
     if (m_bCounting)
-        drawCentred(g, juce::String(m_iCount), 400.0f);
+        drawCentred(g, juce::String(m_iCount), kCountHeight);
     else if (m_iPreCount >= 0 && isTimerRunning())
-        drawCentred(g, "Are You Ready?", 125.0f);
+        drawCentred(g, kGreeting, kGreetingHeight);
 }
 
 void RecordingCountView::timerCallback()

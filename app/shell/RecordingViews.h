@@ -134,6 +134,12 @@ public:
     void paint(juce::Graphics& g) override;
     void timerCallback() override;
 
+    static constexpr const char* kGreeting = "Are You Ready?";
+    static constexpr float kGreetingHeight = 125.0f;
+    static constexpr float kCountHeight = 400.0f;
+    // The panel under a text drawn at that height.
+    juce::Rectangle<int> panelFor(const juce::String& text, float height) const;
+
     bool isCounting() const noexcept { return m_bCounting; }
     int getCount() const noexcept { return m_iCount; }
     int getPreCount() const noexcept { return m_iPreCount; }
@@ -141,6 +147,10 @@ public:
 
 private:
     void buttonClicked(juce::Button* button) override;
+    static constexpr int kPanelPadding = 24;
+    static constexpr int kPanelMargin = 16;
+    juce::Font fontFor(const juce::String& text, float height) const;
+    juce::Rectangle<int> textBox(const juce::String& text, float height) const;
     void drawCentred(juce::Graphics& g, const juce::String& text, float height) const;
 
     std::unique_ptr<CTUTextButton> m_pCloseButton;

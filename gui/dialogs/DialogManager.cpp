@@ -236,6 +236,12 @@ void DialogManager::alertNoOldLibrary()
     tell(juce::MessageBoxIconType::InfoIcon, translated("AlertNoOldLibraryTitle"), translated("AlertNoOldLibraryMsg"));
 }
 
+void DialogManager::alertMarkersAreFull()
+{
+    tell(juce::MessageBoxIconType::WarningIcon, text("AlertDialogWindow_MarkersAreFull_Title"),
+         translated("AlertDialogWindow_MarkersAreFull_Message"));
+}
+
 void DialogManager::alertImportingCDCompleted(const juce::String& discName)
 {
     AlertBox box(discName, translated("AlertDialogWindow_ImportingCDCompleted_Title"),

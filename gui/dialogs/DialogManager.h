@@ -95,6 +95,7 @@ public:
     static void alertSongFileUnreadable();
     static void alertNoOldLibrary();
     static void alertNoAutoChangeSongsInOldLibrary();
+    static void alertMarkersAreFull();
     // The CD import is done: titled with the disc's name, one Close button.
     static void alertImportingCDCompleted(const juce::String& discName);
 

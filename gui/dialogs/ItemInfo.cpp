@@ -276,6 +276,8 @@ void ItemInfo::initialize(int owner, int action)
                             juce::dontSendNotification);
     for (auto* label : { m_pNameLabel.get(), m_pByLabel.get(), m_pAuthorLabel.get() })
         addAndMakeVisible(*label);
+    // "by" with nobody after it reads as a sentence cut short.
+    m_pByLabel->setVisible(m_pAuthorLabel->getText().isNotEmpty());
 
     m_pMainButton = std::make_unique<CTUTextButton>("Main", "OK");
     m_pMainButton->setButtonText("OK");

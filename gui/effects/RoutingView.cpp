@@ -7,6 +7,9 @@
 #include "gui/toolkit/FontManager.h"
 #include "gui/toolkit/TUImageManager.h"
 
+#include <array>
+#include <cmath>
+
 namespace
 {
 constexpr int kAmp = kTUSlotAmp;
@@ -14,6 +17,8 @@ constexpr int kCabinet = kTUSlotCabinet;
 constexpr int kAmpAreaCap = 180;
 constexpr int kAreaCap = 140;
 constexpr int kCombinationGroup = 16;
+// The buttons' shared bottom line lies this far above the strip's bottom.
+constexpr int kBottomLine = 13;
 // The narrowest a model label's face is drawn, against its natural width.
 constexpr float kLeastLabelScale = 0.6f;
 
@@ -206,8 +211,12 @@ bool RoutingView::isPlaced(int module) const
 
 int RoutingView::raise(int module) const
 {
+    if (isShownOn(module))
+        return 0;
+    // A switched-off module is raised, though never so far that its tilted
+    // picture leaves the strip at the top.
     const int h = m_aRoutingAreas[(size_t) module].getHeight();
-    return isShownOn(module) ? 0 : 6 - h / 3;
+    return juce::jmin(0, juce::jmax(6 - h / 3, -unraisedTop(module)));
 }
 
 juce::Image RoutingView::stompImage(int module, int model) const
@@ -256,6 +265,34 @@ void RoutingView::CalcRoutingArea()
             area.setWidth(area.getWidth() + excess / placed);
             area.setHeight(H);
         }
+    // An area too narrow for its label's narrowest face takes the width it
+    // lacks from the areas with room to spare beyond their own label and
+    // button, so that no label needs cutting.
+    std::array<int, kNumModules> least {};
+    int lacking = 0;
+    for (int i = 0; i < kNumModules; ++i)
+        if (isPlaced(i))
+        {
+            least[(size_t) i] = leastLabelWidth(i);
+            lacking += juce::jmax(0, least[(size_t) i] - m_aRoutingAreas[(size_t) i].getWidth());
+        }
+    for (int i = 0; i < kNumModules && lacking > 0; ++i)
+    {
+        if (!isPlaced(i))
+            continue;
+        auto& area = m_aRoutingAreas[(size_t) i];
+        const int own = juce::jmax(least[(size_t) i], m_apModules[(size_t) i] != nullptr ? m_apModules[(size_t) i]->getWidth() : 0);
+        const int spare = juce::jmin(lacking, juce::jmax(0, area.getWidth() - own));
+        area.setWidth(area.getWidth() - spare);
+        lacking -= spare;
+    }
+    for (int i = 0; i < kNumModules; ++i)
+        if (isPlaced(i))
+        {
+            auto& area = m_aRoutingAreas[(size_t) i];
+            area.setWidth(juce::jmax(area.getWidth(), least[(size_t) i]));
+        }
+
     int x = 0;
     for (int position = 0; position < kNumModules; ++position)
     {
@@ -269,20 +306,48 @@ void RoutingView::CalcRoutingArea()
     }
 }
 
-juce::Point<int> RoutingView::GetModulePosition(int module) const
+juce::String RoutingView::labelText(int module) const
 {
-    const auto area = m_aRoutingAreas[(size_t) module];
+    if (m_pAttributes == nullptr)
+        return {};
+    auto text = m_pAttributes->GetModelAbbrName(module, modelOf(module)).toUpperCase();
+    if (module == kAmp)
+        text << " / " << m_pAttributes->GetModelFullName(kCabinet, modelOf(kCabinet)).toUpperCase();
+    return text;
+}
+
+int RoutingView::labelMargin(int module)
+{
+    return (isSingleModel(module) ? 10 : 30) + (module == kAmp ? 5 : 0);
+}
+
+int RoutingView::leastLabelWidth(int module) const
+{
+    const auto font = FontManager::routingModelName();
+    return (int) std::ceil(font.getStringWidthFloat(labelText(module)) * kLeastLabelScale) + labelMargin(module);
+}
+
+int RoutingView::unraisedTop(int module) const
+{
     const auto* button = m_apModules[(size_t) module];
+    if (button == nullptr)
+        return 0;
     int tallest = 0;
     for (const auto* b : m_apModules)
         if (b != nullptr)
             tallest = juce::jmax(tallest, b->getHeight());
-    const int h = area.getHeight();
+    const int h = m_aRoutingAreas[(size_t) module].getHeight();
     const int half = (int) (h * 0.5);
     const int below = tallest > h * 0.5 ? half - tallest : (int) ((h * 0.5 - tallest) * 0.5);
+    return tallest - button->getHeight() + half + below - kBottomLine;
+}
+
+juce::Point<int> RoutingView::GetModulePosition(int module) const
+{
+    const auto area = m_aRoutingAreas[(size_t) module];
+    const auto* button = m_apModules[(size_t) module];
     const int x = area.getX() + (int) ((area.getWidth() - button->getWidth()) * 0.5);
-    const int y = tallest - button->getHeight() + half + below + raise(module) - 13;
-    return { x, y };
+    return { x, unraisedTop(module) + raise(module) };
 }
 
 juce::Point<int> RoutingView::GetLabelModelPosition(int module) const
@@ -356,6 +421,9 @@ void RoutingView::UpdateModules(bool immediate)
                 button->SetImage(stompImage(i, model), name, true);
         }
 
+        // Switched off, the tilted picture stays between the strip's top and
+        // the buttons' bottom line (two half heights, whole pixels, up).
+        button->SetDisconnectedHeightLimit(getHeight() / 2 * 2 - kBottomLine);
         if (isOn(i))
             button->Connect();
         else
@@ -403,15 +471,14 @@ void RoutingView::UpdateLabelModels(bool immediate)
         auto* label = m_apLabels[(size_t) i];
         const int model = modelOf(i);
         const auto shortName = m_pAttributes->GetModelAbbrName(i, model).toUpperCase();
-        const auto cabinetPart = i == kAmp
-                                     ? " / " + m_pAttributes->GetModelFullName(kCabinet, modelOf(kCabinet)).toUpperCase()
-                                     : juce::String();
+        const auto cabinetPart = labelText(i).substring(shortName.length());
         // A label wider than its module's area runs into its neighbours'
         // (the amplifier's two names above all): its face is narrowed until
-        // the label fits the area, down to a width that still reads, and
-        // past that the text is cut short; the tooltip keeps the names whole.
+        // the label fits the area, down to a width that still reads (the
+        // areas make room for that), and past that the text is cut short;
+        // the tooltip keeps the names whole.
         auto labelFont = FontManager::routingModelName();
-        const int margin = (isSingleModel(i) ? 10 : 30) + (i == kAmp ? 5 : 0);
+        const int margin = labelMargin(i);
         const float textWidth = labelFont.getStringWidthFloat(shortName) + labelFont.getStringWidthFloat(cabinetPart);
         const int room = m_aRoutingAreas[(size_t) i].getWidth() - margin;
         auto text = shortName + cabinetPart;

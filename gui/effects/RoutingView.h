@@ -135,6 +135,13 @@ private:
     int moduleOfComponent(const juce::Component* component) const;
     int moduleOfSource(const SourceDetails& details, bool placedOnly) const;
     int raise(int module) const;
+    // A module's model label in full, the room kept beside its text, and the
+    // least width it reads at.
+    juce::String labelText(int module) const;
+    static int labelMargin(int module);
+    int leastLabelWidth(int module) const;
+    // The top of a module's button were it not raised.
+    int unraisedTop(int module) const;
 
     void AnimateModules();
     void AnimateLabelModels();

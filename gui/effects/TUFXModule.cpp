@@ -78,7 +78,11 @@ void CTUFXModule::Connect()
 void CTUFXModule::Disconnect()
 {
     m_bConnected = false;
-    setDrawnSize((int) (m_picture.getWidth() * 1.6), (int) (m_picture.getHeight() * 1.2));
+    const int height = (int) (m_picture.getHeight() * 1.2);
+    m_fTiltedScale = 1.0f;
+    if (m_iDisconnectedHeightLimit > 2 * kMargin && height > m_iDisconnectedHeightLimit - 2 * kMargin)
+        m_fTiltedScale = (float) (m_iDisconnectedHeightLimit - 2 * kMargin) / (float) height;
+    setDrawnSize((int) (m_picture.getWidth() * 1.6 * m_fTiltedScale), (int) (height * m_fTiltedScale));
 }
 
 void CTUFXModule::paintButton(juce::Graphics& g, bool underMouse, bool pressed)
@@ -90,6 +94,7 @@ void CTUFXModule::paintButton(juce::Graphics& g, bool underMouse, bool pressed)
     {
         const auto& image = pressed ? m_pressedOverlay : (hover && m_bDraggable ? m_hoverOverlay : m_picture);
         const auto transform = juce::AffineTransform::translation(-image.getWidth() * 0.5f, -image.getHeight() * 0.5f)
+                                   .scaled(m_fTiltedScale)
                                    .rotated(kDisconnectedRotation)
                                    .translated(getWidth() * 0.5f + 1.0f, getHeight() * 0.5f + 1.0f);
         g.drawImageTransformed(image, transform);

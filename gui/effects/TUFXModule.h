@@ -27,6 +27,10 @@ public:
 
     void Connect();
     void Disconnect();
+    // The tallest the button may grow, margins included, when disconnected:
+    // the tilted picture is drawn smaller where it would not fit. 0 sets no
+    // limit.
+    void SetDisconnectedHeightLimit(int height) noexcept { m_iDisconnectedHeightLimit = height; }
     bool IsConnected() const noexcept { return m_bConnected; }
     virtual void EnableBypass(bool bypassed) { m_bBypassed = bypassed; repaint(); }
     bool IsBypassed() const noexcept { return m_bBypassed; }
@@ -66,6 +70,8 @@ private:
     int m_iGrabY = 0;
     bool m_bBypassed = false;
     bool m_bConnected = true;
+    int m_iDisconnectedHeightLimit = 0;
+    float m_fTiltedScale = 1.0f; // of the tilted picture
 };
 
 // The model name under a module picture, with a small downward arrow right

@@ -284,6 +284,18 @@ void QXRInstrumentSelector::paint(juce::Graphics& g)
         g.drawImage(m_selectMarker, 140, 295, 8, 8, 0, 0, m_selectMarker.getWidth(), m_selectMarker.getHeight());
 }
 
+void QXRInstrumentSelector::paintCaption(juce::Graphics& g)
+{
+    if (whole(kVisible) != 1 || !isVisible())
+        return;
+    const auto& picture = m_pImages->getImage(2 * whole(kType) + whole(kState));
+    if (!picture.isValid())
+        return;
+    const juce::Graphics::ScopedSaveState state(g);
+    g.reduceClipRegion(captionArea());
+    g.drawImage(picture, 0, 0, kWidth, kHeight, 0, 0, picture.getWidth(), picture.getHeight());
+}
+
 bool QXRInstrumentSelector::keyPressed(const juce::KeyPress& key)
 {
     if (!isEnabled())

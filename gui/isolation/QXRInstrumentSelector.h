@@ -78,6 +78,8 @@ public:
 
     static constexpr int kWidth = 200;
     static constexpr int kHeight = 344;
+    // Where the figure's picture carries the instrument's name.
+    static juce::Rectangle<int> captionArea() { return { 10, 52, 180, 22 }; }
     // The instrument names the list shows, by type.
     static const char* const kTypeNames[QXRInstrumentSelectorImageManager::kNumTypes];
 
@@ -111,6 +113,9 @@ public:
     void comboBoxChanged(juce::ComboBox* box) override;
 
     juce::ComboBox& getTypeList() noexcept { return m_typeList; }
+    // Draws the name strip of the figure's picture, at the figure's own
+    // coordinates; nothing while the figure is hidden.
+    void paintCaption(juce::Graphics& g);
     juce::Label& getLabel() noexcept { return m_label; }
 
 private:

@@ -47,6 +47,21 @@ void QXREditField::setMediator(Tumbra::QXRMediator* mediator)
     m_pMediator = mediator;
 }
 
+void QXREditField::paintOverChildren(juce::Graphics& g)
+{
+    for (int number = 1; number <= TestComponent::kNumFigures; ++number)
+    {
+        auto& figure = m_pContainer->figure(number);
+        const auto origin = getLocalPoint(&figure, juce::Point<int>());
+        const auto caption = QXRInstrumentSelector::captionArea() + origin;
+        if (!caption.intersects(m_pLeft->getBounds()) && !caption.intersects(m_pRight->getBounds()))
+            continue;
+        const juce::Graphics::ScopedSaveState state(g);
+        g.setOrigin(origin);
+        figure.paintCaption(g);
+    }
+}
+
 void QXREditField::resized()
 {
     m_pContainer->setBounds(36, 0, 770, 510);

@@ -28,6 +28,9 @@ public:
     ~QXREditField() override;
 
     void paint(juce::Graphics&) override {}
+    // The figures' names over the speakers, where a figure dragged to the
+    // side would have them hidden.
+    void paintOverChildren(juce::Graphics&) override;
     void resized() override;
     void setMediator(Tumbra::QXRMediator* mediator) override;
 

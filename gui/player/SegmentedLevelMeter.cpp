@@ -91,11 +91,12 @@ void SegmentedLevelMeter::paint(juce::Graphics& g)
         g.drawImage(m_onImage, 0, 0, s, h, 0, 0, s, h);
     if (m_iPeakHold > 0)
     {
-        // The marker is the last segment the peak lit, so a bar at its peak
-        // shows no extra segment beyond its end.
+        // The marker is one segment starting where the peak's bar ends, so a
+        // bar standing at its peak shows the marker just past its end, and a
+        // peak that fills the whole bar has no room left for one.
         const int d = juce::jmax(1, m_offImage.getWidth() / m_iNumSegments);
-        const int p = juce::jmin(litWidth(m_dPeak), m_onImage.getWidth()) - d;
-        if (p >= 0)
+        const int p = litWidth(m_dPeak);
+        if (p >= 1 && p < m_onImage.getWidth())
             g.drawImage(m_onImage, p, 0, d, h, p, 0, d, h);
     }
 }

@@ -8,8 +8,8 @@ namespace Tumbra
 {
 // A bar of equal segments showing a level in decibels from -40 to 10: it
 // rises at once with each value it is given, falls 0.4 dB on every 20 ms
-// tick and keeps the last segment the highest recent level lit for two
-// seconds after that level was last reached.
+// tick and lights one segment just past the highest recent level's bar for
+// two seconds after that level was last reached.
 class SegmentedLevelMeter : public juce::Component, public GuiManagerListener
 {
 public:

@@ -275,7 +275,7 @@ int TimelineView::getPlayheadMarkerX()
     return m_playhead.getX();
 }
 
-void TimelineView::showSeveralFilesWarning()
+void TimelineView::showSeveralFilesWarning(int count)
 {
     // Asked again each time the pointer crosses into another child: the
     // warning shows once a drag. It is no modal box: one shown from here
@@ -283,7 +283,8 @@ void TimelineView::showSeveralFilesWarning()
     // goes on, would make the framework refuse the drop onto the timeline
     // under it. The user closes it with its button.
     ++m_iWarningsShown;
-    m_pWarning = std::make_unique<juce::AlertWindow>("More than 2 files selected", "Please drag a song only",
+    // The title says how many files came, not a fixed number.
+    m_pWarning = std::make_unique<juce::AlertWindow>(juce::String(count) + " files selected", "Please drag a song only",
                                                      juce::MessageBoxIconType::WarningIcon);
     m_pWarning->addButton("OK", 1, juce::KeyPress(juce::KeyPress::returnKey));
     for (auto* child : m_pWarning->getChildren())
@@ -308,7 +309,7 @@ bool TimelineView::isInterestedInFileDrag(const juce::StringArray& files)
     if (files.size() > 1 && files != m_warnedDrag)
     {
         m_warnedDrag = files;
-        showSeveralFilesWarning();
+        showSeveralFilesWarning(files.size());
     }
     return CTUUtilities::IsFileAcceptableForType(juce::File(files[0]), "Music");
 }

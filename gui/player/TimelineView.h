@@ -102,7 +102,7 @@ private:
     bool scrollBarHeld() const;
     void seekAt(double fractionOfWidth);
     void importSetFile(const juce::File& file);
-    void showSeveralFilesWarning();
+    void showSeveralFilesWarning(int count);
 
     std::array<std::unique_ptr<TemplateView>, 3> m_apLanes;
     std::unique_ptr<CTUSlider> m_pSlider;

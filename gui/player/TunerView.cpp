@@ -178,9 +178,10 @@ void TunerView::paint(juce::Graphics& g)
     const int rh = m_noteImage.getHeight() / 7;
     const int w = m_noteImage.getWidth();
     g.setOpacity(1.0f);
-    g.drawImage(m_noteImage, 157, 77, w, rh, 0, noteRow(note) * rh, w, rh);
+    g.drawImage(m_noteImage, kNoteX, kNoteY, w, rh, 0, noteRow(note) * rh, w, rh);
+    // The sign follows the letter, however wide the letters are drawn.
     if (noteHasSharp(note))
-        g.drawImageAt(m_sharpImage, 167, 76);
+        g.drawImageAt(m_sharpImage, kNoteX + w, kNoteY - 1);
 }
 
 void TunerView::paintOverChildren(juce::Graphics& g)

@@ -28,6 +28,10 @@ public:
     static constexpr int kFadeInMs = 500;
     static constexpr int kFadeOutMs = 1000;
     static constexpr int kGlowFadeMs = 10000;
+    // Where the note letter's top left corner goes; the sharp sign follows
+    // the letter one pixel higher.
+    static constexpr int kNoteX = 157;
+    static constexpr int kNoteY = 77;
 
     struct LedInfo
     {

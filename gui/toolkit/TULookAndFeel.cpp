@@ -2,6 +2,7 @@
 
 #include "foundation/GRVResource.h"
 #include "gui/toolkit/FontManager.h"
+#include "gui/toolkit/MixedTypeface.h"
 #include "gui/toolkit/TUComboBox.h"
 #include "gui/toolkit/TUTextButton.h"
 #include "platform/FontAliases.h"
@@ -238,6 +239,25 @@ void CTULookAndFeel::drawAlertBox(juce::Graphics& g, juce::AlertWindow& alert,
 int CTULookAndFeel::getAlertBoxWindowFlags()
 {
     return juce::ComponentPeer::windowAppearsOnTaskbar | juce::ComponentPeer::windowHasDropShadow;
+}
+
+juce::Typeface::Ptr CTULookAndFeel::getTypefaceForFont(const juce::Font& font)
+{
+    auto face = juce::LookAndFeel_V2::getTypefaceForFont(font);
+    static const auto japanese = platform::fontFamilyAlias("Hiragino Kaku Gothic ProN");
+    if (face == nullptr || face->getName() != japanese)
+        return face;
+    // One mixed face per style, kept as long as the look.
+    auto& mixed = m_mixedFaces[font.getTypefaceStyle()];
+    if (mixed == nullptr)
+    {
+        const auto latin = juce::Font(platform::fontFamilyAlias("Helvetica"), font.getHeight(), font.getStyleFlags())
+                               .getTypefacePtr();
+        if (latin == nullptr)
+            return face;
+        mixed = new MixedTypeface(face, latin);
+    }
+    return mixed;
 }
 
 juce::Font CTULookAndFeel::getAlertWindowMessageFont()

@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <map>
 
 class CGRVResource;
 
@@ -55,6 +56,10 @@ public:
     void drawAlertBox(juce::Graphics&, juce::AlertWindow&, const juce::Rectangle<int>& textArea,
                       juce::TextLayout&) override;
     int getAlertBoxWindowFlags() override;
+    // The Japanese face comes mixed with the Latin one: Latin runs in it
+    // are drawn in the Latin face (MixedTypeface).
+    juce::Typeface::Ptr getTypefaceForFont(const juce::Font&) override;
+
     juce::Font getAlertWindowMessageFont() override;
     juce::Font getAlertWindowFont() override;
 
@@ -141,6 +146,7 @@ private:
     static void drawThreeFrames(juce::Graphics&, int width, int height);
 
     CGRVResource* m_pResource = nullptr;
+    std::map<juce::String, juce::Typeface::Ptr> m_mixedFaces; // by style
     juce::Image m_imageSpare1;
     juce::Image m_imageSpare2;
     juce::Image m_imageToggle;

@@ -368,6 +368,9 @@ void CTUCDImporterPane::refreshStatusLabel()
             text = withNumber(localized("ImportCD_Message_Row1Row2_SongIsImporting_and_DontOpenCDDrive"),
                               m_iCurrentTrack.load());
             break;
+        case kImportFinished:
+            text = localized("AlertDialogWindow_ImportingCDCompleted_Title");
+            break;
         default:
             break;
     }
@@ -461,7 +464,8 @@ void CTUCDImporterPane::guiIdle200()
             {
                 setState(kImportFinished);
                 m_pReader.reset();
-                clearCheckMarks();
+                // The ticks stay: the list shows what came in until the pane
+                // closes.
                 RequireRepaint();
                 RequireRefresh(kRefreshAll);
             }
@@ -589,7 +593,8 @@ void CTUCDImporterPane::buildTableIfNeeded()
         return;
     m_pTable->setEnabled(m_iState == kCDReady);
     if (m_pReader == nullptr)
-        m_pTitleLabel->setText(localized("ImportCD_CDTitle") + "-", false);
+        m_pTitleLabel->setText(localized("ImportCD_CDTitle") + (m_iState == kImportFinished ? m_sDiscName : "-"),
+                               false);
     else if (!m_bTableBuilt)
     {
         m_pReader->m_iCDIndex = -1;

@@ -1,4 +1,5 @@
 #include "engine/TUSeqPlayer.h"
+#include "engine/TUEngineAlerts.h"
 #include "tests/engine/FakeDataProvider.h"
 
 #include "library/TUGuidManager.h"
@@ -128,12 +129,24 @@ TEST_F(SeqPlayerTest, TheHundredAndFirstMarkerIsRefused)
     EXPECT_EQ(AddProgram(1.0, lead), -1);
     EXPECT_EQ(seq->GetNumData(false), CTUSeqPlayer::kMaxData);
 
-    // The player thread is never held up by the modal alert.
+    // The alert goes to the alerts the application installed, on the
+    // message thread only: the player thread is never held up by it.
+    struct Alerts : CTUEngineAlerts
+    {
+        void alertMarkersAreFull() override { ++shown; }
+        int shown = 0;
+    } alerts;
     juce::ScopedJuceInitialiser_GUI messageThread;
+    EXPECT_FALSE(CTUSeqPlayer::ShowMarkersFullAlert()); // none installed
+    CTUEngineAlerts::instance = &alerts;
     bool shown = true;
     std::thread player([&] { shown = CTUSeqPlayer::ShowMarkersFullAlert(); });
     player.join();
     EXPECT_FALSE(shown);
+    EXPECT_EQ(alerts.shown, 0);
+    EXPECT_TRUE(CTUSeqPlayer::ShowMarkersFullAlert());
+    EXPECT_EQ(alerts.shown, 1);
+    CTUEngineAlerts::instance = nullptr;
 }
 
 TEST_F(SeqPlayerTest, WriteThenReadKeepsEveryField)

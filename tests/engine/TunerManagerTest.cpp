@@ -158,6 +158,18 @@ TEST_F(TunerOnTheAudioPath, ATwoHundredTwentyHertzInputReadsAsNoteA)
     ASSERT_FALSE(events.log.empty());
     EXPECT_EQ(events.log.front(), "started");
 
+    // Switched off, the module no longer runs and its last reading stays:
+    // the manager reports the note lost all the same.
+    effects->bypassTuner(true);
+    events.log.clear();
+    tuner->timerCallback();
+    EXPECT_FALSE(tuner->IsDetecting());
+    ASSERT_FALSE(events.log.empty());
+    EXPECT_EQ(events.log.front(), "stopped");
+    effects->bypassTuner(false);
+    tuner->timerCallback();
+    EXPECT_TRUE(tuner->IsDetecting()) << "on again, the standing tone is read again";
+
     tuner->RemoveListener(&events);
     CTUTunerManager::DestroyInstance();
 }

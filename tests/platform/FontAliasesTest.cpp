@@ -21,10 +21,11 @@ TEST(FontAliases, DesktopFamiliesMapToInstalledFaces)
         { "Arial", "Liberation Sans" },
         { "Arial Black", "Liberation Sans" },
         { "Monaco", "Liberation Mono" },
-        { "Hiragino Kaku Gothic ProN", "IPAGothic" },
-        { "Hiragino Kaku Gothic Pro W6", "IPAGothic" },
-        { "Hiragino Kaku Gothic StdN W8", "IPAGothic" },
-        { "Hiragino Kaku Gothic Pro W3", "IPAGothic" },
+        { "Hiragino Kaku Gothic ProN", "IPAPGothic" },
+        { "Hiragino Kaku Gothic Pro W6", "IPAPGothic" },
+        { "Hiragino Kaku Gothic StdN W8", "IPAPGothic" },
+        { "Hiragino Kaku Gothic Pro W3", "IPAPGothic" },
+        { "Osaka", "IPAPGothic" },
         { "Osaka-Mono", "IPAGothic" },
     };
     for (const auto& c : cases)
@@ -33,6 +34,17 @@ TEST(FontAliases, DesktopFamiliesMapToInstalledFaces)
         // The stand-in must really be there, or the framework draws nothing.
         EXPECT_TRUE(installed.contains(c.drawn)) << c.drawn;
     }
+}
+
+// The GUI's Japanese face draws Latin names in proportion: an "i" is
+// narrower than an "M", as in the Latin face.
+TEST(FontAliases, TheJapaneseFaceIsProportional)
+{
+    const juce::Font japanese(platform::fontFamilyAlias("Hiragino Kaku Gothic ProN"), 14.0f, juce::Font::plain);
+    ASSERT_EQ(japanese.getTypefacePtr()->getName(), "IPAPGothic");
+    EXPECT_LT(japanese.getStringWidthFloat("iiii"), 0.6f * japanese.getStringWidthFloat("MMMM"));
+    const juce::Font fixed(platform::fontFamilyAlias("Osaka-Mono"), 14.0f, juce::Font::plain);
+    EXPECT_FLOAT_EQ(fixed.getStringWidthFloat("iiii"), fixed.getStringWidthFloat("MMMM"));
 }
 
 TEST(FontAliases, OtherNamesPassThrough)

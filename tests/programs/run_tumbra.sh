@@ -192,7 +192,7 @@ case "$mode" in
     ;;
   japanese)
     grep -q "^menus Tumbra|ファイル|編集|" "$log" || fail "the menus are not the Japanese captions"
-    grep -qx "menufont IPAGothic" "$log" || fail "the menus are not drawn in the Japanese face"
+    grep -qx "menufont IPAPGothic" "$log" || fail "the menus are not drawn in the Japanese face"
     kill -TERM "$pid"
     expect_clean_end "SIGTERM"
     ;;

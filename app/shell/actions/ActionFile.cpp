@@ -30,9 +30,14 @@ constexpr const char* kMusicType = "Music";
 constexpr const char* kPathSection = "Path";
 constexpr const char* kPathParam = "Settings";
 
-juce::File homeFolder()
+constexpr const char* kSetKey = "SuloSet";
+constexpr const char* kSongKey = "AddToLibrary";
+
+// The folder a chooser of the kind under `key` opens at: the last one used,
+// else the home folder.
+juce::File startFolder(const juce::String& key)
 {
-    return juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+    return juce::File(ActionFile::getInitialPath(key, juce::File::userHomeDirectory));
 }
 
 StoredSettings* recentLists()
@@ -66,13 +71,21 @@ void releaseNode(CTULibData* node)
 
 // --- shared steps
 
-juce::String ActionFile::getInitialPath(const juce::String&, juce::File::SpecialLocationType where)
+// Each kind of file opens where the user last took one from or put one: the
+// folder remembered under its key, as long as it still exists.
+juce::String ActionFile::getInitialPath(const juce::String& key, juce::File::SpecialLocationType where)
 {
-    return juce::File::getSpecialLocation(where).getFullPathName();
+    return getInitialPath(key, juce::File::getSpecialLocation(where).getFullPathName());
 }
 
-juce::String ActionFile::getInitialPath(const juce::String&, const juce::String& defaultFolder)
+juce::String ActionFile::getInitialPath(const juce::String& key, const juce::String& defaultFolder)
 {
+    if (auto* preferences = Preferences::sm_pInstance)
+    {
+        const auto remembered = preferences->GetStringAttribute(kPathSection, kPathParam, key, {});
+        if (juce::File::isAbsolutePath(remembered) && juce::File(remembered).isDirectory())
+            return remembered;
+    }
     return defaultFolder;
 }
 
@@ -162,12 +175,12 @@ void ActionFile::saveAsSulo()
     const auto element = currentSongInformation(name);
     if (element == nullptr)
         return;
-    const auto chosen = chooseFile({ true, {}, homeFolder().getChildFile(name + kSuloSetExtension), kSuloSetFilter });
+    const auto chosen = chooseFile({ true, {}, startFolder(kSetKey).getChildFile(name + kSuloSetExtension), kSuloSetFilter });
     if (!chosen)
         return;
     const auto file = chosen->withFileExtension(kSuloSetExtension);
     writeDocument(*element, file);
-    memoryPath("SuloSet", file);
+    memoryPath(kSetKey, file);
 }
 
 void ActionFile::saveSulo()
@@ -176,7 +189,7 @@ void ActionFile::saveSulo()
     const auto element = currentSongInformation(name);
     if (element == nullptr)
         return;
-    const auto file = homeFolder().getChildFile(name + kSuloSetExtension);
+    const auto file = startFolder(kSetKey).getChildFile(name + kSuloSetExtension);
     if (file.existsAsFile())
         writeDocument(*element, file);
     else
@@ -215,7 +228,7 @@ void ActionFile::rememberOpenedSet(const juce::File& file, bool moveToTop) const
 
 void ActionFile::openSulo()
 {
-    const auto chosen = chooseFile({ false, {}, homeFolder(), kSuloSetFilter });
+    const auto chosen = chooseFile({ false, {}, startFolder(kSetKey), kSuloSetFilter });
     if (!chosen)
         return;
     if (m_pPlayer != nullptr)
@@ -229,7 +242,7 @@ void ActionFile::openSulo()
     if (m_pPlayer != nullptr)
         m_pPlayer->SetSong(dynamic_cast<CTUItemData*>(item), false);
     rememberOpenedSet(*chosen, false);
-    memoryPath("SuloSet", *chosen);
+    memoryPath(kSetKey, *chosen);
 }
 
 void ActionFile::openRecentSulo(const juce::File& file)
@@ -266,7 +279,8 @@ bool ActionFile::selectAudioFile(CTULibData* item)
     if (!DialogManager::alertAudioFileSelect())
         return false;
     const auto chosen = chooseFile(
-        { false, "Please select the audio file you want to play...", homeFolder(), importableAudioFileExtentions() });
+        { false, "Please select the audio file you want to play...", startFolder(kSongKey),
+          importableAudioFileExtentions() });
     if (!chosen || !chosen->existsAsFile())
         return false;
     element->setAttribute("Path", chosen->getFullPathName());
@@ -281,12 +295,12 @@ bool ActionFile::selectAudioFile(CTULibData* item)
 void ActionFile::importAudioFile()
 {
     const auto chosen = chooseFile(
-        { false, {}, juce::File(getInitialPath("AddToLibrary", juce::File::userMusicDirectory)),
+        { false, {}, juce::File(getInitialPath(kSongKey, juce::File::userMusicDirectory)),
           importableAudioFileExtentions() });
     if (!chosen)
         return;
     auto* item = switchAudioFile(*chosen);
-    memoryPath("AddToLibrary", *chosen);
+    memoryPath(kSongKey, *chosen);
     if (auto* settings = recentLists())
         addToRecent(settings->recentAudioFiles, *chosen, false);
     refreshMenus();
@@ -402,7 +416,7 @@ void ActionFile::importProgram(ProgramKind kind)
     const char* key = guitar ? "GuitarProgram" : "QXRProgram";
     if (!guitar && m_pCommandManager != nullptr)
         m_pCommandManager->enableMenuBar(false);
-    const auto chosen = chooseFile({ false, {}, homeFolder(), guitar ? "*.tug;*.xml" : "*.qxr;*.xml" });
+    const auto chosen = chooseFile({ false, {}, startFolder(key), guitar ? "*.tug;*.xml" : "*.qxr;*.xml" });
     if (!chosen)
         return;
     if (chosen->existsAsFile() && m_pLibraryManager != nullptr)
@@ -447,13 +461,14 @@ void ActionFile::importProgram(ProgramKind kind)
 void ActionFile::exportProgram(ProgramKind kind)
 {
     const bool guitar = kind == ProgramKind::guitar;
+    const char* key = guitar ? "GuitarProgram" : "QXRProgram";
     if (m_pEffectManager == nullptr)
         return;
     const CTULibData* current = guitar ? static_cast<const CTULibData*>(m_pEffectManager->GetWorkingGuitarItem())
                                        : static_cast<const CTULibData*>(m_pEffectManager->GetWorkingQXRItem());
     const auto name = current != nullptr ? current->GetName(true) : juce::String();
     const auto chosen
-        = chooseFile({ true, {}, homeFolder().getChildFile(name), guitar ? "*.tug;*.xml" : "*.qxr;*.xml" });
+        = chooseFile({ true, {}, startFolder(key).getChildFile(name), guitar ? "*.tug;*.xml" : "*.qxr;*.xml" });
     if (!chosen)
         return;
     const auto file = chosen->withFileExtension(guitar ? ".tug" : ".qxr");
@@ -465,7 +480,7 @@ void ActionFile::exportProgram(ProgramKind kind)
             writeDocument(*element, file);
         program->Release();
     }
-    memoryPath(guitar ? "GuitarProgram" : "QXRProgram", file);
+    memoryPath(key, file);
 }
 
 void ActionFile::importEffectProgram()
@@ -490,7 +505,7 @@ void ActionFile::exportQXRProgram()
 
 void ActionFile::importKestraLEProgram()
 {
-    auto chosen = chooseFile({ false, {}, homeFolder(), "*.kslp" });
+    auto chosen = chooseFile({ false, {}, startFolder("KestraLEProgram"), "*.kslp" });
     if (!chosen)
         return;
     if (chosen->existsAsFile())
@@ -508,7 +523,8 @@ void ActionFile::exportAsFile(const juce::File& recording)
     const auto file = chosen->withFileExtension(recording.getFileExtension());
     file.create();
     recording.copyFileTo(file);
-    memoryPath("MyRecording", recording);
+    // The next export opens where this one went.
+    memoryPath("MyRecording", file);
 }
 
 void ActionFile::quit()

@@ -28,6 +28,7 @@ enum class Kind
     Led,         // vertical strip of `frames` lamp states (off, on)
     Slice,       // one piece of a nine-slice button or frame
     Frames,      // vertical strip of button frames (normal, mouse over, pressed)
+    Glyphs,      // lit characters, one per cell at the cell's full height, on transparency
 };
 
 // A control drawn onto a panel, at its place in the panel's coordinates.
@@ -36,6 +37,12 @@ struct PanelMark
     juce::Rectangle<int> bounds;
     juce::String caption;
     bool round = true;
+    // Where the caption goes when not under the control, as on a form
+    // whose captions stand beside its fields; drawn up to 13 px high.
+    juce::Rectangle<int> captionArea;
+    // A key of the string tables: the caption is that key's text, and the
+    // image is drawn once per language (as ImageSpec::captionKey).
+    juce::String captionKey;
 };
 
 // A catalog cell: the model it shows; empty captions stay transparent.
@@ -64,6 +71,8 @@ struct ImageSpec
     juce::String captionFamily;
     // Where a plate's caption goes; empty for the whole plate.
     juce::Rectangle<int> captionArea;
+    // The tallest a plate's caption is drawn.
+    float captionHeight = 16.0f;
     // Pixels at a strip cell's right the caption keeps clear (another button
     // lies over them).
     int captionInsetRight = 0;
@@ -71,6 +80,17 @@ struct ImageSpec
     int group = -1; // image group of the "Images" resource, -1 for none
     std::vector<PanelMark> marks;
     std::vector<CatalogCell> cells;
+
+    // Whether the image is drawn once per language.
+    bool isLocalized() const
+    {
+        if (captionKey.isNotEmpty())
+            return true;
+        for (const auto& mark : marks)
+            if (mark.captionKey.isNotEmpty())
+                return true;
+        return false;
+    }
 
     // The size of the whole image.
     int imageWidth() const { return kind == Kind::Strip ? 3 * width : width; }
@@ -127,6 +147,10 @@ void addLibraryPanelImages(ImageList& images);
 std::vector<std::pair<juce::String, juce::Image>> qxrBundlePictures();
 std::vector<std::pair<juce::String, juce::Image>> qxrCompiledPictures();
 juce::String qxrPictureSource(const std::vector<std::pair<juce::String, juce::Image>>& pictures);
+
+// Where a panel of that size writes its model's name: right-aligned along
+// its bottom edge, the text's own width.
+juce::Rectangle<int> panelTitleArea(const juce::String& title, int panelWidth, int panelHeight);
 
 // The image drawn for a record.
 juce::Image paint(const ImageSpec& art);

@@ -6,8 +6,10 @@
 #include "effects/TUCurrentProgram.h"
 #include "effects/TUEffectAttributes.h"
 #include "effects/manager/TUEffectFactory.h"
+#include "gui/effects/PanelCaption.h"
 #include "gui/toolkit/TUImageManager.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -55,6 +57,8 @@ constexpr int kDefaultKnobSize = 36;
 const std::map<juce::String, juce::Point<int>> kSwitchSizes = {
     { "EffectButtonStompSwitch", { 48, 48 } }, { "EffectButtonRackSquare", { 22, 22 } },
     { "EffectButtonRackRect", { 34, 18 } },    { "EffectButtonAmpToggle", { 20, 28 } },
+    // Beside the rack switch it pairs with on its panel, at its size.
+    { "EffectButtonDuoPhase", { 22, 22 } },
 };
 constexpr juce::Point<int> kDefaultSwitchSize { 30, 30 };
 
@@ -178,6 +182,12 @@ juce::String withoutBlanks(const juce::String& name)
     return filtered.isEmpty() || juce::CharacterFunctions::isLetter(first) || first == '_' ? filtered : "_" + filtered;
 }
 
+} // namespace
+
+juce::StringArray parameterNames(int slot, int model);
+
+namespace
+{
 // A control or power switch where its panel shows it.
 struct Placed
 {
@@ -185,17 +195,37 @@ struct Placed
     bool round = false; // a knob
     bool isSwitch = false;
     bool placed = false;
+    bool wished = false; // its table names a place for it
+    bool fixed = false;  // its place is another panel's, in the same element
+    juce::String key;   // its name in the positions file
 };
 
-// Room a control's caption takes below it, and the space kept around a
-// control given a place of its own.
-constexpr int kCaptionHeight = 14;
+// The space kept around a control given a place of its own, and the least
+// distance of a switch from the panel's edges.
 constexpr int kPlaceGap = 12;
+constexpr int kEdgeGap = 6;
+
+using Tumbra::PanelCaption::collide;
+using Tumbra::PanelCaption::onPanel;
+
+const juce::Rectangle<int> kPanel(0, 0, kPanelWidth, kPanelHeight);
+
+// Whether a control at `bounds` lies on the panel clear of the title and of
+// every placed item and its caption.
+bool isFree(juce::Rectangle<int> bounds, const std::vector<Placed>& items, juce::Rectangle<int> title)
+{
+    if (!onPanel(bounds, kPanel) || collide(bounds, title))
+        return false;
+    for (const auto& item : items)
+        if (item.placed && collide(item.bounds, bounds))
+            return false;
+    return true;
+}
 
 // Gives every item not yet placed a place in one row, centred under the
-// placed ones, or left of them when no row fits below; every other place
-// must stay clear of it.
-void placeInRow(std::vector<Placed>& items, const juce::String& panelName)
+// placed ones, or left of them when no row fits below; every place must be
+// free.
+void placeInRow(std::vector<Placed>& items, juce::Rectangle<int> title, const juce::String& panelName)
 {
     juce::Rectangle<int> used;
     bool anyPlaced = false;
@@ -217,39 +247,38 @@ void placeInRow(std::vector<Placed>& items, const juce::String& panelName)
         return;
     if (!anyPlaced)
         used = { kPanelWidth / 2, kPanelHeight / 2, 0, 0 };
+    const int captionHeight = Tumbra::PanelCaption::kHeight;
     int x = used.getCentreX() - rowWidth / 2;
-    int y = used.getBottom() + kCaptionHeight + kPlaceGap;
-    if (y + rowHeight + kCaptionHeight > kPanelHeight)
+    int y = used.getBottom() + captionHeight + kPlaceGap;
+    if (y + rowHeight + captionHeight > kPanelHeight - kEdgeGap)
     {
         x = (used.getX() - rowWidth) / 2;
-        y = (kPanelHeight - kCaptionHeight - rowHeight) / 2;
+        y = (kPanelHeight - captionHeight - rowHeight) / 2;
     }
     x = juce::jlimit(kPlaceGap, kPanelWidth - kPlaceGap - rowWidth, x);
-    const juce::Rectangle<int> panel(0, 0, kPanelWidth, kPanelHeight);
     for (auto& item : items)
         if (!item.placed)
         {
             item.bounds.setPosition(x, y + (rowHeight - item.bounds.getHeight()) / 2);
             x += item.bounds.getWidth() + 2 * kPlaceGap;
-            bool clear = panel.contains(item.bounds.withHeight(item.bounds.getHeight() + kCaptionHeight));
-            for (const auto& other : items)
-                clear = clear && (!other.placed || !other.bounds.intersects(item.bounds));
-            if (!clear)
+            if (!isFree(item.bounds, items, title))
                 throw std::runtime_error(("no free place for a control on " + panelName).toStdString());
+            item.placed = true;
         }
-    for (auto& item : items)
-        item.placed = true;
 }
 
 // Where a model's panel shows its controls (in row order) and its power
 // switches (on an amplifier, the cabinet's after its own). A table's place
-// is kept where it lies on the panel and, for a power switch, clear of every
-// other control. The tables leave most power switches, and a few controls,
-// at the panel's corner, where the switch would cover nothing of the model
-// and read as part of the frame: those, and a switch off the panel or on top
-// of another, get a free place; a switch first beside the switch before it,
-// the rest in a row under the controls.
-std::vector<Placed> panelLayout(int slot, int model, Controls& controls)
+// is kept where it lies on the panel clear of the title, and of every other
+// control and its caption; a switch there is first moved off the panel's
+// edges. The tables leave most power switches, and a few controls, at the
+// panel's corner, where the switch would cover nothing of the model and
+// read as part of the frame: those, and a control whose place is not free,
+// get a free place; a switch first beside the switch before it, the rest in
+// a row under the controls. A place the positions file's element already
+// holds, from a model of the same name, is kept as it is. No two controls,
+// and no control and another's caption, lie on each other on any panel.
+std::vector<Placed> panelLayout(int slot, int model, Controls& controls, const juce::XmlElement* shared)
 {
     const auto& table = attributes();
     std::vector<const ParamAttr*> rows;
@@ -259,17 +288,12 @@ std::vector<Placed> panelLayout(int slot, int model, Controls& controls)
         for (int row = 0; row < table.GetNumParamAttrs(0, kTUSlotCabinet); ++row)
             if (const auto* attr = table.GetParamAttrs(row, kTUSlotCabinet, 0); attr->m_iKind == ParamAttr::kSwitch)
                 rows.push_back(attr);
+    const auto title = panelTitleArea(table.GetModelFullName(slot, model), kPanelWidth, kPanelHeight);
 
-    const juce::Rectangle<int> panel(0, 0, kPanelWidth, kPanelHeight);
+    const auto names = parameterNames(slot, model);
+    int control = 0; // parameter number of the next control
+    int power = 0;   // power slot of the next switch
     std::vector<Placed> items;
-    const auto clearOfPlaced = [&](juce::Rectangle<int> bounds) {
-        if (!panel.contains(bounds))
-            return false;
-        for (const auto& item : items)
-            if (item.placed && item.bounds.intersects(bounds))
-                return false;
-        return true;
-    };
     for (const auto* row : rows)
     {
         const auto& strip = controls.use(*row);
@@ -279,16 +303,47 @@ std::vector<Placed> panelLayout(int slot, int model, Controls& controls)
         item.bounds = { row->m_ptPosition.x, row->m_ptPosition.y, strip.width, strip.height };
         item.round = strip.kind == Kind::Knob;
         item.isSwitch = row->m_iKind == ParamAttr::kSwitch;
-        const bool atOrigin = row->m_ptPosition == juce::Point<int>();
-        item.placed = !atOrigin && (item.isSwitch ? clearOfPlaced(item.bounds) : panel.contains(item.bounds));
-        if (!item.placed && item.isSwitch && !items.empty() && items.back().isSwitch && items.back().placed)
+        item.wished = row->m_ptPosition != juce::Point<int>();
+        item.key = item.isSwitch ? "Power" + juce::String(power++)
+                                 : (control < names.size() ? withoutBlanks(names[control++]) : juce::String());
+        if (shared != nullptr && item.key.isNotEmpty() && shared->hasAttribute(item.key + "_X"))
         {
-            item.bounds.setPosition(items.back().bounds.getTopRight().translated(8, 0));
-            item.placed = clearOfPlaced(item.bounds);
+            item.bounds.setPosition(shared->getIntAttribute(item.key + "_X"), shared->getIntAttribute(item.key + "_Y"));
+            item.placed = item.fixed = true;
         }
         items.push_back(item);
     }
-    placeInRow(items, table.GetModelImageBackName(slot, model));
+    // The controls' own places first, each clear of those before it; then
+    // the switches', clear of every control kept.
+    for (const bool switches : { false, true })
+        for (size_t i = 0; i < items.size(); ++i)
+        {
+            auto& item = items[i];
+            if (item.isSwitch != switches || !item.wished || item.fixed)
+                continue;
+            if (switches)
+                item.bounds.setPosition(
+                    juce::jlimit(kEdgeGap, kPanelWidth - kEdgeGap - item.bounds.getWidth(), item.bounds.getX()),
+                    juce::jlimit(kEdgeGap, kPanelHeight - kEdgeGap - item.bounds.getHeight(), item.bounds.getY()));
+            item.placed = isFree(item.bounds, items, title);
+        }
+    // A switch without a place of its own goes beside the switch before it.
+    for (size_t i = 1; i < items.size(); ++i)
+        if (items[i].isSwitch && !items[i].placed && items[i - 1].isSwitch && items[i - 1].placed)
+        {
+            items[i].bounds.setPosition(items[i - 1].bounds.getTopRight().translated(8, 0));
+            items[i].placed = isFree(items[i].bounds, items, title);
+        }
+    const auto panelName = table.GetModelImageBackName(slot, model);
+    placeInRow(items, title, panelName);
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        bool free = onPanel(items[i].bounds, kPanel) && !collide(items[i].bounds, title);
+        for (size_t j = i + 1; j < items.size(); ++j)
+            free = free && !collide(items[i].bounds, items[j].bounds);
+        if (!free)
+            throw std::runtime_error(("controls lie on each other on " + panelName).toStdString());
+    }
     return items;
 }
 } // namespace
@@ -338,17 +393,9 @@ std::unique_ptr<juce::XmlElement> makeEffectControlPositions()
             auto* element = root->getChildByName(tag);
             if (element == nullptr)
                 element = root->createNewChildElement(tag);
-            const auto names = parameterNames(slot, model);
-            const auto layout = panelLayout(slot, model, controls);
-            int control = 0;
-            int power = 0;
-            for (const auto& item : layout)
-            {
-                if (item.isSwitch)
-                    place(*element, "Power" + juce::String(power++), item.bounds.getPosition());
-                else if (control < names.size())
-                    place(*element, withoutBlanks(names[control++]), item.bounds.getPosition());
-            }
+            for (const auto& item : panelLayout(slot, model, controls, element))
+                if (item.key.isNotEmpty())
+                    place(*element, item.key, item.bounds.getPosition());
         }
     return root;
 }
@@ -370,12 +417,19 @@ void addEffectViewImages(ImageList& images)
     images.push_back(strip("CatalogButtonCabinet", 80, 22, 2, "CABINET"));
     images.push_back(strip("CatalogButtonCancel", 20, 20, 1, "x"));
 
-    images.push_back(image("BackgroundPedalSettings", Kind::Plate, 396, 334, 0xFF343434, "PEDAL SETTINGS"));
+    // Both panes' titles run along the top, right of the close button at
+    // (15, 7) and above their first controls (y 58 and the step picture).
+    const juce::Rectangle<int> paneTitle { 44, 6, 308, 26 };
+    auto pedalSettings = image("BackgroundPedalSettings", Kind::Plate, 396, 334, 0xFF343434, "PEDAL SETTINGS");
+    pedalSettings.captionArea = paneTitle;
+    images.push_back(pedalSettings);
     images.push_back(strip("FootSWButtonAssignment", 14, 14, 2, {}));
     images.push_back(strip("FootSWLedRed", 12, 12, 2, {}, 0xFF8C1E1E));
     images.push_back(strip("FootSWLedGreen", 12, 12, 2, {}, 0xFF1E8C3A));
     images.push_back(image("ExpressionPedal", Kind::Pedal, 98, 124, 0xFF505050, {}, 10));
-    images.push_back(image("BackgroundCalibration", Kind::Plate, 396, 334, 0xFF343434, "CALIBRATION"));
+    auto calibration = image("BackgroundCalibration", Kind::Plate, 396, 334, 0xFF343434, "CALIBRATION");
+    calibration.captionArea = paneTitle;
+    images.push_back(calibration);
     for (int step = 1; step <= 4; ++step)
         images.push_back(image("CalibrationStep" + juce::String(step), Kind::Plate, 200, 120, 0xFF404040,
                                "STEP " + juce::String(step)));
@@ -404,6 +458,8 @@ void addEffectViewImages(ImageList& images)
     // strip of the pedal settings is one of the knob group's strips.
     Controls controls;
     controls.use(ParamAttr { ParamAttr::kControl, ParamAttr::kKnob, "Knob", "", true, {}, "", {} });
+    // Each panel shows its controls where the positions file puts them.
+    const auto positions = makeEffectControlPositions();
     std::set<juce::String> named;
     for (int slot = 0; slot < kTUNumChainSlots; ++slot)
         for (int model = 0; model < CTUEffectAttributes::GetNumModels(slot); ++model)
@@ -417,7 +473,8 @@ void addEffectViewImages(ImageList& images)
             panel.group = CTUImageManager::GetGroupFxBody(slot);
             int control = 0; // parameter number of the next control
             int power = 0;   // power slot of the next switch
-            for (const auto& item : panelLayout(slot, model, controls))
+            const auto* element = positions->getChildByName(withoutBlanks(table.GetModelAbbrName(slot, model)));
+            for (const auto& item : panelLayout(slot, model, controls, element))
             {
                 PanelMark mark;
                 mark.bounds = item.bounds;

@@ -173,7 +173,11 @@ juce::Image writeLocalized(const artwork::ImageSpec& art, const std::vector<Lang
     for (const auto& language : languages)
     {
         auto localized = art;
-        localized.caption = language.text(art.captionKey);
+        if (art.captionKey.isNotEmpty())
+            localized.caption = language.text(art.captionKey);
+        for (auto& mark : localized.marks)
+            if (mark.captionKey.isNotEmpty())
+                mark.caption = language.text(mark.captionKey);
         localized.captionFamily = language.captionFamily();
         const auto picture = artwork::paint(localized);
         writeIfChanged(resources.getChildFile(language.folder).getChildFile(art.name + ".png"), pngBytes(picture));
@@ -226,7 +230,7 @@ int run(const juce::StringArray& args)
     {
         if (!names.insert(art.name).second)
             throw std::runtime_error(("image listed twice: " + art.name).toStdString());
-        if (art.captionKey.isNotEmpty())
+        if (art.isLocalized())
         {
             pictures.push_back(writeLocalized(art, languages, resources));
             continue;

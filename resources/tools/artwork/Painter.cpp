@@ -1,5 +1,6 @@
 #include "resources/tools/artwork/ArtworkSpec.h"
 
+#include "gui/effects/PanelCaption.h"
 #include "platform/FontAliases.h"
 
 #include <cmath>
@@ -47,7 +48,7 @@ void paintPlate(juce::Graphics& g, const ImageSpec& art, bool caption)
     }
     if (caption)
         drawCaption(g, art.caption, art.captionArea.isEmpty() ? area : art.captionArea,
-                    juce::Colour(kText).withAlpha(0.8f), 16.0f, art.captionFamily);
+                    juce::Colour(kText).withAlpha(0.8f), art.captionHeight, art.captionFamily);
 }
 
 void paintStrip(juce::Graphics& g, const ImageSpec& art)
@@ -117,13 +118,16 @@ void paintPedal(juce::Graphics& g, const ImageSpec& art)
     }
 }
 
+constexpr float kPanelTitleHeight = 28.0f;
+constexpr int kPanelTitleInset = 12;
+
 void paintPanel(juce::Graphics& g, const ImageSpec& art)
 {
     paintPlate(g, art, false);
     g.setColour(juce::Colour(kText).withAlpha(0.35f));
-    g.setFont(captionFont(28.0f));
-    g.drawText(art.caption, juce::Rectangle<int>(0, art.height - 40, art.width - 12, 36),
-               juce::Justification::centredRight);
+    g.setFont(captionFont(kPanelTitleHeight));
+    g.drawText(art.caption, panelTitleArea(art.caption, art.width, art.height), juce::Justification::centredRight,
+               false);
     for (const auto& mark : art.marks)
     {
         g.setColour(base(art).darker(0.5f));
@@ -131,8 +135,10 @@ void paintPanel(juce::Graphics& g, const ImageSpec& art)
             g.fillEllipse(mark.bounds.toFloat());
         else
             g.fillRoundedRectangle(mark.bounds.toFloat(), 3.0f);
-        drawCaption(g, mark.caption, mark.bounds.withY(mark.bounds.getBottom()).withHeight(14).expanded(12, 0),
-                    juce::Colour(kText), 10.0f);
+        if (!mark.captionArea.isEmpty())
+            drawCaption(g, mark.caption, mark.captionArea, juce::Colour(kText), 13.0f, art.captionFamily);
+        else
+            drawCaption(g, mark.caption, Tumbra::PanelCaption::areaUnder(mark.bounds), juce::Colour(kText), 10.0f);
     }
 }
 
@@ -160,6 +166,18 @@ void paintCatalog(juce::Graphics& g, const ImageSpec& art)
         g.setColour(base(art).brighter(0.3f));
         g.drawRoundedRectangle(box, 4.0f, 1.0f);
         drawCaption(g, cell.caption, cell.bounds, juce::Colour(kText), 13.0f);
+    }
+}
+
+void paintGlyphs(juce::Graphics& g, const ImageSpec& art)
+{
+    g.setColour(base(art));
+    for (const auto& cell : art.cells)
+    {
+        // The whole cell height, never squeezed: a display's letters read at
+        // a glance.
+        g.setFont(captionFont(static_cast<float>(cell.bounds.getHeight())));
+        g.drawText(cell.caption, cell.bounds, juce::Justification::centred, false);
     }
 }
 
@@ -252,6 +270,12 @@ void paintFrames(juce::Graphics& g, const ImageSpec& art)
 }
 } // namespace
 
+juce::Rectangle<int> panelTitleArea(const juce::String& title, int panelWidth, int panelHeight)
+{
+    const int width = juce::roundToInt(std::ceil(captionFont(kPanelTitleHeight).getStringWidthFloat(title)));
+    return { panelWidth - kPanelTitleInset - width, panelHeight - 40, width, 36 };
+}
+
 juce::Font captionFont(float height, bool bold, const juce::String& family)
 {
     return { platform::fontFamilyAlias(family.isEmpty() ? juce::String("Helvetica") : family), height,
@@ -276,6 +300,7 @@ juce::Image paint(const ImageSpec& art)
     case Kind::Panel: paintPanel(g, art); break;
     case Kind::Module: paintModule(g, art); break;
     case Kind::Catalog: paintCatalog(g, art); break;
+    case Kind::Glyphs: paintGlyphs(g, art); break;
     case Kind::SliderTrack: paintSlider(g, art, false); break;
     case Kind::SliderThumb: paintSlider(g, art, true); break;
     case Kind::Icon: paintIcon(g, art); break;

@@ -4,6 +4,11 @@
 
 namespace artwork
 {
+namespace
+{
+constexpr juce::uint32 kTunerLetterColour = 0xFFFFAC00; // the glow's amber
+} // namespace
+
 void addPlayerImages(ImageList& images)
 {
     // 36 segments of 2 pixels; the back leaves a 2-pixel rim around the two
@@ -20,8 +25,9 @@ void addPlayerImages(ImageList& images)
 
     // The tuner: eleven cent LEDs side by side from x 9 (the centre one
     // wider and amber), the glow strip under them, a clear cover, the note
-    // letters in seven rows (10 wide, so the sharp at x 167 follows the
-    // letter drawn at x 157) and the sharp sign.
+    // letters in seven rows and the sharp sign. A letter is drawn at (157, 77)
+    // and the sign right after it, so a 20 x 24 letter and the 12 x 12 sign
+    // end at x 189, y 101 of the 200 x 104 panel.
     const char* leds[] = { "TunerMeterL5", "TunerMeterL4", "TunerMeterL3", "TunerMeterL2", "TunerMeterL1" };
     const char* rightLeds[] = { "TunerMeterR1", "TunerMeterR2", "TunerMeterR3", "TunerMeterR4", "TunerMeterR5" };
     for (int i = 0; i < 5; ++i)
@@ -33,12 +39,14 @@ void addPlayerImages(ImageList& images)
     images.push_back(image("TunerMeterLed", Kind::Tile, 164, 4, 0xFFFFAC00));
     auto cover = image("TunerMeterCover", Kind::Catalog, 186, 30);
     images.push_back(cover);
-    auto notes = image("TunerLedNote", Kind::Catalog, 10, 7 * 18, 0xFF2E2E2E);
+    constexpr int kNoteWidth = 20;
+    constexpr int kNoteHeight = 24;
+    auto notes = image("TunerLedNote", Kind::Glyphs, kNoteWidth, 7 * kNoteHeight, kTunerLetterColour);
     const char* letters[] = { "C", "D", "E", "F", "G", "A", "B" };
     for (int row = 0; row < 7; ++row)
-        notes.cells.push_back({ { 0, row * 18, 10, 18 }, letters[row] });
+        notes.cells.push_back({ { 0, row * kNoteHeight, kNoteWidth, kNoteHeight }, letters[row] });
     images.push_back(notes);
-    auto sharp = image("TunerLedSharp", Kind::Catalog, 12, 12, 0xFF2E2E2E);
+    auto sharp = image("TunerLedSharp", Kind::Glyphs, 12, 12, kTunerLetterColour);
     sharp.cells.push_back({ { 0, 0, 12, 12 }, "#" });
     images.push_back(sharp);
     images.push_back(image("MouseCursorMacStandard", Kind::Cursor, 16, 16, 0, {}, 1));

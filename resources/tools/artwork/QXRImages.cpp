@@ -3,6 +3,8 @@
 // itself (figures, strips, sliders, panels and speakers).
 #include "resources/tools/artwork/ArtworkSpec.h"
 
+#include "gui/isolation/QXRInstrumentSelector.h"
+
 #include <cmath>
 
 namespace artwork
@@ -99,7 +101,8 @@ juce::Image figure(int type, bool lit)
         g.setColour(juce::Colour(0x40FFE8A0));
         g.fillEllipse(20.0f, 280.0f, 160.0f, 22.0f);
     }
-    caption(g, kInstrumentCaptions[type], { 10, 52, 180, 22 }, lit ? kOrange : kText.withAlpha(0.7f), 16.0f);
+    caption(g, kInstrumentCaptions[type], QXRInstrumentSelector::captionArea(), lit ? kOrange : kText.withAlpha(0.7f),
+            16.0f);
     const auto body = instrument(type, { 50.0f, 86.0f, 100.0f, 190.0f });
     g.setColour(lit ? kOrange : juce::Colour(0xFF6A6A6A));
     g.fillPath(body);

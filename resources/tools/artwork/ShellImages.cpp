@@ -48,8 +48,12 @@ void addShellImages(ImageList& images)
     // the drawn meter, so it is a 24 px square to stay inside the header.
     images.push_back(strip("HeaderButtonPanic", 24, 24, 1, "!", 0xFF7A2A2A));
 
-    // The about view lays its labels out to 450 x 407 from the plate's corner.
-    images.push_back(image("BackgroundAbout", Kind::Plate, 500, 420, 0xFF343434, "Tumbra"));
+    // The about view lays its labels out from y 270 down to 407; the product
+    // name stands large in the upper part, where nothing lies over it.
+    auto about = image("BackgroundAbout", Kind::Plate, 500, 420, 0xFF343434, "Tumbra");
+    about.captionArea = { 50, 90, 400, 110 };
+    about.captionHeight = 64.0f;
+    images.push_back(about);
 
     // The title stands in the band above the buttons.
     auto welcome = image("BackgroundWelcome", Kind::Plate, kWelcomeWidth, 480, 0xFF343434);

@@ -228,3 +228,34 @@ TEST_F(OnScreenTest, ThePedalPaneIsMadeOnceAMainWindowExistsAndFollowsTheWantedF
     EXPECT_FALSE(pane->isVisible());
     EXPECT_TRUE(tumbra::test::isOffScreen(*pane));
 }
+
+// The panel shows the product name large, above the version line laid over
+// its lower part, and every line within the panel.
+TEST_F(OnScreenTest, ItShowsTheProductNameAboveTheVersionAndTheCredits)
+{
+    auto* view = show();
+    ASSERT_NE(view, nullptr);
+    // The background's own ink; the plate's colour is that of its corner.
+    const auto background = CGRVResource::sm_pInstance->LoadImage("BackgroundAbout", "png");
+    ASSERT_TRUE(background.isValid());
+    const auto plate = background.getPixelAt(4, 4);
+    juce::Rectangle<int> name;
+    for (int y = 2; y < background.getHeight() - 2; ++y)
+        for (int x = 2; x < background.getWidth() - 2; ++x)
+        {
+            if (background.getPixelAt(x, y) != plate)
+                name = name.isEmpty() ? juce::Rectangle<int>(x, y, 1, 1) : name.getUnion({ x, y, 1, 1 });
+        }
+    EXPECT_GE(name.getHeight(), 30) << name.toString();
+    for (auto* child : view->getChildren())
+    {
+        auto* label = dynamic_cast<juce::Label*>(child);
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(view->getLocalBounds().contains(label->getBounds())) << label->getText();
+        if (label->getText() != Tumbra::AboutView::titleText())
+            continue;
+        // The title's line is centred in its box, below the name.
+        const int lineTop = label->getBounds().getCentreY() - juce::roundToInt(label->getFont().getHeight() / 2);
+        EXPECT_LT(name.getBottom(), lineTop);
+    }
+}

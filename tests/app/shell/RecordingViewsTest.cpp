@@ -108,6 +108,30 @@ TEST(RecordingCountView, CountsInAndFiresTheStartOnce)
     EXPECT_EQ(log.events, juce::StringArray({ "RecordingCountViewClose" }));
 }
 
+// The greeting stands on a dark panel inside the view, whatever lies behind.
+TEST(RecordingCountView, TheGreetingStandsOnAPanelInsideTheView)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    Tumbra::RecordingCountView view;
+    view.setSize(770, 420);
+    view.setPreCount(6);
+    view.startBeats(100000); // running, never ticking here
+    const auto panel = view.panelFor(Tumbra::RecordingCountView::kGreeting, Tumbra::RecordingCountView::kGreetingHeight);
+    EXPECT_TRUE(view.getLocalBounds().contains(panel)) << panel.toString();
+    juce::Image picture(juce::Image::ARGB, view.getWidth(), view.getHeight(), true);
+    {
+        juce::Graphics g(picture);
+        g.fillAll(juce::Colours::white); // the brightest pane behind
+        view.paintEntireComponent(g, false);
+    }
+    // Inside the panel, beside the words, it is dark; outside, the pane
+    // shows through the light veil.
+    const auto inside = picture.getPixelAt(panel.getX() + 6, panel.getCentreY());
+    const auto outside = picture.getPixelAt(2, 2);
+    EXPECT_LT(inside.getBrightness(), 0.4f);
+    EXPECT_GT(outside.getBrightness(), 0.6f);
+}
+
 TEST(PreviewController, EveryButtonFiresItsEvent)
 {
     EventLog log;

@@ -156,6 +156,8 @@ std::vector<Case> catalogue()
                 raw("AlertDialogWindow_IncompatibleProgram_Message"), Icon::WarningIcon),
         message("SongFileUnreadable", D::alertSongFileUnreadable, lf("AlertDialogWindow_SongFileUnreadable_Title"),
                 lf("AlertDialogWindow_SongFileUnreadable_Message"), Icon::WarningIcon),
+        message("MarkersAreFull", D::alertMarkersAreFull, raw("AlertDialogWindow_MarkersAreFull_Title"),
+                lf("AlertDialogWindow_MarkersAreFull_Message"), Icon::WarningIcon),
         message("NoOldLibrary", D::alertNoOldLibrary, lf("AlertNoOldLibraryTitle"), lf("AlertNoOldLibraryMsg"),
                 Icon::InfoIcon),
         message("NoAutoChangeSongsInOldLibrary", D::alertNoAutoChangeSongsInOldLibrary,

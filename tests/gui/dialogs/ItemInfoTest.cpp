@@ -9,6 +9,7 @@
 #include "effects/items/TUProgramItems.h"
 #include "effects/items/TUQXRData.h"
 #include "effects/manager/TUEffectManager.h"
+#include "foundation/GRVResource.h"
 #include "gui/dialogs/ItemInfo.h"
 #include "gui/dialogs/ItemInfoView.h"
 #include "gui/toolkit/FontManager.h"
@@ -175,8 +176,38 @@ TEST_F(ItemInfoTest, TheAuthorLineNamesTheUserForSavesAndUploadsAndTheAuthorOthe
         auto dialog = open(addItem(++n, "Effect_300", attributes), row.action);
         EXPECT_EQ(dialog->getAuthorLabel().getText(), row.shown) << row.author << " " << row.action;
         EXPECT_EQ(dialog->getByLabel().getText(), "by");
+        // Without an author the title is the name alone.
+        EXPECT_EQ(dialog->getByLabel().isVisible(), juce::String(row.shown).isNotEmpty()) << row.author;
         EXPECT_EQ(dialog->getNameLabel().getText(), "Effect_300 " + juce::String(n));
     }
+}
+
+// A song's page hides its song-name row without leaving a band, and its
+// field captions read at the fields' size.
+TEST_F(ItemInfoTest, TheSongPageHidesItsSongRowAndCaptionsItsFieldsReadably)
+{
+    auto dialog = open(addItem(40, "Music"), 0);
+    auto* page = dialog->getContent().getKindPage();
+    ASSERT_NE(page, nullptr);
+    const auto picture = page->createComponentSnapshot(page->getLocalBounds(), true);
+    // The covered row (10, 113, 465, 35) against the page beside the header rule.
+    EXPECT_EQ(picture.getPixelAt(240, 130), picture.getPixelAt(240, 104));
+    EXPECT_EQ(picture.getPixelAt(240, 130), picture.getPixelAt(3, 130));
+
+    // The "Artist" caption, left of its field at (98, 154, ..., 24).
+    const auto background = CGRVResource::sm_pInstance->LoadImage("BackgroundItemInfo", "png");
+    ASSERT_TRUE(background.isValid());
+    const auto plate = background.getPixelAt(3, 160);
+    int top = 1000, bottom = -1;
+    for (int y = 150; y < 182; ++y)
+        for (int x = 4; x < 96; ++x)
+            if (background.getPixelAt(x, y) != plate)
+            {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(bottom, 0) << "no caption";
+    EXPECT_GE(bottom - top + 1, 9) << "the caption's letters from top to baseline";
 }
 
 TEST_F(ItemInfoTest, TheFrameTakesTheKindPagesSizeAndButtonsByAction)

@@ -6,6 +6,7 @@
 #include "gui/toolkit/FontManager.h"
 #include "gui/toolkit/TUImageManager.h"
 #include "gui/toolkit/TULookAndFeel.h"
+#include "platform/FontAliases.h"
 #include "platform/Bundle.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -26,6 +27,9 @@ public:
         platform::Bundle::setMainBundleFolder(bundle);
         CGRVResource::CreateInstance();
         look = std::make_unique<CTULookAndFeel>();
+        // As the application does: Japanese text in the Japanese face.
+        if (CGRVResource::sm_pInstance->GetLocalizedString("Language") == "ja")
+            look->setDefaultSansSerifTypefaceName(platform::fontFamilyAlias("Hiragino Kaku Gothic ProN"));
         juce::LookAndFeel::setDefaultLookAndFeel(look.get());
         gui = GuiManager::CreateInstance();
         CTUImageManager::CreateInstance();

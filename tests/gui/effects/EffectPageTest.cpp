@@ -6,6 +6,7 @@
 #include "gui/effects/CatalogPanes.h"
 #include "gui/effects/EditorView.h"
 #include "gui/effects/EffectBodyPane.h"
+#include "gui/effects/PanelCaption.h"
 #include "gui/effects/RoutingView.h"
 #include "gui/toolkit/TUKnob.h"
 #include "gui/toolkit/TUTextButton.h"
@@ -394,10 +395,13 @@ TEST_F(EffectPageTest, AmplifierShowsItsAndTheCabinetsPowerSwitch)
     EXPECT_FALSE(on(kTUSlotAmp));
 }
 
-// Every model's power switches, placed from the bundle's positions file,
-// stand on its picture away from its corner and clear of every other control.
-TEST_F(EffectPageTest, PowerSwitchesStandOnThePictureClearOfTheControls)
+// Every model's panel, laid out from the bundle's positions file: its power
+// switches stand on the picture away from its corner, and no control or
+// switch covers another or the caption the picture carries under it.
+TEST_F(EffectPageTest, NoControlCoversAnotherOrItsCaptionOnAnyPanel)
 {
+    using Tumbra::PanelCaption::collide;
+    using Tumbra::PanelCaption::onPanel;
     CTUFXEffectBodyPane pane;
     pane.initialize();
     for (int slot = 0; slot < kTUNumChainSlots; ++slot)
@@ -409,30 +413,42 @@ TEST_F(EffectPageTest, PowerSwitchesStandOnThePictureClearOfTheControls)
                 manager->SetSelectedModel(m, slot, true, false, false, false, false);
             pane.RepaintAndRefresh();
             SCOPED_TRACE(testing::Message() << "slot " << slot << " model " << model(slot));
-            std::vector<juce::Component*> controls;
+            struct Shown
+            {
+                juce::String what;
+                juce::Rectangle<int> bounds;
+            };
+            std::vector<Shown> shown;
             for (int c = 0; c < CTUFXEffectBodyPane::kNumControls; ++c)
                 for (juce::Component* control : { static_cast<juce::Component*>(pane.getKnob(c)),
                                                   static_cast<juce::Component*>(pane.getSlider(c)),
                                                   static_cast<juce::Component*>(pane.getSwitch(c)) })
                     if (control->isVisible())
-                        controls.push_back(control);
-            int shown = 0;
+                        shown.push_back({ manager->GetParameterName(0, c, slot), control->getBounds() });
+            int switches = 0;
             for (int k = 0; k < CTUFXEffectBodyPane::kNumPowerSwitches; ++k)
             {
                 auto* power = pane.getPowerSwitch(k);
                 if (!power->isVisible())
                     continue;
-                ++shown;
-                const auto bounds = power->getBounds();
-                EXPECT_FALSE(bounds.isEmpty()) << k;
-                EXPECT_NE(bounds.getPosition(), juce::Point<int>()) << k;
-                EXPECT_TRUE(pane.getLocalBounds().contains(bounds)) << k << " " << bounds.toString();
-                for (const auto* other : controls)
-                    EXPECT_FALSE(bounds.intersects(other->getBounds()))
-                        << k << " " << bounds.toString() << " on " << other->getBounds().toString();
-                controls.push_back(power);
+                ++switches;
+                EXPECT_FALSE(power->getBounds().isEmpty()) << k;
+                EXPECT_NE(power->getPosition(), juce::Point<int>()) << k;
+                shown.push_back({ "power " + juce::String(k), power->getBounds() });
             }
-            EXPECT_GE(shown, 1);
+            EXPECT_GE(switches, 1);
+            for (size_t i = 0; i < shown.size(); ++i)
+            {
+                const auto& a = shown[i];
+                EXPECT_TRUE(onPanel(a.bounds, pane.getLocalBounds()))
+                    << a.what << " " << a.bounds.toString();
+                for (size_t j = i + 1; j < shown.size(); ++j)
+                {
+                    const auto& b = shown[j];
+                    EXPECT_FALSE(collide(a.bounds, b.bounds))
+                        << a.what << " " << a.bounds.toString() << " and " << b.what << " " << b.bounds.toString();
+                }
+            }
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/TUAudioDeviceManager.h"
 #include "foundation/GRVResource.h"
 #include "effects/TUEffectAttributes.h"
+#include "gui/effects/BundleAssets.h"
 #include "gui/effects/PedalCalibrationPane.h"
 #include "gui/effects/PedalSettingsPane.h"
 #include "gui/toolkit/TUKnob.h"
@@ -184,6 +185,29 @@ protected:
     std::unique_ptr<CTUPedalSettingsPane> pane;
 };
 } // namespace
+
+// The title the background carries stands clear of every control on it.
+TEST_F(PedalSettingsTest, TheTitleStandsClearOfTheControls)
+{
+    const auto background = Tumbra::loadBundleImage("BackgroundPedalSettings");
+    ASSERT_TRUE(background.isValid());
+    EXPECT_EQ(background.getBounds(), pane->getLocalBounds());
+    // The title's ink: what differs from the plate inside its 1-pixel rim.
+    const auto plate = background.getPixelAt(background.getWidth() / 2, 2);
+    juce::Rectangle<int> title;
+    for (int y = 1; y < background.getHeight() - 1; ++y)
+        for (int x = 1; x < background.getWidth() - 1; ++x)
+        {
+            if (background.getPixelAt(x, y) != plate)
+                title = title.isEmpty() ? juce::Rectangle<int>(x, y, 1, 1) : title.getUnion({ x, y, 1, 1 });
+        }
+    ASSERT_FALSE(title.isEmpty());
+    for (auto* child : pane->getChildren())
+    {
+        EXPECT_FALSE(child->isVisible() && child->getBounds().intersects(title))
+            << child->getName() << " " << child->getBounds().toString() << " on " << title.toString();
+    }
+}
 
 TEST_F(PedalSettingsTest, WithoutAPedalTargetTheRangeIsZeroToHundredAndOff)
 {

@@ -58,19 +58,33 @@ TEST_F(ChainTest, ConnectedButtonsShareOneBottomLineAndASwitchedOffOneIsRaised)
     const int bottom = view.getModule(0)->getBottom();
     for (const int i : kPlaced)
         EXPECT_EQ(view.getModule(i)->getBottom(), bottom) << "module " << i;
-    const int labelY = view.getModelLabel(7)->getY();
 
-    manager->DisconnectModule(7, false);
-    strip.settle();
-    EXPECT_FALSE(view.getModule(7)->IsConnected());
-    EXPECT_EQ(view.getModule(7)->getBottom(), bottom - 59);
-    EXPECT_EQ(view.getModelLabel(7)->getY(), labelY - 59);
-    EXPECT_EQ(view.getModule(6)->getBottom(), bottom);
+    // Raised by 59 pixels, or less where the tilted picture would leave the
+    // strip at its top; its label goes up with it.
+    for (const int i : kPlaced)
+    {
+        SCOPED_TRACE(testing::Message() << "module " << i);
+        const int labelY = view.getModelLabel(i)->getY();
+        // The amplifier's button stands for the cabinet too.
+        const std::vector<int> off = i == kAmp ? std::vector<int> { kAmp, kCabinet } : std::vector<int> { i };
+        for (const int module : off)
+            manager->DisconnectModule(module, false);
+        strip.settle();
+        EXPECT_FALSE(view.getModule(i)->IsConnected());
+        const int raised = bottom - view.getModule(i)->getBottom();
+        EXPECT_GE(raised, 0);
+        EXPECT_LE(raised, 59);
+        EXPECT_GE(view.getModule(i)->getY(), 0);
+        EXPECT_TRUE(raised == 59 || view.getModule(i)->getY() == 0);
+        EXPECT_EQ(view.getModelLabel(i)->getY(), labelY - raised);
+        EXPECT_EQ(view.getModule(i == 6 ? 7 : 6)->getBottom(), bottom);
 
-    manager->ConnectModule(7, false);
-    strip.settle();
-    EXPECT_EQ(view.getModule(7)->getBottom(), bottom);
-    EXPECT_EQ(view.getModelLabel(7)->getY(), labelY);
+        for (const int module : off)
+            manager->ConnectModule(module, false);
+        strip.settle();
+        EXPECT_EQ(view.getModule(i)->getBottom(), bottom);
+        EXPECT_EQ(view.getModelLabel(i)->getY(), labelY);
+    }
 }
 
 TEST_F(ChainTest, TheSelectionBoxLiesBehindTheSelectedModuleAndSnapsOnASelectionChange)
@@ -179,8 +193,8 @@ TEST_F(ChainTest, LabelsNameTheModelsAndOnlyModulesWithAChoiceHaveArrowsHoverAnd
     }
 }
 
-// A label keeps to its module's area: a long one is narrowed, and past the
-// narrowest face cut short, so that no two labels run into each other.
+// A label keeps to its module's area, which makes room for it: a long one is
+// narrowed, never cut, and no two labels run into each other.
 TEST_F(ChainTest, ModelLabelsKeepToTheirAreas)
 {
     StripWindow strip;
@@ -236,8 +250,7 @@ TEST_F(ChainTest, ModelLabelsKeepToTheirAreas)
         auto* amp = view.getModelLabel(kAmp);
         const auto whole = ampText(model(kAmp), model(kCabinet));
         const auto shown = amp->getText();
-        EXPECT_TRUE(shown == whole || (shown.endsWith(juce::CharPointer_UTF8("\xe2\x80\xa6")) && whole.startsWith(shown.dropLastCharacters(1))))
-            << shown;
+        EXPECT_EQ(shown, whole) << "the areas make room for the whole names";
         EXPECT_LT(amp->getFont().getHorizontalScale(), 1.0f);
         EXPECT_TRUE(amp->getTooltip().contains(table.GetModelFullName(kCabinet, model(kCabinet)).toUpperCase()));
         // The arrow follows the narrowed text.

@@ -429,3 +429,42 @@ TEST_F(Page, DraggingTheSingleFigureRightRaisesTheBeamDirectionAndTypingR100Puts
     const double zoneEnd = zones.getParameter(PositionArea::kMaxR);
     EXPECT_NEAR(single.getX() + single.getWidth() / 2.0, zoneEnd, 1.0) << "the figure at the right end of its zone";
 }
+
+// Dragged to the far side, a figure's name stays readable over the speakers.
+TEST_F(Page, AFiguresNameShowsOverTheSpeakersAtTheFieldsEdge)
+{
+    facade().setParameter(Tumbra::QXRFacade::kPosition, 1);
+    auto& single = container().figure(3);
+    ASSERT_TRUE(single.isVisible());
+    auto& edit = field();
+    // The two ends of the field, where a drag can leave it.
+    for (const int x : { 0, container().getWidth() - single.getWidth() })
+    {
+        single.setTopLeftPosition(x, single.getY());
+        const auto origin = edit.getLocalPoint(&single, juce::Point<int>());
+        const auto caption = QXRInstrumentSelector::captionArea();
+        ASSERT_TRUE((caption + origin).intersects(x == 0 ? edit.getLeftSpeakers().getBounds()
+                                                          : edit.getRightSpeakers().getBounds()))
+            << (caption + origin).toString();
+        // Where the name's letters lie over the speaker, the field shows
+        // something other than the speaker alone.
+        juce::Component& speaker = x == 0 ? static_cast<juce::Component&>(edit.getLeftSpeakers())
+                                          : static_cast<juce::Component&>(edit.getRightSpeakers());
+        const auto own = single.createComponentSnapshot(single.getLocalBounds(), false);
+        const auto alone = speaker.createComponentSnapshot(speaker.getLocalBounds(), false);
+        const auto shown = edit.createComponentSnapshot(edit.getLocalBounds(), false);
+        int letters = 0, seen = 0;
+        for (int y = caption.getY(); y < caption.getBottom(); ++y)
+            for (int cx = caption.getX(); cx < caption.getRight(); ++cx)
+            {
+                const auto p = origin + juce::Point<int>(cx, y);
+                if (own.getPixelAt(cx, y).getAlpha() < 150 || !speaker.getBounds().contains(p))
+                    continue;
+                ++letters;
+                const auto s = p - speaker.getPosition();
+                seen += shown.getPixelAt(p.x, p.y) != alone.getPixelAt(s.x, s.y) ? 1 : 0;
+            }
+        ASSERT_GT(letters, 0);
+        EXPECT_GE(seen, letters * 9 / 10) << "at " << x << ": " << seen << " of " << letters;
+    }
+}

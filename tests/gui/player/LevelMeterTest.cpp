@@ -39,12 +39,6 @@ protected:
         return columns;
     }
 
-    int litWidth()
-    {
-        const auto columns = litColumns();
-        return columns.empty() ? 0 : columns.back() + 1;
-    }
-
     void ticks(int count)
     {
         for (int i = 0; i < count; ++i)
@@ -59,23 +53,30 @@ TEST_F(MeterTest, LevelsMapOntoWholeSegments)
     {
         double amplitude;
         double level;
-        int width;
+        int width;  // the bar's lit width
+        int marker; // first column of the peak marker, -1 when none shows
     };
     const Case cases[] = {
-        { 1.0, 0.0, 72 },                 // 0 dB: the whole bar
-        { amplitudeOf(20.0), 10.0, 72 },  // above 10 dB clamps to 10
-        { amplitudeOf(-1.5), -1.5, 68 },  // 34 segments: the 35th lights only with the 36th
-        { amplitudeOf(-20.0), -20.0, 36 }, // half way
-        { amplitudeOf(-39.0), -39.0, 2 },
-        { amplitudeOf(-60.0), -40.0, 0 }, // below the floor
+        { 1.0, 0.0, 72, -1 },                // 0 dB: the whole bar, no room for the marker
+        { amplitudeOf(20.0), 10.0, 72, -1 }, // above 10 dB clamps to 10
+        { amplitudeOf(-1.5), -1.5, 68, 68 }, // 34 segments: the 35th lights only with the 36th
+        { amplitudeOf(-20.0), -20.0, 36, 36 }, // half way
+        { amplitudeOf(-39.0), -39.0, 2, 2 },
+        { amplitudeOf(-60.0), -40.0, 0, -1 }, // below the floor
     };
     for (const auto& c : cases)
     {
         meter.reset();
         meter.setValue(c.amplitude);
         EXPECT_NEAR(meter.getLevel(), c.level, 1e-9) << c.level;
-        // The peak marker is the bar's last segment: nothing lights beyond.
-        EXPECT_EQ(litWidth(), c.width) << c.level;
+        // While the bar stands at its peak, the marker is the one segment
+        // just past the bar's end; nothing else lights beyond the bar.
+        std::vector<int> expected;
+        for (int x = 0; x < c.width; ++x)
+            expected.push_back(x);
+        if (c.marker >= 0)
+            expected.insert(expected.end(), { c.marker, c.marker + 1 });
+        EXPECT_EQ(litColumns(), expected) << c.level;
     }
     // A negative amplitude counts by its size.
     meter.reset();
@@ -106,7 +107,7 @@ TEST_F(MeterTest, ThePeakIsHeldTwoSecondsAfterItsLastRise)
     meter.setValue(amplitudeOf(-20.0));
     ticks(50); // the bar is down at the floor, the marker stays
     EXPECT_NEAR(meter.getLevel(), -40.0, 1e-9);
-    EXPECT_EQ(litColumns(), (std::vector<int> { 34, 35 }));
+    EXPECT_EQ(litColumns(), (std::vector<int> { 36, 37 })); // the peak's own lit width
 
     meter.setValue(amplitudeOf(-20.0)); // reaching it again restarts the hold
     ticks(99);

@@ -10,6 +10,7 @@
 #include "gui/player/DrumPlayerView.h"
 #include "gui/player/LevelMeterHolder.h"
 #include "gui/player/MetronomeView.h"
+#include "foundation/GRVResource.h"
 #include "gui/player/TunerView.h"
 #include "gui/toolkit/TUKnob.h"
 #include "gui/toolkit/TUTextButton.h"
@@ -194,8 +195,11 @@ TEST_F(PanelsUnderJack, A446HzSineAtTheInputShowsASharpAOnTheTuner)
                        << view.currentLed();
     EXPECT_TRUE(view.led(kR2).isVisible());
     // A letter is drawn, without a sharp.
-    const auto letter = view.createComponentSnapshot({ 157, 77, 10, 18 }, false);
-    const auto sharp = view.createComponentSnapshot({ 167, 76, 12, 12 }, false);
+    const auto notes = CGRVResource::sm_pInstance->LoadImage("TunerLedNote", "png");
+    const int width = notes.getWidth();
+    const auto letter = view.createComponentSnapshot({ TunerView::kNoteX, TunerView::kNoteY, width, notes.getHeight() / 7 },
+                                                     false);
+    const auto sharp = view.createComponentSnapshot({ TunerView::kNoteX + width, TunerView::kNoteY - 1, 12, 12 }, false);
     const auto opaque = [](const juce::Image& image) {
         int n = 0;
         for (int y = 0; y < image.getHeight(); ++y)

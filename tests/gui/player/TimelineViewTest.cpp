@@ -143,6 +143,13 @@ TEST_F(TimelineViewTest, SeveralFilesWarnOnceADragAndTheWelcomeViewRefusesDrags)
     timeline.fileDragExit(two);
     EXPECT_TRUE(timeline.isInterestedInFileDrag(two));
     EXPECT_EQ(timeline.getWarningsShown(), 2) << "a new drag warns again";
+    ASSERT_NE(timeline.getWarning(), nullptr);
+    EXPECT_EQ(timeline.getWarning()->getName(), "2 files selected");
+    timeline.fileDragExit(two);
+    const juce::StringArray four { song.getFullPathName(), "/a.wav", "/b.wav", "/c.wav" };
+    timeline.isInterestedInFileDrag(four);
+    ASSERT_NE(timeline.getWarning(), nullptr);
+    EXPECT_EQ(timeline.getWarning()->getName(), "4 files selected") << "the count dragged";
     EXPECT_FALSE(timeline.isInterestedInFileDrag({ dir.getFile().getChildFile("notes.txt").getFullPathName() }));
     gui->setWelcomeToTumbraShown(true, false);
     EXPECT_FALSE(timeline.isInterestedInFileDrag({ song.getFullPathName() }));

@@ -1,4 +1,5 @@
 #include "effects/manager/TUEffectManager.h"
+#include "foundation/GRVResource.h"
 #include "gui/player/TunerView.h"
 #include "gui/toolkit/SharedComponents.h"
 #include "gui/toolkit/TULabel.h"
@@ -107,21 +108,43 @@ TEST_F(TunerViewTest, TheNoteShowsItsLetterRowAndTheSharpOnlyForSharps)
         EXPECT_EQ(TunerView::noteHasSharp(c.note), c.sharp) << c.note;
     }
 
-    const auto sharpArea = [this] {
-        const auto picture = view->createComponentSnapshot({ 167, 76, 12, 12 }, false);
+    // The letter's own rows of the note image, and where the sign follows it.
+    const auto noteImage = CGRVResource::sm_pInstance->LoadImage("TunerLedNote", "png");
+    ASSERT_TRUE(noteImage.isValid());
+    const juce::Rectangle<int> letter(TunerView::kNoteX, TunerView::kNoteY, noteImage.getWidth(),
+                                      noteImage.getHeight() / 7);
+    const auto sharpArea = [this, letter] {
+        const auto picture = view->createComponentSnapshot({ letter.getRight(), letter.getY() - 1, 12, 12 }, false);
         int opaque = 0;
         for (int y = 0; y < picture.getHeight(); ++y)
             for (int x = 0; x < picture.getWidth(); ++x)
                 opaque += picture.getPixelAt(x, y).getAlpha() > 0 ? 1 : 0;
         return opaque;
     };
-    const auto noteArea = [this] { return view->createComponentSnapshot({ 157, 77, 10, 18 }, false); };
+    const auto noteArea = [this, letter] { return view->createComponentSnapshot(letter, false); };
+    // The rows the letter's ink spans.
+    const auto inkHeight = [](const juce::Image& picture) {
+        int top = picture.getHeight(), bottom = -1;
+        for (int y = 0; y < picture.getHeight(); ++y)
+            for (int x = 0; x < picture.getWidth(); ++x)
+                if (picture.getPixelAt(x, y).getAlpha() > 128)
+                {
+                    top = juce::jmin(top, y);
+                    bottom = juce::jmax(bottom, y);
+                }
+        return bottom < 0 ? 0 : bottom - top + 1;
+    };
     read(6, 0.0); // F sharp
     EXPECT_GT(sharpArea(), 0);
     const auto fSharp = noteArea();
+    // Read at a glance on the 104-pixel panel: a letter as tall as the
+    // calibration's text and more.
+    EXPECT_GE(inkHeight(fSharp), 14);
+    EXPECT_TRUE(view->getLocalBounds().contains(letter.withWidth(letter.getWidth() + 12)));
     read(5, 0.0); // F: the same letter, no sharp
     EXPECT_EQ(sharpArea(), 0);
-    EXPECT_EQ(noteArea().getPixelAt(5, 9), fSharp.getPixelAt(5, 9));
+    EXPECT_EQ(noteArea().getPixelAt(letter.getWidth() / 2, letter.getHeight() / 2),
+              fSharp.getPixelAt(letter.getWidth() / 2, letter.getHeight() / 2));
     read(4, 0.0); // E alone
     EXPECT_EQ(sharpArea(), 0);
     read(-1, 0.0); // lost: no letter at the next paint
@@ -129,6 +152,18 @@ TEST_F(TunerViewTest, TheNoteShowsItsLetterRowAndTheSharpOnlyForSharps)
     for (int y = 0; y < none.getHeight(); ++y)
         for (int x = 0; x < none.getWidth(); ++x)
             ASSERT_EQ(none.getPixelAt(x, y).getAlpha(), 0);
+
+    // Switched off while a note stands, the tuner module no longer runs and
+    // keeps its last reading: the letter and the LEDs go all the same.
+    read(9, 0.0);
+    ASSERT_FALSE(visibleLeds().empty());
+    view->buttonClicked(view->getPowerButton());
+    ASSERT_TRUE(effects->IsTunerBypassed());
+    tuner->timerCallback(); // the next tick, the module still reading A
+    EXPECT_TRUE(visibleLeds().empty());
+    EXPECT_EQ(inkHeight(noteArea()), 0);
+    view->buttonClicked(view->getPowerButton()); // the setting outlives the manager
+    EXPECT_FALSE(effects->IsTunerBypassed());
 }
 
 TEST_F(TunerViewTest, TheCalibrationStepsIsTypedAndClamped)

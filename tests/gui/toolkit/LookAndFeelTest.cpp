@@ -1,3 +1,4 @@
+#include "gui/toolkit/MixedTypeface.h"
 #include "gui/toolkit/TUComboBox.h"
 #include "gui/toolkit/TUKnob.h"
 #include "platform/FontAliases.h"
@@ -272,4 +273,48 @@ TEST_F(LookAndFeelTest, SliderEdgeCases)
         look->drawRotarySlider(g, 0, 0, 60, 60, 0.75f, start, end, knob);
     });
     EXPECT_EQ(argb(turned, 45, 12), 0xFFFFFFFFu) << "the segment from the middle to the right";
+}
+
+// In Japanese the default face draws Japanese in the Japanese face and the
+// Latin names among it in the Latin face, on one baseline.
+TEST_F(LookAndFeelTest, JapaneseTextKeepsItsLatinRunsInTheLatinFace)
+{
+    look->setDefaultSansSerifTypefaceName(platform::fontFamilyAlias("Hiragino Kaku Gothic ProN"));
+    juce::Typeface::clearTypefaceCache();
+    const juce::Font mixed(14.0f);
+    const juce::Font latin(platform::fontFamilyAlias("Helvetica"), 14.0f, juce::Font::plain);
+    const juce::Font japanese(platform::fontFamilyAlias("Hiragino Kaku Gothic ProN"), 14.0f, juce::Font::plain);
+    ASSERT_NE(dynamic_cast<MixedTypeface*>(mixed.getTypefacePtr().get()), nullptr);
+
+    // The Latin run has the Latin face's proportions (a fixed-width face
+    // gives 1), the Japanese run the Japanese face's own width.
+    const auto ratio = [](const juce::Font& f) { return f.getStringWidthFloat("iiii") / f.getStringWidthFloat("MMMM"); };
+    EXPECT_NEAR(ratio(mixed), ratio(latin), 1e-3f);
+    const juce::String song = juce::String(juce::CharPointer_UTF8("\xe6\x9b\xb2")); // "tune"
+    EXPECT_NEAR(mixed.getStringWidthFloat(song), japanese.getStringWidthFloat(song), 1e-3f);
+    EXPECT_NEAR(mixed.getStringWidthFloat("Blue " + song),
+                mixed.getStringWidthFloat("Blue ") + mixed.getStringWidthFloat(song), 1e-3f);
+    EXPECT_FLOAT_EQ(mixed.getAscent(), japanese.getAscent());
+
+    // Both runs are drawn: the Japanese glyph and a Latin letter that stands
+    // on the same baseline as the Japanese face's own "A".
+    const auto ink = [](const juce::Font& f, const juce::String& text) {
+        juce::Image image(juce::Image::ARGB, 80, 30, true, juce::SoftwareImageType());
+        juce::Graphics g(image);
+        g.setColour(juce::Colours::white);
+        g.setFont(f);
+        g.drawSingleLineText(text, 2, 22);
+        juce::Rectangle<int> box;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt(x, y).getAlpha() > 128)
+                    box = box.isEmpty() ? juce::Rectangle<int>(x, y, 1, 1) : box.getUnion({ x, y, 1, 1 });
+        return box;
+    };
+    EXPECT_FALSE(ink(mixed, song).isEmpty());
+    const auto a = ink(mixed, "A");
+    ASSERT_FALSE(a.isEmpty());
+    EXPECT_NEAR(a.getBottom(), ink(japanese, "A").getBottom(), 1);
+    look->setDefaultSansSerifTypefaceName({});
+    juce::Typeface::clearTypefaceCache();
 }

@@ -238,6 +238,14 @@ TEST_F(CDRippingTest, TheFinishedImportClosesWithItsBox)
         pane.guiIdle200();
     EXPECT_EQ(pane.getState(), Pane::kImportFinished);
     EXPECT_EQ(m_player.songs.size(), 1);
+    // Until the pane closes it tells of the import: the disc, the tracks
+    // that came in and the words of the box.
+    const auto title = pane.getTitleText();
+    pane.OnTUGuiRefresh(Pane::kRefreshAll);
+    EXPECT_EQ(pane.getTitleText(), title);
+    EXPECT_NE(title, localized("ImportCD_CDTitle") + "-");
+    EXPECT_TRUE(pane.isTicked(0));
+    EXPECT_EQ(pane.getStatusText(), localized("AlertDialogWindow_ImportingCDCompleted_Title"));
     pane.OnTUGuiRefresh(Pane::kRefreshFinished);
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_TRUE(alerts[0].endsWith(localized("AlertDialogWindow_ImportingCDCompleted_Title")));

@@ -461,8 +461,70 @@ TEST_F(FileActions, ARecordingIsExportedUnderItsOwnExtension)
     ASSERT_EQ(proposed.size(), 1);
     EXPECT_TRUE(proposed[0].endsWith("/take 1.wav")) << proposed[0];
     EXPECT_EQ(home().getChildFile("Exported/mine.wav").loadFileAsString(), "RIFF");
-    // The folder remembered is the recording's own.
-    EXPECT_EQ(preferences->GetStringAttribute("Path", "Settings", "MyRecording", {}), home().getFullPathName());
+    // The next export opens where this one went.
+    EXPECT_EQ(preferences->GetStringAttribute("Path", "Settings", "MyRecording", {}),
+              home().getChildFile("Exported").getFullPathName());
+    proposed.clear();
+    Tumbra::ActionFile().exportAsFile(take);
+    ASSERT_EQ(proposed.size(), 1);
+    EXPECT_EQ(proposed[0], home().getChildFile("Exported/take 1.wav").getFullPathName());
+}
+
+TEST_F(FileActions, EachChooserOpensWhereTheUserLastWas)
+{
+    auto* effects = CTUEffectManager::CreateInstance();
+    ASSERT_TRUE(effects->initialize());
+    setSong("Live.wav");
+    struct Case
+    {
+        const char* key;
+        void (Tumbra::ActionFile::*open)();
+    };
+    const Case cases[] = {
+        { "SuloSet", &Tumbra::ActionFile::openSulo },
+        { "SuloSet", &Tumbra::ActionFile::saveAsSulo },
+        { "AddToLibrary", &Tumbra::ActionFile::importAudioFile },
+        { "GuitarProgram", &Tumbra::ActionFile::importEffectProgram },
+        { "GuitarProgram", &Tumbra::ActionFile::exportEffectProgram },
+        { "QXRProgram", &Tumbra::ActionFile::importQXRProgram },
+        { "QXRProgram", &Tumbra::ActionFile::exportQXRProgram },
+        { "KestraLEProgram", &Tumbra::ActionFile::importKestraLEProgram },
+    };
+    // The folder an open dialog starts at, or that of the file a save dialog
+    // proposes.
+    const auto folderProposed = [this](const juce::File& folder) {
+        if (proposed.size() != 1)
+            return false;
+        const juce::File file(proposed[0]);
+        return file == folder || file.getParentDirectory() == folder;
+    };
+    const auto there = home().getChildFile("last place");
+    const auto gone = home().getChildFile("gone");
+    ASSERT_TRUE(there.createDirectory());
+    for (const auto& c : cases)
+    {
+        preferences->SetAttribute("Path", "Settings", c.key, there.getFullPathName());
+        proposed.clear();
+        (Tumbra::ActionFile().*c.open)(); // cancelled
+        EXPECT_TRUE(folderProposed(there)) << c.key << ": " << proposed.joinIntoString("|");
+
+        // A folder that has gone since is not offered.
+        preferences->SetAttribute("Path", "Settings", c.key, gone.getFullPathName());
+        proposed.clear();
+        (Tumbra::ActionFile().*c.open)();
+        EXPECT_EQ(proposed.size(), 1) << c.key;
+        EXPECT_FALSE(folderProposed(gone)) << c.key << ": " << proposed.joinIntoString("|");
+    }
+
+    // Saving a set where the user chose makes "Save" find it there.
+    answers.push_back(there.getChildFile("Live"));
+    Tumbra::ActionFile().saveAsSulo();
+    ASSERT_TRUE(there.getChildFile("Live.suloset").existsAsFile());
+    player.information->setAttribute("Artist", "Another");
+    proposed.clear();
+    Tumbra::ActionFile().saveSulo();
+    EXPECT_TRUE(proposed.isEmpty());
+    EXPECT_EQ(CGRVXmlFile::Read(there.getChildFile("Live.suloset"))->getStringAttribute("Artist"), "Another");
 }
 
 // The welcome view as the GUI manager shows it, over the same library and

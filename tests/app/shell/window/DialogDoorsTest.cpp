@@ -84,15 +84,19 @@ TEST_F(DialogDoorsTest, TheDoorsAreInstalledUntilTheyGoAndAskTheCatalogue)
         answer = 0;
         EXPECT_FALSE(Tumbra::ToolbarNeighbours::dialogs->alertAutoChangeReplacement());
         Tumbra::ProgramSelectorAlerts::instance->alertItemNotCompatible();
-        ASSERT_EQ(shown.size(), 3);
+        ASSERT_EQ(CTUEngineAlerts::instance, &doors);
+        CTUEngineAlerts::instance->alertMarkersAreFull();
+        ASSERT_EQ(shown.size(), 4);
         EXPECT_EQ(shown[2], CGRVResource::sm_pInstance->GetLocalizedString("AlertDialogWindow_IncompatibleProgram_Title"));
+        EXPECT_EQ(shown[3], CGRVResource::sm_pInstance->GetLocalizedString("AlertDialogWindow_MarkersAreFull_Title"));
         // Nobody is logged in, and the question is not asked.
         EXPECT_FALSE(Tumbra::ToolbarNeighbours::dialogs->checkLogin(false));
-        EXPECT_EQ(shown.size(), 3);
+        EXPECT_EQ(shown.size(), 4);
         EXPECT_TRUE(Tumbra::ToolbarNeighbours::dialogs->onlineUserName().isEmpty());
     }
     EXPECT_EQ(Tumbra::ToolbarNeighbours::dialogs, nullptr);
     EXPECT_EQ(Tumbra::ProgramSelectorAlerts::instance, nullptr);
+    EXPECT_EQ(CTUEngineAlerts::instance, nullptr);
 }
 
 TEST_F(DialogDoorsTest, TheDialogOpensOnASheetOnceAndGoesWhenItExits)
