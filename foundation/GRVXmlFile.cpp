@@ -220,6 +220,27 @@ std::unique_ptr<juce::XmlElement> parseWithExpat(const void* data, std::size_t s
     return root != nullptr ? std::move(root) : fail("the document has no root element");
 }
 
+bool isCarriableText(const juce::String& text)
+{
+    for (auto t = text.getCharPointer(); !t.isEmpty();)
+        if (!CGRVXmlFile::IsCarriable(t.getAndAdvance()))
+            return false;
+    return true;
+}
+
+bool isCarriableTree(const juce::XmlElement& element)
+{
+    if (element.isTextElement())
+        return isCarriableText(element.getText());
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        if (!isCarriableText(element.getAttributeValue(i)))
+            return false;
+    for (const auto* child : element.getChildIterator())
+        if (!isCarriableTree(*child))
+            return false;
+    return true;
+}
+
 juce::String errnoText()
 {
     return juce::String::fromUTF8(std::strerror(errno));
@@ -266,8 +287,69 @@ juce::MemoryBlock CGRVXmlFile::WithCrLfLineEnds(const void* data, std::size_t si
     return out.getMemoryBlock();
 }
 
+bool CGRVXmlFile::IsCarriable(juce::juce_wchar c) noexcept
+{
+    const auto u = static_cast<std::uint32_t>(c);
+    if (u < 0x20)
+        return u == 0x09 || u == 0x0A || u == 0x0D;
+    if (u >= 0xD800 && u <= 0xDFFF)
+        return false;
+    return u != 0xFFFE && u != 0xFFFF && u <= 0x10FFFF;
+}
+
+juce::String CGRVXmlFile::CarriableText(const juce::String& text)
+{
+    if (isCarriableText(text))
+        return text;
+    juce::String kept;
+    kept.preallocateBytes(text.getNumBytesAsUTF8());
+    for (auto t = text.getCharPointer(); !t.isEmpty();)
+    {
+        const auto c = t.getAndAdvance();
+        if (IsCarriable(c))
+            kept += c;
+    }
+    return kept;
+}
+
+bool CGRVXmlFile::MakeCarriable(juce::XmlElement& root)
+{
+    bool changed = false;
+    if (root.isTextElement())
+    {
+        const auto text = root.getText();
+        if (!isCarriableText(text))
+        {
+            root.setText(CarriableText(text));
+            changed = true;
+        }
+        return changed;
+    }
+    for (int i = 0; i < root.getNumAttributes(); ++i)
+    {
+        const auto value = root.getAttributeValue(i);
+        if (!isCarriableText(value))
+        {
+            root.setAttribute(root.getAttributeName(i), CarriableText(value));
+            changed = true;
+        }
+    }
+    for (auto* child : root.getChildIterator())
+        changed = MakeCarriable(*child) || changed;
+    return changed;
+}
+
 juce::MemoryBlock CGRVXmlFile::Serialise(const juce::XmlElement& root)
 {
+    // The last guard: whatever reached the tree unfiltered is not written in
+    // a form that makes the whole file unreadable at the next start.
+    if (!isCarriableTree(root))
+    {
+        juce::XmlElement carriable(root);
+        MakeCarriable(carriable);
+        return Serialise(carriable);
+    }
+
     juce::XmlElement::TextFormat format;
     format.customEncoding = "UTF-8";
     format.lineWrapLength = 60;

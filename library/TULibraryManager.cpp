@@ -946,7 +946,7 @@ bool CTULibraryManager::UpdateSongAttributes(juce::XmlElement& element)
         return false;
     for (const char* name : kSongAttributes)
     {
-        const juce::String value = song->GetMetaDataAsString(juce::String(name));
+        const juce::String value = CGRVXmlFile::CarriableText(song->GetMetaDataAsString(juce::String(name)));
         if (value.isNotEmpty())
             element.setAttribute(name, value);
         else
