@@ -13,6 +13,7 @@
 #include "media/AudioRecorder.h"
 #include "media/RecordingConverter.h"
 #include "media/ReaderFactories.h"
+#include "platform/FileSystem.h"
 #include "platform/stretch/ElastiqueMCIf.h"
 #include "platform/vst/AudioEffect.h"
 
@@ -1460,18 +1461,35 @@ void CTUAudioPlayerManager::CreateFileConverter(const juce::File& capture)
 
     const TUCaptureConversion outcome =
         TUConvertCapture(capture, format, bitRate, tags, name, Tumbra::PlayerTempFolder(), window);
+    if (outcome.failure.isNotEmpty() && outcome.result == juce::File())
+    {
+        // The capture stays in the temporary folder, from where the next
+        // start recovers it.
+        if (host != nullptr)
+            host->AlertRecordingNotSaved(outcome.failedFile.getFileName(), outcome.failure);
+        return;
+    }
     if (outcome.cancelled || outcome.result == juce::File())
         return;
 
     // The player's temporary folder is emptied at every start, so a take the
-    // library lists lives in the recordings folder.
+    // library lists lives in the recordings folder. A move that could not
+    // write it whole leaves it where it is (the next start recovers it) and
+    // says so: the framework's move called a copy cut short a success and
+    // deleted the take.
     juce::File take = outcome.result;
     const juce::File folder(CTUUtilities::GetMyRecordingsFolderPath(true));
     if (folder.isDirectory())
     {
         const juce::File target = FreeFileIn(folder, take);
-        if (take.moveFileTo(target))
-            take = target;
+        juce::String failure;
+        if (!platform::moveFileWhole(take, target, &failure))
+        {
+            if (host != nullptr)
+                host->AlertRecordingNotSaved(target.getFileName(), failure);
+            return;
+        }
+        take = target;
     }
     m_bLastConversionSucceeded = true;
     m_recordedFile = take;

@@ -92,6 +92,10 @@ public:
     // Whether a take's conversion may run behind the modal progress window
     // (a display and the message thread); otherwise it runs without one.
     virtual bool CanShowProgressWindow() { return false; }
+    // A take could not be written whole as the file (a full disk, a folder
+    // that refused it), for the reason; the capture or the converted file
+    // was kept where it was. From any thread; the alert must not be waited for.
+    virtual void AlertRecordingNotSaved(const juce::String& /*fileName*/, const juce::String& /*reason*/) {}
 };
 
 // The song player: plays the current song of the library behind the guitar.
