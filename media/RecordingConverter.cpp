@@ -1,6 +1,7 @@
 #include "media/RecordingConverter.h"
 
 #include "app/core/TUUtilities.h"
+#include "foundation/GRVPath.h"
 #include "foundation/GRVResource.h"
 #include "media/AiffFileWrite.h"
 #include "media/JuceAudioFileWrite.h"
@@ -410,7 +411,7 @@ juce::File TUNewConversionFile(const juce::File& folder, const juce::String& son
 {
     static const juce::String kRefused = "\\/:*?\"<>|";
     const juce::String song = songName.isNotEmpty() ? CTUUtilities::removeExtention(songName) : "My Recording";
-    const juce::String base = song.removeCharacters(kRefused) + " "
+    const juce::String base = CGRVPath::FileNameInFolder(song.removeCharacters(kRefused), "My Recording") + " "
                               + when.toString(true, true, false, true).removeCharacters(kRefused);
     static const std::pair<const char*, const char*> kExtensions[] = {
         { "PCM", ".pcm" }, { "AIFF", ".aif" }, { "WAVE", ".wav" }, { "AAC", ".m4a" }, { "WMA", ".wma" }, { "MP3", ".mp3" },

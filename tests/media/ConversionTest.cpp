@@ -402,6 +402,9 @@ TEST(RecordingConverter, NewRecordingsAreNamedAfterTheSongAndNeverOverwrite)
     EXPECT_EQ(TUNewConversionFile(folder.file(), "a*b?c\"d<e>f|g\\h", when, "AAC").getFileName(),
               "abcdefgh " + date + ".m4a");
     EXPECT_EQ(TUNewConversionFile(folder.file(), "x", when, "OGG").getFileName(), "x " + date);
+    const juce::File tilde = TUNewConversionFile(folder.file(), "~Intro.mp3", when, "WAVE");
+    EXPECT_EQ(tilde.getParentDirectory(), folder.file()) << "a leading ~ once left the folder";
+    EXPECT_EQ(tilde.getFileName(), "Intro " + date + ".wav");
 }
 
 TEST(RecordingConverter, ACaptureBecomesTheChosenFormatOrElseAWav)
