@@ -258,7 +258,10 @@ bool writeAll(int descriptor, const char* data, std::size_t size)
             return false;
         }
         if (written == 0)
+        {
+            errno = ENOSPC;
             return false;
+        }
         data += written;
         size -= static_cast<std::size_t>(written);
     }
@@ -362,37 +365,48 @@ juce::MemoryBlock CGRVXmlFile::Serialise(const juce::XmlElement& root)
     return WithCrLfLineEnds(out.getData(), out.getDataSize());
 }
 
-bool CGRVXmlFile::Write(const juce::XmlElement& root, const juce::File& file)
+bool CGRVXmlFile::Write(const juce::XmlElement& root, const juce::File& file, juce::String* error)
 {
     if (file == juce::File())
-        return false;
+        return WriteBytes(nullptr, 0, file, error);
     const auto bytes = Serialise(root);
-    return WriteBytes(bytes.getData(), bytes.getSize(), file);
+    return WriteBytes(bytes.getData(), bytes.getSize(), file, error);
 }
 
-bool CGRVXmlFile::WriteBytes(const void* data, std::size_t size, const juce::File& file)
+bool CGRVXmlFile::WriteBytes(const void* data, std::size_t size, const juce::File& file, juce::String* error)
 {
-    if (file == juce::File())
+    const auto fail = [error](int errorNumber) {
+        if (error != nullptr)
+            *error = juce::String::fromUTF8(std::strerror(errorNumber != 0 ? errorNumber : EIO));
         return false;
+    };
+    if (file == juce::File())
+        return fail(ENOENT);
     auto pattern = (file.getFullPathName() + kTemporaryInfix + "XXXXXX").toStdString();
     const int descriptor = ::mkstemp(pattern.data());
     if (descriptor < 0)
-        return false;
+        return fail(errno);
 
     // A file that is replaced keeps its permissions; a new one is readable by
     // every program of the family.
     struct stat existing {};
     const auto mode = ::stat(file.getFullPathName().toRawUTF8(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
 
-    bool ok = ::fchmod(descriptor, mode) == 0;
-    ok = ok && writeAll(descriptor, static_cast<const char*>(data), size);
-    ok = ok && ::fsync(descriptor) == 0;
-    ok = (::close(descriptor) == 0) && ok;
-    ok = ok && std::rename(pattern.c_str(), file.getFullPathName().toRawUTF8()) == 0;
+    int reason = 0;
+    const auto step = [&reason](bool done) {
+        if (!done && reason == 0)
+            reason = errno != 0 ? errno : EIO;
+        return done;
+    };
+    bool ok = step(::fchmod(descriptor, mode) == 0);
+    ok = ok && step(writeAll(descriptor, static_cast<const char*>(data), size));
+    ok = ok && step(::fsync(descriptor) == 0);
+    ok = step(::close(descriptor) == 0) && ok;
+    ok = ok && step(std::rename(pattern.c_str(), file.getFullPathName().toRawUTF8()) == 0);
     if (!ok)
     {
         ::unlink(pattern.c_str());
-        return false;
+        return fail(reason);
     }
 
     // The rename itself reaches the disk with the folder; should that fail

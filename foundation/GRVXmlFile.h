@@ -57,14 +57,15 @@ public:
     static juce::MemoryBlock Serialise(const juce::XmlElement& root);
 
     // Writes the document through a temporary file, as WriteBytes does.
-    // False when the file could not be written; the old one then stays as it
-    // was, byte for byte.
-    static bool Write(const juce::XmlElement& root, const juce::File& file);
+    // False when the file could not be written, with the system's reason in
+    // error; the old one then stays as it was, byte for byte.
+    static bool Write(const juce::XmlElement& root, const juce::File& file, juce::String* error = nullptr);
 
     // Writes the bytes to "<file>.tmp-XXXXXX" beside the file, with every
     // write, the flush to disk and the close checked, then renames it over
     // the file. On any failure the temporary is removed and false returned.
-    static bool WriteBytes(const void* data, std::size_t size, const juce::File& file);
+    static bool WriteBytes(const void* data, std::size_t size, const juce::File& file,
+                           juce::String* error = nullptr);
 
     // Removes the temporaries a save of the file left behind when the program
     // died in the middle of it.
