@@ -108,9 +108,13 @@ CTUAudioPlayerManager::CTUAudioPlayerManager()
     ClearPlayerBuffer();
     ClearNextPlayerInput(false);
 
-    // Recordings and converted files go there; what an earlier run left is
-    // of no use.
-    Tumbra::ResetPlayerTempFolder();
+    // Recordings and converted files go there. A take an earlier run left
+    // there (it ended in the middle of one) is brought into the recordings
+    // folder first; whatever else is left is of no use.
+    juce::Array<juce::File> notRecovered;
+    m_aRecoveredTakes = Tumbra::RecoverPlayerTempFolder(
+        juce::File(CTUUtilities::GetMyRecordingsFolderPath(false)), &notRecovered);
+    Tumbra::ResetPlayerTempFolder(notRecovered);
 
     CTUAudioRecorder::SetCommandFunction(&CTUAudioPlayerManager::InvokeRecorderCommand);
 
@@ -1510,6 +1514,14 @@ bool CTUAudioPlayerManager::IsLastConversionSucceeded()
 {
     const juce::ScopedLock lock(sm_mCritical);
     return m_bLastConversionSucceeded;
+}
+
+juce::Array<juce::File> CTUAudioPlayerManager::TakeRecoveredTakes()
+{
+    const juce::ScopedLock lock(sm_mCritical);
+    juce::Array<juce::File> takes;
+    takes.swapWith(m_aRecoveredTakes);
+    return takes;
 }
 
 juce::File CTUAudioPlayerManager::GetRecordedFile()

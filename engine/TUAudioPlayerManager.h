@@ -272,6 +272,10 @@ public:
     // that file; and where in the song the take began.
     bool IsLastConversionSucceeded();
     juce::File GetRecordedFile();
+    // The takes an earlier run left cut short, saved into the recordings
+    // folder when this player was made; handed over once (message thread),
+    // for the library and the user to hear of.
+    juce::Array<juce::File> TakeRecoveredTakes();
     double GetRecordingStartPosition();
     // Frames of the mix the capture's ring had no room for, this take.
     long long GetRecordingDroppedFrames() const noexcept { return m_llRecordingDropped.load(); }
@@ -446,6 +450,7 @@ private:
     // Class lock.
     bool m_bLastConversionSucceeded = false;
     juce::File m_recordedFile;
+    juce::Array<juce::File> m_aRecoveredTakes;
     double m_dRecordingStartPosition = 0.0;
     bool m_bPreview = false;
     juce::Uuid m_previewSongId = juce::Uuid::null();

@@ -300,6 +300,14 @@ void CTUApp::initialise(const juce::String&)
     auto* library = CTULibraryManager::CreateInstance();
     library->Load();
     player->m_pDataProvider = library;
+    // Takes an earlier run left cut short join the recordings list.
+    juce::StringArray recovered;
+    for (const auto& take : player->TakeRecoveredTakes())
+    {
+        library->importASong(take, library->GetSpecialSourceListByID(CTULibraryManager::kMyRecordingsID, true), false,
+                             false);
+        recovered.add(take.getFileName());
+    }
 
     auto* commands = CommandManager::CreateInstance();
     commands->setDispatcher(m_pTaskDispatcher.get());
@@ -340,7 +348,11 @@ void CTUApp::initialise(const juce::String&)
     device->StartAudioIfConnected();
 
     m_pMainWindow->checkLaunchDialogs();
-    juce::MessageManager::callAsync([this] { tellOfFilesKeptAside(); });
+    juce::MessageManager::callAsync([this, recovered] {
+        tellOfFilesKeptAside();
+        if (!recovered.isEmpty())
+            Tumbra::DialogManager::alertRecordingsRecovered(recovered);
+    });
 }
 
 void CTUApp::refuseToRun()
