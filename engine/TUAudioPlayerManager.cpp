@@ -1345,6 +1345,13 @@ void CTUAudioPlayerManager::StandByRecording(bool)
                                               kChannels, kCaptureMaxMinutes);
         if (recorder != nullptr)
         {
+            // Heard on the recorder's writer thread, at once: the user learns
+            // while still playing that the take is not being kept whole.
+            const juce::String name = juce::File(recorder->GetPath()).getFileName();
+            recorder->SetFailureListener([this, name](const juce::String& reason) {
+                if (auto* host = m_pHost.load())
+                    host->AlertRecordingNotSaved(name, reason);
+            });
             m_llRecordingDropped.store(0);
             m_pRecorder.store(recorder.release());
             SetRecordingStatus(1);
@@ -1399,8 +1406,18 @@ void CTUAudioPlayerManager::StopRecording()
     if (recorder == nullptr)
         return;
     const juce::File capture(recorder->GetPath());
-    recorder->Stop(); // the writer drains the ring first
+    // The writer drains the ring first. A capture the disk did not take
+    // whole is not converted on that disk now: it stays in the temporary
+    // folder, from where the next start recovers what it holds (the user
+    // was told when the write failed).
+    const bool whole = recorder->Finish();
     recorder.reset();
+    if (!whole)
+    {
+        m_bLastConversionSucceeded = false;
+        m_recordedFile = juce::File();
+        return;
+    }
     // An empty take clears the outcome as well: the last take's success
     // would otherwise stand for one that was not made.
     m_bLastConversionSucceeded = false;

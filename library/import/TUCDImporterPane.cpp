@@ -919,8 +919,19 @@ void CTUCDImporterPane::rip()
         RequireRefresh(kRefreshProgress);
         wait(500);
         recorder->Stop();
-        if (writerStopped && j < m_aFiles.size())
+        // A track read or written short is no track: it is not imported as
+        // if it were whole, its file goes, and the user hears why.
+        juce::String failure = recorder->Finish();
+        if (failure.isEmpty() && (done < total || m_pReader->HasReadFailed()) && !writerStopped)
+            failure = localized("AlertTrackNotImported_ReadFailed");
+        if (failure.isEmpty() && writerStopped)
+            failure = localized("AlertTrackNotImported_WriteStopped");
+        if (failure.isNotEmpty() && j < m_aFiles.size())
+        {
+            m_aFailedTracks.add(m_aFiles[j].getFileName() + "|" + failure);
+            m_aFiles[j].deleteFile();
             m_aFiles[j] = juce::File();
+        }
     }
     deleteRecorders();
     m_bTableBuilt = false;
@@ -956,4 +967,8 @@ void CTUCDImporterPane::importRippedFiles()
     }
     m_aFiles.clear();
     m_apRowElements.clear();
+    for (const auto& failed : m_aFailedTracks)
+        Tumbra::DialogManager::alertTrackNotImported(failed.upToFirstOccurrenceOf("|", false, false),
+                                                     failed.fromFirstOccurrenceOf("|", false, false));
+    m_aFailedTracks.clear();
 }

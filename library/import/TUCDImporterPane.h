@@ -168,6 +168,8 @@ private:
 
     std::vector<std::unique_ptr<CTURipRecorder>> m_apRecorders;
     std::vector<juce::File> m_aFiles;
+    // "name|reason" of each track the last rip could not make whole.
+    juce::StringArray m_aFailedTracks;
     std::vector<juce::XmlElement*> m_apRowElements;
     juce::AudioBuffer<float> m_sampleBuffers { 2, kChunkFrames };
     std::vector<int> m_aiChunkSizes;

@@ -86,6 +86,10 @@ public:
     void previewStatusChanged() override { Log("preview"); }
     void ShowPreviewControlView() override { Log("preview bar"); }
     void InvokeCommand(int id) override { Log("command " + std::to_string(id)); }
+    void AlertRecordingNotSaved(const juce::String& file, const juce::String& reason) override
+    {
+        Log("not saved " + file.toStdString() + (reason.isNotEmpty() ? " with a reason" : ""));
+    }
     std::vector<std::string> Starting(const std::string& prefix)
     {
         const std::lock_guard<std::mutex> lock(mutex);
@@ -581,6 +585,38 @@ TEST_F(PlayerRecordingTest, ATakeStandsByStartsWithPlayAndIsPreviewedFromMyRecor
     player->exitPreview(); // none active: nothing changes
     EXPECT_EQ(recorder.Count("preview"), 0);
     EXPECT_EQ(player->GetSongID(), song->GetID());
+}
+
+// On a full disk the capture's writes were refused in silence and the cut
+// capture was converted and called the take. The user now hears of it while
+// still playing (from the writer thread), and the capture is left for the
+// next start to recover instead of being converted on the full disk.
+TEST_F(PlayerRecordingTest, AFullDiskDuringATakeIsToldAtOnceAndTheCaptureIsKept)
+{
+    CTUItemData* song = LibrarySong(5.0);
+    ASSERT_NE(song, nullptr);
+    Load(song, true);
+    player->ToggleRecording();
+    ASSERT_EQ(player->GetRecordingStatus(), 2);
+    ASSERT_EQ(Captures().size(), 1);
+    const auto capture = Captures()[0];
+    const std::string told = "not saved " + capture.getFileName().toStdString() + " with a reason";
+    {
+        const tumbra::test::FileSizeLimit fullDisk(16 * 1024);
+        // The writer takes the mix in blocks; the disk refuses it once the
+        // stream's buffer goes out.
+        for (int i = 0; i < 40 && recorder.Count(told) == 0; ++i)
+        {
+            Mix(4, 0.25f);
+            WaitFor([&] { return recorder.Count(told) == 1; }, 200);
+        }
+        ASSERT_EQ(recorder.Count(told), 1) << "told while the take still runs";
+        player->StopRecording();
+    }
+    EXPECT_FALSE(player->IsLastConversionSucceeded());
+    EXPECT_FALSE(player->IsInPreview());
+    EXPECT_TRUE(capture.existsAsFile()) << "kept for the next start";
+    EXPECT_EQ(juce::File(CTUUtilities::GetMyRecordingsFolderPath(false)).getNumberOfChildFiles(juce::File::findFiles), 0);
 }
 
 TEST_F(PlayerRecordingTest, WhilePlayingATakeStartsAtOnceAndTheNamesStayApart)

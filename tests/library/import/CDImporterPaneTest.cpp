@@ -2,6 +2,8 @@
 #include "app/core/TimeConverter.h"
 #include "tests/library/import/CDImportSupport.h"
 
+#include <unistd.h>
+
 namespace tumbra::test
 {
 namespace
@@ -242,5 +244,43 @@ TEST_F(CDRippingTest, TheFinishedImportClosesWithItsBox)
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_TRUE(alerts[0].endsWith(localized("AlertDialogWindow_ImportingCDCompleted_Title")));
 }
+// A track whose read failed mid-way was ended as if it were whole and
+// imported short, and a full disk gave a track file of no data, both without
+// a word. Such a track is now left out, its file removed, and named.
+TEST_F(CDRippingTest, ATrackReadOrWrittenShortIsNotImportedAndTheUserIsTold)
+{
+    CTUCDImporterPane::SetRecorderFactory({});
+    {
+        auto& pane = readyPane(0);
+        // The disc gives out 80 sectors into the second track.
+        const auto bin = m_temp.child("discs/short.bin");
+        ASSERT_TRUE(bin.existsAsFile());
+        ASSERT_EQ(::truncate(bin.getFullPathName().toRawUTF8(), (170 + 80) * 2352), 0);
+        pane.setTicked(0, true);
+        pane.setTicked(1, true);
+        ripAndImport(pane);
+        EXPECT_EQ(m_player.songs, juce::StringArray({ localized("ImportCD_DefaultSongTitle") + " 1" }));
+        EXPECT_TRUE(discFolder(1).getChildFile("Track 1.wav").existsAsFile());
+        EXPECT_FALSE(discFolder(1).getChildFile("Track 2.wav").exists()) << "no cut track is left";
+        ASSERT_EQ(alerts.size(), 1);
+        EXPECT_TRUE(alerts[0].contains("Track 2.wav")) << alerts[0];
+        EXPECT_TRUE(alerts[0].contains(localized("AlertTrackNotImported_ReadFailed"))) << alerts[0];
+    }
+    alerts.clear();
+    m_player.songs.clear();
+    {
+        auto& pane = readyPane(0);
+        pane.setTicked(2, true);
+        {
+            const tumbra::test::FileSizeLimit fullDisk(64 * 1024);
+            ripAndImport(pane);
+        }
+        EXPECT_TRUE(m_player.songs.isEmpty());
+        EXPECT_FALSE(discFolder(2).getChildFile("Track 3.wav").exists());
+        ASSERT_EQ(alerts.size(), 1);
+        EXPECT_TRUE(alerts[0].contains("Track 3.wav")) << alerts[0];
+    }
+}
+
 } // namespace
 } // namespace tumbra::test
