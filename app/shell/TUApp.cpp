@@ -300,13 +300,19 @@ void CTUApp::initialise(const juce::String&)
     auto* library = CTULibraryManager::CreateInstance();
     library->Load();
     player->m_pDataProvider = library;
-    // Takes an earlier run left cut short join the recordings list.
+    // Takes an earlier run left cut short join the recordings list, and
+    // tracks it left half-ripped the library.
     juce::StringArray recovered;
     for (const auto& take : player->TakeRecoveredTakes())
     {
         library->importASong(take, library->GetSpecialSourceListByID(CTULibraryManager::kMyRecordingsID, true), false,
                              false);
         recovered.add(take.getFileName());
+    }
+    for (const auto& track : CTUCDImporterPane::RecoverPartialTracks())
+    {
+        library->importASong(track, nullptr, false, false);
+        recovered.add(track.getFileName());
     }
 
     auto* commands = CommandManager::CreateInstance();

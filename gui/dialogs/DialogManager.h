@@ -116,8 +116,8 @@ public:
     // A file that could not be read at start was kept aside under keptAs;
     // library tells whether the library (else the preferences) started anew.
     static void alertFileKeptAside(const juce::String& fileName, const juce::String& keptAs, bool library);
-    // Takes cut short when the application last ended were saved into My
-    // Recordings under these names.
+    // Takes and CD tracks cut short when the application last ended were
+    // kept under these names.
     static void alertRecordingsRecovered(const juce::StringArray& fileNames);
 
     // Confirmations that the user may switch off. alertItemOverwrite takes

@@ -782,6 +782,38 @@ void CTUCDImporterPane::deleteRecorders()
         m_apRecorders.pop_back();
 }
 
+juce::Array<juce::File> CTUCDImporterPane::RecoverPartialTracks()
+{
+    juce::Array<juce::File> songs;
+    const juce::File rippings(CTUUtilities::GetMyRippingsFolderPath(false));
+    if (!rippings.isDirectory())
+        return songs;
+    for (const auto& partial : rippings.findChildFiles(juce::File::findFiles, true, juce::String("*") + kPartialSuffix))
+    {
+        const juce::File whole(partial.getFullPathName().dropLastCharacters(juce::String(kPartialSuffix).length()));
+        auto target = whole.getSiblingFile(whole.getFileNameWithoutExtension() + " (recovered)" + whole.getFileExtension());
+        for (int n = 2; target.exists(); ++n)
+            target = whole.getSiblingFile(whole.getFileNameWithoutExtension() + " (recovered " + juce::String(n) + ")"
+                                          + whole.getFileExtension());
+        const bool wav = whole.hasFileExtension("wav");
+        const auto size = partial.getSize();
+        if (wav && size > 44)
+        {
+            // The recorder's 44-byte header gets its sizes at the end of a
+            // track, so a cut one claims no audio: it is made to claim
+            // every whole frame the file holds.
+            const auto data = static_cast<std::uint32_t>(std::min<juce::int64>((size - 44) / 4 * 4, 0x7FFFFFF0));
+            juce::FileOutputStream out(partial);
+            if (out.openedOk() && out.setPosition(4) && out.writeInt(static_cast<int>(data + 36)) && out.setPosition(40)
+                && out.writeInt(static_cast<int>(data)))
+                out.flush();
+        }
+        if (partial.moveFileTo(target) && wav && size > 44)
+            songs.add(target);
+    }
+    return songs;
+}
+
 juce::String CTUCDImporterPane::GetUniqueDiscFolderPath(bool create)
 {
     const juce::String rippings = CTUUtilities::GetMyRippingsFolderPath(true);
@@ -811,7 +843,7 @@ int CTUCDImporterPane::PrepareRecorders()
         std::unique_ptr<CTURipRecorder> recorder;
         const auto& make = recorderFactory() ? recorderFactory() : RipRecorderFactory(&TUCreateRipRecorder);
         if (folder.isDirectory())
-            recorder = make(formatWord, file.getFullPathName(), kCDRate, 2, kMaxRecordingMinutes);
+            recorder = make(formatWord, file.getFullPathName() + kPartialSuffix, kCDRate, 2, kMaxRecordingMinutes);
         m_apRecorders.push_back(std::move(recorder));
         m_aFiles.push_back(file);
         m_apRowElements.push_back(rowElement(i));
@@ -926,10 +958,15 @@ void CTUCDImporterPane::rip()
             failure = localized("AlertTrackNotImported_ReadFailed");
         if (failure.isEmpty() && writerStopped)
             failure = localized("AlertTrackNotImported_WriteStopped");
-        if (failure.isNotEmpty() && j < m_aFiles.size())
+        if (j >= m_aFiles.size())
+            continue;
+        const juce::File partial(m_aFiles[j].getFullPathName() + kPartialSuffix);
+        if (failure.isEmpty() && !partial.moveFileTo(m_aFiles[j]))
+            failure = localized("AlertTrackNotImported_WriteStopped");
+        if (failure.isNotEmpty())
         {
             m_aFailedTracks.add(m_aFiles[j].getFileName() + "|" + failure);
-            m_aFiles[j].deleteFile();
+            partial.deleteFile();
             m_aFiles[j] = juce::File();
         }
     }

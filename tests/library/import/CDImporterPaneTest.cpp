@@ -1,6 +1,9 @@
 #include "app/core/TUUtilities.h"
 #include "app/core/TimeConverter.h"
 #include "tests/library/import/CDImportSupport.h"
+#include "tests/media/RecordingSupport.h"
+
+#include <cstring>
 
 #include <unistd.h>
 
@@ -280,6 +283,37 @@ TEST_F(CDRippingTest, ATrackReadOrWrittenShortIsNotImportedAndTheUserIsTold)
         ASSERT_EQ(alerts.size(), 1);
         EXPECT_TRUE(alerts[0].contains("Track 3.wav")) << alerts[0];
     }
+}
+
+
+// A run that ended in the middle of a track left a file whose header claims
+// no audio, under the track's own name. Tracks are now written under a
+// partial name, and the next start renames what is left to say it was
+// recovered, a WAV with its header counting the frames it holds.
+TEST_F(CDRippingTest, TracksLeftHalfRippedAreRecoveredUnderANameThatSaysSo)
+{
+    CTUCDImporterPane::SetRecorderFactory({});
+    auto& pane = readyPane(0);
+    pane.setTicked(0, true);
+    ripAndImport(pane);
+    const auto whole = discFolder(1).getChildFile("Track 1.wav");
+    ASSERT_TRUE(whole.existsAsFile());
+    EXPECT_FALSE(discFolder(1).getChildFile("Track 1.wav.part").exists()) << "a whole track takes its name";
+
+    // As the recorder leaves a track when the program is killed: the audio
+    // on the disk, the header's sizes still 0.
+    auto bytes = tumbra::test::readFile(whole);
+    std::memset(static_cast<char*>(bytes.getData()) + 4, 0, 4);
+    std::memset(static_cast<char*>(bytes.getData()) + 40, 0, 4);
+    tumbra::test::writeFile(discFolder(1).getChildFile("Track 4.wav.part"), bytes.getData(), bytes.getSize());
+    tumbra::test::writeFile(discFolder(1).getChildFile("Track 5.m4a.part"), "what the encoder wrote");
+
+    const auto songs = CTUCDImporterPane::RecoverPartialTracks();
+    ASSERT_EQ(songs.size(), 1);
+    EXPECT_EQ(songs[0], discFolder(1).getChildFile("Track 4 (recovered).wav"));
+    EXPECT_EQ(tumbra::test::framesOf(songs[0]), 99960);
+    EXPECT_TRUE(discFolder(1).getChildFile("Track 5 (recovered).m4a").existsAsFile());
+    EXPECT_TRUE(discFolder(1).findChildFiles(juce::File::findFiles, false, "*.part").isEmpty());
 }
 
 } // namespace
