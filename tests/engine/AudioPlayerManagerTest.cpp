@@ -16,6 +16,8 @@
 #include "tests/engine/FakeDataProvider.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/TestSupport.h"
+#include "tests/media/RecordingSupport.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -617,6 +619,42 @@ TEST_F(PlayerRecordingTest, AFullDiskDuringATakeIsToldAtOnceAndTheCaptureIsKept)
     EXPECT_FALSE(player->IsInPreview());
     EXPECT_TRUE(capture.existsAsFile()) << "kept for the next start";
     EXPECT_EQ(juce::File(CTUUtilities::GetMyRecordingsFolderPath(false)).getNumberOfChildFiles(juce::File::findFiles), 0);
+}
+
+// A 600 KB Music folder on another file system once got a cut copy of a
+// larger take through the framework's move, which called it a success and
+// deleted the take. The take now stays whole where it was, nothing cut is
+// left in the Music folder, and the user is told.
+TEST_F(PlayerRecordingTest, ATakeThatDoesNotFitIntoMyRecordingsStaysWholeAndTheUserIsTold)
+{
+    const tumbra::test::ScopedTmpfs music(600 * 1024);
+    if (!music.mounted())
+        GTEST_SKIP() << "no right to mount a small file system";
+    const tumbra::test::ScopedEnvironment musicFolder("XDG_MUSIC_DIR", music.folder().getFullPathName().toStdString());
+    CTUItemData* song = LibrarySong(10.0);
+    ASSERT_NE(song, nullptr);
+    Load(song, true);
+    player->ToggleRecording();
+    ASSERT_EQ(Captures().size(), 1);
+    const auto capture = Captures()[0];
+    // About 1 MB of capture, in steps the writer keeps up with.
+    for (int step = 1; step <= 8; ++step)
+    {
+        Mix(32, 0.25f);
+        ASSERT_TRUE(WaitFor([&] { return capture.getSize() >= step * 32 * kBlock * 4 - 64 * 1024; }));
+    }
+    player->StopRecording();
+
+    EXPECT_FALSE(player->IsLastConversionSucceeded());
+    EXPECT_FALSE(player->IsInPreview());
+    const auto takes = Tumbra::PlayerTempFolder().findChildFiles(juce::File::findFiles, false, "*.wav");
+    ASSERT_EQ(takes.size(), 1) << "the converted take stays, for the next start to recover";
+    EXPECT_EQ(tumbra::test::framesOf(takes[0]), 8 * 32 * kBlock);
+    EXPECT_EQ(recorder.Count("not saved " + takes[0].getFileName().toStdString() + " with a reason"), 1);
+    EXPECT_TRUE(juce::File(CTUUtilities::GetMyRecordingsFolderPath(false))
+                    .findChildFiles(juce::File::findFiles, true)
+                    .isEmpty())
+        << "no cut copy";
 }
 
 TEST_F(PlayerRecordingTest, WhilePlayingATakeStartsAtOnceAndTheNamesStayApart)
