@@ -14,9 +14,9 @@ namespace
 constexpr std::size_t kMaxSetBytes = 32 * 1024 * 1024;
 } // namespace
 
-bool write(const juce::XmlElement& song, const juce::File& file)
+bool write(const juce::XmlElement& song, const juce::File& file, juce::String* error)
 {
-    return CGRVXmlFile::Write(song, file);
+    return CGRVXmlFile::Write(song, file, error);
 }
 
 juce::String legalFileName(const juce::String& name)
