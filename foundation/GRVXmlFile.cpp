@@ -228,17 +228,26 @@ bool isCarriableText(const juce::String& text)
     return true;
 }
 
-bool isCarriableTree(const juce::XmlElement& element)
+// The framework writes every character outside its few plain ASCII ones as
+// a decimal character reference ("&#4;", "&#12354;"), and "&" itself as
+// "&amp;": so the written bytes hold a character XML cannot carry exactly
+// when one of their references names one. One pass over the bytes, where a
+// walk of the tree would cost far more on a large library.
+bool writesUncarriable(const char* bytes, std::size_t size)
 {
-    if (element.isTextElement())
-        return isCarriableText(element.getText());
-    for (int i = 0; i < element.getNumAttributes(); ++i)
-        if (!isCarriableText(element.getAttributeValue(i)))
-            return false;
-    for (const auto* child : element.getChildIterator())
-        if (!isCarriableTree(*child))
-            return false;
-    return true;
+    for (std::size_t i = 0; i + 2 < size; ++i)
+    {
+        if (bytes[i] != '&' || bytes[i + 1] != '#')
+            continue;
+        std::uint32_t code = 0;
+        std::size_t j = i + 2;
+        for (; j < size && bytes[j] >= '0' && bytes[j] <= '9' && code <= 0x10FFFF; ++j)
+            code = code * 10 + static_cast<std::uint32_t>(bytes[j] - '0');
+        if (!CGRVXmlFile::IsCarriable(static_cast<juce::juce_wchar>(code)))
+            return true;
+        i = j;
+    }
+    return false;
 }
 
 juce::String errnoText()
@@ -344,14 +353,6 @@ bool CGRVXmlFile::MakeCarriable(juce::XmlElement& root)
 
 juce::MemoryBlock CGRVXmlFile::Serialise(const juce::XmlElement& root)
 {
-    // The last guard: whatever reached the tree unfiltered is not written in
-    // a form that makes the whole file unreadable at the next start.
-    if (!isCarriableTree(root))
-    {
-        juce::XmlElement carriable(root);
-        MakeCarriable(carriable);
-        return Serialise(carriable);
-    }
 
     juce::XmlElement::TextFormat format;
     format.customEncoding = "UTF-8";
@@ -362,6 +363,14 @@ juce::MemoryBlock CGRVXmlFile::Serialise(const juce::XmlElement& root)
     // text content as they are.
     juce::MemoryOutputStream out;
     root.writeTo(out, format);
+    // The last guard: whatever reached the tree unfiltered is not written in
+    // a form that makes the whole file unreadable at the next start.
+    if (writesUncarriable(static_cast<const char*>(out.getData()), out.getDataSize()))
+    {
+        juce::XmlElement carriable(root);
+        MakeCarriable(carriable);
+        return Serialise(carriable);
+    }
     return WithCrLfLineEnds(out.getData(), out.getDataSize());
 }
 

@@ -310,9 +310,14 @@ void CTULibData::SetProgramItemCreators(ItemCreator guitarProgram, ItemCreator q
 
 CTULibData* CTULibData::CreateDataWithXml(juce::XmlElement& element)
 {
-    // Every node enters the model here: a name or tag XML cannot carry would
-    // otherwise make the next saved library unreadable as a whole.
+    // Every new node enters the model here: a name or tag XML cannot carry
+    // would otherwise make the next saved library unreadable as a whole.
     CGRVXmlFile::MakeCarriable(element);
+    return createData(element);
+}
+
+CTULibData* CTULibData::createData(juce::XmlElement& element)
+{
     if (element.hasTagName("Libraries") || element.hasTagName("Folder") || element.hasTagName("Library"))
         return new CTUListData(element);
     if (!element.hasTagName("Item"))
@@ -336,12 +341,11 @@ CTULibData* CTULibData::AdoptDataWithXml(std::unique_ptr<juce::XmlElement> eleme
 {
     if (element == nullptr)
         return nullptr;
-    CGRVXmlFile::MakeCarriable(*element);
     if (element->hasTagName("Libraries") || element->hasTagName("Folder") || element->hasTagName("Library"))
         return new CTUListData(std::move(element));
     if (element->hasTagName("Item") && element->getStringAttribute(kAttrType) == "Music")
         return new CTUSongData(std::move(element));
-    return CreateDataWithXml(*element);
+    return createData(*element);
 }
 
 CTUItemData* CTULibData::CreateAlias(CTULibData* node, const juce::Uuid& id)
