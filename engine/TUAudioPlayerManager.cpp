@@ -13,6 +13,7 @@
 #include "media/AudioRecorder.h"
 #include "media/RecordingConverter.h"
 #include "media/ReaderFactories.h"
+#include "platform/FileSystem.h"
 #include "platform/stretch/ElastiqueMCIf.h"
 #include "platform/vst/AudioEffect.h"
 
@@ -132,9 +133,13 @@ CTUAudioPlayerManager::CTUAudioPlayerManager()
     ClearPlayerBuffer();
     ClearNextPlayerInput(false);
 
-    // Recordings and converted files go there; what an earlier run left is
-    // of no use.
-    Tumbra::ResetPlayerTempFolder();
+    // Recordings and converted files go there. A take an earlier run left
+    // there (it ended in the middle of one) is brought into the recordings
+    // folder first; whatever else is left is of no use.
+    juce::Array<juce::File> notRecovered;
+    m_aRecoveredTakes = Tumbra::RecoverPlayerTempFolder(
+        juce::File(CTUUtilities::GetMyRecordingsFolderPath(false)), &notRecovered);
+    Tumbra::ResetPlayerTempFolder(notRecovered);
 
     CTUAudioRecorder::SetCommandFunction(&CTUAudioPlayerManager::InvokeRecorderCommand);
 
@@ -1381,6 +1386,13 @@ void CTUAudioPlayerManager::StandByRecording(bool)
                                               kChannels, kCaptureMaxMinutes);
         if (recorder != nullptr)
         {
+            // Heard on the recorder's writer thread, at once: the user learns
+            // while still playing that the take is not being kept whole.
+            const juce::String name = juce::File(recorder->GetPath()).getFileName();
+            recorder->SetFailureListener([this, name](const juce::String& reason) {
+                if (auto* host = m_pHost.load())
+                    host->AlertRecordingNotSaved(name, reason);
+            });
             m_llRecordingDropped.store(0);
             m_pRecorder.store(recorder.release());
             SetRecordingStatus(1);
@@ -1435,8 +1447,18 @@ void CTUAudioPlayerManager::StopRecording()
     if (recorder == nullptr)
         return;
     const juce::File capture(recorder->GetPath());
-    recorder->Stop(); // the writer drains the ring first
+    // The writer drains the ring first. A capture the disk did not take
+    // whole is not converted on that disk now: it stays in the temporary
+    // folder, from where the next start recovers what it holds (the user
+    // was told when the write failed).
+    const bool whole = recorder->Finish();
     recorder.reset();
+    if (!whole)
+    {
+        m_bLastConversionSucceeded = false;
+        m_recordedFile = juce::File();
+        return;
+    }
     // An empty take clears the outcome as well: the last take's success
     // would otherwise stand for one that was not made.
     m_bLastConversionSucceeded = false;
@@ -1501,18 +1523,35 @@ void CTUAudioPlayerManager::CreateFileConverter(const juce::File& capture)
 
     const TUCaptureConversion outcome =
         TUConvertCapture(capture, format, bitRate, tags, name, Tumbra::PlayerTempFolder(), window);
+    if (outcome.failure.isNotEmpty() && outcome.result == juce::File())
+    {
+        // The capture stays in the temporary folder, from where the next
+        // start recovers it.
+        if (host != nullptr)
+            host->AlertRecordingNotSaved(outcome.failedFile.getFileName(), outcome.failure);
+        return;
+    }
     if (outcome.cancelled || outcome.result == juce::File())
         return;
 
     // The player's temporary folder is emptied at every start, so a take the
-    // library lists lives in the recordings folder.
+    // library lists lives in the recordings folder. A move that could not
+    // write it whole leaves it where it is (the next start recovers it) and
+    // says so: the framework's move called a copy cut short a success and
+    // deleted the take.
     juce::File take = outcome.result;
     const juce::File folder(CTUUtilities::GetMyRecordingsFolderPath(true));
     if (folder.isDirectory())
     {
         const juce::File target = FreeFileIn(folder, take);
-        if (take.moveFileTo(target))
-            take = target;
+        juce::String failure;
+        if (!platform::moveFileWhole(take, target, &failure))
+        {
+            if (host != nullptr)
+                host->AlertRecordingNotSaved(target.getFileName(), failure);
+            return;
+        }
+        take = target;
     }
     m_bLastConversionSucceeded = true;
     m_recordedFile = take;
@@ -1533,6 +1572,14 @@ bool CTUAudioPlayerManager::IsLastConversionSucceeded()
 {
     const juce::ScopedLock lock(sm_mCritical);
     return m_bLastConversionSucceeded;
+}
+
+juce::Array<juce::File> CTUAudioPlayerManager::TakeRecoveredTakes()
+{
+    const juce::ScopedLock lock(sm_mCritical);
+    juce::Array<juce::File> takes;
+    takes.swapWith(m_aRecoveredTakes);
+    return takes;
 }
 
 juce::File CTUAudioPlayerManager::GetRecordedFile()

@@ -96,6 +96,10 @@ public:
     // Whether a take's conversion may run behind the modal progress window
     // (a display and the message thread); otherwise it runs without one.
     virtual bool CanShowProgressWindow() { return false; }
+    // A take could not be written whole as the file (a full disk, a folder
+    // that refused it), for the reason; the capture or the converted file
+    // was kept where it was. From any thread; the alert must not be waited for.
+    virtual void AlertRecordingNotSaved(const juce::String& /*fileName*/, const juce::String& /*reason*/) {}
 };
 
 // The song player: plays the current song of the library behind the guitar.
@@ -273,6 +277,10 @@ public:
     // that file; and where in the song the take began.
     bool IsLastConversionSucceeded();
     juce::File GetRecordedFile();
+    // The takes an earlier run left cut short, saved into the recordings
+    // folder when this player was made; handed over once (message thread),
+    // for the library and the user to hear of.
+    juce::Array<juce::File> TakeRecoveredTakes();
     double GetRecordingStartPosition();
     // Frames of the mix the capture's ring had no room for, this take.
     long long GetRecordingDroppedFrames() const noexcept { return m_llRecordingDropped.load(); }
@@ -452,6 +460,7 @@ private:
     // Class lock.
     bool m_bLastConversionSucceeded = false;
     juce::File m_recordedFile;
+    juce::Array<juce::File> m_aRecoveredTakes;
     double m_dRecordingStartPosition = 0.0;
     bool m_bPreview = false;
     juce::Uuid m_previewSongId = juce::Uuid::null();

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <cctype>
+#include <cstdint>
 #include <string>
 
 namespace
@@ -154,4 +155,31 @@ juce::String CGRVTranslateString::removeSchemeFromURL(const juce::String& url)
         i += 2;
     }
     return juce::String::fromUTF8(decoded.data(), static_cast<int>(decoded.size()));
+}
+
+bool CGRVPath::IsFileNameCharacter(juce::juce_wchar c) noexcept
+{
+    const auto u = static_cast<std::uint32_t>(c);
+    return u >= 0x20 && u != 0x7F && !(u >= 0x80 && u < 0xA0) && c != '/' && c != '\\' && u <= 0x10FFFF
+           && !(u >= 0xD800 && u <= 0xDFFF) && u != 0xFFFE && u != 0xFFFF;
+}
+
+bool CGRVPath::IsFileNameStart(juce::juce_wchar c) noexcept
+{
+    return IsFileNameCharacter(c) && c != '~' && c != '.' && c != '-' && c != ' ';
+}
+
+juce::String CGRVPath::FileNameInFolder(const juce::String& name, const juce::String& fallback)
+{
+    juce::String result;
+    for (auto t = name.getCharPointer(); !t.isEmpty() && result.length() < kMaxFileNameLength;)
+    {
+        const auto c = t.getAndAdvance();
+        if (result.isEmpty() && !IsFileNameStart(c))
+            continue;
+        result += IsFileNameCharacter(c) ? c : juce::juce_wchar('_');
+    }
+    while (result.endsWithChar(' ') || result.endsWithChar('.'))
+        result = result.dropLastCharacters(1);
+    return result.isEmpty() ? fallback : result;
 }

@@ -36,6 +36,24 @@ public:
     // The most names GetUniqueNameByNumbering tries before it gives up and
     // returns an empty name (a folder can only be that full by mistake).
     static constexpr int kMaxNumberingAttempts = 1000000;
+
+    // Names of files made from what the user or a file calls a song or a
+    // program, and of downloads: such a name must stay one name inside its
+    // folder. The framework takes a name starting with "~" for a home folder
+    // (a name it cannot expand becomes relative to the current folder),
+    // "/" and "\\" make a path, "." makes a hidden or parent name, a leading
+    // "-" reads as an option to a program given the file, and a control
+    // character has no place in a name.
+    static constexpr int kMaxFileNameLength = 200;
+    // Whether the character may start such a name.
+    static bool IsFileNameStart(juce::juce_wchar c) noexcept;
+    // Whether the character may be in such a name at all.
+    static bool IsFileNameCharacter(juce::juce_wchar c) noexcept;
+    // The name made to stay in its folder: characters that may not be in a
+    // name become "_", the characters that may not start one are removed
+    // from its start, trailing blanks and dots go, and it is cut to
+    // kMaxFileNameLength characters; the fallback when nothing is left.
+    static juce::String FileNameInFolder(const juce::String& name, const juce::String& fallback);
 };
 
 class CGRVStringAssistance

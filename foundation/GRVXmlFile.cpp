@@ -220,6 +220,36 @@ std::unique_ptr<juce::XmlElement> parseWithExpat(const void* data, std::size_t s
     return root != nullptr ? std::move(root) : fail("the document has no root element");
 }
 
+bool isCarriableText(const juce::String& text)
+{
+    for (auto t = text.getCharPointer(); !t.isEmpty();)
+        if (!CGRVXmlFile::IsCarriable(t.getAndAdvance()))
+            return false;
+    return true;
+}
+
+// The framework writes every character outside its few plain ASCII ones as
+// a decimal character reference ("&#4;", "&#12354;"), and "&" itself as
+// "&amp;": so the written bytes hold a character XML cannot carry exactly
+// when one of their references names one. One pass over the bytes, where a
+// walk of the tree would cost far more on a large library.
+bool writesUncarriable(const char* bytes, std::size_t size)
+{
+    for (std::size_t i = 0; i + 2 < size; ++i)
+    {
+        if (bytes[i] != '&' || bytes[i + 1] != '#')
+            continue;
+        std::uint32_t code = 0;
+        std::size_t j = i + 2;
+        for (; j < size && bytes[j] >= '0' && bytes[j] <= '9' && code <= 0x10FFFF; ++j)
+            code = code * 10 + static_cast<std::uint32_t>(bytes[j] - '0');
+        if (!CGRVXmlFile::IsCarriable(static_cast<juce::juce_wchar>(code)))
+            return true;
+        i = j;
+    }
+    return false;
+}
+
 juce::String errnoText()
 {
     return juce::String::fromUTF8(std::strerror(errno));
@@ -237,7 +267,10 @@ bool writeAll(int descriptor, const char* data, std::size_t size)
             return false;
         }
         if (written == 0)
+        {
+            errno = ENOSPC;
             return false;
+        }
         data += written;
         size -= static_cast<std::size_t>(written);
     }
@@ -266,8 +299,61 @@ juce::MemoryBlock CGRVXmlFile::WithCrLfLineEnds(const void* data, std::size_t si
     return out.getMemoryBlock();
 }
 
+bool CGRVXmlFile::IsCarriable(juce::juce_wchar c) noexcept
+{
+    const auto u = static_cast<std::uint32_t>(c);
+    if (u < 0x20)
+        return u == 0x09 || u == 0x0A || u == 0x0D;
+    if (u >= 0xD800 && u <= 0xDFFF)
+        return false;
+    return u != 0xFFFE && u != 0xFFFF && u <= 0x10FFFF;
+}
+
+juce::String CGRVXmlFile::CarriableText(const juce::String& text)
+{
+    if (isCarriableText(text))
+        return text;
+    juce::String kept;
+    kept.preallocateBytes(text.getNumBytesAsUTF8());
+    for (auto t = text.getCharPointer(); !t.isEmpty();)
+    {
+        const auto c = t.getAndAdvance();
+        if (IsCarriable(c))
+            kept += c;
+    }
+    return kept;
+}
+
+bool CGRVXmlFile::MakeCarriable(juce::XmlElement& root)
+{
+    bool changed = false;
+    if (root.isTextElement())
+    {
+        const auto text = root.getText();
+        if (!isCarriableText(text))
+        {
+            root.setText(CarriableText(text));
+            changed = true;
+        }
+        return changed;
+    }
+    for (int i = 0; i < root.getNumAttributes(); ++i)
+    {
+        const auto value = root.getAttributeValue(i);
+        if (!isCarriableText(value))
+        {
+            root.setAttribute(root.getAttributeName(i), CarriableText(value));
+            changed = true;
+        }
+    }
+    for (auto* child : root.getChildIterator())
+        changed = MakeCarriable(*child) || changed;
+    return changed;
+}
+
 juce::MemoryBlock CGRVXmlFile::Serialise(const juce::XmlElement& root)
 {
+
     juce::XmlElement::TextFormat format;
     format.customEncoding = "UTF-8";
     format.lineWrapLength = 60;
@@ -277,40 +363,59 @@ juce::MemoryBlock CGRVXmlFile::Serialise(const juce::XmlElement& root)
     // text content as they are.
     juce::MemoryOutputStream out;
     root.writeTo(out, format);
+    // The last guard: whatever reached the tree unfiltered is not written in
+    // a form that makes the whole file unreadable at the next start.
+    if (writesUncarriable(static_cast<const char*>(out.getData()), out.getDataSize()))
+    {
+        juce::XmlElement carriable(root);
+        MakeCarriable(carriable);
+        return Serialise(carriable);
+    }
     return WithCrLfLineEnds(out.getData(), out.getDataSize());
 }
 
-bool CGRVXmlFile::Write(const juce::XmlElement& root, const juce::File& file)
+bool CGRVXmlFile::Write(const juce::XmlElement& root, const juce::File& file, juce::String* error)
 {
     if (file == juce::File())
-        return false;
+        return WriteBytes(nullptr, 0, file, error);
     const auto bytes = Serialise(root);
-    return WriteBytes(bytes.getData(), bytes.getSize(), file);
+    return WriteBytes(bytes.getData(), bytes.getSize(), file, error);
 }
 
-bool CGRVXmlFile::WriteBytes(const void* data, std::size_t size, const juce::File& file)
+bool CGRVXmlFile::WriteBytes(const void* data, std::size_t size, const juce::File& file, juce::String* error)
 {
-    if (file == juce::File())
+    const auto fail = [error](int errorNumber) {
+        if (error != nullptr)
+            *error = juce::String::fromUTF8(std::strerror(errorNumber != 0 ? errorNumber : EIO));
         return false;
+    };
+    if (file == juce::File())
+        return fail(ENOENT);
     auto pattern = (file.getFullPathName() + kTemporaryInfix + "XXXXXX").toStdString();
     const int descriptor = ::mkstemp(pattern.data());
     if (descriptor < 0)
-        return false;
+        return fail(errno);
 
     // A file that is replaced keeps its permissions; a new one is readable by
     // every program of the family.
     struct stat existing {};
     const auto mode = ::stat(file.getFullPathName().toRawUTF8(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
 
-    bool ok = ::fchmod(descriptor, mode) == 0;
-    ok = ok && writeAll(descriptor, static_cast<const char*>(data), size);
-    ok = ok && ::fsync(descriptor) == 0;
-    ok = (::close(descriptor) == 0) && ok;
-    ok = ok && std::rename(pattern.c_str(), file.getFullPathName().toRawUTF8()) == 0;
+    int reason = 0;
+    const auto step = [&reason](bool done) {
+        if (!done && reason == 0)
+            reason = errno != 0 ? errno : EIO;
+        return done;
+    };
+    bool ok = step(::fchmod(descriptor, mode) == 0);
+    ok = ok && step(writeAll(descriptor, static_cast<const char*>(data), size));
+    ok = ok && step(::fsync(descriptor) == 0);
+    ok = step(::close(descriptor) == 0) && ok;
+    ok = ok && step(std::rename(pattern.c_str(), file.getFullPathName().toRawUTF8()) == 0);
     if (!ok)
     {
         ::unlink(pattern.c_str());
-        return false;
+        return fail(reason);
     }
 
     // The rename itself reaches the disk with the folder; should that fail

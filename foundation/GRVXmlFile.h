@@ -20,7 +20,9 @@
 // the caller's maxBytes. Processing instructions and comments are dropped;
 // text that is only white space is dropped, as the framework's parser does.
 //
-// Writing: the framework's writer with the declaration "UTF-8", no document
+// Writing: characters XML 1.0 cannot carry (see IsCarriable) are dropped
+// from every attribute value and text first, so that no file written here is
+// one the reader refuses; then the framework's writer with the declaration "UTF-8", no document
 // type, a line width of 60, no byte-order mark, and CR LF as the only line
 // end (other programs of the family read these files and expect nothing
 // else), saved through a temporary file beside the target that is renamed
@@ -35,18 +37,35 @@ public:
     // The suffix of a file moved aside because it did not parse.
     static constexpr const char* kUnreadableSuffix = ".unreadable";
 
-    // The document's bytes for the tree.
+    // Whether XML 1.0 can carry the character in a document at all: tab, LF,
+    // CR and U+0020 to U+10FFFF but for the surrogates, U+FFFE and U+FFFF.
+    // The framework writes the others as character references, which the
+    // reader (and every conforming one) refuses.
+    static bool IsCarriable(juce::juce_wchar c) noexcept;
+
+    // The text without the characters XML 1.0 cannot carry. Text that comes
+    // into a document from outside (tags, names, typed or downloaded text)
+    // goes through this where it enters, so what the user sees is what is kept.
+    static juce::String CarriableText(const juce::String& text);
+
+    // CarriableText on every attribute value and text of the tree, in place;
+    // true when anything was dropped.
+    static bool MakeCarriable(juce::XmlElement& root);
+
+    // The document's bytes for the tree, without the characters XML 1.0
+    // cannot carry (the tree itself is left as it is).
     static juce::MemoryBlock Serialise(const juce::XmlElement& root);
 
     // Writes the document through a temporary file, as WriteBytes does.
-    // False when the file could not be written; the old one then stays as it
-    // was, byte for byte.
-    static bool Write(const juce::XmlElement& root, const juce::File& file);
+    // False when the file could not be written, with the system's reason in
+    // error; the old one then stays as it was, byte for byte.
+    static bool Write(const juce::XmlElement& root, const juce::File& file, juce::String* error = nullptr);
 
     // Writes the bytes to "<file>.tmp-XXXXXX" beside the file, with every
     // write, the flush to disk and the close checked, then renames it over
     // the file. On any failure the temporary is removed and false returned.
-    static bool WriteBytes(const void* data, std::size_t size, const juce::File& file);
+    static bool WriteBytes(const void* data, std::size_t size, const juce::File& file,
+                           juce::String* error = nullptr);
 
     // Removes the temporaries a save of the file left behind when the program
     // died in the middle of it.

@@ -3,6 +3,7 @@
 #include "app/core/TimeConverter.h"
 #include "foundation/GRVNumberText.h"
 #include "foundation/GRVResource.h"
+#include "foundation/GRVXmlFile.h"
 #include "library/TUGuidManager.h"
 
 #include <algorithm>
@@ -156,6 +157,7 @@ bool CTULibData::ReplaceXml(const juce::XmlElement& element)
     if (!IsOriginal())
         return false;
     auto copy = std::make_unique<juce::XmlElement>(element);
+    CGRVXmlFile::MakeCarriable(*copy);
     copy->setAttribute(kAttrID, Tumbra::IdentifierToText(m_id));
     copy->setAttribute(kAttrOriginalID, Tumbra::IdentifierToText(m_originalID));
     m_pXml = std::move(copy);
@@ -191,7 +193,7 @@ juce::String CTULibData::GetName(bool localized) const
 void CTULibData::SetName(const juce::String& name)
 {
     if (auto* xml = GetXml())
-        xml->setAttribute(kAttrName, name);
+        xml->setAttribute(kAttrName, CGRVXmlFile::CarriableText(name));
 }
 
 CTULibData* CTULibData::GetChild(int index) const
@@ -337,6 +339,14 @@ void CTULibData::SetProgramItemCreators(ItemCreator guitarProgram, ItemCreator q
 
 CTULibData* CTULibData::CreateDataWithXml(juce::XmlElement& element)
 {
+    // Every new node enters the model here: a name or tag XML cannot carry
+    // would otherwise make the next saved library unreadable as a whole.
+    CGRVXmlFile::MakeCarriable(element);
+    return createData(element);
+}
+
+CTULibData* CTULibData::createData(juce::XmlElement& element)
+{
     if (element.hasTagName("Libraries") || element.hasTagName("Folder") || element.hasTagName("Library"))
         return new CTUListData(element);
     if (!element.hasTagName("Item"))
@@ -364,7 +374,7 @@ CTULibData* CTULibData::AdoptDataWithXml(std::unique_ptr<juce::XmlElement> eleme
         return new CTUListData(std::move(element));
     if (element->hasTagName("Item") && element->getStringAttribute(kAttrType) == "Music")
         return new CTUSongData(std::move(element));
-    return CreateDataWithXml(*element);
+    return createData(*element);
 }
 
 CTUItemData* CTULibData::CreateAlias(CTULibData* node, const juce::Uuid& id)

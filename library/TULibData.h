@@ -94,8 +94,11 @@ public:
     // for anything else. An item of Type "GRem" is first renamed "QXR" in the
     // caller's element. The caller owns the new node.
     static CTULibData* CreateDataWithXml(juce::XmlElement& element);
+    // New text that XML cannot carry is dropped from the element first.
     // The same for an element the new node takes over instead of copying
-    // (a program item a registered creator makes still copies it).
+    // (a program item a registered creator makes still copies it): for a
+    // library as read, whose text the reader has already vouched for, so
+    // nothing is filtered.
     static CTULibData* AdoptDataWithXml(std::unique_ptr<juce::XmlElement> element);
     // A new alias of the node (of its original when the node is an alias)
     // with the identifier, or a new one when it is null; null when the node
@@ -121,6 +124,8 @@ protected:
     explicit CTULibData(std::unique_ptr<juce::XmlElement> element);
 
 private:
+    // CreateDataWithXml without the filter.
+    static CTULibData* createData(juce::XmlElement& element);
     bool IsAncestorOrSelf(const CTULibData* node) const;
     int IndexOfChild(const CTULibData* node) const;
     void DetachChildAt(std::size_t index);

@@ -934,7 +934,7 @@ bool CTULibraryManager::UpdateSongAttributes(juce::XmlElement& element)
         return false;
     for (const char* name : kSongAttributes)
     {
-        const juce::String value = song->GetMetaDataAsString(juce::String(name));
+        const juce::String value = CGRVXmlFile::CarriableText(song->GetMetaDataAsString(juce::String(name)));
         if (value.isNotEmpty())
             element.setAttribute(name, value);
         else
@@ -1096,17 +1096,22 @@ auto readLibraryFile(const juce::File& file, long)
 
 // Keeps a library file that does not parse beside it, so that the next save
 // cannot destroy what the user may still recover.
-void keepDamagedFile(const juce::File& file)
+juce::File keepDamagedFile(const juce::File& file)
 {
     juce::File target(file.getFullPathName() + ".damaged");
     for (int n = 2; target.exists(); ++n)
         target = juce::File(file.getFullPathName() + ".damaged." + juce::String(n));
-    file.moveFileTo(target);
+    return file.moveFileTo(target) ? target : juce::File();
 }
 } // namespace
 
 int CTULibraryManager::LoadLibrary()
 {
+    // A save killed half-way leaves its temporary beside the file; no save
+    // runs while the library loads.
+    for (const auto& path : { getIIILibraryFilePath(), getIIILibraryCacheFilePath(), GetLibraryCacheFilePath() })
+        CGRVXmlFile::RemoveStaleTemporaries(juce::File(path));
+    m_keptAside = juce::File();
     int result = LoadedFromCache;
     std::unique_ptr<juce::XmlElement> document = readLibraryFile(juce::File(getIIILibraryCacheFilePath()), 0);
     if (document == nullptr)
@@ -1125,7 +1130,7 @@ int CTULibraryManager::LoadLibrary()
             if (document != nullptr)
                 result = candidateResult;
             else if (path == getIIILibraryFilePath())
-                keepDamagedFile(file);
+                m_keptAside = keepDamagedFile(file);
             break;
         }
         if (document == nullptr)
@@ -1261,7 +1266,7 @@ void CTULibraryManager::CreateXmlFromDataTree(CTULibData* node, juce::XmlElement
     parentElement->addChildElement(elementOfTree(node));
 }
 
-bool CTULibraryManager::Save(const juce::String& path)
+bool CTULibraryManager::Save(const juce::String& path, juce::String* error)
 {
     const juce::ScopedLock lock(sm_mCritical);
     Notify([&](CTULibraryListener& l) { l.OnTULibraryAboutToSave(this); });
@@ -1275,7 +1280,7 @@ bool CTULibraryManager::Save(const juce::String& path)
     }
     if (auto* libraries = document.getChildByName(kTagLibraries))
         libraries->removeAttribute("RequirePresets");
-    return CGRVXmlFile::Write(document, juce::File(path));
+    return CGRVXmlFile::Write(document, juce::File(path), error);
 }
 
 void CTULibraryManager::RestoreSettingsFromPreferences()

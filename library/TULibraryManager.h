@@ -212,13 +212,17 @@ public:
     void CreateDataTreeFromXml(juce::XmlElement& element, CTULibData* parent);
     CTULibData* FindData(const juce::String& idText, CTULibData* start = nullptr) const;
     // Writes the library through a temporary file renamed over the target;
-    // false, with the old file untouched, when that failed.
-    bool Save(const juce::String& path);
+    // false, with the old file untouched and the system's reason in error,
+    // when that failed.
+    bool Save(const juce::String& path, juce::String* error = nullptr);
     void CreateXmlFromDataTree(CTULibData* node, juce::XmlElement* parentElement) const;
     void CheckLibrary();
     void RestoreSettingsFromPreferences();
     void SaveSettingsIntoPreferences();
     const juce::String& GetFileVersion() const noexcept { return m_sFileVersion; }
+    // The library file the last load could not read and kept aside (the
+    // library then started from the template); none when it read.
+    const juce::File& GetFileKeptAside() const noexcept { return m_keptAside; }
 
     static juce::String GetLibraryFilePath(bool second);
     static juce::String getIIILibraryFilePath();
@@ -262,6 +266,7 @@ private:
     CTULibData* m_pActiveSourceList = nullptr;
     CTUItemData* m_pSelectedItem = nullptr;
     juce::String m_sFileVersion;
+    juce::File m_keptAside;
     bool m_bRequirePresets = false;
     // The originals of the tree being loaded, by the text of their "ID".
     std::unordered_map<juce::String, CTULibData*> m_loadIndex;

@@ -49,8 +49,8 @@ void CAiffFileWrite::WriteHeader()
 void CAiffFileWrite::Sink(void* context, const unsigned char* bytes, unsigned count)
 {
     auto& self = *static_cast<CAiffFileWrite*>(context);
-    self.Write(bytes, count);
-    self.m_llDataEnd += count;
+    // The header counts only what reached the file.
+    self.m_llDataEnd += self.Write(bytes, count);
 }
 
 void CAiffFileWrite::FlushBuffer() { m_Buffer.Flush(&CAiffFileWrite::Sink, this); }

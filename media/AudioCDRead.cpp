@@ -80,6 +80,7 @@ void CAudioCDReadBase::ExtractData(long long start, long long end)
     m_llRangeEnd = e > s ? m_llDiscStart + e : m_llDiscEnd;
     RebuildMarkers();
     m_llBlockStart = 0;
+    m_bReadFailed = false;
     ResetBlock();
 }
 
@@ -109,8 +110,12 @@ unsigned CAudioCDReadBase::ReadAudioData(int** planes, unsigned frames, unsigned
         m_uiBlockLength = static_cast<unsigned>(
             std::min<long long>(kSectorFrames, GetNumSamples() - GetCurSamplePosition()));
         m_uiBlockIndex = 0;
-        m_pCD->read(sector, 2, m_llRangeStart + m_llBlockStart, static_cast<int>(m_uiBlockLength),
-                    FillLeftoverChannels());
+        // A block of no frames (the step past a block's end) reads nothing
+        // and is no failure.
+        if (!m_pCD->read(sector, 2, m_llRangeStart + m_llBlockStart, static_cast<int>(m_uiBlockLength),
+                         FillLeftoverChannels())
+            && m_uiBlockLength > 0)
+            m_bReadFailed = true;
     }
 }
 

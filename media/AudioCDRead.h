@@ -45,6 +45,10 @@ public:
 
     // The disc reader's sector reads since it was opened (0 when closed).
     unsigned long long GetSectorReadCount() const;
+    // Whether a sector of the range could not be read since the range was
+    // chosen (ExtractData): those frames came out as silence, so what was
+    // read is not the whole track.
+    bool HasReadFailed() const noexcept { return m_bReadFailed; }
 
 protected:
     void CloseDisc();
@@ -55,6 +59,7 @@ protected:
     virtual bool FillLeftoverChannels() const = 0;
 
     std::unique_ptr<platform::cd::AudioCDReader> m_pCD;
+    bool m_bReadFailed = false;
     long long m_llDiscStart = 0;
     long long m_llDiscEnd = 0;
     long long m_llRangeStart = 0;

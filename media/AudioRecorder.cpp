@@ -6,6 +6,7 @@
 #include "media/WavFileWrite.h"
 #include "platform/codec/AacFileEncoder.h"
 
+
 #include <algorithm>
 #include <limits>
 
@@ -68,6 +69,30 @@ void CTUAudioRecorder::Start()
 void CTUAudioRecorder::Stop()
 {
     StopWriter();
+}
+
+bool CTUAudioRecorder::Finish()
+{
+    StopWriter();
+    if (!m_bClosed)
+    {
+        m_bClosed = true;
+        CloseFile();
+    }
+    return GetFailure().isEmpty();
+}
+
+juce::String CTUAudioRecorder::GetFailure() const
+{
+    const juce::ScopedLock lock(m_mFailureLock);
+    return m_sFailure;
+}
+
+void CTUAudioRecorder::NoteFailure(const juce::String& reason)
+{
+    const juce::ScopedLock lock(m_mFailureLock);
+    if (m_sFailure.isEmpty())
+        m_sFailure = reason.isNotEmpty() ? reason : juce::String("write failed");
 }
 
 void CTUAudioRecorder::StopWriter()
@@ -147,11 +172,18 @@ void CTUAudioRecorder::WriteUntilStopped()
             continue;
         }
         if (!TakeAndWrite(kBlockFrames))
-            return;
+            return ReportFailure();
     }
     for (int n; (n = std::min(m_iFill.load(std::memory_order_acquire), kBlockFrames)) > 0;)
         if (!TakeAndWrite(n))
-            return;
+            return ReportFailure();
+}
+
+void CTUAudioRecorder::ReportFailure()
+{
+    NoteFailure({});
+    if (m_onFailure)
+        m_onFailure(GetFailure());
 }
 
 CTURawPcmAudioRecorder::CTURawPcmAudioRecorder(const juce::String& path, double sampleRate, int channels,
@@ -170,9 +202,17 @@ CTURawPcmAudioRecorder::CTURawPcmAudioRecorder(const juce::String& path, double 
 
 CTURawPcmAudioRecorder::~CTURawPcmAudioRecorder()
 {
-    StopWriter();
-    if (m_pStream != nullptr)
-        m_pStream->flush();
+    Finish();
+}
+
+void CTURawPcmAudioRecorder::CloseFile()
+{
+    if (m_pStream == nullptr)
+        return;
+    m_pStream->flush();
+    if (m_pStream->getStatus().failed())
+        NoteFailure(m_pStream->getStatus().getErrorMessage());
+    m_pStream.reset();
 }
 
 bool CTURawPcmAudioRecorder::Write(float** planes, int frames)
@@ -183,9 +223,13 @@ bool CTURawPcmAudioRecorder::Write(float** planes, int frames)
         for (int c = 0; c < channels; ++c)
             *out++ = juce::ByteOrder::swapIfBigEndian(static_cast<std::uint16_t>(ToCaptureSample(planes[c][i])));
     const auto bytes = static_cast<std::size_t>(frames * channels) * sizeof(std::uint16_t);
-    // A refused write is not fatal to a capture: the count still advances so
-    // that the header stays consistent with the frames the recording took.
-    m_pStream->write(m_aInterleaved.data(), bytes);
+    // The count follows what the file took, so that a header written at the
+    // end never claims data the disk refused.
+    if (!m_pStream->write(m_aInterleaved.data(), bytes))
+    {
+        NoteFailure(m_pStream->getStatus().failed() ? m_pStream->getStatus().getErrorMessage() : juce::String());
+        return false;
+    }
     m_uiDataBytes += static_cast<std::uint32_t>(bytes);
     return true;
 }
@@ -199,14 +243,26 @@ CTUWavAudioRecorder::CTUWavAudioRecorder(const juce::String& path, double sample
 
 CTUWavAudioRecorder::~CTUWavAudioRecorder()
 {
-    StopWriter();
-    if (m_pStream == nullptr)
-        return;
-    m_pStream->setPosition(4);
-    m_pStream->writeInt(static_cast<int>(m_uiDataBytes + 36));
-    m_pStream->setPosition(40);
-    m_pStream->writeInt(static_cast<int>(m_uiDataBytes));
-    m_pStream->flush();
+    Finish();
+}
+
+void CTUWavAudioRecorder::CloseFile()
+{
+    if (m_pStream != nullptr)
+    {
+        // After a refused write the stream's buffer may have counted bytes
+        // the disk never took: the header claims only what the file holds.
+        m_pStream->flush();
+        if (m_pStream->getStatus().failed())
+            NoteFailure(m_pStream->getStatus().getErrorMessage());
+        const auto held = std::max<juce::int64>(0, juce::File(GetPath()).getSize() - kHeaderBytes);
+        const auto data = static_cast<std::uint32_t>(std::min<juce::int64>(m_uiDataBytes, held));
+        m_pStream->setPosition(4);
+        m_pStream->writeInt(static_cast<int>(data + 36));
+        m_pStream->setPosition(40);
+        m_pStream->writeInt(static_cast<int>(data));
+    }
+    CTURawPcmAudioRecorder::CloseFile();
 }
 
 void CTUWavAudioRecorder::CreateHeader()
@@ -240,7 +296,16 @@ CTUPcmAudioRecorder::CTUPcmAudioRecorder(const juce::String& formatWord, const j
 
 CTUPcmAudioRecorder::~CTUPcmAudioRecorder()
 {
-    StopWriter();
+    Finish();
+}
+
+void CTUPcmAudioRecorder::CloseFile()
+{
+    if (m_pWriter == nullptr)
+        return;
+    m_pWriter->CloseFile();
+    if (!m_pWriter->GetWriteFailure().empty())
+        NoteFailure(juce::String::fromUTF8(m_pWriter->GetWriteFailure().c_str()));
     m_pWriter.reset();
 }
 
@@ -255,8 +320,10 @@ void CTUPcmAudioRecorder::OpenWriter(std::unique_ptr<CAudioFileWriteBase> writer
 
 bool CTUPcmAudioRecorder::Write(float** planes, int frames)
 {
-    m_pWriter->WriteAudioData(planes, static_cast<unsigned>(frames));
-    return true;
+    const unsigned written = m_pWriter->WriteAudioData(planes, static_cast<unsigned>(frames));
+    if (!m_pWriter->GetWriteFailure().empty())
+        NoteFailure(juce::String::fromUTF8(m_pWriter->GetWriteFailure().c_str()));
+    return written == static_cast<unsigned>(frames) && m_pWriter->GetWriteFailure().empty();
 }
 
 CTUMp3AudioRecorder::CTUMp3AudioRecorder(const juce::String& path, double sampleRate, int channels, int maxMinutes)
@@ -270,8 +337,7 @@ CTUMp3AudioRecorder::CTUMp3AudioRecorder(const juce::String& path, double sample
 CTUMp3AudioRecorder::~CTUMp3AudioRecorder()
 {
     // The encoder runs as the writer closes, on the destroying thread.
-    StopWriter();
-    m_pWriter.reset();
+    Finish();
 }
 
 CTUCAAudioRecorder::CTUCAAudioRecorder(const juce::String& path, double sampleRate, int channels, int maxMinutes)
@@ -282,13 +348,22 @@ CTUCAAudioRecorder::CTUCAAudioRecorder(const juce::String& path, double sampleRa
 
 CTUCAAudioRecorder::~CTUCAAudioRecorder()
 {
-    StopWriter();
+    Finish();
+}
+
+void CTUCAAudioRecorder::CloseFile()
+{
+    if (m_pEncoder != nullptr && !m_pEncoder->finish())
+        NoteFailure(juce::String::fromUTF8(m_pEncoder->failure().c_str()));
     m_pEncoder.reset();
 }
 
 bool CTUCAAudioRecorder::Write(float** planes, int frames)
 {
-    return m_pEncoder->write(planes, frames);
+    if (m_pEncoder->write(planes, frames))
+        return true;
+    NoteFailure(juce::String::fromUTF8(m_pEncoder->failure().c_str()));
+    return false;
 }
 
 std::unique_ptr<CTUAudioRecorder> TUCreateAudioRecorder(const juce::String& formatWord, const juce::String& path,

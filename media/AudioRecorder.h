@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,11 @@ class AacFileEncoder;
 //
 // The owner starts the recorder, makes sure no Push runs once it calls Stop,
 // and then destroys it; destruction finishes the file. One recording each.
+//
+// A file that refuses data (a full disk) ends the writer: the failure
+// listener hears of it at once, on the writer thread (never on the
+// producer's, which may be the audio callback), and Finish then says the
+// file is not whole.
 class CTUAudioRecorder : public juce::Thread
 {
 public:
@@ -42,9 +48,20 @@ public:
 
     virtual bool IsSuccessfullyCreated() = 0;
 
+    // Called once, on the writer thread, with the system's reason when the
+    // file refuses data. Set before Start.
+    using FailureListener = std::function<void(const juce::String& reason)>;
+    void SetFailureListener(FailureListener listener) { m_onFailure = std::move(listener); }
+
     void Start();
     // Tells the writer to end and waits until it has drained the ring.
     void Stop();
+    // Stops the writer and finishes the file (once; destruction does it
+    // otherwise). False when a write, the finishing or the close failed:
+    // the file then does not hold the whole recording.
+    bool Finish();
+    // Why the file is not whole; empty while it is. Complete after Finish.
+    juce::String GetFailure() const;
 
     // Copies up to frames frames of the channel planes into the ring and
     // returns how many it took: never more than the free room, and never
@@ -69,14 +86,21 @@ protected:
     // free to change). False when the file refused them: the writer thread
     // then ends, and the file keeps what was written before.
     virtual bool Write(float** planes, int frames) = 0;
+    // Finishes the file (headers, the encoder, the flush); Finish calls it
+    // once, after the writer has ended. Failures go to NoteFailure.
+    virtual void CloseFile() = 0;
 
-    // Ends the writer thread; every concrete recorder calls it first in its
-    // destructor, before it finishes its file.
+    // Ends the writer thread; every concrete recorder calls Finish first in
+    // its destructor.
     void StopWriter();
+    // The file failed for the reason; the first reason is kept.
+    void NoteFailure(const juce::String& reason);
 
 private:
     void run() override;
     void WriteUntilStopped();
+    // The writer's end on a refused write: the failure is told at once.
+    void ReportFailure();
     // Moves the oldest frames into the block buffers; false when Write failed.
     bool TakeAndWrite(int frames);
 
@@ -100,6 +124,10 @@ private:
 
     std::vector<std::vector<float>> m_aBlocks;
     std::vector<float*> m_aBlockPlanes;
+    FailureListener m_onFailure;
+    bool m_bClosed = false;
+    mutable juce::CriticalSection m_mFailureLock;
+    juce::String m_sFailure;
 };
 
 // Headerless interleaved 16-bit little-endian PCM: the capture format.
@@ -115,6 +143,7 @@ public:
 
 protected:
     bool Write(float** planes, int frames) override;
+    void CloseFile() override;
 
     std::unique_ptr<juce::FileOutputStream> m_pStream;
     std::uint32_t m_uiDataBytes = 0;
@@ -133,6 +162,9 @@ public:
     CTUWavAudioRecorder(const juce::String& path, double sampleRate, int channels, int maxMinutes);
     ~CTUWavAudioRecorder() override;
 
+protected:
+    void CloseFile() override;
+
 private:
     void CreateHeader();
 };
@@ -150,6 +182,7 @@ public:
 
 protected:
     bool Write(float** planes, int frames) override;
+    void CloseFile() override;
     // Opens the writer on the path, or drops it when that fails.
     void OpenWriter(std::unique_ptr<CAudioFileWriteBase> writer, int option);
 
@@ -176,6 +209,7 @@ public:
 
 protected:
     bool Write(float** planes, int frames) override;
+    void CloseFile() override;
 
 private:
     std::unique_ptr<platform::codec::AacFileEncoder> m_pEncoder;

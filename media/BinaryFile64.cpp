@@ -53,6 +53,7 @@ int CBinaryFile64Base::Open(const wchar_t* path)
         m_bOwnsFd = false;
         return m_iFd;
     }
+    m_sWriteFailure.clear();
     m_sPath = path;
     m_iFd = platform::openRegularFile(GetFilePath().c_str(), m_bWrite);
     m_bOwnsFd = m_iFd != -1;
@@ -77,7 +78,15 @@ int CBinaryFile64Base::Close()
 {
     int result = 0;
     if (m_iFd != -1 && m_bOwnsFd)
+    {
+        // A written file is only whole once the disk has it: a full disk or
+        // a failing device may show only here.
+        if (m_bWrite && ::fsync(m_iFd) != 0 && errno != EINVAL && errno != EROFS)
+            NoteWriteFailure(std::strerror(errno));
         result = ::close(m_iFd);
+        if (m_bWrite && result != 0)
+            NoteWriteFailure(std::strerror(errno));
+    }
     m_iFd = -1;
     m_bOwnsFd = false;
     m_sPath.clear();
@@ -101,11 +110,29 @@ unsigned CBinaryFile64Base::Write(const void* data, unsigned count)
 {
     if (m_iFd == -1 || data == nullptr || count == 0)
         return 0;
-    ssize_t written;
-    do
-        written = ::write(m_iFd, data, count);
-    while (written < 0 && errno == EINTR);
-    return written < 0 ? 0u : static_cast<unsigned>(written);
+    // A short write is followed by the rest; what the system refuses is
+    // remembered, so that no caller takes a cut file for a whole one.
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    unsigned done = 0;
+    while (done < count)
+    {
+        const ssize_t written = ::write(m_iFd, bytes + done, count - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+        {
+            NoteWriteFailure(written < 0 ? std::strerror(errno) : std::strerror(ENOSPC));
+            break;
+        }
+        done += static_cast<unsigned>(written);
+    }
+    return done;
+}
+
+void CBinaryFile64Base::NoteWriteFailure(const std::string& reason)
+{
+    if (m_sWriteFailure.empty())
+        m_sWriteFailure = reason.empty() ? std::string("write failed") : reason;
 }
 
 long long CBinaryFile64Base::Seek(long long offset, int whence)

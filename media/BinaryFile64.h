@@ -44,7 +44,18 @@ public:
     // (writing); closing such a file leaves the process's stream open.
     virtual int Open(const wchar_t* path);
 
+    // For a file opened for writing: why a write, the flush to disk or the
+    // close failed since it was opened (the system's reason for the first
+    // failure); empty while every byte reached the file. Kept after Close,
+    // so a caller asks once the file is finished.
+    const std::string& GetWriteFailure() const { return m_sWriteFailure; }
+
+protected:
+    // Records the first failure of the file being written.
+    void NoteWriteFailure(const std::string& reason);
+
 private:
+    std::string m_sWriteFailure;
     int m_iFd = -1;
     bool m_bOwnsFd = false;
     CCriticalSection m_mLock;

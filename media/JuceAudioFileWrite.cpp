@@ -134,7 +134,7 @@ int CJuceAudioFileWriteBase::OpenFile(const wchar_t* path, unsigned sampleRate, 
         CloseFile();
         return 2;
     }
-    stream.release(); // the writer owns it now
+    m_pStream = stream.release(); // the writer owns it now
     m_sPath = widePath;
     return 0;
 }
@@ -142,6 +142,7 @@ int CJuceAudioFileWriteBase::OpenFile(const wchar_t* path, unsigned sampleRate, 
 void CJuceAudioFileWriteBase::CloseFile()
 {
     m_pWriter.reset();
+    m_pStream = nullptr;
     if (!m_bFormatIsMember)
         delete m_pFormat;
     m_pFormat = nullptr;
@@ -190,7 +191,11 @@ unsigned CJuceAudioFileWriteBase::WriteAudioData(int** planes, unsigned frames)
     if (m_pWriter == nullptr || planes == nullptr || frames > static_cast<unsigned>(std::numeric_limits<int>::max()))
         return 0;
     if (!m_pWriter->write(const_cast<const int**>(planes), static_cast<int>(frames)))
+    {
+        const auto status = m_pStream != nullptr ? m_pStream->getStatus() : juce::Result::ok();
+        NoteWriteFailure(status.failed() ? status.getErrorMessage().toStdString() : std::string());
         return 0;
+    }
     m_llSamplePosition += frames;
     return frames;
 }

@@ -55,6 +55,8 @@ private:
     juce::AudioFormat* m_pFormat = nullptr;
     bool m_bFormatIsMember = false;
     std::unique_ptr<juce::AudioFormatWriter> m_pWriter;
+    // The writer's stream on the target, for the reason of a failed write.
+    juce::FileOutputStream* m_pStream = nullptr;
     long long m_llSamplePosition = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "media/RecordingConverter.h"
 
 #include "app/core/TUUtilities.h"
+#include "foundation/GRVPath.h"
 #include "foundation/GRVResource.h"
 #include "media/AiffFileWrite.h"
 #include "media/JuceAudioFileWrite.h"
@@ -128,6 +129,8 @@ CTUAudioFileConverter::~CTUAudioFileConverter()
     // The take goes only when it is no longer needed: the user threw it away,
     // or the destination now holds it.
     const juce::File destination(m_sDestinationPath);
+    if (m_bWriteFailed && juce::File::isAbsolutePath(m_sDestinationPath))
+        destination.deleteFile();
     const bool kept = !m_bWriteFailed && destination.existsAsFile() && destination.getSize() > 0;
     if (m_bDeleteSource && (m_bCancelled || kept) && juce::File::isAbsolutePath(m_sSourcePath))
         juce::File(m_sSourcePath).deleteFile();
@@ -143,6 +146,13 @@ void CTUAudioFileConverter::Finish()
     while (m_pRunning.load() != nullptr && m_pRunning.load() != juce::Thread::getCurrentThread())
         juce::Thread::sleep(1);
     CloseWriter();
+}
+
+void CTUAudioFileConverter::NoteFailure(const juce::String& reason)
+{
+    m_bWriteFailed = true;
+    if (m_sFailure.isEmpty())
+        m_sFailure = reason.isNotEmpty() ? reason : juce::String("write failed");
 }
 
 bool CTUAudioFileConverter::CopyMetadata(const MetadataTag*)
@@ -199,7 +209,7 @@ void CTUAudioFileConverter::Convert(juce::Thread& thread, juce::ThreadWithProgre
         const int n = m_pSource->FillBuffers(m_aBlockPlanes.data(), kBlockFrames);
         if (n > 0 && !Write(m_aBlockPlanes.data(), n))
         {
-            m_bWriteFailed = true;
+            NoteFailure({});
             break;
         }
         done += std::max(n, 0);
@@ -276,8 +286,11 @@ bool CTUPcmFileConverter::CopyMetadata(const MetadataTag* record)
 
 bool CTUPcmFileConverter::Write(int** planes, int frames)
 {
-    m_pWriter->WriteAudioData(planes, static_cast<unsigned>(frames));
-    return true;
+    const unsigned written = m_pWriter->WriteAudioData(planes, static_cast<unsigned>(frames));
+    const auto& failure = m_pWriter->GetWriteFailure();
+    if (!failure.empty())
+        NoteFailure(juce::String::fromUTF8(failure.c_str()));
+    return written == static_cast<unsigned>(frames) && failure.empty();
 }
 
 void CTUPcmFileConverter::CloseWriter()
@@ -287,7 +300,11 @@ void CTUPcmFileConverter::CloseWriter()
     if (m_pWriter != nullptr && WasCancelled())
         m_pWriter->RemoveFile();
     else if (m_pWriter != nullptr)
+    {
         m_pWriter->CloseFile();
+        if (!m_pWriter->GetWriteFailure().empty())
+            NoteFailure(juce::String::fromUTF8(m_pWriter->GetWriteFailure().c_str()));
+    }
     m_pWriter.reset();
 }
 
@@ -353,11 +370,16 @@ bool CTUAACFileConverter::CopyMetadata(const MetadataTag* record)
 
 bool CTUAACFileConverter::Write(int** planes, int frames)
 {
-    return m_pEncoder->write(planes, frames);
+    if (m_pEncoder->write(planes, frames))
+        return true;
+    NoteFailure(juce::String::fromUTF8(m_pEncoder->failure().c_str()));
+    return false;
 }
 
 void CTUAACFileConverter::CloseWriter()
 {
+    if (m_pEncoder != nullptr && !m_pEncoder->finish() && !WasCancelled())
+        NoteFailure(juce::String::fromUTF8(m_pEncoder->failure().c_str()));
     m_pEncoder.reset();
 }
 
@@ -389,7 +411,7 @@ juce::File TUNewConversionFile(const juce::File& folder, const juce::String& son
 {
     static const juce::String kRefused = "\\/:*?\"<>|";
     const juce::String song = songName.isNotEmpty() ? CTUUtilities::removeExtention(songName) : "My Recording";
-    const juce::String base = song.removeCharacters(kRefused) + " "
+    const juce::String base = CGRVPath::FileNameInFolder(song.removeCharacters(kRefused), "My Recording") + " "
                               + when.toString(true, true, false, true).removeCharacters(kRefused);
     static const std::pair<const char*, const char*> kExtensions[] = {
         { "PCM", ".pcm" }, { "AIFF", ".aif" }, { "WAVE", ".wav" }, { "AAC", ".m4a" }, { "WMA", ".wma" }, { "MP3", ".mp3" },
@@ -419,9 +441,16 @@ TUCaptureConversion TUConvertCapture(const juce::File& capture, int formatSettin
         if (converter == nullptr)
             return outcome;
         const bool ended = withWindow ? converter->RunWithProgressWindow() : converter->Run();
-        converter.reset(); // finishes the file (the MP3 encoder runs here)
-        outcome.cancelled = !ended;
-        if (ended && destination.getSize() > 0)
+        converter->Finish(); // the file is complete (the MP3 encoder runs here) ...
+        const juce::String failure = converter->GetFailure();
+        converter.reset(); // ... and removed when it could not be written whole
+        outcome.cancelled = !ended && failure.isEmpty();
+        if (failure.isNotEmpty())
+        {
+            outcome.failedFile = destination;
+            outcome.failure = failure;
+        }
+        else if (ended && destination.getSize() > 0)
             outcome.result = destination;
         else
             destination.deleteFile(); // cancelled, or empty: no recording
@@ -433,10 +462,17 @@ TUCaptureConversion TUConvertCapture(const juce::File& capture, int formatSettin
     {
         // Nothing was recorded: there is nothing to convert or keep.
         capture.deleteFile();
-        return { {}, chosen.word, false };
+        return { {}, chosen.word, false, {}, {} };
     }
     TUCaptureConversion outcome = attempt(chosen.word);
     if (outcome.cancelled || outcome.result != juce::File() || chosen.word == "WAVE" || !capture.existsAsFile())
         return outcome;
-    return attempt("WAVE");
+    TUCaptureConversion plain = attempt("WAVE");
+    // Told about is the format the user chose, when that one failed to write.
+    if (plain.result == juce::File() && plain.failure.isNotEmpty() && outcome.failure.isNotEmpty())
+    {
+        plain.failedFile = outcome.failedFile;
+        plain.failure = outcome.failure;
+    }
+    return plain;
 }

@@ -48,9 +48,10 @@ int TUMp3QualityIndexForBitRate(int kbps);
 //
 // Destruction finishes the destination and then removes the source, when
 // asked to, but never at the cost of the take: the source stays unless the
-// conversion was cancelled, or every block was written and the destination
-// came out holding data, so a failed encoder leaves the recording to be
-// converted another way.
+// conversion was cancelled, or every block was written, the file was closed
+// without error and came out holding data, so a full disk or a failed
+// encoder leaves the recording to be converted another way. A destination
+// whose writing failed is removed: a cut file is no recording.
 class CTUAudioFileConverter : public CGRVListenerOwner<CTUAudioFileConverterListener>
 {
 public:
@@ -82,6 +83,14 @@ public:
     // button does; the caller then removes the destination.
     void MarkCancelled() { m_bCancelled = true; }
     bool WasCancelled() const { return m_bCancelled; }
+    // Why the destination could not be written whole (a write, the encoder,
+    // the flush or the close failed); empty while it could. Complete once
+    // the converter has finished its file.
+    const juce::String& GetFailure() const { return m_sFailure; }
+    // Finishes the destination (once; later calls do nothing), so that
+    // GetFailure is complete; every converter calls it first in its
+    // destructor.
+    void Finish();
     // Leaves the source in place whatever happens.
     void KeepSource() { m_bDeleteSource = false; }
 
@@ -101,10 +110,9 @@ protected:
     // Integer planes with the sample in the upper bits; false when the
     // destination refused them, which ends the conversion.
     virtual bool Write(int** planes, int frames) = 0;
-    // Finishes the destination; every converter calls it first in its
-    // destructor.
-    void Finish();
     virtual void CloseWriter() = 0;
+    // The destination failed for the reason; the first reason is kept.
+    void NoteFailure(const juce::String& reason);
 
     // The record as the destination's tags carry it: the song's texts, with
     // the application as encoder and album, the user as artist, and now as
@@ -119,6 +127,7 @@ private:
     bool m_bDeleteSource;
     std::atomic<bool> m_bCancelled { false };
     bool m_bWriteFailed = false;
+    juce::String m_sFailure;
     bool m_bFinished = false;
     std::unique_ptr<CTUAudioPlayer> m_pSource;
     std::vector<std::vector<int>> m_aBlocks;
@@ -204,6 +213,10 @@ struct TUCaptureConversion
     // could not be made or came out empty.
     juce::String formatWord;
     bool cancelled = false;
+    // Nothing could be written whole: the file it was written as (already
+    // removed) and why. The capture then stays where it is.
+    juce::File failedFile;
+    juce::String failure;
 };
 
 // Converts a capture into the format of the recording preferences ("Format"
@@ -211,7 +224,8 @@ struct TUCaptureConversion
 // named after the song. A format whose converter cannot be made, or whose
 // file comes out empty (the encoder program missing or failing), is replaced
 // by WAVE, so the take is never lost. The capture is removed once a file
-// holds it, or when the user cancelled (the partial file goes too). With a
+// holds it whole, or when the user cancelled (the partial file goes too); a
+// failed write (a full disk) removes the partial file and keeps the capture. With a
 // window the conversion runs behind the modal progress window (message
 // thread), otherwise on a thread of its own.
 TUCaptureConversion TUConvertCapture(const juce::File& capture, int formatSetting, int bitRateSetting,

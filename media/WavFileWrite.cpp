@@ -94,8 +94,8 @@ void CWavFileWrite::WriteHeader()
 void CWavFileWrite::Sink(void* context, const unsigned char* bytes, unsigned count)
 {
     auto& self = *static_cast<CWavFileWrite*>(context);
-    self.Write(bytes, count);
-    self.m_llDataEnd += count;
+    // The header counts only what reached the file.
+    self.m_llDataEnd += self.Write(bytes, count);
 }
 
 void CWavFileWrite::FlushBuffer() { m_Buffer.Flush(&CWavFileWrite::Sink, this); }

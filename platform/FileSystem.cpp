@@ -1,6 +1,10 @@
 #include "platform/FileSystem.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -67,5 +71,107 @@ int openRegularFile(const char* path, bool forWriting)
     if (status != -1)
         ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
     return fd;
+}
+
+namespace
+{
+bool failWith(juce::String* error, int errorNumber)
+{
+    if (error != nullptr)
+        *error = juce::String::fromUTF8(std::strerror(errorNumber != 0 ? errorNumber : EIO));
+    return false;
+}
+
+bool writeAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0)
+    {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+        {
+            if (written == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+} // namespace
+
+bool copyFileWhole(const juce::File& source, const juce::File& target, juce::String* error)
+{
+    errno = 0;
+    const int in = openRegularFile(source.getFullPathName().toRawUTF8(), false);
+    if (in < 0)
+        return failWith(error, errno != 0 ? errno : EINVAL);
+    std::string temporary = (target.getFullPathName() + ".tmp-XXXXXX").toStdString();
+    const int out = ::mkstemp(temporary.data());
+    if (out < 0)
+    {
+        const int reason = errno;
+        ::close(in);
+        return failWith(error, reason);
+    }
+
+    int reason = 0;
+    const auto note = [&reason] {
+        if (reason == 0)
+            reason = errno != 0 ? errno : EIO;
+    };
+    struct stat info {};
+    if (::fstat(in, &info) != 0 || ::fchmod(out, 0644) != 0)
+        note();
+    std::vector<char> buffer(1 << 16);
+    long long copied = 0;
+    while (reason == 0)
+    {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            note();
+        if (got <= 0)
+            break;
+        if (!writeAll(out, buffer.data(), static_cast<std::size_t>(got)))
+            note();
+        copied += got;
+    }
+    ::close(in);
+    if (reason == 0 && copied != static_cast<long long>(info.st_size))
+        reason = EIO; // the source changed while it was copied
+    if (reason == 0 && ::fsync(out) != 0)
+        note();
+    if (::close(out) != 0)
+        note();
+    if (reason == 0 && std::rename(temporary.c_str(), target.getFullPathName().toRawUTF8()) != 0)
+        note();
+    if (reason != 0)
+    {
+        ::unlink(temporary.c_str());
+        return failWith(error, reason);
+    }
+    return true;
+}
+
+bool moveFileWhole(const juce::File& source, const juce::File& target, juce::String* error)
+{
+    struct stat info {};
+    if (::lstat(source.getFullPathName().toRawUTF8(), &info) != 0)
+        return failWith(error, errno);
+    if (!S_ISREG(info.st_mode))
+        return failWith(error, EINVAL);
+    if (std::rename(source.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
+        return true;
+    if (errno != EXDEV)
+        return failWith(error, errno);
+    if (!copyFileWhole(source, target, error))
+        return false;
+    // Should the source refuse to go, both copies are whole: nothing is lost.
+    ::unlink(source.getFullPathName().toRawUTF8());
+    return true;
 }
 } // namespace platform

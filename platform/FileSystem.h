@@ -19,4 +19,18 @@ double freeBytes(const char* path);
 // a device, a folder) is refused without blocking, so a library that holds
 // such a name never hangs on it.
 int openRegularFile(const char* path, bool forWriting);
+
+// Copies a regular file to target through "<target>.tmp-XXXXXX" beside it,
+// renamed over the target only once every byte was written, flushed to the
+// disk and the file closed without error. False, with the system's reason in
+// error, when any step failed: the temporary is then removed and a target
+// that was there stays as it was. The framework's copy reports success for
+// a copy cut short by a full disk.
+bool copyFileWhole(const juce::File& source, const juce::File& target, juce::String* error = nullptr);
+
+// Moves a regular file: a rename on one file system, otherwise copyFileWhole
+// and then the removal of the source. False, with the reason, when the file
+// could not be moved whole: the source then stays where it was, and no part
+// of it is left at the target.
+bool moveFileWhole(const juce::File& source, const juce::File& target, juce::String* error = nullptr);
 } // namespace platform

@@ -53,8 +53,7 @@ void Preferences::Load()
     CGRVXmlFile::RemoveStaleTemporaries(file);
     auto read = CGRVXmlFile::Load(source, kMaxFileBytes);
     m_bUnread = read.status == CGRVXmlFile::ReadStatus::unreadable;
-    if (m_bUnread)
-        CGRVXmlFile::MoveAside(source);
+    m_keptAside = m_bUnread ? CGRVXmlFile::MoveAside(source) : juce::File();
     m_pRoot = std::move(read.root);
     if (m_pRoot == nullptr)
         m_pRoot = std::make_unique<juce::XmlElement>(kRootTag);
@@ -82,7 +81,7 @@ void Preferences::Load()
     m_loadedBytes = CGRVXmlFile::Serialise(*m_pRoot);
 }
 
-bool Preferences::Save()
+bool Preferences::Save(juce::String* error)
 {
     const juce::ScopedLock lock(sm_mCritical);
     if (m_pRoot == nullptr)
@@ -93,10 +92,16 @@ bool Preferences::Save()
         version = m_pRoot->createNewChildElement(kVersionTag);
     version->setAttribute(kVersionTag, CTUGetVersion::getVersion(true));
 
-    if (!CGRVXmlFile::Write(*m_pRoot, m_file))
+    if (!CGRVXmlFile::Write(*m_pRoot, m_file, error))
         return false;
     m_bUnread = false;
     return true;
+}
+
+juce::File Preferences::GetFileKeptAside() const
+{
+    const juce::ScopedLock lock(sm_mCritical);
+    return m_keptAside;
 }
 
 juce::File Preferences::GetFile() const

@@ -53,9 +53,12 @@ public:
     // CGRVXmlFile::MoveAside) and the settings start from the template; they
     // are then written at the end only when something was changed.
     void Load();
-    // Stamps the version and writes the whole tree. False when the write
-    // failed; the file is then as it was.
-    bool Save();
+    // Stamps the version and writes the whole tree. False, with the system's
+    // reason in error, when the write failed; the file is then as it was.
+    bool Save(juce::String* error = nullptr);
+    // The preferences file the last load could not read and kept aside (the
+    // defaults were started instead); none when it read.
+    juce::File GetFileKeptAside() const;
 
     // The first child of the root with the tag; created (appended) when
     // missing and create is set. Owned by the tree.
@@ -123,6 +126,7 @@ private:
     juce::File m_file;
     // The file did not parse and nothing has been saved since.
     bool m_bUnread = false;
+    juce::File m_keptAside;
     // The tree as Load left it, to tell whether anything changed since.
     juce::MemoryBlock m_loadedBytes;
 };

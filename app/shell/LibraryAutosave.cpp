@@ -131,11 +131,11 @@ void LibraryAutosave::SaveLibrary(const juce::String& path)
     saveLibraryTo(path);
 }
 
-void LibraryAutosave::saveLibraryTo(const juce::String& path)
+bool LibraryAutosave::saveLibraryTo(const juce::String& path, juce::String* error)
 {
     auto* library = CTULibraryManager::sm_pInstance;
     if (library == nullptr)
-        return;
+        return true;
     if (auto* player = CTUAudioPlayerManager::sm_pInstance)
     {
         // With no song the identifier is all zeros and no item takes it.
@@ -144,7 +144,28 @@ void LibraryAutosave::saveLibraryTo(const juce::String& path)
         player->savePitchRatio(song);
         player->saveTempoRatio(song);
     }
-    library->Save(path);
+    return library->Save(path, error);
+}
+
+LibraryAutosave::QuitSave LibraryAutosave::saveBeforeQuit(
+    const std::function<QuitChoice(const juce::String& reason)>& ask)
+{
+    for (;;)
+    {
+        juce::String reason;
+        if (saveLibraryTo(CTULibraryManager::getIIILibraryFilePath(), &reason))
+            return QuitSave::saved;
+        switch (ask(reason))
+        {
+            case QuitChoice::retry:
+                continue;
+            case QuitChoice::quitWithoutSaving:
+                saveLibraryTo(CTULibraryManager::getIIILibraryCacheFilePath());
+                return QuitSave::keptInCache;
+            case QuitChoice::cancel:
+                return QuitSave::cancelled;
+        }
+    }
 }
 
 void LibraryAutosave::deleteCache()

@@ -2,6 +2,7 @@
 
 #include "app/core/UpdateChecker.h"
 
+#include <functional>
 #include <memory>
 
 // The running application's side of the library autosave: it joins the
@@ -26,10 +27,30 @@ public:
     void SaveLibrary(const juce::String& path) override;
 
     // Stores the current song's markers, start and end, pitch and tempo in
-    // its library item, then writes the whole library to the path.
-    static void saveLibraryTo(const juce::String& path);
+    // its library item, then writes the whole library to the path. False,
+    // with the system's reason in error, when the file could not be written.
+    static bool saveLibraryTo(const juce::String& path, juce::String* error = nullptr);
     // Deletes the old and the current library cache files.
     static void deleteCache();
+
+    // What the user chose when the library's last save failed.
+    enum class QuitChoice
+    {
+        retry,
+        quitWithoutSaving, // the cache keeps the session's changes
+        cancel             // the application keeps running
+    };
+    enum class QuitSave
+    {
+        saved,       // the library file holds everything: the cache may go
+        keptInCache, // not saved: the cache stays for the next start
+        cancelled
+    };
+    // The library's last save before the quit: on failure ask is given the
+    // reason, until the save succeeds or the user gives up. Quitting without
+    // saving writes this session's changes to the cache when it can (the
+    // last autosave stays when not).
+    static QuitSave saveBeforeQuit(const std::function<QuitChoice(const juce::String& reason)>& ask);
 
     // True while a change waits for the next slow tick.
     bool hasUnsavedChanges() const { return m_pChecker->IsUpdated(); }

@@ -270,7 +270,8 @@ void CTUMainWindow::menuBarActivated(juce::MenuBarModel*, bool isActive)
 
 void CTUMainWindow::closeButtonPressed()
 {
-    juce::JUCEApplication::quit();
+    // The same road as the menu's quit: the library's last save may need the user.
+    juce::JUCEApplication::getInstance()->systemRequestedQuit();
 }
 
 bool CTUMainWindow::inKioskMode()

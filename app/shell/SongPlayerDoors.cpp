@@ -89,6 +89,13 @@ public:
         if (auto* commands = CommandManager::sm_pInstance)
             commands->invokeCommand(id);
     }
+    void AlertRecordingNotSaved(const juce::String& fileName, const juce::String& reason) override
+    {
+        // Posted even from the message thread: the player holds its locks.
+        if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+            juce::MessageManager::callAsync(
+                [fileName, reason] { Tumbra::DialogManager::alertRecordingNotSaved(fileName, reason); });
+    }
     // The conversion's window needs a screen to stand on.
     bool CanShowProgressWindow() override
     {

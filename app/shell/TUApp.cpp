@@ -165,13 +165,71 @@ void CTUApp::anotherInstanceStarted(const juce::String&)
 
 void CTUApp::systemRequestedQuit()
 {
+    if (m_bStarted && !saveLibraryBeforeQuit(true))
+        return;
     quit();
 }
 
 void CTUApp::timerCallback()
 {
+    // Asked to end by the system (the session ends): nobody may be there to
+    // answer, so a failed save keeps the changes in the cache without asking.
     if (s_bTerminateRequested.exchange(false))
-        systemRequestedQuit();
+    {
+        if (m_bStarted)
+            saveLibraryBeforeQuit(false);
+        quit();
+    }
+}
+
+bool CTUApp::saveLibraryBeforeQuit(bool ask)
+{
+    if (m_bLibraryHandledAtQuit)
+        return true;
+    // No autosave may run while the library is written for the last time.
+    m_pAutosave.reset();
+    using Choice = LibraryAutosave::QuitChoice;
+    const auto outcome = LibraryAutosave::saveBeforeQuit([ask](const juce::String& reason) {
+        if (!ask)
+            return Choice::quitWithoutSaving;
+        switch (Tumbra::DialogManager::alertLibraryNotSavedAtQuit(reason))
+        {
+            case Tumbra::DialogManager::kRetry: return Choice::retry;
+            case Tumbra::DialogManager::kQuitWithoutSaving: return Choice::quitWithoutSaving;
+            default: return Choice::cancel;
+        }
+    });
+    if (outcome == LibraryAutosave::QuitSave::cancelled)
+    {
+        m_pAutosave = std::make_unique<LibraryAutosave>();
+        return false;
+    }
+    m_bLibraryHandledAtQuit = true;
+    m_bLibrarySavedAtQuit = outcome == LibraryAutosave::QuitSave::saved;
+    // The preferences too, while the user can still hear of a failure.
+    juce::String reason;
+    if (ask && !SavePreferences(m_pMainWindow.get(), &reason))
+        if (auto* preferences = Preferences::sm_pInstance)
+            Tumbra::DialogManager::alertFileNotSaved(preferences->GetFile().getFileName(), reason);
+    return true;
+}
+
+void CTUApp::tellOfFilesKeptAside()
+{
+    if (auto* library = CTULibraryManager::sm_pInstance)
+    {
+        const auto kept = library->GetFileKeptAside();
+        if (kept != juce::File())
+            Tumbra::DialogManager::alertFileKeptAside(
+                juce::File(CTULibraryManager::getIIILibraryFilePath()).getFileName(), kept.getFileName(), true);
+    }
+    if (auto* preferences = Preferences::sm_pInstance)
+    {
+        const auto kept = preferences->GetFileKeptAside();
+        if (kept != juce::File())
+            Tumbra::DialogManager::alertFileKeptAside(preferences->GetFile().getFileName(), kept.getFileName(),
+                                                      false);
+    }
 }
 
 void CTUApp::initialise(const juce::String&)
@@ -242,6 +300,20 @@ void CTUApp::initialise(const juce::String&)
     auto* library = CTULibraryManager::CreateInstance();
     library->Load();
     player->m_pDataProvider = library;
+    // Takes an earlier run left cut short join the recordings list, and
+    // tracks it left half-ripped the library.
+    juce::StringArray recovered;
+    for (const auto& take : player->TakeRecoveredTakes())
+    {
+        library->importASong(take, library->GetSpecialSourceListByID(CTULibraryManager::kMyRecordingsID, true), false,
+                             false);
+        recovered.add(take.getFileName());
+    }
+    for (const auto& track : CTUCDImporterPane::RecoverPartialTracks())
+    {
+        library->importASong(track, nullptr, false, false);
+        recovered.add(track.getFileName());
+    }
 
     auto* commands = CommandManager::CreateInstance();
     commands->setDispatcher(m_pTaskDispatcher.get());
@@ -282,6 +354,11 @@ void CTUApp::initialise(const juce::String&)
     device->StartAudioIfConnected();
 
     m_pMainWindow->checkLaunchDialogs();
+    juce::MessageManager::callAsync([this, recovered] {
+        tellOfFilesKeptAside();
+        if (!recovered.isEmpty())
+            Tumbra::DialogManager::alertRecordingsRecovered(recovered);
+    });
 }
 
 void CTUApp::refuseToRun()
@@ -323,7 +400,7 @@ void CTUApp::createTooltipWindow()
     m_pTooltip->toFront(true);
 }
 
-void CTUApp::SavePreferences(CTUMainWindow* mainWindow)
+bool CTUApp::SavePreferences(CTUMainWindow* mainWindow, juce::String* error)
 {
     if (auto* autoload = CTUAutoloadManager::sm_pInstance)
         autoload->saveItemsToPrefs();
@@ -354,10 +431,12 @@ void CTUApp::SavePreferences(CTUMainWindow* mainWindow)
         effects->SaveVocalEchoSettingsToPrefs();
         effects->SaveMixerSettingsToPrefs();
     }
+    bool saved = true;
     if (auto* preferences = Preferences::sm_pInstance)
-        preferences->Save();
+        saved = preferences->Save(error);
     if (auto* pluginPreferences = CTUPluginPreferences::sm_pInstance)
         pluginPreferences->Save();
+    return saved;
 }
 
 void CTUApp::shutdown()
@@ -368,11 +447,13 @@ void CTUApp::shutdown()
     if (!m_bStarted)
         return;
 
-    // No autosave may run while the library is written for the last time.
-    m_pAutosave.reset();
-    LibraryAutosave::saveLibraryTo(CTULibraryManager::getIIILibraryFilePath());
+    // Ended without the quit request (the framework's own quit): the last
+    // save is made here, and without asking; the cache that holds the
+    // session's changes goes only once the library file holds them.
+    saveLibraryBeforeQuit(false);
     SavePreferences(m_pMainWindow.get());
-    LibraryAutosave::deleteCache();
+    if (m_bLibrarySavedAtQuit)
+        LibraryAutosave::deleteCache();
     CTUAutoloadManager::DestroyInstance();
     SuloSetManager::DestroyInstance();
 

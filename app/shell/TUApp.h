@@ -75,7 +75,9 @@ public:
     // --- the commands whose action classes this program has
     void perform(const char* actionClass, const char* operation, int argument) override;
 
-    static void SavePreferences(CTUMainWindow* mainWindow);
+    // False, with the reason in error, when the preferences file could not
+    // be written.
+    static bool SavePreferences(CTUMainWindow* mainWindow, juce::String* error = nullptr);
 
 private:
     void timerCallback() override;
@@ -98,4 +100,16 @@ private:
     std::unique_ptr<LibraryAutosave> m_pAutosave;
     std::unique_ptr<PlayerViewDoors> m_pPlayerViewDoors;
     bool m_bStarted = false;
+    // The library's last save was made (or given up) before the quit; the
+    // cache is deleted at shut-down only after a save that succeeded.
+    bool m_bLibraryHandledAtQuit = false;
+    bool m_bLibrarySavedAtQuit = false;
+
+    // The last save of the library, before anything is torn down: on failure
+    // the user is asked (when ask) to try again, to quit keeping the changes
+    // in the cache, or not to quit. False when the application keeps running.
+    bool saveLibraryBeforeQuit(bool ask);
+    // At start, after the window is up: tells of files that could not be
+    // read and were kept aside.
+    void tellOfFilesKeptAside();
 };

@@ -250,6 +250,58 @@ void DialogManager::alertImportingCDCompleted(const juce::String& discName)
     run(box);
 }
 
+int DialogManager::alertLibraryNotSavedAtQuit(const juce::String& reason)
+{
+    AlertBox box(text("AlertLibraryNotSavedTitle"), translated("AlertLibraryNotSavedMsg") + "\n\n" + reason,
+                 juce::MessageBoxIconType::WarningIcon);
+    box.addButton(text("AlertLibraryNotSaved_Retry"), kRetry, returnKey);
+    box.addButton(text("AlertLibraryNotSaved_QuitWithoutSaving"), kQuitWithoutSaving);
+    box.addButton(text("Common_Action_Cancel"), kCancel, escapeKey);
+    const int result = run(box);
+    return result == kRetry || result == kQuitWithoutSaving ? result : kCancel;
+}
+
+namespace
+{
+// The message of a file alert: the file, what became of it, the reason.
+juce::String fileMessage(const juce::String& fileName, const char* explanation, const juce::String& reason)
+{
+    auto message = fileName + "\n\n" + translated(explanation);
+    return reason.isNotEmpty() ? message + "\n\n" + reason : message;
+}
+} // namespace
+
+void DialogManager::alertRecordingNotSaved(const juce::String& fileName, const juce::String& reason)
+{
+    tell(juce::MessageBoxIconType::WarningIcon, text("AlertRecordingNotSavedTitle"),
+         fileMessage(fileName, "AlertRecordingNotSavedMsg", reason));
+}
+
+void DialogManager::alertFileNotSaved(const juce::String& fileName, const juce::String& reason)
+{
+    tell(juce::MessageBoxIconType::WarningIcon, text("AlertFileNotSavedTitle"),
+         fileMessage(fileName, "AlertFileNotSavedMsg", reason));
+}
+
+void DialogManager::alertTrackNotImported(const juce::String& trackName, const juce::String& reason)
+{
+    tell(juce::MessageBoxIconType::WarningIcon, text("AlertTrackNotImportedTitle"),
+         fileMessage(trackName, "AlertTrackNotImportedMsg", reason));
+}
+
+void DialogManager::alertFileKeptAside(const juce::String& fileName, const juce::String& keptAs, bool library)
+{
+    tell(juce::MessageBoxIconType::WarningIcon, text("AlertFileKeptAsideTitle"),
+         fileMessage(fileName, library ? "AlertFileKeptAside_LibraryMsg" : "AlertFileKeptAside_PreferencesMsg",
+                     keptAs));
+}
+
+void DialogManager::alertRecordingsRecovered(const juce::StringArray& fileNames)
+{
+    tell(juce::MessageBoxIconType::InfoIcon, text("AlertRecordingsRecoveredTitle"),
+         fileNames.joinIntoString("\n") + "\n\n" + translated("AlertRecordingsRecoveredMsg"));
+}
+
 void DialogManager::alertNoAutoChangeSongsInOldLibrary()
 {
     tell(juce::MessageBoxIconType::InfoIcon, translated("AlertNoAutoChangeSongsInOldLibraryTitle"),

@@ -46,7 +46,9 @@ public:
         kOverwrite = 12,
         kDuplicate = 13,
         kKeep = 14,
-        kClear = 15
+        kClear = 15,
+        kRetry = 16,
+        kQuitWithoutSaving = 17
     };
 
     // The "Confirmation"/"Settings" switches that skip a confirmation.
@@ -87,6 +89,10 @@ public:
     static int alertRequireSuloSetSave();
     static int alertAutoChangeTakeover();
     static int alertDownloadItem();
+    // The library could not be saved at quit: kRetry, kQuitWithoutSaving
+    // (the session's changes stay in the cache for the next start) or
+    // kCancel (the application keeps running).
+    static int alertLibraryNotSavedAtQuit(const juce::String& reason);
 
     // Message boxes.
     static void alertCannotUpload(const juce::String& name);
@@ -98,6 +104,24 @@ public:
     static void alertMarkersAreFull();
     // The CD import is done: titled with the disc's name, one Close button.
     static void alertImportingCDCompleted(const juce::String& discName);
+
+    // Files that could not be written or read whole. Each message names the
+    // file on its first line, then says what was kept, then gives the reason
+    // (the system's words), so the user can act on it.
+    // A take could not be written whole; the capture was kept and the next
+    // start recovers it into My Recordings.
+    static void alertRecordingNotSaved(const juce::String& fileName, const juce::String& reason);
+    // A file the user saved (a set, a program, an exported recording, the
+    // preferences, the library) was not saved; an old one stays as it was.
+    static void alertFileNotSaved(const juce::String& fileName, const juce::String& reason);
+    // A CD track was not read or written whole and was not imported.
+    static void alertTrackNotImported(const juce::String& trackName, const juce::String& reason);
+    // A file that could not be read at start was kept aside under keptAs;
+    // library tells whether the library (else the preferences) started anew.
+    static void alertFileKeptAside(const juce::String& fileName, const juce::String& keptAs, bool library);
+    // Takes and CD tracks cut short when the application last ended were
+    // kept under these names.
+    static void alertRecordingsRecovered(const juce::StringArray& fileNames);
 
     // Confirmations that the user may switch off. alertItemOverwrite takes
     // the item type of the program about to be saved and returns kOK or

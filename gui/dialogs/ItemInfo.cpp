@@ -3,6 +3,7 @@
 #include "app/shell/services/GuiManager.h"
 #include "effects/manager/TUEffectManager.h"
 #include "foundation/GRVResource.h"
+#include "foundation/GRVXmlFile.h"
 #include "gui/dialogs/ItemInfoView.h"
 #include "gui/library/online/TumbraOnlineAPI.h"
 #include "gui/toolkit/FontManager.h"
@@ -84,7 +85,7 @@ bool ItemInfoDisplayBase::writeAttribute(juce::TextEditor* editor, const juce::S
     auto* xml = getItem() != nullptr ? getItem()->GetXml() : nullptr;
     if (editor == nullptr || xml == nullptr)
         return false;
-    const auto text = editor->getText();
+    const auto text = CGRVXmlFile::CarriableText(editor->getText());
     if (xml->getStringAttribute(name) == text)
         return false;
     xml->setAttribute(name, text);

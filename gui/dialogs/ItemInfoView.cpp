@@ -2,6 +2,7 @@
 
 #include "effects/manager/TUEffectManager.h"
 #include "foundation/GRVResource.h"
+#include "foundation/GRVXmlFile.h"
 #include "gui/dialogs/TUTextEditor.h"
 #include "gui/toolkit/FontManager.h"
 #include "gui/toolkit/Palette.h"
@@ -232,9 +233,12 @@ void ItemInfoFreeformView::refreshEditor(juce::TextEditor* editor, const juce::S
 bool ItemInfoFreeformView::writeAttribute(juce::TextEditor* editor, const juce::String& name)
 {
     auto* xml = getItem() != nullptr ? getItem()->GetXml() : nullptr;
-    if (editor == nullptr || xml == nullptr || xml->getStringAttribute(name) == editor->getText())
+    if (editor == nullptr || xml == nullptr)
         return false;
-    xml->setAttribute(name, editor->getText());
+    const auto text = CGRVXmlFile::CarriableText(editor->getText());
+    if (xml->getStringAttribute(name) == text)
+        return false;
+    xml->setAttribute(name, text);
     return true;
 }
 

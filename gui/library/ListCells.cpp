@@ -1,6 +1,7 @@
 #include "gui/library/ListCells.h"
 
 #include "foundation/GRVResource.h"
+#include "foundation/GRVXmlFile.h"
 #include "gui/library/ListSongTransport.h"
 #include "gui/toolkit/FontManager.h"
 #include "gui/toolkit/Palette.h"
@@ -145,7 +146,7 @@ void ListCellLabel::labelTextChanged(juce::Label* label)
     auto* xml = m_pItem->GetXml();
     if (xml == nullptr)
         return;
-    const auto text = label->getText(true);
+    const auto text = CGRVXmlFile::CarriableText(label->getText(true));
     if (text == xml->getStringAttribute(m_sAttribute))
         return;
     xml->setAttribute(m_sAttribute, text);

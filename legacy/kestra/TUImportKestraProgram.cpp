@@ -3,6 +3,7 @@
 #include "legacy/TUUpgradeSupport.h"
 
 #include "app/core/TUUtilities.h"
+#include "foundation/GRVXmlFile.h"
 #include "library/TUGuidManager.h"
 #include "library/TULibraryManager.h"
 
@@ -472,6 +473,7 @@ std::unique_ptr<juce::XmlElement> CTUImportKestraProgram::BuildItem(const tagKSL
     juce::String name;
     for (int i = 0; i < 8 && record.bytes[i] != 0; ++i)
         name += static_cast<juce::juce_wchar>(record.bytes[i]);
+    name = CGRVXmlFile::CarriableText(name);
 
     item->setAttribute("ID", Tumbra::IdentifierToText(CTUGuidManager::NewID()));
     item->setAttribute("Type", "Effect_300");

@@ -243,6 +243,9 @@ void LibrarySuloSetConverter::convert()
     if (music == nullptr)
         return;
     const int total = m_iAutoChangeSongs > 0 ? m_iAutoChangeSongs : getNumAutoChangeSongs();
+    // Two songs whose names make the same file name each get a set: the
+    // second no longer replaces the first.
+    juce::StringArray written;
 
     for (auto* song : music->getChildWithTagNameIterator("Item"))
     {
@@ -256,7 +259,21 @@ void LibrarySuloSetConverter::convert()
         setProgress(total >= 1 ? static_cast<double>(m_iConverted + 1) / total : 0.0);
         setStatusMessage(name);
         convertSeqData(document.get(), seq);
-        SuloSetFile::write(*song, folder.getChildFile(SuloSetFile::legalFileName(name) + FileExtSuloSet));
+        const auto base = SuloSetFile::legalFileName(name);
+        auto fileName = base + FileExtSuloSet;
+        for (int n = 2; written.contains(fileName, true); ++n)
+            fileName = base + " " + juce::String(n) + FileExtSuloSet;
+        juce::String reason;
+        if (!SuloSetFile::write(*song, folder.getChildFile(fileName), &reason))
+        {
+            if (m_sFailedSet.isEmpty())
+            {
+                m_sFailedSet = fileName;
+                m_sFailure = reason;
+            }
+            continue;
+        }
+        written.add(fileName);
         ++m_iConverted;
         m_bWritten = true;
     }
@@ -278,8 +295,11 @@ void LibrarySuloSetConverter::exportAsFiles()
         return;
     }
     setStatusMessage({});
+    m_sFailedSet = m_sFailure = {};
     const bool finished = runThread(juce::Thread::Priority::highest);
     Postprocess(!finished);
+    if (m_sFailedSet.isNotEmpty())
+        DialogManager::alertFileNotSaved(m_sFailedSet, m_sFailure);
     if (!m_bWritten)
         return;
     m_bWritten = false;

@@ -59,5 +59,9 @@ private:
     int m_iConverted = 0;
     int m_iAutoChangeSongs = 0;
     bool m_bWritten = false;
+    // The first set that could not be written, and why; told once the
+    // progress window has gone.
+    juce::String m_sFailedSet;
+    juce::String m_sFailure;
 };
 } // namespace Tumbra

@@ -1,6 +1,7 @@
 #include "library/import/SuloSetFile.h"
 
 #include "engine/TUSeqPlayer.h"
+#include "foundation/GRVPath.h"
 #include "foundation/GRVXmlFile.h"
 #include "library/TUGuidManager.h"
 #include "library/TULibraryManager.h"
@@ -13,19 +14,17 @@ namespace
 constexpr std::size_t kMaxSetBytes = 32 * 1024 * 1024;
 } // namespace
 
-bool write(const juce::XmlElement& song, const juce::File& file)
+bool write(const juce::XmlElement& song, const juce::File& file, juce::String* error)
 {
-    return CGRVXmlFile::Write(song, file);
+    return CGRVXmlFile::Write(song, file, error);
 }
 
 juce::String legalFileName(const juce::String& name)
 {
     // Separators go first: a name like "AC/DC" must stay one name inside the
     // set folder, never a path into another one.
-    auto legal = juce::File::createLegalFileName(name.removeCharacters("/\\")).trim();
-    while (legal.startsWithChar('.'))
-        legal = legal.substring(1);
-    return legal.isEmpty() ? juce::String("Untitled") : legal;
+    return CGRVPath::FileNameInFolder(juce::File::createLegalFileName(name.removeCharacters("/\\")).trim(),
+                                      "Untitled");
 }
 
 CTUItemData* open(const juce::File& file)

@@ -14,8 +14,8 @@ namespace Tumbra
 namespace SuloSetFile
 {
 // Writes the song's element as the set's document; false, with any old file
-// left as it was, when it could not be written.
-bool write(const juce::XmlElement& song, const juce::File& file);
+// left as it was and the system's reason in error, when it could not be written.
+bool write(const juce::XmlElement& song, const juce::File& file, juce::String* error = nullptr);
 
 // Opens a set into the library: the embedded programs the library lacks go
 // into their master lists, and the song comes in under a new identifier

@@ -787,6 +787,38 @@ void CTUCDImporterPane::deleteRecorders()
         m_apRecorders.pop_back();
 }
 
+juce::Array<juce::File> CTUCDImporterPane::RecoverPartialTracks()
+{
+    juce::Array<juce::File> songs;
+    const juce::File rippings(CTUUtilities::GetMyRippingsFolderPath(false));
+    if (!rippings.isDirectory())
+        return songs;
+    for (const auto& partial : rippings.findChildFiles(juce::File::findFiles, true, juce::String("*") + kPartialSuffix))
+    {
+        const juce::File whole(partial.getFullPathName().dropLastCharacters(juce::String(kPartialSuffix).length()));
+        auto target = whole.getSiblingFile(whole.getFileNameWithoutExtension() + " (recovered)" + whole.getFileExtension());
+        for (int n = 2; target.exists(); ++n)
+            target = whole.getSiblingFile(whole.getFileNameWithoutExtension() + " (recovered " + juce::String(n) + ")"
+                                          + whole.getFileExtension());
+        const bool wav = whole.hasFileExtension("wav");
+        const auto size = partial.getSize();
+        if (wav && size > 44)
+        {
+            // The recorder's 44-byte header gets its sizes at the end of a
+            // track, so a cut one claims no audio: it is made to claim
+            // every whole frame the file holds.
+            const auto data = static_cast<std::uint32_t>(std::min<juce::int64>((size - 44) / 4 * 4, 0x7FFFFFF0));
+            juce::FileOutputStream out(partial);
+            if (out.openedOk() && out.setPosition(4) && out.writeInt(static_cast<int>(data + 36)) && out.setPosition(40)
+                && out.writeInt(static_cast<int>(data)))
+                out.flush();
+        }
+        if (partial.moveFileTo(target) && wav && size > 44)
+            songs.add(target);
+    }
+    return songs;
+}
+
 juce::String CTUCDImporterPane::GetUniqueDiscFolderPath(bool create)
 {
     const juce::String rippings = CTUUtilities::GetMyRippingsFolderPath(true);
@@ -816,7 +848,7 @@ int CTUCDImporterPane::PrepareRecorders()
         std::unique_ptr<CTURipRecorder> recorder;
         const auto& make = recorderFactory() ? recorderFactory() : RipRecorderFactory(&TUCreateRipRecorder);
         if (folder.isDirectory())
-            recorder = make(formatWord, file.getFullPathName(), kCDRate, 2, kMaxRecordingMinutes);
+            recorder = make(formatWord, file.getFullPathName() + kPartialSuffix, kCDRate, 2, kMaxRecordingMinutes);
         m_apRecorders.push_back(std::move(recorder));
         m_aFiles.push_back(file);
         m_apRowElements.push_back(rowElement(i));
@@ -924,8 +956,24 @@ void CTUCDImporterPane::rip()
         RequireRefresh(kRefreshProgress);
         wait(500);
         recorder->Stop();
-        if (writerStopped && j < m_aFiles.size())
+        // A track read or written short is no track: it is not imported as
+        // if it were whole, its file goes, and the user hears why.
+        juce::String failure = recorder->Finish();
+        if (failure.isEmpty() && (done < total || m_pReader->HasReadFailed()) && !writerStopped)
+            failure = localized("AlertTrackNotImported_ReadFailed");
+        if (failure.isEmpty() && writerStopped)
+            failure = localized("AlertTrackNotImported_WriteStopped");
+        if (j >= m_aFiles.size())
+            continue;
+        const juce::File partial(m_aFiles[j].getFullPathName() + kPartialSuffix);
+        if (failure.isEmpty() && !partial.moveFileTo(m_aFiles[j]))
+            failure = localized("AlertTrackNotImported_WriteStopped");
+        if (failure.isNotEmpty())
+        {
+            m_aFailedTracks.add(m_aFiles[j].getFileName() + "|" + failure);
+            partial.deleteFile();
             m_aFiles[j] = juce::File();
+        }
     }
     deleteRecorders();
     m_bTableBuilt = false;
@@ -961,4 +1009,8 @@ void CTUCDImporterPane::importRippedFiles()
     }
     m_aFiles.clear();
     m_apRowElements.clear();
+    for (const auto& failed : m_aFailedTracks)
+        Tumbra::DialogManager::alertTrackNotImported(failed.upToFirstOccurrenceOf("|", false, false),
+                                                     failed.fromFirstOccurrenceOf("|", false, false));
+    m_aFailedTracks.clear();
 }

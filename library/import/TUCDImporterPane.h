@@ -110,6 +110,17 @@ public:
     void beginRipping();
     int PrepareRecorders();
     static juce::String GetUniqueDiscFolderPath(bool create);
+
+    // A track is written as "<file>.part" and takes its name only once it is
+    // whole, so that a run that ends in the middle of a track leaves a file
+    // that says so.
+    static constexpr const char* kPartialSuffix = ".part";
+    // At start: the tracks an earlier run left half-ripped in the rippings
+    // folder are renamed "<name> (recovered)<extension>", a WAV one with its
+    // header made to count the audio it holds. Returns the WAV tracks, which
+    // read as songs; the others keep what the encoder wrote, under a name
+    // that says they were cut short, for the user to judge.
+    static juce::Array<juce::File> RecoverPartialTracks();
     // The ripping thread's body on the calling thread.
     void rip();
     // The import of the ripped files, the step the countdown ends in.
@@ -168,6 +179,8 @@ private:
 
     std::vector<std::unique_ptr<CTURipRecorder>> m_apRecorders;
     std::vector<juce::File> m_aFiles;
+    // "name|reason" of each track the last rip could not make whole.
+    juce::StringArray m_aFailedTracks;
     std::vector<juce::XmlElement*> m_apRowElements;
     juce::AudioBuffer<float> m_sampleBuffers { 2, kChunkFrames };
     std::vector<int> m_aiChunkSizes;

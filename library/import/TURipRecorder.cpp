@@ -15,6 +15,7 @@ public:
     int GetFreeRoom() const override { return m_pRecorder->GetFreeRoom(); }
     bool IsWriting() const override { return m_pRecorder->isThreadRunning(); }
     void Stop() override { m_pRecorder->Stop(); }
+    juce::String Finish() override { return m_pRecorder->Finish() ? juce::String() : m_pRecorder->GetFailure(); }
 
 private:
     std::unique_ptr<CTUAudioRecorder> m_pRecorder;

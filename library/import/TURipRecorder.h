@@ -19,6 +19,9 @@ public:
     // False once the recorder's writer has stopped (its file refused data).
     virtual bool IsWriting() const = 0;
     virtual void Stop() = 0;
+    // Finishes the track's file after Stop: why it does not hold every
+    // frame pushed (a full disk), or empty when it does.
+    virtual juce::String Finish() { return {}; }
 };
 
 // Makes the recorder for a recording format word ("WAVE", "AIFF", "AAC",

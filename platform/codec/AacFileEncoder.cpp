@@ -13,6 +13,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <mutex>
 
 #include <unistd.h>
@@ -26,9 +27,18 @@ constexpr int kMinBitRate = 8000;
 // The most bits one channel of an AAC frame of 1024 samples can hold.
 constexpr int kMaxBitsPerChannelFrame = 6144;
 
+// The file under the muxer, with the system's error of its first failed
+// write kept for the caller's message.
+struct FileSink
+{
+    int fd = -1;
+    int error = 0;
+};
+
 int writeToFile(void* opaque, uint8_t* buffer, int size)
 {
-    const int fd = *static_cast<int*>(opaque);
+    auto& sink = *static_cast<FileSink*>(opaque);
+    const int fd = sink.fd;
     int done = 0;
     while (done < size)
     {
@@ -36,7 +46,12 @@ int writeToFile(void* opaque, uint8_t* buffer, int size)
         if (wrote < 0 && errno == EINTR)
             continue;
         if (wrote <= 0)
-            return AVERROR(errno != 0 ? errno : EIO);
+        {
+            const int error = wrote < 0 && errno != 0 ? errno : ENOSPC;
+            if (sink.error == 0)
+                sink.error = error;
+            return AVERROR(error);
+        }
         done += static_cast<int>(wrote);
     }
     return size;
@@ -44,7 +59,7 @@ int writeToFile(void* opaque, uint8_t* buffer, int size)
 
 int64_t seekInFile(void* opaque, int64_t offset, int whence)
 {
-    const int fd = *static_cast<int*>(opaque);
+    const int fd = static_cast<FileSink*>(opaque)->fd;
     if (whence & AVSEEK_SIZE)
     {
         const off_t here = ::lseek(fd, 0, SEEK_CUR);
@@ -69,7 +84,7 @@ bool encoderTakesRate(const AVCodec* codec, int rate)
 
 struct AacFileEncoder::Impl
 {
-    int fd = -1;
+    FileSink file;
     int sampleRate = 0;
     int channels = 0;
     int bitRate = kDefaultBitRate;
@@ -99,8 +114,8 @@ struct AacFileEncoder::Impl
             }
             avformat_free_context(format);
         }
-        if (fd >= 0)
-            ::close(fd);
+        if (file.fd >= 0)
+            ::close(file.fd);
     }
 
     bool start()
@@ -233,14 +248,14 @@ std::unique_ptr<AacFileEncoder> AacFileEncoder::create(const char* path, double 
     impl->encoder = encoder;
     impl->sampleRate = rate;
     impl->channels = channels;
-    impl->fd = platform::openRegularFile(path, true);
-    if (impl->fd < 0 || avformat_alloc_output_context2(&impl->format, nullptr, "ipod", path) < 0)
+    impl->file.fd = platform::openRegularFile(path, true);
+    if (impl->file.fd < 0 || avformat_alloc_output_context2(&impl->format, nullptr, "ipod", path) < 0)
         return nullptr;
 
     auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
     if (buffer == nullptr)
         return nullptr;
-    impl->format->pb = avio_alloc_context(buffer, kIoBufferSize, 1, &impl->fd, nullptr, writeToFile, seekInFile);
+    impl->format->pb = avio_alloc_context(buffer, kIoBufferSize, 1, &impl->file, nullptr, writeToFile, seekInFile);
     if (impl->format->pb == nullptr)
     {
         av_free(buffer);
@@ -307,9 +322,25 @@ bool AacFileEncoder::finish()
             impl.failed = true;
         avio_flush(impl.format->pb);
     }
-    if (impl.fd >= 0 && ::close(impl.fd) != 0)
+    if (impl.started && impl.format->pb->error < 0)
         impl.failed = true;
-    impl.fd = -1;
+    // The file is only whole once the disk has it.
+    const auto noteFileError = [&impl] {
+        impl.failed = true;
+        if (impl.file.error == 0)
+            impl.file.error = errno;
+    };
+    if (impl.file.fd >= 0 && ::fsync(impl.file.fd) != 0 && errno != EINVAL)
+        noteFileError();
+    if (impl.file.fd >= 0 && ::close(impl.file.fd) != 0)
+        noteFileError();
+    impl.file.fd = -1;
     return impl.started && !impl.failed;
+}
+std::string AacFileEncoder::failure() const
+{
+    if (m_impl->file.error != 0)
+        return std::strerror(m_impl->file.error);
+    return m_impl->failed ? "the encoder failed" : "";
 }
 } // namespace platform::codec

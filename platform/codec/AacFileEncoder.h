@@ -53,6 +53,10 @@ public:
     // Later writes fail. False when the file could not be completed.
     bool finish();
 
+    // Why a write or finish failed: the system's reason for the file's first
+    // failure (a full disk), or that the encoder failed; empty while nothing did.
+    std::string failure() const;
+
 private:
     struct Impl;
     explicit AacFileEncoder(std::unique_ptr<Impl> impl);

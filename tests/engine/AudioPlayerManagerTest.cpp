@@ -16,6 +16,8 @@
 #include "tests/engine/FakeDataProvider.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/TestSupport.h"
+#include "tests/media/RecordingSupport.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -87,6 +89,10 @@ public:
     void previewStatusChanged() override { Log("preview"); }
     void ShowPreviewControlView() override { Log("preview bar"); }
     void InvokeCommand(int id) override { Log("command " + std::to_string(id)); }
+    void AlertRecordingNotSaved(const juce::String& file, const juce::String& reason) override
+    {
+        Log("not saved " + file.toStdString() + (reason.isNotEmpty() ? " with a reason" : ""));
+    }
     std::vector<std::string> Starting(const std::string& prefix)
     {
         const std::lock_guard<std::mutex> lock(mutex);
@@ -605,6 +611,74 @@ TEST_F(PlayerRecordingTest, ATakeStandsByStartsWithPlayAndIsPreviewedFromMyRecor
     player->exitPreview(); // none active: nothing changes
     EXPECT_EQ(recorder.Count("preview"), 0);
     EXPECT_EQ(player->GetSongID(), song->GetID());
+}
+
+// On a full disk the capture's writes were refused in silence and the cut
+// capture was converted and called the take. The user now hears of it while
+// still playing (from the writer thread), and the capture is left for the
+// next start to recover instead of being converted on the full disk.
+TEST_F(PlayerRecordingTest, AFullDiskDuringATakeIsToldAtOnceAndTheCaptureIsKept)
+{
+    CTUItemData* song = LibrarySong(5.0);
+    ASSERT_NE(song, nullptr);
+    Load(song, true);
+    player->ToggleRecording();
+    ASSERT_EQ(player->GetRecordingStatus(), 2);
+    ASSERT_EQ(Captures().size(), 1);
+    const auto capture = Captures()[0];
+    const std::string told = "not saved " + capture.getFileName().toStdString() + " with a reason";
+    {
+        const tumbra::test::FileSizeLimit fullDisk(16 * 1024);
+        // The writer takes the mix in blocks; the disk refuses it once the
+        // stream's buffer goes out.
+        for (int i = 0; i < 40 && recorder.Count(told) == 0; ++i)
+        {
+            Mix(4, 0.25f);
+            WaitFor([&] { return recorder.Count(told) == 1; }, 200);
+        }
+        ASSERT_EQ(recorder.Count(told), 1) << "told while the take still runs";
+        player->StopRecording();
+    }
+    EXPECT_FALSE(player->IsLastConversionSucceeded());
+    EXPECT_FALSE(player->IsInPreview());
+    EXPECT_TRUE(capture.existsAsFile()) << "kept for the next start";
+    EXPECT_EQ(juce::File(CTUUtilities::GetMyRecordingsFolderPath(false)).getNumberOfChildFiles(juce::File::findFiles), 0);
+}
+
+// A 600 KB Music folder on another file system once got a cut copy of a
+// larger take through the framework's move, which called it a success and
+// deleted the take. The take now stays whole where it was, nothing cut is
+// left in the Music folder, and the user is told.
+TEST_F(PlayerRecordingTest, ATakeThatDoesNotFitIntoMyRecordingsStaysWholeAndTheUserIsTold)
+{
+    const tumbra::test::ScopedTmpfs music(600 * 1024);
+    if (!music.mounted())
+        GTEST_SKIP() << "no right to mount a small file system";
+    const tumbra::test::ScopedEnvironment musicFolder("XDG_MUSIC_DIR", music.folder().getFullPathName().toStdString());
+    CTUItemData* song = LibrarySong(10.0);
+    ASSERT_NE(song, nullptr);
+    Load(song, true);
+    player->ToggleRecording();
+    ASSERT_EQ(Captures().size(), 1);
+    const auto capture = Captures()[0];
+    // About 1 MB of capture, in steps the writer keeps up with.
+    for (int step = 1; step <= 8; ++step)
+    {
+        Mix(32, 0.25f);
+        ASSERT_TRUE(WaitFor([&] { return capture.getSize() >= step * 32 * kBlock * 4 - 64 * 1024; }));
+    }
+    player->StopRecording();
+
+    EXPECT_FALSE(player->IsLastConversionSucceeded());
+    EXPECT_FALSE(player->IsInPreview());
+    const auto takes = Tumbra::PlayerTempFolder().findChildFiles(juce::File::findFiles, false, "*.wav");
+    ASSERT_EQ(takes.size(), 1) << "the converted take stays, for the next start to recover";
+    EXPECT_EQ(tumbra::test::framesOf(takes[0]), 8 * 32 * kBlock);
+    EXPECT_EQ(recorder.Count("not saved " + takes[0].getFileName().toStdString() + " with a reason"), 1);
+    EXPECT_TRUE(juce::File(CTUUtilities::GetMyRecordingsFolderPath(false))
+                    .findChildFiles(juce::File::findFiles, true)
+                    .isEmpty())
+        << "no cut copy";
 }
 
 TEST_F(PlayerRecordingTest, WhilePlayingATakeStartsAtOnceAndTheNamesStayApart)

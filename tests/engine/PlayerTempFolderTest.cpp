@@ -1,6 +1,7 @@
 #include "engine/TUPlayerTempFolder.h"
 
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/media/RecordingSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,5 +21,54 @@ TEST(PlayerTempFolder, LivesInTheUsersCacheAndStartsEmpty)
     EXPECT_TRUE(folder.isDirectory());
     EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 0);
     EXPECT_TRUE(cache.child("NORB/Tumbra").isDirectory()) << "only the player's own folder is emptied";
+}
+} // namespace
+
+namespace
+{
+// After a kill -9 six seconds into a take the capture was in the player's
+// folder, and the next start emptied that folder without a word. Now what an
+// earlier run left is brought into the recordings folder first, under a
+// name that says it was recovered, and only then is the folder emptied;
+// what could not be brought over stays.
+TEST(PlayerTempFolder, TakesLeftByAnEarlierRunAreRecoveredBeforeTheFolderIsEmptied)
+{
+    tumbra::test::TempFolder cache;
+    tumbra::test::ScopedEnvironment environment("XDG_CACHE_HOME", cache.path().toStdString());
+    tumbra::test::TempFolder music;
+    const auto recordings = music.child("My Recordings");
+    ASSERT_TRUE(Tumbra::ResetPlayerTempFolder());
+    const auto folder = Tumbra::PlayerTempFolder();
+    tumbra::test::writeCountingCapture(folder.getChildFile("Capture.pcm"), 44100 * 6);
+    tumbra::test::writeFile(folder.getChildFile("Song 2026-12-28 0710.m4a"), "a converted take");
+    ASSERT_TRUE(folder.getChildFile("Capture2.pcm").create().wasOk()); // nothing was recorded
+    tumbra::test::writeFile(folder.getChildFile("stretch.tmp"), "no take");
+
+    juce::Array<juce::File> left;
+    const auto recovered = Tumbra::RecoverPlayerTempFolder(recordings, &left);
+    ASSERT_EQ(recovered.size(), 2);
+    EXPECT_TRUE(left.isEmpty());
+    for (const auto& take : recovered)
+    {
+        EXPECT_EQ(take.getParentDirectory(), recordings);
+        EXPECT_TRUE(take.getFileName().startsWith(Tumbra::kRecoveredTakeName)) << take.getFileName();
+    }
+    EXPECT_EQ(tumbra::test::framesOf(recovered[0].hasFileExtension("wav") ? recovered[0] : recovered[1]),
+              44100 * 6)
+        << "every frame of the capture";
+    ASSERT_TRUE(Tumbra::ResetPlayerTempFolder(left));
+    EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 0);
+
+    // A disk that is full keeps the capture where it is, and it survives the
+    // emptying of the folder for the next start to try again.
+    tumbra::test::writeCountingCapture(folder.getChildFile("Capture.pcm"), 44100);
+    {
+        const tumbra::test::FileSizeLimit fullDisk(4096);
+        EXPECT_TRUE(Tumbra::RecoverPlayerTempFolder(recordings, &left).isEmpty());
+    }
+    ASSERT_EQ(left.size(), 1);
+    ASSERT_TRUE(Tumbra::ResetPlayerTempFolder(left));
+    EXPECT_EQ(folder.getChildFile("Capture.pcm").getSize(), 44100 * 4);
+    EXPECT_EQ(recordings.getNumberOfChildFiles(juce::File::findFiles), 2) << "no cut file of the failed try";
 }
 } // namespace

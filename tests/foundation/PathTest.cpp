@@ -106,3 +106,36 @@ TEST(UserName, IsTheLoginName)
     EXPECT_TRUE(GetUserName().isNotEmpty());
     EXPECT_FALSE(GetUserName().containsChar('/'));
 }
+
+// A song called "~Intro" gave its recording and set file a name the
+// framework took for a home folder it could not find, so they landed in the
+// process's current folder. Every name made from a song or program name
+// stays one name inside the folder it is meant for.
+TEST(FileNameInFolder, NamesFromSongsStayInsideTheirFolder)
+{
+    const std::pair<juce::String, juce::String> cases[] = {
+        { "~Intro", "Intro" },
+        { "~/Music/x", "Music_x" },
+        { "../../etc/passwd", "etc_passwd" },
+        { ".hidden", "hidden" },
+        { "-rf take", "rf take" },
+        { "  Blues  ", "Blues" },
+        { "AC/DC", "AC_DC" },
+        { "a\\b", "a_b" },
+        { juce::String("Tone") + juce::juce_wchar(1) + "X", "Tone_X" },
+        { juce::String::fromUTF8("\xE5\xA4\x9C\xE6\x9B\xB2 ~ 2"), juce::String::fromUTF8("\xE5\xA4\x9C\xE6\x9B\xB2 ~ 2") },
+        { "take.", "take" },
+        { "~", "Untitled" },
+        { "...", "Untitled" },
+        { "", "Untitled" },
+    };
+    const TempFolder folder;
+    for (const auto& [name, expected] : cases)
+    {
+        const auto safe = CGRVPath::FileNameInFolder(name, "Untitled");
+        EXPECT_EQ(safe, expected) << name;
+        EXPECT_EQ(folder.file().getChildFile(safe).getParentDirectory(), folder.file()) << name;
+    }
+    EXPECT_EQ(CGRVPath::FileNameInFolder(juce::String::repeatedString("a", 500), {}).length(),
+              CGRVPath::kMaxFileNameLength);
+}

@@ -179,31 +179,7 @@ TEST(XmlFileRead, FilesAreReadWithoutBlockingAndTellMissingFromUnreadable)
     EXPECT_FALSE(big.exists());
 }
 
-// A disk that fills up in the middle of a save, made with the file-size
-// limit: the write fails with EFBIG instead of a signal.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limited = m_previous;
-        limited.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_previous {};
-    void (*m_previousHandler)(int) = nullptr;
-};
+using tumbra::test::FileSizeLimit;
 
 TEST(XmlFileWrite, ASaveThatRunsOutOfSpaceLeavesTheOldFileAndSaysSo)
 {
@@ -230,6 +206,65 @@ TEST(XmlFileWrite, ASaveThatRunsOutOfSpaceLeavesTheOldFileAndSaysSo)
     EXPECT_EQ(folder.file().getNumberOfChildFiles(juce::File::findFiles), 1);
 
     EXPECT_FALSE(CGRVXmlFile::Write(big, folder.child("absent/file.xml")));
+}
+
+// A name with one control character once made the whole saved library
+// unreadable at the next start: the writer put out "&#4;", which XML 1.0
+// forbids. Every class of code point goes through a file and back; what XML
+// cannot carry is dropped, everything else comes back as it was.
+TEST(XmlFileWrite, EveryCodePointClassSurvivesTheRoundTripOrIsDropped)
+{
+    const struct
+    {
+        const char* name;
+        juce::juce_wchar c;
+        bool carried;
+    } cases[] = {
+        { "tab", 0x09, true },           { "line feed", 0x0A, true },
+        { "carriage return", 0x0D, true }, { "U+0001", 0x01, false },
+        { "U+0004", 0x04, false },       { "backspace", 0x08, false },
+        { "vertical tab", 0x0B, false }, { "form feed", 0x0C, false },
+        { "escape", 0x1B, false },       { "U+001F", 0x1F, false },
+        { "space", 0x20, true },         { "delete", 0x7F, true },
+        { "C1 control", 0x85, true },    { "U+D7FF", 0xD7FF, true },
+        { "high surrogate", 0xD800, false }, { "low surrogate", 0xDFFF, false },
+        { "U+E000", 0xE000, true },      { "U+FFFD", 0xFFFD, true },
+        { "U+FFFE", 0xFFFE, false },     { "U+FFFF", 0xFFFF, false },
+        { "U+10000", 0x10000, true },    { "U+10FFFF", 0x10FFFF, true },
+    };
+    tumbra::test::TempFolder folder;
+    const auto file = folder.child("Libraries3.xml");
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(CGRVXmlFile::IsCarriable(c.c), c.carried) << c.name;
+        juce::String text("a");
+        text += c.c;
+        text += "b";
+        const juce::String expected = c.carried ? text : juce::String("ab");
+        EXPECT_EQ(CGRVXmlFile::CarriableText(text), expected) << c.name;
+
+        juce::XmlElement root("Libraries");
+        auto* item = root.createNewChildElement("Item");
+        item->setAttribute("Name", text);
+        item->addTextElement(text);
+        ASSERT_TRUE(CGRVXmlFile::Write(root, file)) << c.name;
+        EXPECT_EQ(item->getStringAttribute("Name"), text) << "the writer leaves the caller's tree alone";
+
+        const auto read = CGRVXmlFile::Load(file);
+        ASSERT_NE(read.root, nullptr) << c.name << ": " << read.error;
+        const auto* back = read.root->getChildByName("Item");
+        ASSERT_NE(back, nullptr) << c.name;
+        EXPECT_EQ(back->getStringAttribute("Name"), expected) << c.name;
+        // Inside text a line break reads back as LF, as it does in any XML.
+        EXPECT_EQ(back->getAllSubText(), expected.replace("\r", "\n")) << c.name;
+    }
+
+    juce::XmlElement tree("Libraries");
+    tree.createNewChildElement("Item")->setAttribute("Name", juce::String("Tone") + juce::juce_wchar(1) + "X");
+    tree.createNewChildElement("Item")->addTextElement("plain");
+    EXPECT_TRUE(CGRVXmlFile::MakeCarriable(tree));
+    EXPECT_EQ(tree.getChildElement(0)->getStringAttribute("Name"), "ToneX");
+    EXPECT_FALSE(CGRVXmlFile::MakeCarriable(tree)) << "nothing left to drop";
 }
 } // namespace
 

@@ -172,7 +172,9 @@ TEST_F(LibraryFilesTest, AFailedSaveReportsItAndKeepsTheOldFile)
     const juce::MemoryBlock old = readFile(file("Libraries3.xml"));
     manager().RemoveItem(song(1), false);
     // A folder where no temporary file can be made fails the same way.
-    EXPECT_FALSE(manager().Save(file("Libraries3.xml").getChildFile("inside.xml").getFullPathName()));
+    juce::String reason;
+    EXPECT_FALSE(manager().Save(file("Libraries3.xml").getChildFile("inside.xml").getFullPathName(), &reason));
+    EXPECT_TRUE(reason.isNotEmpty()) << "the reason is there to tell the user";
     EXPECT_EQ(readFile(file("Libraries3.xml")), old);
     ASSERT_TRUE(dataFolder().setReadOnly(true, false));
     if (juce::File(dataFolder().getChildFile("probe")).create().wasOk())
@@ -180,6 +182,37 @@ TEST_F(LibraryFilesTest, AFailedSaveReportsItAndKeepsTheOldFile)
     EXPECT_FALSE(manager().Save(M::getIIILibraryFilePath()));
     dataFolder().setReadOnly(false, false);
     EXPECT_EQ(readFile(file("Libraries3.xml")), old);
+}
+
+// A damaged library was kept aside without a word to the user; the start
+// now knows which file it kept, so that it can say so.
+TEST_F(LibraryFilesTest, TheDamagedFileKeptAsideIsNamed)
+{
+    writeFile(file("Libraries3.xml"), "<Root><Libraries");
+    EXPECT_EQ(manager().Load(), M::LoadedFromTemplate);
+    EXPECT_EQ(manager().GetFileKeptAside(), file("Libraries3.xml.damaged"));
+    EXPECT_EQ(readFile(manager().GetFileKeptAside()).toString(), "<Root><Libraries");
+
+    writeFile(file("Libraries3.xml"), document("Song"));
+    EXPECT_EQ(manager().Load(), M::LoadedFromLibraryFile);
+    EXPECT_EQ(manager().GetFileKeptAside(), juce::File()) << "a library that read keeps nothing aside";
+}
+
+// Saves killed half-way left "*.tmp-XXXXXX" beside the library and its cache
+// that no start ever removed (3 after 15 kills).
+TEST_F(LibraryFilesTest, StaleTemporariesOfTheLibraryAndItsCacheGoAtLoad)
+{
+    const char* stale[] = { "Libraries3.xml.tmp-a1B2c3", ".Libraries3.xml.tmp-Zz09yx", ".Libraries.xml.tmp-000000" };
+    const char* kept[] = { "Libraries3.xml.tmp-short", "Other.xml.tmp-a1B2c3", "Libraries3.xml.damaged" };
+    for (const char* name : stale)
+        writeFile(file(name), "<Root>");
+    for (const char* name : kept)
+        writeFile(file(name), "<Root>");
+    manager().Load();
+    for (const char* name : stale)
+        EXPECT_FALSE(file(name).exists()) << name;
+    for (const char* name : kept)
+        EXPECT_TRUE(file(name).exists()) << name;
 }
 
 TEST_F(LibraryFilesTest, SelectionFallsBackToAllEffects)

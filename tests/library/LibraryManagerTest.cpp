@@ -375,6 +375,28 @@ TEST_F(LibraryManagerTest, ImportedSongsTakeTheirFilesTags)
     EXPECT_EQ(manager().ImportAnItem(m_temp.child("noise.mp3"), nullptr, false, false), nullptr);
 }
 
+// A title tag holding U+0001 once made the next saved library unreadable as
+// a whole: at the next start every song and list was gone.
+TEST_F(LibraryManagerTest, ASongWhoseTitleHoldsAControlCharacterSurvivesTheNextStart)
+{
+    const std::string tagged = mediaFixture("library-control-title.mp3",
+                                            "ffmpeg -v error -y -i {wav} -metadata title=\"$(printf 'Tone\\001X\\033')\" {out}");
+    ASSERT_FALSE(tagged.empty());
+    const juce::File song = m_temp.child("control.mp3");
+    ASSERT_TRUE(juce::File(tagged).copyFileTo(song));
+    auto* alias = manager().ImportAnItem(song, list(M::kMyDownloadsID), false, true);
+    ASSERT_NE(alias, nullptr);
+    EXPECT_EQ(alias->GetName(false), "ToneX");
+    const auto songId = alias->GetOriginal(true)->GetID();
+
+    ASSERT_TRUE(manager().Save(M::getIIILibraryFilePath()));
+    EXPECT_EQ(manager().Load(), M::LoadedFromLibraryFile);
+    auto* loaded = manager().GetItem(songId, "Music", nullptr, false);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetName(false), "ToneX");
+    EXPECT_EQ(list(M::kMyDownloadsID)->GetNumChildren(), 1);
+}
+
 TEST_F(LibraryManagerTest, SearchXmlRoundTripsThroughAliases)
 {
     const juce::Uuid listId = manager().AddNewSourceList("Mine", "Local", juce::Uuid::null(), juce::Uuid::null());

@@ -353,6 +353,35 @@ TEST(RecordingConverter, NoTakeIsLostWhenTheResultIsMissingOrEmpty)
     }
 }
 
+// On a full disk the WAV and AIFF converters called every write a success,
+// deleted the capture and kept a cut file whose header claimed the whole
+// take; the AAC one kept the capture but returned a cut file. Now the cut
+// file goes, the capture stays whole, and the outcome says why.
+TEST(RecordingConverter, AFullDiskKeepsTheCaptureAndRemovesTheCutFile)
+{
+    TempFolder folder;
+    const juce::File capture = folder.child("capture.pcm");
+    const juce::File out = folder.child("out");
+    ASSERT_TRUE(out.createDirectory().wasOk());
+    const tumbra::test::ScopedEncoderBundle none(folder.file(), {});
+    for (const auto& [format, extension] : { std::pair<int, const char*> { 0, ".wav" }, { 1, ".aif" }, { 2, ".m4a" } })
+    {
+        tumbra::test::writeCountingCapture(capture, 200000);
+        const auto before = tumbra::test::readFile(capture);
+        TUCaptureConversion outcome;
+        {
+            const tumbra::test::FileSizeLimit disk(16 * 1024);
+            outcome = TUConvertCapture(capture, format, 2, nullptr, "Song", out, false);
+        }
+        EXPECT_EQ(outcome.result, juce::File()) << extension;
+        EXPECT_FALSE(outcome.cancelled) << extension;
+        EXPECT_TRUE(outcome.failure.isNotEmpty()) << extension;
+        EXPECT_EQ(outcome.failedFile.getFileExtension(), extension) << "the chosen format is told about";
+        EXPECT_EQ(tumbra::test::readFile(capture), before) << extension << ": the capture stays whole";
+        EXPECT_EQ(out.getNumberOfChildFiles(juce::File::findFiles), 0) << extension << ": no cut file is left";
+    }
+}
+
 TEST(RecordingConverter, NewRecordingsAreNamedAfterTheSongAndNeverOverwrite)
 {
     TempFolder folder;
@@ -373,6 +402,9 @@ TEST(RecordingConverter, NewRecordingsAreNamedAfterTheSongAndNeverOverwrite)
     EXPECT_EQ(TUNewConversionFile(folder.file(), "a*b?c\"d<e>f|g\\h", when, "AAC").getFileName(),
               "abcdefgh " + date + ".m4a");
     EXPECT_EQ(TUNewConversionFile(folder.file(), "x", when, "OGG").getFileName(), "x " + date);
+    const juce::File tilde = TUNewConversionFile(folder.file(), "~Intro.mp3", when, "WAVE");
+    EXPECT_EQ(tilde.getParentDirectory(), folder.file()) << "a leading ~ once left the folder";
+    EXPECT_EQ(tilde.getFileName(), "Intro " + date + ".wav");
 }
 
 TEST(RecordingConverter, ACaptureBecomesTheChosenFormatOrElseAWav)

@@ -239,3 +239,54 @@ TEST(Recorder, TheFactoryRefusesUnknownWordsMissingEncodersAndUnwritablePaths)
         EXPECT_EQ(TUCreateAudioRecorder(word, folder.path(), 44100.0, 2, 0), nullptr) << word;
     }
 }
+
+// On a full disk the WAV recorder (the CD import's writer) ended with a
+// header of 0 data bytes and said nothing. Every recorder now tells its
+// owner at once, on its writer thread, and Finish says the file is not whole.
+TEST(Recorder, AFullDiskIsToldAtOnceFromTheWriterThreadAndTheFileIsNotWhole)
+{
+    TempFolder folder;
+    for (const auto& [word, name] : { std::pair<const char*, const char*> { "PCM", "r.pcm" }, { "WAVE", "r.wav" },
+                                      { "AIFF", "r.aif" }, { "AAC", "r.m4a" } })
+    {
+        const juce::File file = folder.child(name);
+        auto recorder = TUCreateAudioRecorder(word, file.getFullPathName(), 44100.0, 2, 0);
+        ASSERT_NE(recorder, nullptr) << word;
+        std::atomic<int> told { 0 };
+        std::atomic<bool> onTheProducersThread { false };
+        const auto producer = std::this_thread::get_id();
+        juce::String reason;
+        recorder->SetFailureListener([&](const juce::String& why) {
+            onTheProducersThread = std::this_thread::get_id() == producer;
+            reason = why;
+            ++told;
+        });
+        bool whole = true;
+        {
+            const tumbra::test::FileSizeLimit fullDisk(64 * 1024);
+            recorder->Start();
+            Planes planes(4410, 0.3f);
+            for (int block = 0; block < 400; ++block)
+            {
+                // Only what the ring has room for; the writer drains it.
+                while (recorder->Push(planes.get(), 4410) == 0 && told.load() == 0)
+                    std::this_thread::yield();
+                if (told.load() > 0)
+                    break;
+            }
+            whole = recorder->Finish();
+        }
+        EXPECT_FALSE(whole) << word;
+        EXPECT_EQ(told.load(), 1) << word;
+        EXPECT_FALSE(onTheProducersThread.load()) << word;
+        EXPECT_TRUE(reason.isNotEmpty()) << word;
+        EXPECT_EQ(recorder->GetFailure(), reason) << word;
+        if (std::string(word) == "WAVE")
+        {
+            // The header counts what reached the file, never more.
+            const long long frames = tumbra::test::framesOf(file);
+            EXPECT_GT(frames, 0);
+            EXPECT_LE(frames * 4 + 44, file.getSize());
+        }
+    }
+}

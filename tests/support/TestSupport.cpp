@@ -2,6 +2,11 @@
 
 #include "platform/Bundle.h"
 
+#include <sys/mount.h>
+
+#include <csignal>
+#include <string>
+
 namespace tumbra::test
 {
 juce::File homeFolder()
@@ -48,5 +53,31 @@ ScopedMainBundle::ScopedMainBundle(const juce::File& parent, const juce::String&
 ScopedMainBundle::~ScopedMainBundle()
 {
     platform::Bundle::setMainBundleFolder({});
+}
+FileSizeLimit::FileSizeLimit(rlim_t bytes)
+{
+    m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &m_previous);
+    rlimit limited = m_previous;
+    limited.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    ::setrlimit(RLIMIT_FSIZE, &m_previous);
+    std::signal(SIGXFSZ, m_previousHandler);
+}
+
+ScopedTmpfs::ScopedTmpfs(std::size_t bytes)
+{
+    const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+    m_bMounted = ::mount("tmpfs", m_folder.path().toRawUTF8(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+}
+
+ScopedTmpfs::~ScopedTmpfs()
+{
+    if (m_bMounted)
+        ::umount2(m_folder.path().toRawUTF8(), MNT_DETACH);
 }
 } // namespace tumbra::test

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <sys/resource.h>
+
 namespace tumbra::test
 {
 // The folder that stands in for the user's home folder in this test process
@@ -47,5 +49,40 @@ public:
 
 private:
     juce::File m_folder;
+};
+// A disk that fills up at byte N of any file this process writes, made
+// with the file-size limit: a write beyond it fails with EFBIG instead of a
+// signal. Files already there are read as before.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_previous {};
+    void (*m_previousHandler)(int) = nullptr;
+};
+
+// A small file system of its own (tmpfs of the size) mounted on a fresh
+// folder of the test home, unmounted with the object: a disk that really
+// fills up, and another file system than the home's. mounted() is false
+// where mounting is not allowed (not root); the test then skips.
+class ScopedTmpfs
+{
+public:
+    explicit ScopedTmpfs(std::size_t bytes);
+    ~ScopedTmpfs();
+    ScopedTmpfs(const ScopedTmpfs&) = delete;
+    ScopedTmpfs& operator=(const ScopedTmpfs&) = delete;
+
+    bool mounted() const noexcept { return m_bMounted; }
+    const juce::File& folder() const noexcept { return m_folder.file(); }
+
+private:
+    TempFolder m_folder;
+    bool m_bMounted = false;
 };
 } // namespace tumbra::test

@@ -2,6 +2,8 @@
 
 #include "updater/feed/UpdateFeed.h"
 
+#include "foundation/GRVPath.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -120,6 +122,10 @@ juce::String packageFileName(const juce::String& url)
         decoded += juce::String::charToString(c);
     }
     if (decoded.isEmpty() || decoded.endsWithIgnoreCase(kPartialSuffix))
+        return {};
+    // Beyond its own narrower characters, a package name obeys the rule of
+    // every name the programs make inside a folder.
+    if (CGRVPath::FileNameInFolder(decoded, {}) != decoded)
         return {};
     return decoded;
 }

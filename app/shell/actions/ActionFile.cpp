@@ -10,6 +10,7 @@
 #include "effects/items/TUFXData.h"
 #include "effects/items/TUQXRData.h"
 #include "effects/manager/TUEffectManager.h"
+#include "foundation/GRVPath.h"
 #include "foundation/GRVXmlFile.h"
 #include "gui/dialogs/DialogManager.h"
 #include "legacy/TUDataCompatibleChecker.h"
@@ -19,6 +20,7 @@
 #include "library/TULibraryManager.h"
 #include "library/import/LibrarySuloSetConverter.h"
 #include "library/import/TUItunesLibraryImporter.h"
+#include "platform/FileSystem.h"
 
 namespace Tumbra
 {
@@ -116,19 +118,18 @@ juce::String ActionFile::suloSetNameForSong(const juce::String& songName)
     const int set = name.toLowerCase().lastIndexOf(kSuloSetExtension);
     if (set >= 0)
         name = name.substring(0, set);
-    // The name becomes a file in the home folder: a separator or a control
-    // character would put it elsewhere or make it unreadable.
-    juce::String safe;
-    for (const auto c : name)
-        safe += (c == '/' || c == '\\' || c < 0x20 || c == 0x7f) ? juce::juce_wchar('_') : c;
-    if (safe.isEmpty() || safe == "." || safe == "..")
-        return "Untitled";
-    return safe;
+    // The name becomes a file in the home folder: a separator, a leading "~"
+    // or a control character would put it elsewhere or make it unreadable.
+    return CGRVPath::FileNameInFolder(name, "Untitled");
 }
 
 bool ActionFile::writeDocument(const juce::XmlElement& element, const juce::File& file)
 {
-    return CGRVXmlFile::Write(element, file);
+    juce::String reason;
+    if (CGRVXmlFile::Write(element, file, &reason))
+        return true;
+    DialogManager::alertFileNotSaved(file.getFileName(), reason);
+    return false;
 }
 
 // --- sets
@@ -467,8 +468,8 @@ void ActionFile::exportProgram(ProgramKind kind)
     const CTULibData* current = guitar ? static_cast<const CTULibData*>(m_pEffectManager->GetWorkingGuitarItem())
                                        : static_cast<const CTULibData*>(m_pEffectManager->GetWorkingQXRItem());
     const auto name = current != nullptr ? current->GetName(true) : juce::String();
-    const auto chosen
-        = chooseFile({ true, {}, startFolder(key).getChildFile(name), guitar ? "*.tug;*.xml" : "*.qxr;*.xml" });
+    const auto chosen = chooseFile({ true, {}, startFolder(key).getChildFile(CGRVPath::FileNameInFolder(name, "Untitled")),
+                                     guitar ? "*.tug;*.xml" : "*.qxr;*.xml" });
     if (!chosen)
         return;
     const auto file = chosen->withFileExtension(guitar ? ".tug" : ".qxr");
@@ -521,8 +522,9 @@ void ActionFile::exportAsFile(const juce::File& recording)
     if (!chosen)
         return;
     const auto file = chosen->withFileExtension(recording.getFileExtension());
-    file.create();
-    recording.copyFileTo(file);
+    juce::String reason;
+    if (!platform::copyFileWhole(recording, file, &reason))
+        DialogManager::alertFileNotSaved(file.getFileName(), reason);
     // The next export opens where this one went.
     memoryPath("MyRecording", file);
 }

@@ -181,6 +181,7 @@ TEST_F(PreferencesTest, AFileThatDoesNotParseIsKeptAsideAndNotOverwrittenWithDef
         writeFile(newFile(), broken);
         ASSERT_TRUE(newFile().create()); // also the 0-byte file
         load();
+        EXPECT_EQ(Preferences::sm_pInstance->GetFileKeptAside(), aside) << "the start can name it";
         EXPECT_EQ(Preferences::sm_pInstance->GetRoot()->getTagName(), "Preferences");
         EXPECT_NE(Preferences::sm_pInstance->GetSection("Player", false), nullptr) << "the template's defaults";
         Preferences::DestroyInstance();
@@ -193,6 +194,7 @@ TEST_F(PreferencesTest, AFileThatDoesNotParseIsKeptAsideAndNotOverwrittenWithDef
         load().SetAttribute("Player", "Settings", "Volume", 5);
         Preferences::DestroyInstance();
         EXPECT_EQ(load().GetIntAttribute("Player", "Settings", "Volume", 0), 5);
+        EXPECT_EQ(Preferences::sm_pInstance->GetFileKeptAside(), juce::File());
         Preferences::DestroyInstance();
         writeFile(newFile(), broken);
         ASSERT_TRUE(newFile().create());

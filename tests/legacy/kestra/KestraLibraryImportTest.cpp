@@ -160,3 +160,32 @@ TEST_F(KestraLibraryImport, WithoutAnEditableListTheProgramsStillReachTheMasterL
     EXPECT_EQ(masterPrograms()->GetNumChildren(), before + 1);
     EXPECT_EQ(listener.libraryChanged, 0);
 }
+
+// A 16-bit stereo WAV renamed ".kslp" imports as a program named by its block
+// align, U+0004; saved as "&#4;", the name once made the whole library
+// unreadable at the next start.
+TEST_F(KestraLibraryImport, AProgramNamedByControlBytesSurvivesTheNextStart)
+{
+    ASSERT_TRUE(folder.createDirectory());
+    juce::MemoryBlock bytes(124, true);
+    const char name[] = "Tn\x01X\x1b";
+    std::memcpy(static_cast<char*>(bytes.getData()) + CTUImportKestraProgram::kHeaderSize, name, sizeof(name) - 1);
+    auto file = folder.getChildFile("control.kslp");
+    file.replaceWithData(bytes.getData(), bytes.getSize());
+    const int before = masterPrograms()->GetNumChildren();
+    CTUImportKestraProgram importer;
+    importer.ImportKestraProgram(&file);
+    ASSERT_EQ(masterPrograms()->GetNumChildren(), before + 1);
+
+    ASSERT_TRUE(library->Save(CTULibraryManager::getIIILibraryFilePath()));
+    library->RemoveListener(&listener);
+    CTULibraryManager::DestroyInstance();
+    library = CTULibraryManager::CreateInstance();
+    EXPECT_EQ(library->Load(), CTULibraryManager::LoadedFromLibraryFile);
+    library->AddListener(&listener);
+    ASSERT_EQ(masterPrograms()->GetNumChildren(), before + 1) << "the library was read, not started again";
+    juce::StringArray names;
+    for (int n = 0; n < masterPrograms()->GetNumChildren(); ++n)
+        names.add(masterPrograms()->GetChild(n)->GetName(false));
+    EXPECT_TRUE(names.contains("TnX")) << names.joinIntoString(",");
+}

@@ -110,9 +110,11 @@ protected:
         CTUCDImporterPane::SetRecorderFactory([this](const juce::String& format, const juce::String& path, double, int,
                                                      int) -> std::unique_ptr<CTURipRecorder> {
             formats.add(format);
-            if (refusedPaths.contains(juce::File(path).getFileName()))
+            // Written under the partial name until the track is whole.
+            const auto name = juce::File(path).getFileName().upToLastOccurrenceOf(CTUCDImporterPane::kPartialSuffix,
+                                                                                  false, false);
+            if (refusedPaths.contains(name))
                 return nullptr;
-            const auto name = juce::File(path).getFileName();
             auto recorder = std::make_unique<RecorderStandIn>(path, [this, name](long long pushed, bool stopped) {
                 finished.add(name + " " + juce::String(pushed) + (stopped ? " stopped" : ""));
             });

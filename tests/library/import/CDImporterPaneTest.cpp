@@ -1,6 +1,11 @@
 #include "app/core/TUUtilities.h"
 #include "app/core/TimeConverter.h"
 #include "tests/library/import/CDImportSupport.h"
+#include "tests/media/RecordingSupport.h"
+
+#include <cstring>
+
+#include <unistd.h>
 
 namespace tumbra::test
 {
@@ -250,5 +255,74 @@ TEST_F(CDRippingTest, TheFinishedImportClosesWithItsBox)
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_TRUE(alerts[0].endsWith(localized("AlertDialogWindow_ImportingCDCompleted_Title")));
 }
+// A track whose read failed mid-way was ended as if it were whole and
+// imported short, and a full disk gave a track file of no data, both without
+// a word. Such a track is now left out, its file removed, and named.
+TEST_F(CDRippingTest, ATrackReadOrWrittenShortIsNotImportedAndTheUserIsTold)
+{
+    CTUCDImporterPane::SetRecorderFactory({});
+    {
+        auto& pane = readyPane(0);
+        // The disc gives out 80 sectors into the second track.
+        const auto bin = m_temp.child("discs/short.bin");
+        ASSERT_TRUE(bin.existsAsFile());
+        ASSERT_EQ(::truncate(bin.getFullPathName().toRawUTF8(), (170 + 80) * 2352), 0);
+        pane.setTicked(0, true);
+        pane.setTicked(1, true);
+        ripAndImport(pane);
+        EXPECT_EQ(m_player.songs, juce::StringArray({ localized("ImportCD_DefaultSongTitle") + " 1" }));
+        EXPECT_TRUE(discFolder(1).getChildFile("Track 1.wav").existsAsFile());
+        EXPECT_FALSE(discFolder(1).getChildFile("Track 2.wav").exists()) << "no cut track is left";
+        ASSERT_EQ(alerts.size(), 1);
+        EXPECT_TRUE(alerts[0].contains("Track 2.wav")) << alerts[0];
+        EXPECT_TRUE(alerts[0].contains(localized("AlertTrackNotImported_ReadFailed"))) << alerts[0];
+    }
+    alerts.clear();
+    m_player.songs.clear();
+    {
+        auto& pane = readyPane(0);
+        pane.setTicked(2, true);
+        {
+            const tumbra::test::FileSizeLimit fullDisk(64 * 1024);
+            ripAndImport(pane);
+        }
+        EXPECT_TRUE(m_player.songs.isEmpty());
+        EXPECT_FALSE(discFolder(2).getChildFile("Track 3.wav").exists());
+        ASSERT_EQ(alerts.size(), 1);
+        EXPECT_TRUE(alerts[0].contains("Track 3.wav")) << alerts[0];
+    }
+}
+
+
+// A run that ended in the middle of a track left a file whose header claims
+// no audio, under the track's own name. Tracks are now written under a
+// partial name, and the next start renames what is left to say it was
+// recovered, a WAV with its header counting the frames it holds.
+TEST_F(CDRippingTest, TracksLeftHalfRippedAreRecoveredUnderANameThatSaysSo)
+{
+    CTUCDImporterPane::SetRecorderFactory({});
+    auto& pane = readyPane(0);
+    pane.setTicked(0, true);
+    ripAndImport(pane);
+    const auto whole = discFolder(1).getChildFile("Track 1.wav");
+    ASSERT_TRUE(whole.existsAsFile());
+    EXPECT_FALSE(discFolder(1).getChildFile("Track 1.wav.part").exists()) << "a whole track takes its name";
+
+    // As the recorder leaves a track when the program is killed: the audio
+    // on the disk, the header's sizes still 0.
+    auto bytes = tumbra::test::readFile(whole);
+    std::memset(static_cast<char*>(bytes.getData()) + 4, 0, 4);
+    std::memset(static_cast<char*>(bytes.getData()) + 40, 0, 4);
+    tumbra::test::writeFile(discFolder(1).getChildFile("Track 4.wav.part"), bytes.getData(), bytes.getSize());
+    tumbra::test::writeFile(discFolder(1).getChildFile("Track 5.m4a.part"), "what the encoder wrote");
+
+    const auto songs = CTUCDImporterPane::RecoverPartialTracks();
+    ASSERT_EQ(songs.size(), 1);
+    EXPECT_EQ(songs[0], discFolder(1).getChildFile("Track 4 (recovered).wav"));
+    EXPECT_EQ(tumbra::test::framesOf(songs[0]), 99960);
+    EXPECT_TRUE(discFolder(1).getChildFile("Track 5 (recovered).m4a").existsAsFile());
+    EXPECT_TRUE(discFolder(1).findChildFiles(juce::File::findFiles, false, "*.part").isEmpty());
+}
+
 } // namespace
 } // namespace tumbra::test

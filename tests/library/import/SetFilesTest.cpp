@@ -140,6 +140,21 @@ TEST_F(SetFilesTest, GuitarColoursGoRoundFiveAndNamesStayInsideTheSetFolder)
     EXPECT_EQ(setFolder().getParentDirectory().getNumberOfChildFiles(juce::File::findFiles), 0);
 }
 
+// Two songs whose names make one file name: the second set replaced the
+// first. A set the disk refused was counted as written.
+TEST_F(SetFilesTest, EverySongKeepsItsOwnSetAndARefusedSetIsNotCounted)
+{
+    const auto markers = marker(10, 1.0, "EffectID=\"" + juce::String(kGuitar) + "\"");
+    writeOldLibrary(song("AC/DC", markers) + song("ACDC", markers) + song("~ACDC", markers));
+    ASSERT_EQ(convert(), 3);
+    for (const char* name : { "ACDC", "ACDC 2", "ACDC 3" })
+        EXPECT_NE(readSet(name), nullptr) << name;
+    setFolder().deleteRecursively();
+    setFolder().createDirectory();
+    const tumbra::test::FileSizeLimit fullDisk(16);
+    EXPECT_EQ(convert(), 0);
+}
+
 TEST_F(SetFilesTest, ACancelledConversionWritesNothing)
 {
     writeOldLibrary(song("Lead", marker(1, 1.0, "EffectID=\"" + juce::String(kGuitar) + "\"")));

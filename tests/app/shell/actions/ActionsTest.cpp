@@ -330,8 +330,11 @@ TEST_F(FileActions, SetNamesStayInsideTheHomeFolder)
         const char* song;
         const char* file;
     } const cases[] = {
-        { "Take.aiff", "Take.suloset" }, { "../x", ".._x.suloset" }, { "AC/DC", "AC_DC.suloset" },
+        { "Take.aiff", "Take.suloset" }, { "../x", "x.suloset" }, { "AC/DC", "AC_DC.suloset" },
         { "..", "Untitled.suloset" },    { "Mix.suloset.wav", "Mix.suloset" }, { "a\tb", "a_b.suloset" },
+        // The framework took a leading "~" for a home folder it could not
+        // find, and the set landed in the process's current folder.
+        { "~Intro", "Intro.suloset" },
     };
     for (const auto& c : cases)
     {
@@ -525,6 +528,29 @@ TEST_F(FileActions, EachChooserOpensWhereTheUserLastWas)
     Tumbra::ActionFile().saveSulo();
     EXPECT_TRUE(proposed.isEmpty());
     EXPECT_EQ(CGRVXmlFile::Read(there.getChildFile("Live.suloset"))->getStringAttribute("Artist"), "Another");
+}
+
+// A set, program or recording the disk did not take was once called saved;
+// now the user is told, and a file that was there stays as it was.
+TEST_F(FileActions, ASaveTheDiskRefusesIsReportedAndLeavesTheOldFile)
+{
+    const auto title = CGRVResource::sm_pInstance->GetLocalizedString("AlertFileNotSavedTitle");
+    setSong("Live.wav");
+    const auto set = home().getChildFile("Live.suloset");
+    set.replaceWithText("the earlier set");
+    const auto take = home().getChildFile("take 2.wav");
+    take.replaceWithText(juce::String::repeatedString("RIFF", 10000));
+    const auto exported = home().getChildFile("mine.wav");
+    exported.replaceWithText("the earlier export");
+    answers.push_back(home().getChildFile("mine"));
+    {
+        const tumbra::test::FileSizeLimit fullDisk(16);
+        Tumbra::ActionFile().saveSulo();
+        Tumbra::ActionFile().exportAsFile(take);
+    }
+    EXPECT_EQ(alerts, juce::StringArray(title, title));
+    EXPECT_EQ(set.loadFileAsString(), "the earlier set");
+    EXPECT_EQ(exported.loadFileAsString(), "the earlier export");
 }
 
 // The welcome view as the GUI manager shows it, over the same library and
