@@ -72,6 +72,11 @@ bool DialogDoors::alertSuloSetFolderOpen()
     return DialogManager::alertSuloSetFolderOpen();
 }
 
+void DialogDoors::alertFileNotSaved(const juce::String& fileName, const juce::String& reason)
+{
+    DialogManager::alertFileNotSaved(fileName, reason);
+}
+
 void DialogDoors::alertMarkersAreFull()
 {
     DialogManager::alertMarkersAreFull();

@@ -36,6 +36,7 @@ public:
     void alertNoOldLibrary() override;
     void alertNoAutoChangeSongsInOldLibrary() override;
     bool alertSuloSetFolderOpen() override;
+    void alertFileNotSaved(const juce::String& fileName, const juce::String& reason) override;
     void alertMarkersAreFull() override;
 
     // The sheet of the open dialog, null while none is open.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 class CTUItemData;
 
 namespace Tumbra
@@ -28,6 +30,8 @@ public:
     virtual void alertNoAutoChangeSongsInOldLibrary() = 0;
     // Whether the user wants the folder of the sets just written opened.
     virtual bool alertSuloSetFolderOpen() = 0;
+    // A file that could not be written, and why.
+    virtual void alertFileNotSaved(const juce::String& fileName, const juce::String& reason) = 0;
 };
 
 struct ImportNeighbours

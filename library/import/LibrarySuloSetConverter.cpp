@@ -298,8 +298,8 @@ void LibrarySuloSetConverter::exportAsFiles()
     m_sFailedSet = m_sFailure = {};
     const bool finished = runThread(juce::Thread::Priority::highest);
     Postprocess(!finished);
-    if (m_sFailedSet.isNotEmpty())
-        DialogManager::alertFileNotSaved(m_sFailedSet, m_sFailure);
+    if (m_sFailedSet.isNotEmpty() && alerts != nullptr)
+        alerts->alertFileNotSaved(m_sFailedSet, m_sFailure);
     if (!m_bWritten)
         return;
     m_bWritten = false;

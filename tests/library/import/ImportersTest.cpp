@@ -25,6 +25,7 @@ public:
         ++m_count;
         return false;
     }
+    void alertFileNotSaved(const juce::String&, const juce::String&) override { ++m_count; }
 
 private:
     int& m_count;
