@@ -304,13 +304,21 @@ void RecordingCountView::drawCentred(juce::Graphics& g, const juce::String& text
                juce::Justification::centred, false);
 }
 
+juce::String RecordingCountView::getShownText() const
+{
+    if (m_bCounting)
+        return juce::String(m_iCount);
+    if (m_iPreCount >= 0 && isTimerRunning())
+        return "Are You Ready?";
+    return {};
+}
+
 void RecordingCountView::paint(juce::Graphics& g)
 {
     g.fillAll(juce::Colours::black.withAlpha(0.3f));
-    if (m_bCounting)
-        drawCentred(g, juce::String(m_iCount), 400.0f);
-    else if (m_iPreCount >= 0 && isTimerRunning())
-        drawCentred(g, "Are You Ready?", 125.0f);
+    const auto text = getShownText();
+    if (text.isNotEmpty())
+        drawCentred(g, text, m_bCounting ? 400.0f : 125.0f);
 }
 
 void RecordingCountView::timerCallback()
