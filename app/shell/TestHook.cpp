@@ -150,6 +150,9 @@ void CTUTestHook::logState(CTUMainWindow& window) const
     auto& pane = window.getMainPane();
     log("title " + window.getName());
     log("window " + boundsText(window) + " menubar " + juce::String(window.getMenuBarHeightInUse()));
+    // The X window of the main window, for the tests that ask the display.
+    if (auto* peer = window.getPeer())
+        log("xwindow 0x" + juce::String::toHexString((juce::pointer_sized_int) peer->getNativeHandle()));
     if (auto* commands = CommandManager::sm_pInstance)
     {
         log("menus " + commands->getMenuBarNames().joinIntoString("|"));

@@ -36,7 +36,7 @@ app_do "program=Blues Crunch"
 app_do "metronome=140,1"
 
 title=$(state title)
-window=$(xdotool search --pid "$app_pid" --name "^${title}\$" | head -n1)
+window=$(state xwindow)
 [ -n "$window" ] || fatal "no window titled $title"
 # A place of the user's own, to be found again at the next start.
 xdotool windowmove --sync "$window" 60 50 || fatal "the window cannot be moved"
@@ -129,12 +129,15 @@ only_main() {
 wait_for 30 "the main window mapped" only_main
 check "$(only_main && echo 1)" "the main window is the only mapped top-level window" "mapped: $(echo "$windows" | tr '\n' ';')"
 
-window=$(xdotool search --pid "$app_pid" --name "^${title}\$" | head -n1)
+window=$(state xwindow)
 before=$(mapped_children "$window")
 app_do "show=browser"
-app_do state
+page_shown() {
+  [ "$(mapped_children "$window")" -gt "$before" ]
+}
+wait_for 30 "the browser's page" page_shown
+check "$(page_shown && echo 1)" "the browser shows its page" "nothing mapped inside the main window"
 app_do "hide=browser"
-app_do state
 settled() {
   [ "$(mapped_children "$window")" -le "$before" ]
 }
