@@ -16,7 +16,9 @@
 namespace
 {
 using F = CTUEffectFactory;
+using Tumbra::manager::DescriptorValue;
 using Tumbra::manager::GetGuiValue;
+using Tumbra::manager::kFieldDefault;
 using Tumbra::manager::SetGuiValue;
 
 // Model types in the order of the model arrays, and the chain slot of each.
@@ -439,10 +441,15 @@ void CTUEffectManager::SetUpChainSlot(int slot)
 
     const CTUEffectAttributes attributes(*this);
     const int numParams = juce::jlimit(0, CTUModuleProgram::kNumStoredValues, attributes.GetNumVstParams(slot, model));
-    module.m_iNumParams = numParams;
     AudioEffectX* pending = instance != nullptr ? instance->m_pModule : nullptr;
-    const int numStored = juce::jmin(numParams, static_cast<int>(module.m_adValues.size()));
-    for (int i = 0; i < numStored; ++i)
+    // A program that stores fewer values than the model has knobs (an older
+    // or hand-made file) gets the model's initial values for the rest: zeros
+    // there would silence every amp (OUTPUT 0) and most pedals.
+    const int numStored = juce::jlimit(0, numParams, module.m_iNumParams);
+    for (int i = numStored; i < numParams; ++i)
+        module.m_adValues[static_cast<std::size_t>(i)] = DescriptorValue(pending, i, kFieldDefault, 0.0f);
+    module.m_iNumParams = numParams;
+    for (int i = 0; i < numParams; ++i)
         SetGuiValue(pending, i, static_cast<float>(module.m_adValues[static_cast<std::size_t>(i)]));
     if (instance != nullptr)
         instance->m_bClearRequested.store(true);

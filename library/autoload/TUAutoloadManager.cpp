@@ -253,9 +253,10 @@ void CTUAutoloadManager::loadEditedGuitarProgram(juce::XmlElement* item)
         else
             effects->DisconnectModule(slot, false);
 
+        // The slot keeps its model's full count of knobs: a file that stores
+        // fewer values leaves the others as the model set them.
         const int count = std::clamp(readInteger(*element, "NumParams").value_or(0), 0,
                                      CTUModuleProgram::kNumStoredValues);
-        effects->GetWorkingGuitarProgram()->m_aModules[static_cast<std::size_t>(slot)].m_iNumParams = count;
         for (int j = 0; j < count; ++j)
             if (const auto value = readReal(*element, numbered("Param", j + 1)))
                 effects->SetParameter(CTUEffectManager::kGroupChain, j, *value, slot, true);

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -36,36 +37,118 @@ std::string id(int n)
     return text;
 }
 
+// The chain as the bundle's programs set it: every slot names its model,
+// whether it is switched in, and a value for each of the model's knobs in
+// the model's own units and order (its descriptor table). A slot that is
+// switched out still carries its model's initial values, so that switching
+// it in gives a sound.
+struct SSlot
+{
+    int model;
+    bool on;
+    std::vector<double> values;
+};
+
 struct SGuitarProgram
 {
     const char* name;
     const char* comment;
-    int pedal1, pedal2, amp, cabinet, modulation, delay, reverb; // model numbers
+    SSlot slots[9]; // Gain, Pedal1, Pedal2, Amp, Cabinet, NoiseReduction, Modulation, Delay, Reverb
 };
 
-constexpr SGuitarProgram kGuitarPrograms[] = {
-    { "Clean Sparkle", "Bright clean amp with a light chorus", 10, 7, 0, 2, 0, 0, 2 },
-    { "Blues Crunch", "Edge of break-up for blues leads", 1, 7, 2, 6, 5, 0, 1 },
-    { "Classic Rock", "British crunch with a slap-back delay", 3, 7, 4, 6, 5, 1, 2 },
-    { "Modern Metal", "Tight high-gain rhythm", 5, 7, 8, 9, 5, 0, 0 },
-    { "Ambient Lead", "Singing lead with long delay and reverb", 2, 7, 6, 6, 1, 3, 4 },
+// Amp knobs: GAIN, ZR GAIN, TREBLE, MIDDLE, BASS, OUTPUT, PRESENCE (0 to 100).
+// The levels were set by ear and by meter so that each program plays a
+// plucked guitar at about the level it came in (see the bundle's program test).
+const SGuitarProgram kGuitarPrograms[] = {
+    // A clean American combo with its amp well below break-up, a light
+    // compressor, a slow stereo chorus and a hall.
+    { "Clean Sparkle", "Bright clean amp with a light compressor, chorus and hall reverb",
+      { { 0, true, { 50 } },                           // PROGRAM LEVEL
+        { 0, true, { 25, 90 } },                       // Comp: SENS, LEVEL
+        { 7, false, { 50, 35, 17 } },                  // Octave
+        { 13, true, { 22, 50, 65, 45, 45, 100, 60 } }, // Black 2x12
+        { 4, true, {} },                               // Black 2x12 cabinet
+        { 0, false, { 10 } },                          // Noise Reduction: SENS
+        { 2, true, { 20, 30, 34, 35 } },               // Stereo Chorus: SPEED, DEPTH, MANUAL, MIX
+        { 0, false, { 315, 38, 59, 19, 65 } },         // Echo Plus
+        { 10, true, { 50, 0, 17, 10, 30 } } } },       // Hall 1: TIME, LO DAMP, HI DAMP, PRE DELAY, MIX
+    // A tube overdrive at low drive nudging a tweed amp to the edge of
+    // break-up: it cleans up when played softly. Spring reverb.
+    { "Blues Crunch", "Edge of break-up for blues leads",
+      { { 0, true, { 50 } },
+        { 10, true, { 5, 60, 55 } },                  // Tube OD: DRIVE, LEVEL, TONE
+        { 7, false, { 50, 35, 17 } },
+        { 15, true, { 22, 50, 55, 60, 45, 80, 50 } }, // Tweed 4x10
+        { 2, true, {} },                              // Tweed 4x10 cabinet
+        { 0, false, { 10 } },
+        { 5, false, { 40, 76, 15, 20, 2 } },          // Duo Phase
+        { 2, false, { 378, 34, 59, 65 } },            // Analog Delay
+        { 2, true, { 50, 16, 26, 0, 25 } } } },       // Spring 1
+    // A late-sixties British head in crunch, a short analog slap-back and a
+    // little room; a boost waits switched out for solos.
+    { "Classic Rock", "British crunch with a slap-back delay",
+      { { 0, true, { 50 } },
+        { 11, false, { 8, 91, 73 } },                 // Super OD
+        { 7, false, { 50, 35, 17 } },
+        { 5, true, { 55, 50, 60, 65, 50, 85, 55 } },  // UK 68P
+        { 10, true, {} },                             // UK T75 4x12
+        { 0, true, { 10 } },
+        { 5, false, { 40, 76, 15, 20, 2 } },
+        { 2, true, { 120, 10, 50, 25 } },             // Analog Delay: TIME ms, FEEDBACK, TONE, MIX
+        { 8, true, { 35, 46, 25, 0, 20 } } } },       // Room 1
+    // A clean boost tightening the low end into a high-gain American head,
+    // the noise reduction on, a short dry room.
+    { "Modern Metal", "Tight high-gain rhythm",
+      { { 0, true, { 50 } },
+        { 11, true, { 5, 85, 60 } },                  // Super OD: DRIVE, LEVEL, TONE
+        { 7, false, { 50, 35, 17 } },
+        { 9, true, { 70, 50, 50, 55, 55, 60, 45 } },  // US Modern
+        { 11, true, {} },                             // US V30 4x12
+        { 0, true, { 25 } },
+        { 5, false, { 40, 76, 15, 20, 2 } },
+        { 0, false, { 315, 38, 59, 19, 65 } },
+        { 8, true, { 25, 46, 40, 0, 12 } } } },
+    // A compressed boutique overdrive that sustains, a light chorus, a long
+    // stereo delay that ducks while notes are played, and a large hall.
+    { "Ambient Lead", "Singing lead with long delay and reverb",
+      { { 0, true, { 50 } },
+        { 0, true, { 40, 55 } },
+        { 7, false, { 50, 35, 17 } },
+        { 11, true, { 45, 50, 55, 60, 45, 55, 50 } },    // Boutique OD
+        { 9, true, {} },                                 // UK H30 4x12
+        { 0, true, { 10 } },
+        { 2, true, { 15, 25, 34, 30 } },
+        { 5, true, { 480, 45, 55, 30, 35 } },            // Stereo Delay: TIME ms, FEEDBACK, TONE, DUCKING, MIX
+        { 14, true, { 44, 96, 80, 27, -33, 40 } } } },   // HD-Hall: PRE LPF, PRE DELAY ms, TIME, HI DAMP, LO GAIN dB, MIX
 };
+
+std::string number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
 
 std::string guitarProgram(int index)
 {
+    static const char* const kTags[9] = { "Gain",           "Pedal1",     "Pedal2", "Amp",   "Cabinet",
+                                          "NoiseReduction", "Modulation", "Delay",  "Reverb" };
     const SGuitarProgram& p = kGuitarPrograms[index];
-    auto module = [](const char* tag, int model) {
-        return std::string("      <") + tag + " Model=\"" + std::to_string(model)
-               + "\" IsBypassed=\"0\" IsConnected=\"1\" NumParams=\"0\"/>\n";
-    };
     std::string xml = "    <Item Type=\"Effect_300\" Name=\"" + std::string(p.name) + "\" ID=\"" + id(0x100 + index)
                       + "\" OriginalID=\"" + id(0x100 + index) + "\" Comment=\"" + p.comment
                       + "\" Guitarist=\"Tumbra\" Place=\"Local\">\n"
                         "      <Routing Module=\"1\" Order1=\"0\" Order2=\"1\" Order3=\"2\" Order4=\"3\" Order5=\"4\""
                         " Order6=\"5\" Order7=\"6\" Order8=\"7\" Order9=\"8\"/>\n";
-    xml += module("Gain", 0) + module("Pedal1", p.pedal1) + module("Pedal2", p.pedal2) + module("Amp", p.amp)
-           + module("Cabinet", p.cabinet) + module("NoiseReduction", 0) + module("Modulation", p.modulation)
-           + module("Delay", p.delay) + module("Reverb", p.reverb);
+    for (int slot = 0; slot < 9; ++slot)
+    {
+        const SSlot& module = p.slots[slot];
+        xml += std::string("      <") + kTags[slot] + " Model=\"" + std::to_string(module.model) + "\" IsBypassed=\""
+               + (module.on ? "0" : "1") + "\" IsConnected=\"" + (module.on ? "1" : "0") + "\" NumParams=\""
+               + std::to_string(module.values.size()) + "\"";
+        for (std::size_t k = 0; k < module.values.size(); ++k)
+            xml += " Param" + std::to_string(k + 1) + "=\"" + number(module.values[k]) + "\"";
+        xml += "/>\n";
+    }
     return xml + "    </Item>\n";
 }
 
@@ -96,13 +179,6 @@ constexpr SQXRProgram kQXRPrograms[] = {
     { "Reduce Right Guitar", 0, 0.20, 0.15, 37, 1115 },
     { "Extract Centre Guitar", 1, 0.20, 0.0, 37, 1115 },
 };
-
-std::string number(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
 
 std::string qxrPrograms()
 {

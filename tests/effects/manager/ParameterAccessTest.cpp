@@ -84,7 +84,7 @@ TEST_F(ParameterAccess, AChainValueReachesTheInstanceAndIsStoredOnlyUpToIndexNin
     EXPECT_EQ(module(kTUSlotDelay).m_adValues, before);
     EXPECT_FALSE(edited()) << "no compare was asked for";
 
-    manager->SetParameter(0, 1, 38.0, kTUSlotDelay, true);
+    manager->SetParameter(0, 1, 57.0, kTUSlotDelay, true);
     EXPECT_TRUE(edited());
 }
 

@@ -108,7 +108,8 @@ TEST_F(HandOver, StartsWithModelZeroAndTakesTheDefaultProgramOverAfterTheFirstPa
     {
         const int model = CTUGuitarProgram::kDefaultModels[static_cast<std::size_t>(slot)];
         EXPECT_EQ(manager->GetCurrentVstInstance(slot), manager->GetVstInstance(0, slot, model));
-        EXPECT_TRUE(manager->IsCurrentSlotOn(slot));
+        EXPECT_EQ(manager->IsCurrentSlotOn(slot),
+                  manager->GetCurrentGuitarProgram()->m_aModules[static_cast<std::size_t>(slot)].m_bOn);
         EXPECT_FALSE(manager->IsSwapPending(slot));
     }
     EXPECT_EQ(manager->probe(0, 3, 2)->processCalls, 0) << "the pass that took it over ran the old state";
@@ -192,18 +193,22 @@ TEST_F(HandOver, AClearIsDoneOnTheAudioThreadRightBeforeTheInstancesNextPass)
     EXPECT_EQ(std::count(manager->log.begin(), manager->log.end(), amp + " clear"), 1) << "served once";
 }
 
-TEST_F(HandOver, SlotSetUpSendsTheStoredValuesAndRequestsAClear)
+// The probe answers no descriptor, so its initial values read as 0.
+TEST_F(HandOver, SlotSetUpSendsTheStoredValuesTheInitialOnesBeyondThemAndRequestsAClear)
 {
     pass();
     const juce::ScopedLock lock(manager->GetManagerLock());
     CTUGuitarProgram& program = *manager->GetWorkingGuitarProgram();
     program.m_aModules[8].m_adValues[0] = 42.0;
-    program.m_aModules[8].m_iNumParams = 0;
+    program.m_aModules[8].m_adValues[1] = 43.0;
+    program.m_aModules[8].m_iNumParams = 1;
     manager->SetUpChainSlot(8);
     const CTUEffectAttributes attributes(*manager);
     EXPECT_EQ(program.m_aModules[8].m_iNumParams, attributes.GetNumVstParams(8, program.m_aModules[8].m_iModel));
     ProbeModule* reverb = manager->probe(0, 8, -1);
     EXPECT_EQ(reverb->parameters[0], 42.0f);
+    EXPECT_EQ(reverb->parameters[1], 0.0f) << "a value the program did not store";
+    EXPECT_EQ(program.m_aModules[8].m_adValues[1], 0.0);
     EXPECT_EQ(static_cast<int>(reverb->parameters.size()), program.m_aModules[8].m_iNumParams);
     EXPECT_TRUE(manager->IsSwapPending(8));
 }

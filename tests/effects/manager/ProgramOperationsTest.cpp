@@ -1,6 +1,10 @@
 #include "CommandProbe.h"
+#include "ManagerFixture.h"
 #include "SourceList.h"
 
+#include "dsp/framework/ModuleCommands.h"
+
+#include "effects/TUEffectAttributes.h"
 #include "effects/items/TUFXData.h"
 #include "effects/items/TUQXRData.h"
 #include "library/TULibData.h"
@@ -111,6 +115,63 @@ TEST_F(ProgramLoad, TheSourceListIsTakenOnlyForTheSameListWhenAskedSo)
     manager->SetEffectSourceList(nullptr, false);
     EXPECT_EQ(first.list->GetRefCount(), 1);
     EXPECT_EQ(listener.count("list"), 1);
+}
+
+// A program that stores fewer values than its model has knobs, as an older or
+// hand-made file may, on the real modules: the knobs it does not store take
+// the model's initial values, never 0 (an amp's OUTPUT at 0 is silence), and
+// the program then holds, and saves, a value for every knob.
+using ShortPrograms = ManagerFixture;
+
+TEST_F(ShortPrograms, KnobsTheProgramDoesNotStoreTakeTheModelsInitialValues)
+{
+    struct SCase
+    {
+        const char* what;
+        int slot;
+        const char* element;
+        std::vector<double> stored;
+    };
+    const SCase cases[] = {
+        { "amp without values", kTUSlotAmp, "<Amp Model=\"2\" IsConnected=\"1\" NumParams=\"0\"/>", {} },
+        { "amp with two of seven", kTUSlotAmp,
+          "<Amp Model=\"2\" IsConnected=\"1\" NumParams=\"2\" Param1=\"80\" Param2=\"10\"/>", { 80, 10 } },
+        { "delay with one of five", kTUSlotDelay,
+          "<Delay Model=\"0\" IsConnected=\"1\" NumParams=\"1\" Param1=\"500\"/>", { 500 } },
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto xml = juce::parseXML(juce::String("<Item Type=\"Effect_300\" Name=\"Short\" ID=\"")
+                                        + juce::Uuid().toString() + "\">" + c.element + "</Item>");
+        auto* item = dynamic_cast<CTUItemData*>(CTULibData::CreateDataWithXml(*xml));
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(manager->SetGuitarProgram(item, true));
+        item->Release();
+
+        const CTUModuleProgram& module = manager->GetCurrentGuitarProgram()->m_aModules[static_cast<std::size_t>(c.slot)];
+        AudioEffectX* instance = manager->GetVstInstance(0, c.slot, module.m_iModel);
+        const int knobs = CTUEffectAttributes(*manager).GetNumVstParams(c.slot, module.m_iModel);
+        ASSERT_GT(knobs, static_cast<int>(c.stored.size()));
+        EXPECT_EQ(module.m_iNumParams, knobs);
+        CTUFXData* saved = manager->GetGuitarProgram(false);
+        ASSERT_NE(saved, nullptr);
+        const auto* element = saved->GetXml()->getChildByName(CTUFXData::sm_asSlotTags[c.slot]);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->getIntAttribute("NumParams"), knobs);
+        for (int k = 0; k < knobs; ++k)
+        {
+            const double expected = k < static_cast<int>(c.stored.size())
+                                        ? c.stored[static_cast<std::size_t>(k)]
+                                        : ModuleCommands::DescriptorValue(instance, k, ModuleCommands::kFieldDefault);
+            EXPECT_EQ(module.m_adValues[static_cast<std::size_t>(k)], expected) << "knob " << k;
+            EXPECT_EQ(ModuleCommands::GetGuiValue(instance, k), static_cast<float>(expected)) << "knob " << k;
+            EXPECT_EQ(element->getDoubleAttribute("Param" + juce::String(k + 1)), expected) << "knob " << k;
+        }
+        saved->Release();
+    }
+    const CTUModuleProgram& amp = manager->GetCurrentGuitarProgram()->m_aModules[kTUSlotAmp];
+    EXPECT_GT(amp.m_adValues[5], 0.0) << "the amp's OUTPUT";
 }
 
 using Compare = CommandProbeFixture;

@@ -195,7 +195,7 @@ TEST_F(AutoloadProgramsTest, AnEditStateIsAppliedOverTheRestoredProgram)
     EXPECT_EQ(program().m_iSelectedSlot, 5);
     const auto& amp = program().m_aModules[kTUSlotAmp];
     EXPECT_EQ(amp.m_iModel, 1);
-    EXPECT_EQ(amp.m_iNumParams, 3);
+    EXPECT_EQ(amp.m_iNumParams, 7) << "the model's knobs, all kept; the file stored three";
     EXPECT_EQ(amp.m_adValues[0], 4.5);
     EXPECT_EQ(amp.m_adValues[2], 2.0);
     EXPECT_TRUE(std::isfinite(amp.m_adValues[1])) << "a value that is no number is skipped";
