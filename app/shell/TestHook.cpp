@@ -409,6 +409,8 @@ bool CTUTestHook::runOn(const juce::String& action, CTUMainWindow& window)
         m_uWaitUntil = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax(1, argument.getIntValue());
         return false;
     }
+    if (name == "await")
+        return juce::File(argument).exists();
     if (name == "quit")
     {
         juce::JUCEApplication::getInstance()->systemRequestedQuit();

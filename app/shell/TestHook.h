@@ -31,6 +31,8 @@ class CTUMainWindow;
 //   choose=<path>|cancel  answer the next file dialog with that file, or cancel it
 //   upload=<status>       report a program upload's answer to the main pane
 //   wait=<ms>             let the program run that long
+//   await=<file>          hold the actions until the file exists (the test script's
+//                         word that it has seen what it waits for on the display)
 //   quit                  ask the application to quit
 //   program=<name>        load the library's guitar program of that name
 //   power=0|1             switch the guitar chain's processing off or on

@@ -11,8 +11,10 @@
 #     japanese  under LANG=ja_JP.UTF-8 the menus are the Japanese captions
 #     escape    Escape closes the about view over the main pane
 #     menu      the menus' Quit command ends it
-#     preferences the Preferences command toggles the preferences window, whose
-#               place and tab are saved at the end with the plug-in settings
+#     preferences the preferences window is off the screen at start, and the
+#               Preferences command puts it on and takes it off the screen (its
+#               X11 map state); its place and tab are saved at the end with the
+#               plug-in settings
 #
 # Without a song the welcome view stands over the pane at start and keeps the
 # menus off: the command modes close it with Escape first (which asks whether
@@ -20,6 +22,7 @@
 #     nochain   from a bundle without its guitar-program template it says so
 #               in an alert and ends with a failure status
 set -u
+. "$(dirname "$0")/../support/map_state.sh"
 mode=$1
 program=$2
 work=$(mktemp -d)
@@ -55,8 +58,10 @@ language=()
 actions="state"
 [ "$mode" = escape ] && actions="state;show=about;wait=700;state;key=escape;wait=700;state"
 [ "$mode" = menu ] && actions="state;key=escape;wait=700;command=Quit"
+# The preferences run holds its steps until this script has seen the window
+# on or off the screen.
 [ "$mode" = preferences ] \
-  && actions="state;key=escape;wait=2500;state;command=Preferences;wait=500;state;command=Preferences;wait=500;state"
+  && actions="state;await=$work/started;key=escape;await=$work/shown;state;command=Preferences;state;await=$work/hidden;command=Preferences;state"
 env "${language[@]}" TUMBRA_TEST_LOG="$log" TUMBRA_TEST_ACTIONS="$actions" "$program" >"$work/out.txt" 2>&1 &
 pid=$!
 for _ in $(seq 1 300); do
@@ -118,17 +123,28 @@ case "$mode" in
     check_files
     ;;
   preferences)
-    # The device question after Escape shows the window a moment later; on a
-    # busy machine that takes a while.
+    # The window is made hidden at start-up.
+    title=$(sed -n 's/^title //p' "$log" | head -n1)
+    main=$(program_window "$pid" "$title") || fail "no main window titled $title"
+    wait_map_state "$main" IsViewable || fail "the main window is not on the screen"
+    prefs=$(program_window "$pid" Preferences) || fail "no preferences window"
+    settle_windows
+    [ "$(map_state "$prefs")" != IsViewable ] || fail "the preferences window is on the screen at start"
+    touch "$work/started"
+    # Escape closed the welcome view and asked whether to select an audio
+    # device; the hook's yes shows the window (late on a busy machine).
+    wait_map_state "$prefs" IsViewable 30 || fail "the device question did not show the preferences window"
+    touch "$work/shown"
+    wait_map_state "$prefs" IsUnMapped 30 || fail "the Preferences command did not take the window off the screen"
+    touch "$work/hidden"
+    wait_map_state "$prefs" IsViewable 30 || fail "the Preferences command did not put the window back on the screen"
     for _ in $(seq 1 300); do
       [ "$(grep -c "^done state" "$log" 2>/dev/null)" -ge 4 ] && break
       sleep 0.1
     done
+    # What the application believes agrees with the screen at each step.
     shown=$(grep -x "preferences [01]" "$log" | cut -d' ' -f2 | tr -d '\n')
-    [ "${shown:0:1}" = 0 ] || fail "the preferences window was shown at start"
-    # Each Preferences command turns the window the other way.
-    [ ${#shown} -eq 4 ] && [ "${shown:2:1}" != "${shown:1:1}" ] && [ "${shown:3:1}" != "${shown:2:1}" ] \
-      || fail "the Preferences command did not toggle it ($shown)"
+    [ "$shown" = 0101 ] || fail "the window counted as shown $shown, not 0101"
     kill -TERM "$pid"
     expect_clean_end "SIGTERM"
     check_files

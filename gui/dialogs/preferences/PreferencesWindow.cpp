@@ -13,14 +13,18 @@ juce::Font TULookAndFeelPrefs::getPopupMenuFont()
 }
 
 PreferencesWindow::PreferencesWindow(PreferencesView::PageFactory pages)
-    : juce::DialogWindow("TUPreferencesWindow", juce::Colours::lightgrey, false, true),
+    : juce::DialogWindow("TUPreferencesWindow", juce::Colours::lightgrey, false, false),
       m_pLookAndFeel(std::make_unique<TULookAndFeelPrefs>())
 {
     setLookAndFeel(m_pLookAndFeel.get());
     setOpaque(true);
     // Before the content: the frame drawn without the native title bar would
-    // otherwise widen the view by its border.
+    // otherwise widen the view by its border. And before the window is on the
+    // desktop: switching title bars there makes a new native window and brings
+    // it to the front, which puts it on the screen although the window is
+    // hidden (and then hiding it does nothing, as it already counts as hidden).
     setUsingNativeTitleBar(true);
+    addToDesktop();
 
     const auto* section = getPreferencesSection(false);
     const int tab = section != nullptr ? section->getIntAttribute("Tab", 0) : 0;

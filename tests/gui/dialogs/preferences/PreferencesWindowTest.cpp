@@ -4,6 +4,7 @@
 #include "app/shell/services/CommandManager.h"
 #include "app/shell/services/GuiManager.h"
 #include "tests/gui/toolkit/ToolkitFixture.h"
+#include "tests/support/MapState.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,23 @@ TEST_F(PreferencesWindowTest, WithoutASectionItOpensCentredOnGeneralAndTheFirstS
     EXPECT_EQ(saved->getIntAttribute("Y", -1), window.getView()->getScreenY());
 }
 
+// Made once and hidden at start-up, as the application does: the display
+// agrees with the window about whether it is shown, so the close button
+// takes a shown window off the screen.
+TEST_F(PreferencesWindowTest, TheWindowIsOnTheScreenOnlyWhileShown)
+{
+    Tumbra::ShellNeighbours::windows = nullptr; // the window hides itself
+    PreferencesWindow window(fixedPages());
+    window.setVisible(false);
+    EXPECT_TRUE(tumbra::test::isOffScreen(window));
+
+    window.setVisible(true);
+    EXPECT_TRUE(tumbra::test::isOnScreen(window));
+    window.closeButtonPressed();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(tumbra::test::isOffScreen(window));
+}
+
 TEST_F(PreferencesWindowTest, EscapeAndCtrlWHideItAndTheMenuCommandsAreForwarded)
 {
     GuiManager::CreateInstance();
@@ -176,7 +194,7 @@ TEST_F(PreferencesWindowTest, AMenuShortcutTypedIntoTheWindowRunsItsCommand)
         PreferencesWindow window(fixedPages());
         window.setVisible(true);
         window.toFront(true);
-        pump(300);
+        ASSERT_TRUE(tumbra::test::isOnScreen(window));
         auto* peer = window.getPeer();
         ASSERT_NE(peer, nullptr);
         // Through the window's key mappings, as the display delivers it.
