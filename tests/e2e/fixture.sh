@@ -188,21 +188,23 @@ measure() {
   spectrum=$(echo "$figures" | sed -n 's/^spectrum //p')
 }
 
-# The managed top-level windows that are mapped and viewable, one
-# "id name" a line.
+. "$(dirname "${BASH_SOURCE[0]}")/../support/map_state.sh"
+
+# The top-level windows the window manager holds that are on the screen,
+# one "id name" a line, once it has acted on every map request made so far.
 mapped_windows() {
   local id
+  settle_windows
   for id in $(xprop -root _NET_CLIENT_LIST | sed 's/.*# //; s/,/ /g'); do
-    xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" \
-      && echo "$id $(xprop -id "$id" WM_NAME 2>/dev/null | sed 's/.*= //')"
+    [ "$(map_state "$id")" = IsViewable ] && echo "$id $(xprop -id "$id" WM_NAME 2>/dev/null | sed 's/.*= //')"
   done
 }
 
-# The number of viewable windows inside the window.
+# The number of windows inside the window that are on the screen.
 mapped_children() {
   local count=0 id
   for id in $(xwininfo -id "$1" -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'); do
-    xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" && count=$((count + 1))
+    [ "$(map_state "$id")" = IsViewable ] && count=$((count + 1))
   done
   echo "$count"
 }

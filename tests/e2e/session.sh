@@ -38,10 +38,14 @@ app_do "metronome=140,1"
 title=$(state title)
 window=$(state xwindow)
 [ -n "$window" ] || fatal "no window titled $title"
-# A place of the user's own, to be found again at the next start.
-xdotool windowmove --sync "$window" 60 50 || fatal "the window cannot be moved"
+# A size of the user's own, to be found again at the next start (the
+# window is centred at every start: its place is not kept).
+xdotool windowsize --sync "$window" 1100 760 2>/dev/null || fatal "the window cannot be resized"
+window_size() {
+  state window | cut -d, -f3,4 | cut -d' ' -f1
+}
 app_do state
-bounds=$(state window)
+size=$(window_size)
 
 # --- the count-in and the take
 # The time of the first event WHAT at or after AFTER (ms), empty when none.
@@ -110,8 +114,8 @@ start_app
 wait_for 60 "the song back" song_loaded
 check "$([ "$(state song)" = "$song" ] && echo 1)" "the song comes back" "song $(state song)"
 check "$([ "$(state program)" = "$program" ] && echo 1)" "the program comes back" "$(state program), was $program"
-check "$([ "$(state window)" = "$bounds" ] && echo 1)" "the window comes back where it was" \
-  "$(state window), was $bounds"
+check "$([ "$(window_size)" = "$size" ] && [ "$size" != 970,705 ] && echo 1)" "the window comes back at its size" \
+  "$(window_size), was $size"
 drawn() {
   app_do state
   [ "$(state timeline)" = "lanes 1 playhead 1" ] && holds 'l > 29 && l < 31' -v l="$(state waveform | cut -d' ' -f1)" | grep -q 1
@@ -130,20 +134,24 @@ wait_for 30 "the main window mapped" only_main
 check "$(only_main && echo 1)" "the main window is the only mapped top-level window" "mapped: $(echo "$windows" | tr '\n' ';')"
 
 window=$(state xwindow)
-before=$(mapped_children "$window")
+# The program draws its views into the one window: a window inside it is a
+# web page's, and there is none until the browser opens.
+inside=$(mapped_children "$window")
+check "$([ "$inside" = 0 ] && echo 1)" "nothing is mapped over the main window before the browser opens" \
+  "$inside windows mapped inside it"
 app_do "show=browser"
 page_shown() {
-  [ "$(mapped_children "$window")" -gt "$before" ]
+  [ "$(mapped_children "$window")" -gt 0 ]
 }
 wait_for 30 "the browser's page" page_shown
 check "$(page_shown && echo 1)" "the browser shows its page" "nothing mapped inside the main window"
 app_do "hide=browser"
 settled() {
-  [ "$(mapped_children "$window")" -le "$before" ]
+  [ "$(mapped_children "$window")" = 0 ]
 }
 wait_for 10 "the browser's page unmapped" settled
 check "$(settled && echo 1)" "the browser opened and closed leaves no mapped child" \
-  "$(mapped_children "$window") mapped inside the main window, $before before"
+  "$(mapped_children "$window") windows mapped inside the main window"
 
 quit_app
 finish
