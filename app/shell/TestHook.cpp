@@ -188,6 +188,11 @@ void CTUTestHook::logState(CTUMainWindow& window) const
             log("slot " + juce::String(slot) + (effects->IsCurrentSlotOn(slot) ? " on" : " off") + knobs);
         }
     }
+    if (auto* library = CTULibraryManager::sm_pInstance)
+    {
+        auto* list = library->GetSelectedLibrary();
+        log("library " + (list != nullptr ? list->GetName(false) : juce::String("none")));
+    }
     auto* player = Tumbra::PlayerAreaPlayer::instance;
     const bool song = player != nullptr && !player->isSongEmpty(false);
     log("song " + (song ? player->getSongPath() : juce::String("none")));
@@ -270,6 +275,11 @@ void CTUTestHook::runFollowed()
     if (m_asFollowed.empty() || m_bRunningFollowed)
         return;
     const auto action = m_asFollowed.front();
+    if (!m_bFollowedStarted)
+    {
+        m_bFollowedStarted = true;
+        log("event " + juce::String(juce::Time::getMillisecondCounter()) + " start " + action);
+    }
     m_bRunningFollowed = true;
     const bool done = runOne(action);
     m_bRunningFollowed = false;
@@ -277,6 +287,7 @@ void CTUTestHook::runFollowed()
     {
         log("done " + action);
         m_asFollowed.pop_front();
+        m_bFollowedStarted = false;
     }
 }
 

@@ -20,7 +20,8 @@ class CTUMainWindow;
 //   state                 log the window, its menus, the views, the effect instances, the
 //                         doors to the application still closed, the guitar program and
 //                         its slots ("slot <n> on|off <knob>=<value>[<min>:<max>]..."),
-//                         the song and what the timeline draws of it
+//                         the library's selected list, the song and what the timeline
+//                         draws of it
 //   snapshot=<png file>   render the main window into a PNG image
 //   command=<name>        invoke the menu command of that name
 //   key=<key>             deliver a key press to the main window ("ctrl + Q", "escape")
@@ -45,7 +46,8 @@ class CTUMainWindow;
 // Changes a user sees come and go are logged as they happen, each
 // "event <milliseconds> <what>": "count <shown text>" for the count-in view
 // ("count" alone once it shows nothing, "count closed" once it is gone),
-// "recording <status>" and "playing <status>" for the song player.
+// "recording <status>" and "playing <status>" for the song player, and
+// "start <action>" as a followed action begins.
 class CTUTestHook : public CGRVTestHook
 {
 public:
@@ -90,6 +92,7 @@ private:
     juce::int64 m_iFollowedRead = 0;
     bool m_bFollowing = false;
     bool m_bRunningFollowed = false;
+    bool m_bFollowedStarted = false;
     std::deque<juce::String> m_asFollowed;
     std::unique_ptr<EventWatch> m_pEvents;
 };

@@ -13,6 +13,9 @@
 #   quit_app                       the Quit command, and a clean end waited for
 #   play_and_record NAME           the guitar through Tumbra, recorded as NAME
 #   measure NAME [REFERENCE]       sets rms, level and spectrum (see tumbra_e2e_jack)
+#   type_into WINDOW KEYS          real key presses into the window once it has the focus
+#   mapped_windows                 the top-level windows on the screen
+#   mapped_children WINDOW         how many windows inside it are on the screen
 #   check OK WHAT DETAIL           one verdict; finish reports them all
 #   finish                         exits 0 when every check passed
 #
@@ -189,6 +192,22 @@ measure() {
 }
 
 . "$(dirname "${BASH_SOURCE[0]}")/../support/map_state.sh"
+
+# Types KEYS (xdotool's names) into the window once it has the keyboard
+# focus, as a user at the keyboard does.
+# The focus may sit on the window or on a window inside it.
+window_focused() {
+  local focus
+  focus=$(xdotool getwindowfocus 2>/dev/null) || return 1
+  focus=$(printf '0x%x' "$focus")
+  [ "$focus" = "$(printf '0x%x' "$1")" ] || xwininfo -id "$1" -tree 2>/dev/null | grep -q "^ *$focus "
+}
+type_into() {
+  xdotool windowactivate --sync "$1" 2>/dev/null
+  wait_for 20 "the keyboard focus" window_focused "$1" \
+    || fatal "the window $1 never took the keyboard focus (it is on $(xdotool getwindowfocus getwindowname 2>&1))"
+  xdotool key --clearmodifiers "$2"
+}
 
 # The top-level windows the window manager holds that are on the screen,
 # one "id name" a line, once it has acted on every map request made so far.

@@ -30,6 +30,14 @@ song_loaded() {
   [ "$(state song)" = "$song" ]
 }
 wait_for 60 "the song" song_loaded || fatal "the song did not load: $(state song)"
+# With the library showing the songs, the program-list button lists the
+# guitar programs.
+echo "   the library shows $(state library) after the song opened"
+app_do "click=ProgramSelectorList"
+app_do state
+check "$([ "$(state library)" = "All Effects" ] && echo 1)" "the program-list button lists the guitar programs" \
+  "the library shows $(state library)"
+app_do "click=ProgramSelectorList"
 app_do "program=Blues Crunch"
 # The count follows the song's tempo with the metronome on (off, it counts
 # at 120 whatever the song): a metronome of another tempo shows whose wins.
@@ -41,10 +49,15 @@ window=$(state xwindow)
 # A size of the user's own, to be found again at the next start (the
 # window is centred at every start: its place is not kept).
 xdotool windowsize --sync "$window" 1100 760 2>/dev/null || fatal "the window cannot be resized"
+settle_windows
 window_size() {
   state window | cut -d, -f3,4 | cut -d' ' -f1
 }
-app_do state
+resized() {
+  app_do state
+  [ "$(window_size)" != 970,705 ]
+}
+wait_for 30 "the new size" resized || fatal "the window kept its size: $(state window)"
 size=$(window_size)
 
 # --- the count-in and the take
@@ -56,8 +69,7 @@ event_time() {
 has_event() {
   [ -n "$(event_time "$@")" ]
 }
-xdotool windowactivate --sync "$window" 2>/dev/null || fatal "the main window cannot be activated"
-xdotool key --clearmodifiers ctrl+r
+type_into "$window" ctrl+r
 wait_for 20 "Are You Ready?" has_event "count Are You Ready?"
 ready=$(event_time "count Are You Ready?")
 check "$([ -n "$ready" ] && echo 1)" "Ctrl+R shows \"Are You Ready?\"" "the count-in view never showed it"
@@ -81,7 +93,8 @@ if [ -n "$started" ]; then
   play_and_record take-guitar
   app_do "command=Stop"
   wait_for 60 "the take's end" has_event "recording 0" "$started"
-  ended=$(event_time "recording 0" "$started")
+  # The take ends as Stop is asked for; the conversion after it takes a while.
+  ended=$(event_time "start command=Stop" "$started")
   take_file() {
     take=$(find "$HOME/Music" -path "*My Recordings/*" -type f -name "*.wav" 2>/dev/null | head -n1)
     [ -n "$take" ] && soxi -D "$take" >/dev/null 2>&1
@@ -115,7 +128,7 @@ wait_for 60 "the song back" song_loaded
 check "$([ "$(state song)" = "$song" ] && echo 1)" "the song comes back" "song $(state song)"
 check "$([ "$(state program)" = "$program" ] && echo 1)" "the program comes back" "$(state program), was $program"
 check "$([ "$(window_size)" = "$size" ] && [ "$size" != 970,705 ] && echo 1)" "the window comes back at its size" \
-  "$(window_size), was $size"
+  "$(window_size), was $size, saved as $(grep -o 'PosAndSize="[^"]*"' "$prefs")"
 drawn() {
   app_do state
   [ "$(state timeline)" = "lanes 1 playhead 1" ] && holds 'l > 29 && l < 31' -v l="$(state waveform | cut -d' ' -f1)" | grep -q 1
