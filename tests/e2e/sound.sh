@@ -46,6 +46,7 @@ changes() {
   measure "$2" "$1"
   check "$(holds 's > 0.5 || l > 1 || l < -1' -v s="$spectrum" -v l="$level")" "$3 changes the output" \
     "level $level dB, spectrum $spectrum dB apart"
+  echo "   $3: level $level dB, spectrum $spectrum dB apart"
 }
 
 app_do "program=Blues Crunch"
