@@ -97,6 +97,8 @@ constexpr int kExpPedalChildIndex = 11;
 constexpr int kNoiseReductionChildIndex = kTUSlotNoiseReduction + 1;
 constexpr int kGainChildIndex = 10;
 constexpr int kGainVersion = 0x50000; // the gain module's first and only version
+// "PROGRAM LEVEL"'s initial value: the program at the level it was made at.
+constexpr int kUnchangedProgramLevel = 50;
 constexpr int kNumOrders = 9;
 
 juce::XmlElement* newModuleElement(const char* tag, int slot)
@@ -249,7 +251,11 @@ void stepD(juce::XmlElement& item)
         gain->setAttribute("Model", 0);
         gain->setAttribute("ModelName", "Gain");
         const auto* level = item.getChildByName("ProgramLevel");
-        gain->setAttribute("Param1", level != nullptr ? Tumbra::upgrade::intAttribute(*level, "Param") : 0);
+        // Without a stored level the program keeps its own: level 0 would
+        // silence it.
+        gain->setAttribute("Param1", level != nullptr && level->hasAttribute("Param")
+                                         ? Tumbra::upgrade::intAttribute(*level, "Param")
+                                         : kUnchangedProgramLevel);
         gain->setAttribute("NumParams", 1);
         gain->setAttribute("FxVersion", kGainVersion);
         gain->setAttribute("QXRVersion", kGainVersion);

@@ -61,6 +61,9 @@ public:
     CTUGuitarProgram& getProgram() noexcept { return m_program; }
     const CTUGuitarProgram& getProgram() const noexcept { return m_program; }
     const CTUGuitarProgram& getCompareProgram() const noexcept { return m_compareProgram; }
+    // Replaces the baseline: the program as loaded once the effect manager
+    // has completed the values the element did not store.
+    void setCompareProgram(const CTUGuitarProgram& program) { m_compareProgram = program; }
     const CTUGuitarProgram& getSavedProgram() const noexcept { return m_savedProgram; }
     const juce::XmlElement& getBaselineInfo() const noexcept { return *m_pBaselineInfo; }
     const juce::XmlElement& getSavedInfo() const noexcept { return *m_pSavedInfo; }

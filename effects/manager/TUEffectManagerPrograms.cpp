@@ -100,6 +100,10 @@ bool CTUEffectManager::SetGuitarProgram(CTUItemData* item, bool copy)
         SetEffectSourceList(parent, false);
     for (int slot = 0; slot < kNumChainSlots; ++slot)
         SetUpChainSlot(slot);
+    // The values the set-up completed are part of the program as loaded, not
+    // an edit of it.
+    if (copy)
+        m_pGuitarProgram->setCompareProgram(m_pGuitarProgram->getProgram());
     DoSomethingInProcess(kChangeProgram);
     SetUpPedalsFromProgram();
 

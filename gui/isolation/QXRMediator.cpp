@@ -90,9 +90,13 @@ constexpr SDirectionFixed kDirections[QXRMediator::kNumDirections] = {
     { kSlotLandRObject, RangeAdjuster::kMinLandR, RangeAdjuster::kMaxLandR, 0.45000002f, 0.55000001f },
 };
 
+// The areas' beam ranges in hundredths of the beam direction. The canceler
+// places a bin at 0 in the centre and at -1 or 1 when it is in one channel
+// alone (a source panned 90 % at 0.84 under a constant-power law), so the L
+// and R areas reach from the centre out to one channel alone.
 constexpr IParameter::ParameterDescription kAdjusterDescriptions[RangeAdjuster::kNumIndices] = {
-    { "MinL", -200, 200, -30 },     { "MaxL", -200, 200, 0 },       { "MinC", -200, 200, -10 },
-    { "MaxC", -200, 200, 10 },      { "MinR", -200, 200, 0 },       { "MaxR", -200, 200, 30 },
+    { "MinL", -200, 200, -100 },    { "MaxL", -200, 200, 0 },       { "MinC", -200, 200, -10 },
+    { "MaxC", -200, 200, 10 },      { "MinR", -200, 200, 0 },       { "MaxR", -200, 200, 100 },
     { "MinLandR", -200, 200, -33 }, { "MaxLandR", -200, 200, 33 },  { "PanMinL", -63, 63, -63 },
     { "PanMaxL", -63, 63, -28 },    { "PanMinC", -63, 63, -20 },    { "PanMaxC", -63, 63, 20 },
     { "PanMinR", -63, 63, 28 },     { "PanMaxR", -63, 63, 63 },     { "PanMinLandR", -63, 63, -20 },

@@ -168,16 +168,21 @@ struct SQXRProgram
 {
     const char* name;
     int mode;       // 0 reduce, 1 extract
+    int beamType;   // 1 Dip: the weight is 0 where the beam points
     double width;   // 0.01 to 1
-    double direction; // -2 to 2
-    int bandMin, bandMax; // FFT bins
+    double direction; // -1 one channel alone on the left, 0 the centre, 1 the right
+    int bandMin, bandMax; // FFT bins of 5.38 Hz
+    int position;   // where the editor shows the guitar: 0 L, 1 C, 2 R
 };
 
+// A guitar on one side is reduced from its low E (bin 15, 81 Hz) up, with a
+// beam wide enough for pans from about 70 % out; the centre keeps its bass
+// and kick below 200 Hz (bin 37) out of the band.
 constexpr SQXRProgram kQXRPrograms[] = {
-    { "Reduce Centre Guitar", 0, 0.20, 0.0, 37, 1115 },
-    { "Reduce Left Guitar", 0, 0.20, -0.15, 37, 1115 },
-    { "Reduce Right Guitar", 0, 0.20, 0.15, 37, 1115 },
-    { "Extract Centre Guitar", 1, 0.20, 0.0, 37, 1115 },
+    { "Reduce Centre Guitar", 0, 1, 0.20, 0.0, 37, 1115, 1 },
+    { "Reduce Left Guitar", 0, 1, 0.30, -0.84, 15, 1115, 0 },
+    { "Reduce Right Guitar", 0, 1, 0.30, 0.84, 15, 1115, 2 },
+    { "Extract Centre Guitar", 1, 1, 0.20, 0.0, 37, 1115, 1 },
 };
 
 std::string qxrPrograms()
@@ -189,10 +194,10 @@ std::string qxrPrograms()
     {
         xml += "    <Item Type=\"QXR_300\" Name=\"" + std::string(p.name) + "\" ID=\"" + id(0x300 + n)
                + "\" OriginalID=\"" + id(0x300 + n) + "\" Place=\"Local\" Param1=\"" + std::to_string(p.mode)
-               + "\" Param2=\"1\" Param3=\"0\" Param4=\"" + number(p.width) + "\" Param5=\"" + number(p.direction)
-               + "\" Param6=\"" + number(p.mode == 0 ? 1.0 : 1.2) + "\" Param7=\"" + std::to_string(p.bandMin)
-               + "\" Param8=\"" + std::to_string(p.bandMax) + "\" Param9=\"1\" Instrument=\"0\" Position=\"0\""
-                 " LoHiBoost=\"30\"/>\n";
+               + "\" Param2=\"1\" Param3=\"" + std::to_string(p.beamType) + "\" Param4=\"" + number(p.width)
+               + "\" Param5=\"" + number(p.direction) + "\" Param6=\"" + number(p.mode == 0 ? 1.0 : 1.2)
+               + "\" Param7=\"" + std::to_string(p.bandMin) + "\" Param8=\"" + std::to_string(p.bandMax)
+               + "\" Param9=\"1\" Instrument=\"0\" Position=\"" + std::to_string(p.position) + "\" LoHiBoost=\"30\"/>\n";
         ++n;
     }
     return xml + "  </Templates>\n</PresetQXRPrograms>\n";

@@ -22,7 +22,11 @@ namespace
 struct SInstrument
 {
     const char* name;
-    int beamType; // 0 Beam, 4 Beam 2
+    // 1 Dip, 5 Dip 2: the weight is 0 where the beam points, so that reduce
+    // (which multiplies by the weight) takes that part out and extract (by
+    // one minus it) keeps it. The Beam types weigh the other way round and
+    // would keep the part in reduce mode.
+    int beamType;
     double width; // 0.01 to 1
     int bandMin;  // FFT bins, 1 to 200
     int bandMax;  // FFT bins, 30 to 3000
@@ -31,32 +35,37 @@ struct SInstrument
 };
 
 constexpr SInstrument kInstruments[9] = {
-    { "Solo CLASSIC", 0, 0.20, 37, 1115, 1, 30 },
-    { "Solo MODERN", 0, 0.18, 37, 1300, 1, 40 },
-    { "Solo METAL", 4, 0.15, 46, 1486, 1, 50 },
-    { "Backing CLASSIC", 0, 0.30, 19, 929, 1, 20 },
-    { "Backing MODERN", 0, 0.28, 19, 1115, 1, 30 },
-    { "Backing METAL", 4, 0.25, 15, 1300, 1, 40 },
-    { "Acoustic Guitar", 0, 0.35, 15, 1858, 1, 10 },
-    { "Bass", 0, 0.40, 6, 93, 0, 0 },
-    { "Vocal", 0, 0.25, 28, 743, 1, 20 },
+    { "Solo CLASSIC", 1, 0.20, 37, 1115, 1, 30 },
+    { "Solo MODERN", 1, 0.18, 37, 1300, 1, 40 },
+    { "Solo METAL", 5, 0.15, 46, 1486, 1, 50 },
+    { "Backing CLASSIC", 1, 0.30, 19, 929, 1, 20 },
+    { "Backing MODERN", 1, 0.28, 19, 1115, 1, 30 },
+    { "Backing METAL", 5, 0.25, 15, 1300, 1, 40 },
+    { "Acoustic Guitar", 1, 0.35, 15, 1858, 1, 10 },
+    { "Bass", 1, 0.40, 6, 93, 0, 0 },
+    { "Vocal", 1, 0.25, 28, 743, 1, 20 },
 };
 
-// Where each position puts the beam; L and R takes a wider beam around the
-// centre so that it differs from C.
+// Where each position puts the beam: the middle of the part of the stereo
+// field the editor gives that position (L from one channel alone, -1, to the
+// centre; R likewise), and L and R a wider beam around the centre so that it
+// differs from C. On one side the band starts no higher than a guitar's low E
+// (bin 15, 81 Hz): below its band the part would pass whole, and the centred
+// bass and kick that a centre band keeps clear of lie outside a side beam.
 struct SPosition
 {
     int pan;
     int position;
     double direction; // -2 to 2
     double extraWidth;
+    int highestBandMin; // FFT bins; 0 keeps the instrument's own
 };
 
 constexpr SPosition kPositions[4] = {
-    { 0, 0, -0.15, 0.0 },
-    { 4, 1, 0.0, 0.0 },
-    { 8, 2, 0.15, 0.0 },
-    { 9, 3, 0.0, 0.10 },
+    { 0, 0, -0.50, 0.0, 15 },
+    { 4, 1, 0.0, 0.0, 0 },
+    { 8, 2, 0.50, 0.0, 15 },
+    { 9, 3, 0.0, 0.10, 0 },
 };
 
 // Reduce takes the part out at unit gain; extract lifts it a little.
@@ -86,7 +95,8 @@ std::string list(const SMode& mode)
                           " Param9=\"%d\" Instrument=\"%d\" Position=\"%d\" LoHiBoost=\"%d\""
                           " InstPart=\"%d\" Pan=\"%d\"/>\n",
                           in.name, mode.mode, in.beamType, in.width + at.extraWidth, at.direction, mode.gain,
-                          in.bandMin, in.bandMax, in.algorithm, i, at.position, in.loHiBoost, i, at.pan);
+                          at.highestBandMin > 0 && at.highestBandMin < in.bandMin ? at.highestBandMin : in.bandMin,
+                          in.bandMax, in.algorithm, i, at.position, in.loHiBoost, i, at.pan);
             xml += line;
         }
     }

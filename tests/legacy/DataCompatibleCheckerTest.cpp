@@ -126,7 +126,7 @@ TEST_F(DataCompatibleCheckerTest, UnversionedProgramGetsEveryMissingModule)
     ASSERT_GT(item->getNumChildElements(), 10);
     const auto* gain = item->getChildElement(10);
     EXPECT_EQ(gain->getTagName(), "Gain");
-    EXPECT_EQ(gain->getIntAttribute("Param1", -1), 0) << "no program level: gain 0";
+    EXPECT_EQ(gain->getIntAttribute("Param1", -1), 50) << "no program level: the level's initial value, not 0 (silence)";
 
     // Each module once, switched off, model 0 with its defaults.
     struct Created

@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Every guitar program the bundle ships, in the files as the build lays them
@@ -31,26 +33,25 @@ struct SProgram
     std::shared_ptr<juce::XmlElement> item;
 };
 
-bool isGuitarProgram(const juce::XmlElement& element)
-{
-    const juce::String type = element.getStringAttribute("Type");
-    return element.hasTagName("Item") && (type == "Effect" || type == "EffectEx" || type == "Effect_300");
-}
+const juce::StringArray kGuitarTypes { "Effect", "EffectEx", "Effect_300" };
+const juce::StringArray kQXRTypes { "QXR", "QXR_300" };
 
-void collect(const juce::XmlElement& element, const juce::String& file, std::vector<SProgram>& programs)
+void collect(const juce::XmlElement& element, const juce::StringArray& types, const juce::String& file,
+             std::vector<SProgram>& programs)
 {
-    if (isGuitarProgram(element))
+    if (element.hasTagName("Item") && types.contains(element.getStringAttribute("Type")))
     {
         programs.push_back({ (file + ": " + element.getStringAttribute("Name")).toStdString(),
                              std::make_shared<juce::XmlElement>(element) });
         return;
     }
     for (const auto* child : element.getChildIterator())
-        collect(*child, file, programs);
+        collect(*child, types, file, programs);
 }
 
-// The guitar programs of every XML file in the bundle's resources.
-std::vector<SProgram> bundlePrograms(std::vector<juce::String>& files)
+// The items of the given types in every XML file of the bundle's resources,
+// and the names of the files that hold any.
+std::vector<SProgram> bundlePrograms(const juce::StringArray& types, std::vector<juce::String>& files)
 {
     const juce::File resources = juce::File(TUMBRA_APP_BUNDLE_DIR).getChildFile("Contents/Resources");
     std::vector<SProgram> programs;
@@ -60,7 +61,7 @@ std::vector<SProgram> bundlePrograms(std::vector<juce::String>& files)
         if (xml == nullptr)
             continue;
         const auto before = programs.size();
-        collect(*xml, entry.getFile().getFileName(), programs);
+        collect(*xml, types, entry.getFile().getFileName(), programs);
         if (programs.size() > before)
             files.push_back(entry.getFile().getFileName());
     }
@@ -102,6 +103,7 @@ std::vector<double> octaveShape(const std::vector<float>& signal, double rate)
                              + frame[2 * static_cast<std::size_t>(k) + 1] * frame[2 * static_cast<std::size_t>(k) + 1];
             total += e;
             const double hz = k * rate / kN;
+            // Band n runs from 44.2 * 2^n Hz for an octave (centres 63 Hz to 8 kHz).
             const int band = static_cast<int>(std::floor(std::log2(hz / 44.2)));
             if (band >= 0 && band < kBands)
                 energy[static_cast<std::size_t>(band)] += e;
@@ -156,7 +158,7 @@ protected:
 TEST_F(BundlePrograms, EveryShippedProgramHoldsEachKnobInRangeAndIsHeardAndColoured)
 {
     std::vector<juce::String> files;
-    const std::vector<SProgram> programs = bundlePrograms(files);
+    const std::vector<SProgram> programs = bundlePrograms(kGuitarTypes, files);
     for (const char* expected : { "GuitarProgram_Template.xml", "PresetGuitarPrograms.xml" })
         EXPECT_NE(std::find(files.begin(), files.end(), expected), files.end()) << expected << " carries programs";
 
@@ -219,3 +221,122 @@ TEST_F(BundlePrograms, EveryShippedProgramHoldsEachKnobInRangeAndIsHeardAndColou
     }
 }
 
+
+namespace
+{
+// Sines on 40 bins of the canceler's frames spread over [lo, hi), made once
+// per band.
+const std::vector<float>& bandTones(int lo, int hi, std::size_t frames)
+{
+    static std::map<std::pair<int, int>, std::vector<float>> made;
+    auto& tones = made[{ lo, hi }];
+    if (tones.empty())
+    {
+        tones.assign(frames, 0.0f);
+        constexpr int kTones = 40;
+        for (int n = 0; n < kTones; ++n)
+        {
+            const int bin = lo + static_cast<int>(std::pow(static_cast<double>(hi - lo), (n + 0.5) / kTones)) - 1;
+            const double phase = 2.399963 * n; // spread, so that the tones do not pile up into peaks
+            for (std::size_t i = 0; i < frames; ++i)
+                tones[i] += static_cast<float>(0.02 * std::sin(2.0 * M_PI * bin * static_cast<double>(i) / 8192.0 + phase));
+        }
+    }
+    return tones;
+}
+
+// The band's tones as a stereo source panned with a constant-power law to the
+// place x the canceler measures (0 the centre, -1 and 1 one channel alone):
+// |x| = 1 - cos(pan * pi / 2).
+std::array<std::vector<float>, 2> sourceAt(double x, int lo, int hi, std::size_t frames)
+{
+    const double pan = (x < 0.0 ? -1.0 : 1.0) * std::acos(1.0 - std::min(std::abs(x), 1.0)) * 2.0 / M_PI;
+    const double angle = (pan + 1.0) * M_PI / 4.0;
+    const std::vector<float>& tones = bandTones(lo, hi, frames);
+    std::array<std::vector<float>, 2> out { std::vector<float>(frames), std::vector<float>(frames) };
+    for (std::size_t i = 0; i < frames; ++i)
+    {
+        out[0][i] = static_cast<float>(tones[i] * std::cos(angle));
+        out[1][i] = static_cast<float>(tones[i] * std::sin(angle));
+    }
+    return out;
+}
+} // namespace
+
+// Every canceler setting the bundle ships: the default and factory QXR
+// programs in their own mode, and the editor's easy-edit presets, which it
+// applies in either mode. Loaded through the effect manager, each one in
+// reduce mode takes a source where its beam points out of its band and leaves
+// one on the far side as it is; in extract mode it keeps the first and takes
+// out the second.
+TEST_F(BundlePrograms, EveryShippedCancelerSettingReducesOrExtractsWhatItsBeamPointsAt)
+{
+    std::vector<juce::String> files;
+    const std::vector<SProgram> settings = bundlePrograms(kQXRTypes, files);
+    for (const char* expected : { "QXRProgram_Template.xml", "PresetQXRPrograms.xml", "QXREasyEditPresets_Reduce.xml",
+                                  "QXREasyEditPresets_Extract.xml" })
+        EXPECT_NE(std::find(files.begin(), files.end(), expected), files.end()) << expected << " carries settings";
+
+    constexpr std::size_t kFrames = 2 * 44100;
+    constexpr std::size_t kSettled = 44100; // the smoothing's first frames are left out
+    AudioEffectX* canceler = manager->GetVstInstance(CTUEffectManager::kGroupCanceler, -1, -1);
+    ASSERT_NE(canceler, nullptr);
+    for (const SProgram& setting : settings)
+    {
+        const bool easyEdit = setting.item->hasAttribute("Pan");
+        std::vector<int> modes { setting.item->getIntAttribute("Param1") };
+        if (easyEdit)
+            modes = { 0, 1 };
+        for (const int mode : modes)
+        {
+            SCOPED_TRACE(setting.where + (mode == 0 ? " reducing" : " extracting"));
+            juce::XmlElement element(*setting.item);
+            element.setAttribute("Param1", mode);
+            auto* item = dynamic_cast<CTUItemData*>(CTULibData::CreateDataWithXml(element));
+            ASSERT_NE(item, nullptr);
+            ASSERT_TRUE(manager->SetQXRProgram(item, true));
+            item->Release();
+
+            const double direction = element.getDoubleAttribute("Param5");
+            // Stored as reals ("8.0e1" in the default program).
+            const int lo = static_cast<int>(element.getDoubleAttribute("Param7"));
+            const int hi = static_cast<int>(element.getDoubleAttribute("Param8"));
+            const double far = direction > 0.0 ? -0.84 : 0.84;
+            double change[2] = {};
+            for (int which = 0; which < 2; ++which)
+            {
+                auto in = sourceAt(which == 0 ? direction : far, lo, hi, kFrames);
+                std::array<std::vector<float>, 2> out { std::vector<float>(kFrames), std::vector<float>(kFrames) };
+                canceler->resume();
+                for (std::size_t at = 0; at < kFrames; at += kBlock)
+                {
+                    float* inputs[] = { in[0].data() + at, in[1].data() + at };
+                    float* outputs[] = { out[0].data() + at, out[1].data() + at };
+                    canceler->processReplacing(inputs, outputs, static_cast<int>(std::min<std::size_t>(kBlock, kFrames - at)));
+                }
+                double inEnergy = 0.0, outEnergy = 0.0;
+                const std::size_t latency = 8192;
+                for (int c = 0; c < 2; ++c)
+                    for (std::size_t i = kSettled; i + latency < kFrames; ++i)
+                    {
+                        inEnergy += static_cast<double>(in[static_cast<std::size_t>(c)][i]) * in[static_cast<std::size_t>(c)][i];
+                        const float o = out[static_cast<std::size_t>(c)][i + latency];
+                        outEnergy += static_cast<double>(o) * o;
+                    }
+                change[which] = 10.0 * std::log10(std::max(outEnergy, 1.0e-30) / inEnergy);
+            }
+            const double& pointed = change[0];
+            const double& other = change[1];
+            if (mode == 0)
+            {
+                EXPECT_LT(pointed, -20.0) << "the source where the beam points, dB";
+                EXPECT_NEAR(other, 0.0, 1.0) << "a source on the far side, dB";
+            }
+            else
+            {
+                EXPECT_NEAR(pointed, 0.0, 1.0) << "the source where the beam points, dB";
+                EXPECT_LT(other, -20.0) << "a source on the far side, dB";
+            }
+        }
+    }
+}

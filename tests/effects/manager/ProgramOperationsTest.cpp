@@ -120,7 +120,8 @@ TEST_F(ProgramLoad, TheSourceListIsTakenOnlyForTheSameListWhenAskedSo)
 // A program that stores fewer values than its model has knobs, as an older or
 // hand-made file may, on the real modules: the knobs it does not store take
 // the model's initial values, never 0 (an amp's OUTPUT at 0 is silence), and
-// the program then holds, and saves, a value for every knob.
+// the program then holds, and saves, a value for every knob, and is not taken
+// for an edit of itself.
 using ShortPrograms = ManagerFixture;
 
 TEST_F(ShortPrograms, KnobsTheProgramDoesNotStoreTakeTheModelsInitialValues)
@@ -169,6 +170,8 @@ TEST_F(ShortPrograms, KnobsTheProgramDoesNotStoreTakeTheModelsInitialValues)
             EXPECT_EQ(element->getDoubleAttribute("Param" + juce::String(k + 1)), expected) << "knob " << k;
         }
         saved->Release();
+        EXPECT_TRUE(manager->CompareGuitarProgram()) << "the completed values are no edit";
+        EXPECT_FALSE(manager->GetWorkingGuitarItem()->isEdited());
     }
     const CTUModuleProgram& amp = manager->GetCurrentGuitarProgram()->m_aModules[kTUSlotAmp];
     EXPECT_GT(amp.m_adValues[5], 0.0) << "the amp's OUTPUT";

@@ -26,6 +26,10 @@ protected:
         ASSERT_TRUE(environment->ready);
         gui = environment->gui;
         manager = environment->manager;
+        // The strip's tests start from every slot switched in, whatever the
+        // bundle's default program leaves switched out.
+        for (int slot = 0; slot < kTUNumChainSlots; ++slot)
+            manager->ConnectModule(slot, false);
     }
 
     void TearDown() override { environment.reset(); }

@@ -141,7 +141,7 @@ TEST_F(Mediator, TwoModeReportsBringTheModeBack)
 
 TEST_F(Mediator, TheLandRSwitchCarriesTheBeamToTheSameFractionOfTheOtherRangeAndLoadsThatPreset)
 {
-    startAt(QXRMediator::kDirectionL, -0.15);
+    startAt(QXRMediator::kDirectionL, -0.5);
     ManagerLog log(manager);
     stage->at(12).report(0, 1.0);
     EXPECT_EQ(stage->mediator.getDirection(), QXRMediator::kDirectionLandR);
@@ -158,7 +158,7 @@ TEST_F(Mediator, TheLandRSwitchCarriesTheBeamToTheSameFractionOfTheOtherRangeAnd
     // And back: the last single direction, the beam at the middle of L again.
     stage->at(12).report(0, 1.0);
     EXPECT_EQ(stage->mediator.getDirection(), QXRMediator::kDirectionL);
-    EXPECT_NEAR(beam(), -0.15, 1e-6);
+    EXPECT_NEAR(beam(), -0.5, 1e-6);
 }
 
 TEST_F(Mediator, ChoosingPicturesAndInstrumentTypes)
@@ -192,16 +192,17 @@ TEST_F(Mediator, ChoosingPicturesAndInstrumentTypes)
 
 TEST_F(Mediator, TheSingleObjectChoosesTheAreaAndTheBeamInsideIt)
 {
-    startAt(QXRMediator::kDirectionL, -0.15);
+    startAt(QXRMediator::kDirectionL, -0.5);
+    // The side areas reach from the centre out to one channel alone (-1, 1).
     const struct
     {
         double t;
         int direction;
         double beam;
     } rows[] = {
-        { 0.5, QXRMediator::kDirectionC, 0.0 },      { 0.4, QXRMediator::kDirectionC, -0.08 },
-        { 0.25, QXRMediator::kDirectionL, -0.1 },    { 0.0, QXRMediator::kDirectionL, -0.3 },
-        { 1.0, QXRMediator::kDirectionR, 0.3 },      { 0.8125, QXRMediator::kDirectionR, 0.15 },
+        { 0.5, QXRMediator::kDirectionC, 0.0 },         { 0.4, QXRMediator::kDirectionC, -0.08 },
+        { 0.25, QXRMediator::kDirectionL, -1.0 / 3.0 }, { 0.0, QXRMediator::kDirectionL, -1.0 },
+        { 1.0, QXRMediator::kDirectionR, 1.0 },         { 0.8125, QXRMediator::kDirectionR, 0.5 },
     };
     for (const auto& row : rows)
     {

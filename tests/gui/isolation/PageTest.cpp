@@ -383,7 +383,7 @@ TEST_F(Page, TheMaskDarkensAndSwallowsClicksWhileTheQXRIsOffOrNoSongIsLoaded)
 
 // ------------------------------------------------------------ on the screen
 
-TEST_F(Page, DraggingTheSingleFigureRightRaisesTheBeamDirectionAndTypingR30PutsItAtTheZonesEnd)
+TEST_F(Page, DraggingTheSingleFigureRightRaisesTheBeamDirectionAndTypingR100PutsItAtTheZonesEnd)
 {
     facade().setParameter(Tumbra::QXRFacade::kPosition, 1);
     facade().setParameter(Tumbra::QXRFacade::kBeamDirection, 0.0);
@@ -422,9 +422,10 @@ TEST_F(Page, DraggingTheSingleFigureRightRaisesTheBeamDirectionAndTypingR30PutsI
     // xdotool takes everything after "type" as the text, so each step runs alone.
     typing.addArray({ "sleep", "0.1", "click", "1", "sleep", "0.3", "key", "ctrl+a" });
     xdotool(typing);
-    xdotool({ "type", "R30" });
+    // R100: the right channel alone, where the zone ends.
+    xdotool({ "type", "R100" });
     xdotool({ "key", "Return" });
-    EXPECT_NEAR(beamDirection(), 0.30, 1e-9);
+    EXPECT_NEAR(beamDirection(), 1.0, 1e-9);
     const double zoneEnd = zones.getParameter(PositionArea::kMaxR);
     EXPECT_NEAR(single.getX() + single.getWidth() / 2.0, zoneEnd, 1.0) << "the figure at the right end of its zone";
 }

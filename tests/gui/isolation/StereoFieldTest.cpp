@@ -94,7 +94,7 @@ protected:
     {
         QXRTest::SetUp();
         manager.setQXRPosition(QXRMediator::kDirectionL);
-        manager.SetParameter(4, 4, -0.15, -1, true);
+        manager.SetParameter(4, 4, -0.5, -1, true);
         stage.mediator.initialize();
     }
 
@@ -118,7 +118,7 @@ TEST_F(Field, ADragStopsExactlyAtTheEdgeOfItsRangeAndTheComponentGoesWhereTheMed
         int toX;
         int x;
         double beam;
-    } rows[] = { { 5000, 161, 0.0 }, { -5000, 95, -0.3 } };
+    } rows[] = { { 5000, 161, 0.0 }, { -5000, 95, -1.0 } }; // the centre; a source in the left channel alone
     for (const auto& row : rows)
     {
         drag(l, 100, row.toX - l.getX(), 500);
@@ -131,7 +131,7 @@ TEST_F(Field, ADragStopsExactlyAtTheEdgeOfItsRangeAndTheComponentGoesWhereTheMed
     EXPECT_FALSE(stage.probe.reentered);
 
     // Released, the figure follows what the mediator writes.
-    QXRFacade::getInstance()->setParameter(QXRFacade::kBeamDirection, -0.15);
+    QXRFacade::getInstance()->setParameter(QXRFacade::kBeamDirection, -0.5);
     EXPECT_EQ(l.getX(), startX);
 }
 
