@@ -9,6 +9,12 @@
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
+#include <atomic>
+#include <csignal>
+
+#include <pthread.h>
+#include <sys/prctl.h>
+
 namespace Tumbra
 {
 namespace
@@ -56,26 +62,156 @@ bool isLetterOrDigit(juce::juce_wchar c)
 }
 } // namespace
 
+// Every page this browser shows for a failed load starts so.
+constexpr const char* kErrorPagePrefix = "data:text/html;charset=utf-8,";
+constexpr const char* kBlankPage = "about:blank";
+
+// The web view runs in a child process that the framework starts as the page
+// is made. Left behind when this program ends without releasing it (a crash,
+// a kill), that process spins on its closed pipe for ever; while the page is
+// made, every child process is told to end with this one.
+class EndsWithThisProcess
+{
+protected:
+    EndsWithThisProcess()
+    {
+        static const bool registered = pthread_atfork(nullptr, nullptr, [] {
+            if (s_bMakingPage)
+                prctl(PR_SET_PDEATHSIG, SIGKILL);
+        }) == 0;
+        juce::ignoreUnused(registered);
+        s_bMakingPage = true;
+    }
+
+    static void pageMade() { s_bMakingPage = false; }
+
+private:
+    static inline std::atomic<bool> s_bMakingPage { false };
+};
+
 // The embedded page; every page may load, and a finished page names itself
 // in the address field.
-class BrowserComponent : public juce::WebBrowserComponent
+class BrowserComponent : private EndsWithThisProcess, public juce::WebBrowserComponent
 {
 public:
     explicit BrowserComponent(juce::Label& addressField)
         : juce::WebBrowserComponent(juce::WebBrowserComponent::Options {}),
           m_addressField(addressField)
     {
+        pageMade();
     }
 
-    bool pageAboutToLoad(const juce::String&) override { return true; }
+    // Whether the web view has reported nothing for a while and has no load
+    // of ours running. Only such a page may be released: the framework waits
+    // for its reading thread as it goes, and that thread in turn waits for
+    // this one while it hands over a report, so a report arriving during the
+    // release would hang the program.
+    bool isQuiet() const
+    {
+        constexpr juce::uint32 kQuietMs = 300;
+        return m_load == Load::none && m_sPending.isEmpty()
+               && juce::Time::getMillisecondCounter() - m_uLastReport >= kQuietMs;
+    }
+
+    // Goes to the address at once, or, while a page asked for loads, once it
+    // has loaded: an address sent in the middle of a load cancels it, and the
+    // web view then reports the cancelled load as a failed one.
+    void go(const juce::String& address)
+    {
+        if (m_load != Load::none)
+        {
+            m_sPending = address;
+            return;
+        }
+        m_load = Load::asked;
+        m_sAsked = address;
+        goToURL(address);
+    }
+
+    juce::String getErrorShown() const { return m_sError; }
+
+    bool pageAboutToLoad(const juce::String& url) override
+    {
+        noteReport();
+        ++m_iLoadsBegun;
+        const auto address = WebBrowser::fromWebView(url);
+        if (!address.startsWith(kErrorPagePrefix))
+        {
+            m_sLastBegun = address;
+            m_bShowingError = false;
+        }
+        // The web view's own blank page at its start may still be under way
+        // when our first address is asked for.
+        const auto blank = [](const juce::String& text) { return text.startsWith(kBlankPage); };
+        if (m_load == Load::asked && blank(url) == blank(m_sAsked))
+            m_load = Load::begun;
+        return true;
+    }
+
     void pageFinishedLoading(const juce::String& url) override
     {
-        m_addressField.setText(url, juce::dontSendNotification);
+        noteReport();
+        m_iLoadsBegun = 0;
+        // Only the end of our own load; an earlier one may end in between.
+        if (m_load == Load::begun)
+            m_load = Load::none;
+        const auto address = WebBrowser::fromWebView(url);
+        // The field keeps the failed address (the failed load ends naming
+        // the page before it), and a page unloaded while hidden names nothing.
+        if (address.startsWith(kErrorPagePrefix))
+            m_bShowingError = false;
+        else if (isShowing() && !m_bShowingError)
+            m_addressField.setText(address, juce::dontSendNotification);
+        if (m_load == Load::none && m_sPending.isNotEmpty())
+        {
+            const auto next = m_sPending;
+            m_sPending.clear();
+            go(next);
+        }
     }
+
+    bool pageLoadHadNetworkError(const juce::String& error) override
+    {
+        noteReport();
+        // A load that a newer one replaced fails as well, and so does one
+        // the error page replaces: nothing to show.
+        if (!m_bShowingError && m_iLoadsBegun <= 1 && m_sPending.isEmpty())
+        {
+            m_bShowingError = true;
+            m_sError = WebBrowser::fromWebView(error);
+            if (isShowing())
+                m_addressField.setText(m_sLastBegun, juce::dontSendNotification);
+            goToURL(WebBrowser::errorPageAddress(m_sError));
+        }
+        // The framework's own error page would show the text in the wrong
+        // encoding.
+        return false;
+    }
+
+    void newWindowAttemptingToLoad(const juce::String&) override { noteReport(); }
+    void windowCloseRequest() override { noteReport(); }
     void mouseDown(const juce::MouseEvent&) override {}
 
 private:
+    void noteReport() { m_uLastReport = juce::Time::getMillisecondCounter(); }
+
     juce::Label& m_addressField;
+    juce::uint32 m_uLastReport = juce::Time::getMillisecondCounter();
+    // Our last address: asked for, then begun once the web view asks whether
+    // it may load it, until that load ends.
+    enum class Load
+    {
+        none,
+        asked,
+        begun
+    } m_load = Load::none;
+    juce::String m_sAsked;
+    // The address of the last load begun, and whether its failure is shown.
+    juce::String m_sLastBegun;
+    bool m_bShowingError = false;
+    int m_iLoadsBegun = 0;
+    juce::String m_sPending;
+    juce::String m_sError;
 };
 
 // --- the search box
@@ -170,14 +306,18 @@ WebBrowser::WebBrowser()
     m_pSearchBox->initialize();
     m_pSearchBox->setDelegate(this);
 
-    m_pPage = std::make_unique<BrowserComponent>(*m_pAddressField);
-    addAndMakeVisible(*m_pPage);
+    // The page itself waits for the first showing.
     const auto address = m_lastURL.toString(true);
-    navigate(address);
+    m_sRequested = address;
     m_pAddressField->setText(address, juce::dontSendNotification);
 }
 
 WebBrowser::~WebBrowser() = default;
+
+juce::String WebBrowser::getErrorShown() const
+{
+    return m_pPage != nullptr ? m_pPage->getErrorShown() : juce::String();
+}
 
 void WebBrowser::paint(juce::Graphics& g)
 {
@@ -195,16 +335,17 @@ void WebBrowser::resized()
     m_pSearchBox->setTopLeftPosition(getWidth() - m_pSearchBox->getWidth() - 20, 10);
     const int reloadRight = m_pReloadButton->getRight();
     m_pAddressField->setBounds(reloadRight + 10, 13, getWidth() - reloadRight - m_pSearchBox->getWidth() - 40, 20);
-    m_pPage->setBounds(0, kHeaderHeight, getWidth(), getHeight() - kHeaderHeight);
+    if (m_pPage != nullptr)
+        m_pPage->setBounds(0, kHeaderHeight, getWidth(), getHeight() - kHeaderHeight);
 }
 
 void WebBrowser::buttonClicked(juce::Button* button)
 {
-    if (button == m_pBackButton.get())
+    if (m_pPage != nullptr && button == m_pBackButton.get())
         m_pPage->goBack();
-    else if (button == m_pForwardButton.get())
+    else if (m_pPage != nullptr && button == m_pForwardButton.get())
         m_pPage->goForward();
-    else if (button == m_pReloadButton.get())
+    else if (m_pPage != nullptr && button == m_pReloadButton.get())
         m_pPage->refresh();
     else if (button == m_pCloseButton.get())
     {
@@ -223,7 +364,7 @@ void WebBrowser::visibilityChanged()
 {
     if (isVisible())
     {
-        m_pPage->setVisible(true);
+        showPage();
         const auto address = m_lastURL.toString(true);
         m_pAddressField->setText(address, juce::dontSendNotification);
         navigate(address);
@@ -234,13 +375,45 @@ void WebBrowser::visibilityChanged()
     {
         const auto text = m_pAddressField->getText();
         m_lastURL = holdsHttpWord(text) ? juce::URL(text) : PrefsWebsiteURLDefault;
+        hidePage();
     }
+}
+
+void WebBrowser::showPage()
+{
+    stopTimer();
+    if (m_pPage == nullptr)
+        m_pPage = std::make_unique<BrowserComponent>(*m_pAddressField);
+    if (m_pPage->getParentComponent() != this)
+        addAndMakeVisible(*m_pPage);
+}
+
+void WebBrowser::hidePage()
+{
+    if (m_pPage == nullptr || m_pPage->getParentComponent() != this)
+        return;
+    // The web view's window sits inside ours and stays on the screen while
+    // its component is merely invisible; out of the hierarchy it comes off.
+    // The hidden page is unloaded, so that nothing on it plays on.
+    removeChildComponent(m_pPage.get());
+    m_pPage->go(kBlankPage);
+    // Released once quiet, which also ends the framework's reading thread.
+    startTimer(100);
+}
+
+void WebBrowser::timerCallback()
+{
+    if (m_pPage != nullptr && !m_pPage->isQuiet())
+        return;
+    stopTimer();
+    m_pPage.reset();
 }
 
 void WebBrowser::navigate(const juce::String& address)
 {
     m_sRequested = address;
-    m_pPage->goToURL(address);
+    if (m_pPage != nullptr)
+        m_pPage->go(address);
 }
 
 void WebBrowser::OnHbkComponentEditorReturnKeyPressed(juce::Component* component)
@@ -263,6 +436,11 @@ void WebBrowser::retrunPressed(const juce::String& text)
 
 juce::String WebBrowser::searchAddress(const juce::String& host, const juce::String& text)
 {
+    return "http://" + host + "/search?q=" + percentEncoded(text);
+}
+
+juce::String WebBrowser::percentEncoded(const juce::String& text)
+{
     juce::String encoded;
     const char* const hex = "0123456789ABCDEF";
     for (const auto* p = text.toRawUTF8(); *p != 0; ++p)
@@ -278,7 +456,33 @@ juce::String WebBrowser::searchAddress(const juce::String& host, const juce::Str
             encoded += hex[byte & 0x0f];
         }
     }
-    return "http://" + host + "/search?q=" + encoded;
+    return encoded;
+}
+
+juce::String WebBrowser::fromWebView(const juce::String& text)
+{
+    juce::MemoryOutputStream bytes;
+    for (auto c : text)
+    {
+        if (c > 0xff)
+            return text;
+        bytes.writeByte(static_cast<char>(c));
+    }
+    const auto* data = static_cast<const char*>(bytes.getData());
+    const auto size = static_cast<int>(bytes.getDataSize());
+    if (!juce::CharPointer_UTF8::isValidString(data, size))
+        return text;
+    return juce::String::fromUTF8(data, size);
+}
+
+juce::String WebBrowser::errorPageAddress(const juce::String& error)
+{
+    const auto escaped = error.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;");
+    const juce::String page = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head>"
+                              "<body style=\"font-family: sans-serif; color: #444444; margin: 24px\"><p>"
+                              + escaped + "</p></body></html>";
+    // Encoded whole, the page passes as plain ASCII to the web view.
+    return kErrorPagePrefix + percentEncoded(page);
 }
 
 bool WebBrowser::holdsHttpWord(const juce::String& text)

@@ -55,8 +55,12 @@ private:
 // The in-app web browser over the upper part of the main pane: close, back,
 // forward and reload, an address field and a web search field above the
 // page. Made once and then shown and hidden; the last address is remembered
-// for the run of the program.
+// for the run of the program. The web view behind the page is a native
+// window (and a process) of its own: it is made when the browser is shown,
+// taken off the screen at once when the browser is hidden, and released as
+// soon as its page is unloaded.
 class WebBrowser : public juce::Component,
+                   private juce::Timer,
                    private juce::Button::Listener,
                    private WebSearchBox::Delegate,
                    private CHbkComponentListener
@@ -74,14 +78,26 @@ public:
     // is no ASCII letter or digit or one of , $ _ - . * ! ' ( ) written as
     // %XX.
     static juce::String searchAddress(const juce::String& host, const juce::String& text);
+    // The text percent-encoded as above.
+    static juce::String percentEncoded(const juce::String& text);
+    // A text the web view reports (an address, an error), which reaches us
+    // with each UTF-8 byte read as a character of its own, as the text it was.
+    static juce::String fromWebView(const juce::String& text);
+    // The address of the page that shows a failed load's error text.
+    static juce::String errorPageAddress(const juce::String& error);
     // Whether the text holds "http" as a word of its own.
     static bool holdsHttpWord(const juce::String& text);
     static juce::URL getLastURL() { return m_lastURL; }
 
     LabelWithInlineEditor& getAddressField() const { return *m_pAddressField; }
     WebSearchBox& getSearchBox() const { return *m_pSearchBox; }
+    CTUTextButton& getCloseButton() const { return *m_pCloseButton; }
     // The address the page was last asked to show.
     juce::String getRequestedAddress() const { return m_sRequested; }
+    // Whether the web view exists.
+    bool hasPage() const noexcept { return m_pPage != nullptr; }
+    // The error text of the last failed load the page showed, if any.
+    juce::String getErrorShown() const;
 
 private:
     void buttonClicked(juce::Button* button) override;
@@ -89,6 +105,9 @@ private:
     void retrunPressed(const juce::String& text) override;
     void OnHbkComponentEditorReturnKeyPressed(juce::Component* component) override;
     void navigate(const juce::String& address);
+    void showPage();
+    void hidePage();
+    void timerCallback() override;
 
     static juce::URL m_lastURL;
 

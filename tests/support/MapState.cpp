@@ -156,15 +156,47 @@ std::vector<juce::Rectangle<int>> viewableChildWindows(const juce::Component& wi
     unsigned int count = 0;
     if (quietly([&] { return XQueryTree(display(), parent, &root, &parentOfParent, &children, &count); }) == 0)
         return found;
+    XWindowAttributes outer {};
+    quietly([&] { return XGetWindowAttributes(display(), parent, &outer); });
+    const juce::Rectangle<int> area(0, 0, outer.width, outer.height);
     for (unsigned int i = 0; i < count; ++i)
     {
         XWindowAttributes attributes {};
-        if (quietly([&] { return XGetWindowAttributes(display(), children[i], &attributes); }) != 0
-            && attributes.map_state == IsViewable)
-            found.emplace_back(attributes.x, attributes.y, attributes.width, attributes.height);
+        if (quietly([&] { return XGetWindowAttributes(display(), children[i], &attributes); }) == 0
+            || attributes.map_state != IsViewable)
+            continue;
+        // Helper windows parked outside (such as the 1x1 keyboard proxy of
+        // an embedded view) show nothing.
+        const juce::Rectangle<int> shown(attributes.x, attributes.y, attributes.width, attributes.height);
+        if (shown.intersects(area))
+            found.push_back(shown);
     }
     if (children != nullptr)
         XFree(children);
     return found;
+}
+juce::Colour pixelOnScreen(const juce::Component& window, juce::Point<int> point)
+{
+    flushToolkit();
+    const Window native = windowOf(window);
+    if (native == 0 || display() == nullptr)
+        return {};
+    XImage* image = quietly(
+        [&] { return XGetImage(display(), native, point.x, point.y, 1, 1, AllPlanes, ZPixmap); });
+    if (image == nullptr)
+        return {};
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    const auto channel = [pixel](unsigned long mask) {
+        int shift = 0;
+        while (mask != 0 && (mask & 1) == 0)
+        {
+            mask >>= 1;
+            ++shift;
+        }
+        return static_cast<juce::uint8>((pixel >> shift) & mask);
+    };
+    const juce::Colour colour(channel(image->red_mask), channel(image->green_mask), channel(image->blue_mask));
+    XDestroyImage(image);
+    return colour;
 }
 } // namespace tumbra::test

@@ -34,7 +34,11 @@ void settleWindows();
 testing::AssertionResult isOnScreen(const juce::Component& window);
 testing::AssertionResult isOffScreen(const juce::Component& window);
 
-// The viewable native windows inside the component's window (embedded views
-// such as a web page), as rectangles in that window, after settling.
+// The viewable native windows inside the component's window that show some
+// of it (embedded views such as a web page), as rectangles in that window,
+// after settling.
 std::vector<juce::Rectangle<int>> viewableChildWindows(const juce::Component& window);
+// The colour the display shows at the point of the component's window, as
+// the server holds it (transparent when the point is outside the window).
+juce::Colour pixelOnScreen(const juce::Component& window, juce::Point<int> point);
 } // namespace tumbra::test

@@ -5,7 +5,9 @@
 #include "app/shell/services/ShellNeighbours.h"
 #include "foundation/GRVResource.h"
 #include "gui/toolkit/FontManager.h"
+#include "gui/toolkit/Palette.h"
 #include "gui/toolkit/TUKeyEventHandler.h"
+#include "platform/window/NativeWindow.h"
 
 juce::Font TULookAndFeelPrefs::getPopupMenuFont()
 {
@@ -25,6 +27,12 @@ PreferencesWindow::PreferencesWindow(PreferencesView::PageFactory pages)
     // hidden (and then hiding it does nothing, as it already counts as hidden).
     setUsingNativeTitleBar(true);
     addToDesktop();
+    // A page that grows (the hardware page with its device's settings) makes
+    // the window taller, and the display uncovers the new strip before the
+    // view is drawn into it: in the view's colour, not in whatever was on the
+    // screen there.
+    if (auto* peer = getPeer())
+        platform::setNativeWindowBackground(peer->getNativeHandle(), Tumbra::BackgroundColour);
 
     const auto* section = getPreferencesSection(false);
     const int tab = section != nullptr ? section->getIntAttribute("Tab", 0) : 0;

@@ -7,6 +7,7 @@
 #include "platform/Bundle.h"
 #include "tests/app/shell/ShellFakes.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/MapState.h"
 
 #include <gmock/gmock.h>
 
@@ -42,6 +43,39 @@ TEST(WebSearch, OnlyAnHttpWordIsRemembered)
         EXPECT_FALSE(Tumbra::WebBrowser::holdsHttpWord(forgotten)) << forgotten;
 }
 
+// The web view's process reads each UTF-8 byte of what it reports as a
+// character of its own; the browser reads the text back as it was.
+TEST(WebViewTexts, ReportedTextsComeBackAsTheyWere)
+{
+    struct Case
+    {
+        juce::String reported, meant;
+    };
+    const auto curly = juce::String::fromUTF8("Error resolving \xe2\x80\x9cnohost.invalid\xe2\x80\x9d");
+    const auto guitar = juce::String::fromUTF8("\xe3\x82\xae\xe3\x82\xbf\xe3\x83\xbc");
+    const Case cases[] = {
+        { juce::String(juce::CharPointer_ASCII("Error resolving \xe2\x80\x9cnohost.invalid\xe2\x80\x9d")), curly },
+        { "http://127.0.0.1/plain", "http://127.0.0.1/plain" },
+        // Already characters beyond one byte, or bytes that are no UTF-8:
+        // taken as they are.
+        { guitar, guitar },
+        { juce::String::charToString(0xe9) + "t\xc3", juce::String::charToString(0xe9) + "t\xc3" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Tumbra::WebBrowser::fromWebView(c.reported), c.meant) << c.meant;
+}
+
+TEST(WebViewTexts, TheErrorPageCarriesItsTextAsUtf8InPlainAscii)
+{
+    const auto error = juce::String::fromUTF8("\xe2\x80\x9c<b>\xe2\x80\x9d & more");
+    const auto address = Tumbra::WebBrowser::errorPageAddress(error);
+    ASSERT_TRUE(address.startsWith("data:text/html;charset=utf-8,"));
+    for (auto c : address)
+        ASSERT_LT((int) c, 128) << address;
+    const auto page = juce::URL::removeEscapeChars(address.fromFirstOccurrenceOf(",", false, false));
+    EXPECT_TRUE(page.contains(juce::String::fromUTF8("\xe2\x80\x9c&lt;b&gt;\xe2\x80\x9d &amp; more"))) << page;
+}
+
 // The browser in a window of its own on the display, with its start page and
 // search on a loopback server.
 class BrowserOnScreen : public testing::Test
@@ -73,6 +107,13 @@ protected:
 
     ~BrowserOnScreen() override
     {
+        // Closed, the web view goes once its page is unloaded.
+        auto* gui = GuiManager::sm_pInstance;
+        if (gui->getTemporaryView(Tumbra::TemporaryView::webBrowser) != nullptr)
+        {
+            gui->setWebBrowserShown(false, false);
+            EXPECT_TRUE(waitFor([&] { return !browser().hasPage(); }));
+        }
         GuiManager::DestroyInstance();
         windows.pane.removeFromDesktop();
         CGRVResource::DestroyInstance();
@@ -115,6 +156,9 @@ protected:
         editor->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
     }
 
+    // First: the framework's timers run only if the message loop is there
+    // when the first of them starts.
+    juce::MessageManager* const messages = juce::MessageManager::getInstance();
     tumbra::test::LocalHttpServer server;
     shelltest::ScopedPreferences preferences;
     Windows windows;
@@ -162,5 +206,71 @@ TEST_F(BrowserOnScreen, BrowsesSearchesAndRemembersTheLastPage)
     view.getAddressField().setText("https://127.0.0.1/x", juce::dontSendNotification);
     gui->setWebBrowserShown(false, false);
     EXPECT_EQ(Tumbra::WebBrowser::getLastURL().toString(true), PrefsWebsiteURLDefault.toString(true));
+}
+
+// The web view is a native window inside the pane's: on the screen only
+// while the browser is shown, and not before it is first shown (the menus
+// ask whether it is shown at every start).
+TEST_F(BrowserOnScreen, TheWebViewIsOnTheScreenOnlyWhileTheBrowserIsShown)
+{
+    using tumbra::test::viewableChildWindows;
+    auto* gui = GuiManager::sm_pInstance;
+    ASSERT_FALSE(gui->isWebBrowserShown());
+    auto& view = browser();
+    EXPECT_FALSE(view.hasPage());
+    EXPECT_TRUE(viewableChildWindows(windows.pane).empty());
+
+    const juce::Rectangle<int> pageArea(0, 45, 970, 435);
+    for (int showing = 0; showing < 2; ++showing)
+    {
+        SCOPED_TRACE(showing);
+        gui->setWebBrowserShown(true, false);
+        EXPECT_TRUE(view.hasPage());
+        ASSERT_TRUE(waitFor([&] {
+            const auto shown = viewableChildWindows(windows.pane);
+            return shown.size() == 1 && shown.front() == pageArea;
+        }));
+        ASSERT_TRUE(waitFor([&] { return view.getAddressField().getText() == start(); }));
+
+        // The close button, as the user closes it.
+        view.getCloseButton().triggerClick();
+        ASSERT_TRUE(waitFor([&] { return !view.isVisible(); }));
+        EXPECT_TRUE(viewableChildWindows(windows.pane).empty());
+    }
+}
+
+// A search typed while the start page still loads goes out once it has
+// loaded, and the page it finds names itself.
+TEST_F(BrowserOnScreen, ASearchTypedWhileTheStartPageLoadsIsSentOnceItHasLoaded)
+{
+    server.route("/start", { 200, "text/html", "<html><body>slow</body></html>", 0, -1, {}, 3000 });
+    auto* gui = GuiManager::sm_pInstance;
+    gui->setWebBrowserShown(true, false);
+    auto& view = browser();
+    ASSERT_TRUE(waitFor([&] { return requestsFor("/start") > 0; }));
+    typeAndReturn(view.getSearchBox().getField(), "late words");
+    const juce::String found = server.url("/search?q=late%20words");
+    EXPECT_TRUE(waitFor([&] { return view.getAddressField().getText() == found; }))
+        << view.getAddressField().getText();
+    EXPECT_EQ(requestsFor("/search?q=late%20words"), 1);
+}
+
+// A page that fails shows its error in a page of the browser's own, with the
+// text's characters as they were, and the field keeps the failed address.
+TEST_F(BrowserOnScreen, AFailedLoadShowsItsErrorTextAndKeepsItsAddress)
+{
+    auto* gui = GuiManager::sm_pInstance;
+    gui->setWebBrowserShown(true, false);
+    auto& view = browser();
+    ASSERT_TRUE(waitFor([&] { return view.getAddressField().getText() == start(); }));
+
+    const juce::String failing = "http://nohost.invalid/";
+    typeAndReturn(view.getAddressField(), failing);
+    ASSERT_TRUE(waitFor([&] { return view.getErrorShown().isNotEmpty(); }));
+    EXPECT_TRUE(view.getErrorShown().contains(juce::String::fromUTF8("\xe2\x80\x9cnohost.invalid\xe2\x80\x9d")))
+        << view.getErrorShown();
+    // Once the error page has loaded too, the field still names the failure.
+    const auto settled = [&] { return view.getAddressField().getText() == failing; };
+    EXPECT_TRUE(waitFor(settled)) << view.getAddressField().getText();
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "foundation/GRVResource.h"
 #include "platform/Bundle.h"
 #include "tests/app/shell/ShellFakes.h"
+#include "tests/support/MapState.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,10 @@ protected:
         windows.pane.setTopLeftPosition(100, 100);
         windows.pane.setVisible(true);
         windows.pane.toFront(true);
-        pump(300);
+        EXPECT_TRUE(tumbra::test::isOnScreen(windows.pane));
+        // Real keys go to it once the window manager has given it the focus.
+        for (int waited = 0; waited < 5000 && !windows.pane.getPeer()->isFocused(); waited += 20)
+            pump(20);
     }
 
     ~OnScreenTest() override
@@ -203,7 +207,7 @@ TEST_F(OnScreenTest, ThePedalPaneIsMadeOnceAMainWindowExistsAndFollowsTheWantedF
 
     gui->setPedalPaneWanted(true);
     gui->timerCallback(GuiManager::kTimer500);
-    pump(200);
+    EXPECT_TRUE(tumbra::test::isOnScreen(*pane));
     EXPECT_TRUE(pane->isVisible());
     EXPECT_TRUE(pane->isOnDesktop());
     EXPECT_TRUE(pane->isAlwaysOnTop());
@@ -213,11 +217,14 @@ TEST_F(OnScreenTest, ThePedalPaneIsMadeOnceAMainWindowExistsAndFollowsTheWantedF
     gui->HidePanesToShowModalWindow();
     gui->timerCallback(GuiManager::kTimer500);
     EXPECT_FALSE(pane->isVisible());
+    EXPECT_TRUE(tumbra::test::isOffScreen(*pane));
     gui->ShowPanesAfterModalWindow();
     gui->timerCallback(GuiManager::kTimer500);
     EXPECT_TRUE(pane->isVisible());
+    EXPECT_TRUE(tumbra::test::isOnScreen(*pane));
     gui->ShowPanesAfterModalWindow(); // nothing remembered any more
     gui->setPedalPaneWanted(false);
     gui->timerCallback(GuiManager::kTimer500);
     EXPECT_FALSE(pane->isVisible());
+    EXPECT_TRUE(tumbra::test::isOffScreen(*pane));
 }

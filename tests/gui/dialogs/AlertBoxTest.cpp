@@ -8,6 +8,7 @@
 #include "gui/toolkit/TULookAndFeel.h"
 
 #include "tests/support/ExchangeService.h"
+#include "tests/support/MapState.h"
 #include "tests/support/ScopedEnvironment.h"
 
 #include <functional>
@@ -118,7 +119,11 @@ TEST_F(AlertBoxTest, TheLoginOfferHidesItselfBeforeTheLoginWindowOpens)
     juce::Component* shownBox = nullptr;
     DialogManager::setLoginWindow([&](const juce::String& address) {
         EXPECT_TRUE(address.isEmpty());
-        boxShownDuringLogin = shownBox != nullptr && shownBox->isVisible();
+        // Hidden for the framework and off the screen too.
+        tumbra::test::settleWindows();
+        boxShownDuringLogin = shownBox != nullptr
+                              && (shownBox->isVisible()
+                                  || tumbra::test::mapStateOf(*shownBox) == tumbra::test::MapState::viewable);
         return 0;
     });
     Answerer answerer([&](Tumbra::AlertBox& box) {

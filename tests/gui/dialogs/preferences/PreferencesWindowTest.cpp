@@ -4,6 +4,7 @@
 #include "app/shell/services/CommandManager.h"
 #include "app/shell/services/GuiManager.h"
 #include "tests/gui/toolkit/ToolkitFixture.h"
+#include "gui/toolkit/Palette.h"
 #include "tests/support/MapState.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +157,28 @@ TEST_F(PreferencesWindowTest, TheWindowIsOnTheScreenOnlyWhileShown)
     EXPECT_TRUE(tumbra::test::isOffScreen(window));
 }
 
+// A page that grows (as the hardware page does with its device's settings)
+// makes the window taller. The display uncovers the new strip at once, before
+// the view is drawn into it: it shows the view's colour meanwhile, not
+// whatever was on the screen there.
+TEST_F(PreferencesWindowTest, AGrowingPageUncoversTheViewsColour)
+{
+    PreferencesWindow window(fixedPages());
+    window.setVisible(true);
+    ASSERT_TRUE(tumbra::test::isOnScreen(window));
+    auto& view = *window.getView();
+    const int before = window.getHeight();
+    auto& page = *view.getPage(view.getTab());
+    page.setSize(page.getWidth(), page.getHeight() + 120);
+    view.refresh();
+    ASSERT_EQ(window.getHeight(), before + 120);
+
+    // The window manager has made it taller; nothing has been drawn since.
+    tumbra::test::settleWindows();
+    for (int y : { before + 5, before + 60, before + 115 })
+        EXPECT_EQ(tumbra::test::pixelOnScreen(window, { 300, y }).getARGB(), Tumbra::BackgroundColour.getARGB()) << y;
+}
+
 TEST_F(PreferencesWindowTest, EscapeAndCtrlWHideItAndTheMenuCommandsAreForwarded)
 {
     GuiManager::CreateInstance();
@@ -195,6 +218,10 @@ TEST_F(PreferencesWindowTest, AMenuShortcutTypedIntoTheWindowRunsItsCommand)
         window.setVisible(true);
         window.toFront(true);
         ASSERT_TRUE(tumbra::test::isOnScreen(window));
+        // The command manager sends a shortcut to the active window.
+        for (int waited = 0; waited < 5000 && !window.isActiveWindow(); waited += 20)
+            pump(20);
+        ASSERT_TRUE(window.isActiveWindow());
         auto* peer = window.getPeer();
         ASSERT_NE(peer, nullptr);
         // Through the window's key mappings, as the display delivers it.
