@@ -10,9 +10,10 @@
 #   app_do ACTION                  one hook action, waited for until it is done
 #   state KEY                      the value of KEY in the state the hook last logged
 #   wait_for SECONDS WHAT COMMAND... until COMMAND succeeds (WHAT names it in a failure)
-#   quit_app                       the Quit command, and a clean end waited for
+#   quit_app                       quit asked through the hook, and a clean end waited for
 #   play_and_record NAME           the guitar through Tumbra, recorded as NAME
-#   measure NAME [REFERENCE]       sets rms, level and spectrum (see tumbra_e2e_jack)
+#   measure NAME [REFERENCE]       sets rms, level and spectrum (see tumbra_e2e_jack); the
+#                                  reference "dry" is the guitar as played
 #   type_into WINDOW KEYS          real key presses into the window once it has the focus
 #   mapped_windows                 the top-level windows on the screen
 #   mapped_children WINDOW         how many windows inside it are on the screen
@@ -20,6 +21,8 @@
 #   finish                         exits 0 when every check passed
 #
 # Every wait is for a condition, with a generous limit for a loaded machine.
+# E2E_KEEP=<folder> keeps a run's files; E2E_WRAP=<command> starts Tumbra
+# under it (a debugger, say).
 set -u
 bundle=$1
 probe=$2
