@@ -130,9 +130,14 @@ public:
 
     juce::String getErrorShown() const { return m_sError; }
 
+    // Left to the end of the program: it reports nothing more to the browser.
+    void abandon() { m_bAbandoned = true; }
+
     bool pageAboutToLoad(const juce::String& url) override
     {
         noteReport();
+        if (m_bAbandoned)
+            return false;
         ++m_iLoadsBegun;
         const auto address = WebBrowser::fromWebView(url);
         if (!address.startsWith(kErrorPagePrefix))
@@ -151,6 +156,8 @@ public:
     void pageFinishedLoading(const juce::String& url) override
     {
         noteReport();
+        if (m_bAbandoned)
+            return;
         m_iLoadsBegun = 0;
         // Only the end of our own load; an earlier one may end in between.
         if (m_load == Load::begun)
@@ -173,6 +180,8 @@ public:
     bool pageLoadHadNetworkError(const juce::String& error) override
     {
         noteReport();
+        if (m_bAbandoned)
+            return false;
         // A load that a newer one replaced fails as well, and so does one
         // the error page replaces: nothing to show.
         if (!m_bShowingError && m_iLoadsBegun <= 1 && m_sPending.isEmpty())
@@ -209,6 +218,7 @@ private:
     // The address of the last load begun, and whether its failure is shown.
     juce::String m_sLastBegun;
     bool m_bShowingError = false;
+    bool m_bAbandoned = false;
     int m_iLoadsBegun = 0;
     juce::String m_sPending;
     juce::String m_sError;
@@ -312,7 +322,21 @@ WebBrowser::WebBrowser()
     m_pAddressField->setText(address, juce::dontSendNotification);
 }
 
-WebBrowser::~WebBrowser() = default;
+WebBrowser::~WebBrowser()
+{
+    if (m_pPage == nullptr)
+        return;
+    removeChildComponent(m_pPage.get());
+    if (m_pPage->isQuiet())
+        return;
+    // A page that may still report cannot be released without the risk of a
+    // hang (see isQuiet), least of all while the program ends and the
+    // message loop no longer runs: closing the browser on the way out unloads
+    // its page. It is left to the end of the program, and its process ends
+    // with ours.
+    m_pPage->abandon();
+    juce::ignoreUnused(m_pPage.release());
+}
 
 juce::String WebBrowser::getErrorShown() const
 {

@@ -239,6 +239,21 @@ TEST_F(BrowserOnScreen, TheWebViewIsOnTheScreenOnlyWhileTheBrowserIsShown)
     }
 }
 
+// The program ends by closing the browser and then releasing it at once,
+// while its page is still being unloaded: the page is left to the end of the
+// program, off the screen, and what it reports afterwards (the loop runs on
+// in the later tests) reaches no browser that is gone.
+TEST_F(BrowserOnScreen, ClosingAndReleasingAtOnceLeavesThePageHarmless)
+{
+    auto* gui = GuiManager::sm_pInstance;
+    gui->setWebBrowserShown(true, false);
+    ASSERT_TRUE(waitFor([&] { return browser().getAddressField().getText() == start(); }));
+    gui->hideAllTemporaryViews(false);
+    GuiManager::DestroyInstance();
+    GuiManager::CreateInstance();
+    EXPECT_TRUE(tumbra::test::viewableChildWindows(windows.pane).empty());
+}
+
 // A search typed while the start page still loads goes out once it has
 // loaded, and the page it finds names itself.
 TEST_F(BrowserOnScreen, ASearchTypedWhileTheStartPageLoadsIsSentOnceItHasLoaded)
