@@ -158,6 +158,30 @@ void CTUMainWindow::followFrame()
         applyResizeLimits();
 }
 
+// The bounds alone of a saved window state ("[fs] x y w h [frame t l b r]").
+// The framework's own restore looks twice at whether the window manager has
+// told the frame yet, adding it at the first look and taking it off at the
+// second; a frame told in between made the window smaller by its frame at
+// every start. The application places the window anyway: only the size
+// matters, and it goes on as the component's own.
+bool CTUMainWindow::restoreSavedBounds(const juce::String& state)
+{
+    juce::StringArray tokens;
+    tokens.addTokens(state, false);
+    tokens.removeEmptyStrings();
+    const int first = tokens[0].startsWithIgnoreCase("fs") ? 1 : 0;
+    if (tokens.size() < first + 4)
+        return false;
+    const juce::Rectangle<int> bounds(tokens[first].getIntValue(), tokens[first + 1].getIntValue(),
+                                      tokens[first + 2].getIntValue(), tokens[first + 3].getIntValue());
+    if (bounds.isEmpty())
+        return false;
+    setBounds(bounds);
+    if (first == 1)
+        setFullScreen(true);
+    return true;
+}
+
 void CTUMainWindow::restoreSize()
 {
     auto* preferences = Preferences::sm_pInstance;
@@ -169,7 +193,7 @@ void CTUMainWindow::restoreSize()
             preferences->SetAttribute(kPrefsSection, kPrefsParam, kPrefsAttribute, juce::String(kDefaultWindowState));
         state = preferences->GetStringAttribute(kPrefsSection, kPrefsParam, kPrefsAttribute, {});
     }
-    if (!restoreWindowStateFromString(state))
+    if (!restoreSavedBounds(state))
         setTopLeftPosition(0, 100);
     const auto floored = withSizeFloors(getBounds(), m_iMenuBarHeight);
     if (floored != getBounds())

@@ -88,6 +88,7 @@ public:
 private:
     static bool inKioskMode();
     void restoreSize();
+    bool restoreSavedBounds(const juce::String& state);
     void applyResizeLimits();
     void followFrame();
     juce::BorderSize<int> currentFrame() const;

@@ -332,13 +332,21 @@ void RecordingCountView::drawCentred(juce::Graphics& g, const juce::String& text
     g.drawText(text, textBox(text, height), juce::Justification::centred, false);
 }
 
+juce::String RecordingCountView::getShownText() const
+{
+    if (m_bCounting)
+        return juce::String(m_iCount);
+    if (m_iPreCount >= 0 && isTimerRunning())
+        return kGreeting;
+    return {};
+}
+
 void RecordingCountView::paint(juce::Graphics& g)
 {
     g.fillAll(juce::Colours::black.withAlpha(0.3f));
-    if (m_bCounting)
-        drawCentred(g, juce::String(m_iCount), kCountHeight);
-    else if (m_iPreCount >= 0 && isTimerRunning())
-        drawCentred(g, kGreeting, kGreetingHeight);
+    const auto text = getShownText();
+    if (text.isNotEmpty())
+        drawCentred(g, text, m_bCounting ? kCountHeight : kGreetingHeight);
 }
 
 void RecordingCountView::timerCallback()

@@ -141,6 +141,9 @@ public:
     juce::Rectangle<int> panelFor(const juce::String& text, float height) const;
 
     bool isCounting() const noexcept { return m_bCounting; }
+    // What the view shows over its dimming: "Are You Ready?", the count, or
+    // nothing while it has no beat.
+    juce::String getShownText() const;
     int getCount() const noexcept { return m_iCount; }
     int getPreCount() const noexcept { return m_iPreCount; }
     CTUTextButton& getCloseButton() const { return *m_pCloseButton; }

@@ -32,6 +32,7 @@
 #include "foundation/GRVResource.h"
 #include "foundation/Version.h"
 #include "gui/dialogs/DialogManager.h"
+#include "gui/dialogs/ItemInfo.h"
 #include "gui/dialogs/preferences/PreferencesPages.h"
 #include "gui/effects/PedalSettingsPane.h"
 #include "gui/dialogs/preferences/PreferencesWindow.h"
@@ -51,6 +52,7 @@
 #include "library/TUSearchManager.h"
 #include "library/autoload/TUAutoloadManager.h"
 #include "library/import/TUCDImporterPane.h"
+#include "legacy/TUDataCompatibleChecker.h"
 #include "platform/FontAliases.h"
 
 #include "foundation/GRVPath.h"
@@ -110,6 +112,26 @@ public:
 };
 
 DeviceDoor s_deviceDoor;
+
+// The shell services' door to the library: the count-in reads the song's
+// tempo from its item, and the list views select their lists through it.
+class LibraryDoor : public Tumbra::ShellLibrary
+{
+public:
+    bool SetSelectedLibraryByID(const juce::Uuid& id, bool force) override
+    {
+        auto* library = CTULibraryManager::sm_pInstance;
+        return library != nullptr && library->SetSelectedLibraryByID(id, force);
+    }
+    const juce::XmlElement* FindMusicItem(const juce::Uuid& id) override
+    {
+        auto* library = CTULibraryManager::sm_pInstance;
+        auto* item = library != nullptr ? library->GetItem(id, "Music", nullptr, true) : nullptr;
+        return item != nullptr ? item->GetXml() : nullptr;
+    }
+};
+
+LibraryDoor s_libraryDoor;
 
 juce::String localizedOr(const char* key, const char* fallback)
 {
@@ -255,6 +277,8 @@ void CTUApp::initialise(const juce::String&)
     auto* resources = CGRVResource::CreateInstance();
     CTUGuidManager::CreateInstance();
     CTUImageManager::CreateInstance();
+    // The upgrade checks run inside the first load of the settings.
+    CTUDataCompatibleChecker::installPreferencesChecks();
     Preferences::CreateInstance()->Load();
     CTUPluginPreferences::CreateInstance()->Load();
 
@@ -325,6 +349,7 @@ void CTUApp::initialise(const juce::String&)
     Tumbra::ShellNeighbours::windows = this;
     Tumbra::ShellNeighbours::actions = this;
     Tumbra::ShellNeighbours::deviceManager = &s_deviceDoor;
+    Tumbra::ShellNeighbours::library = &s_libraryDoor;
     m_pDialogDoors = std::make_unique<Tumbra::DialogDoors>();
     m_pDialogDoors->install();
 
@@ -342,6 +367,8 @@ void CTUApp::initialise(const juce::String&)
     CTUKeyEventHandler::CreateInstance()->setDispatcher(m_pTaskDispatcher.get());
 
     createMainWindow();
+    // A take's artist tag is the online account's name.
+    CTUUtilities::SetUsernameFunction(&Tumbra::itemInfoUserName);
     m_pPreferencesWindow = std::make_unique<PreferencesWindow>(makePreferencesPages());
     m_pPreferencesWindow->setVisible(false);
     Tumbra::ToolkitNeighbours::preferencesWindow = m_pPreferencesWindow.get();
@@ -392,10 +419,12 @@ void CTUApp::createTooltipWindow()
 {
     if (m_pTooltip == nullptr)
     {
+        Tumbra::ToolkitNeighbours::mainWindow = m_pMainWindow.get();
         m_pTooltip = std::make_unique<Tooltip>(nullptr, 0);
         m_pTooltip->setName("Tooltip");
         m_pTooltip->setMainWindow(m_pMainWindow.get());
         m_pTooltip->setVisible(true);
+        Tumbra::ToolkitNeighbours::tooltip = m_pTooltip.get();
     }
     m_pTooltip->toFront(true);
 }
@@ -466,6 +495,8 @@ void CTUApp::shutdown()
         gui->hideAllTemporaryViews(false);
 
     m_pTooltip.reset();
+    Tumbra::ToolkitNeighbours::mainWindow = nullptr;
+    CTUUtilities::SetUsernameFunction(nullptr);
     if (auto* device = CTUAudioDeviceManager::sm_pInstance)
         device->SetHost(nullptr);
     Tumbra::ToolkitNeighbours::preferencesWindow = nullptr;
@@ -484,6 +515,7 @@ void CTUApp::shutdown()
     Tumbra::ShellNeighbours::windows = nullptr;
     Tumbra::ShellNeighbours::actions = nullptr;
     Tumbra::ShellNeighbours::deviceManager = nullptr;
+    Tumbra::ShellNeighbours::library = nullptr;
     GuiManager::DestroyInstance();
     CTUImageManager::DestroyInstance();
     CTUTunerManager::DestroyInstance();

@@ -3,11 +3,25 @@
 #include "app/shell/HeaderView.h"
 #include "app/shell/MainPane.h"
 #include "app/shell/MainWindow.h"
+#include "app/shell/RecordingViews.h"
 #include "app/shell/services/CommandManager.h"
 #include "app/shell/services/FileChooserSeam.h"
 #include "app/shell/services/GuiManager.h"
 #include "app/shell/services/ShellNeighbours.h"
 #include "effects/manager/TUEffectManager.h"
+#include "effects/items/TUFXData.h"
+#include "engine/TUAudioPlayerManager.h"
+#include "gui/dialogs/ItemInfo.h"
+#include "gui/effects/ProgramSelector.h"
+#include "gui/effects/ToolbarView.h"
+#include "gui/isolation/QXRSongPlayer.h"
+#include "gui/library/ListSongTransport.h"
+#include "gui/player/PlayerAreaPlayer.h"
+#include "gui/player/Thumbnail.h"
+#include "gui/player/TimelineView.h"
+#include "gui/toolkit/TUTooltip.h"
+#include "library/TULibraryManager.h"
+#include "library/import/ImportDoors.h"
 
 #include <set>
 
@@ -16,6 +30,64 @@ namespace
 juce::String boundsText(const juce::Component& component)
 {
     return component.getBounds().toString().replace(" ", ",");
+}
+
+// The doors the application fills at start-up through which the layers
+// below reach it; a closed one leaves a feature quietly doing nothing.
+juce::String closedDoors()
+{
+    const std::pair<const char*, const void*> doors[] = {
+        { "shell.songPlayer", Tumbra::ShellNeighbours::songPlayer },
+        { "shell.deviceManager", Tumbra::ShellNeighbours::deviceManager },
+        { "shell.library", Tumbra::ShellNeighbours::library },
+        { "shell.windows", Tumbra::ShellNeighbours::windows },
+        { "shell.actions", Tumbra::ShellNeighbours::actions },
+        { "toolbar.songPlayer", Tumbra::ToolbarNeighbours::songPlayer },
+        { "toolbar.dialogs", Tumbra::ToolbarNeighbours::dialogs },
+        { "toolkit.tooltip", Tumbra::ToolkitNeighbours::tooltip },
+        { "toolkit.mainWindow", Tumbra::ToolkitNeighbours::mainWindow },
+        { "toolkit.preferencesWindow", Tumbra::ToolkitNeighbours::preferencesWindow },
+        { "import.songPlayer", Tumbra::ImportNeighbours::songPlayer },
+        { "programSelector.alerts", Tumbra::ProgramSelectorAlerts::instance },
+        { "itemInfo.player", Tumbra::ItemInfoPlayer::instance },
+        { "playerArea.player", Tumbra::PlayerAreaPlayer::instance },
+        { "qxr.songPlayer", Tumbra::QXRSongPlayer::registered },
+        { "list.transport", ListSongTransport::Get() },
+    };
+    juce::StringArray closed;
+    for (const auto& [name, door] : doors)
+        if (door == nullptr)
+            closed.add(name);
+    return closed.isEmpty() ? juce::String("none") : closed.joinIntoString(" ");
+}
+
+template <typename Kind>
+Kind* findChild(juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* found = dynamic_cast<Kind*>(child))
+            return found;
+        if (auto* found = findChild<Kind>(*child))
+            return found;
+    }
+    return nullptr;
+}
+
+// The library's guitar program of that name, or null.
+CTUItemData* guitarProgramNamed(const juce::String& name)
+{
+    auto* library = CTULibraryManager::sm_pInstance;
+    auto* programs = library != nullptr ? library->GetSourceListByID(CTULibraryManager::kAllEffectsID) : nullptr;
+    if (programs == nullptr)
+        return nullptr;
+    for (int i = 0; i < programs->GetNumChildren(); ++i)
+    {
+        auto* item = dynamic_cast<CTUItemData*>(programs->GetChild(i));
+        if (item != nullptr && item->IsEffect() && item->GetName(false) == name)
+            return item;
+    }
+    return nullptr;
 }
 } // namespace
 
@@ -29,7 +101,7 @@ std::unique_ptr<CTUTestHook> CTUTestHook::fromEnvironment(WindowSource window)
 }
 
 CTUTestHook::CTUTestHook(const juce::File& logFile, const juce::String& actions, WindowSource window)
-    : CGRVTestHook(logFile, actions), m_window(std::move(window))
+    : CGRVTestHook(logFile, actions), m_window(std::move(window)), m_pEvents(std::make_unique<EventWatch>(*this))
 {
     // File dialogs take the answers the actions queued; with none queued
     // they are cancelled, so a run never waits for a dialog.
@@ -78,6 +150,9 @@ void CTUTestHook::logState(CTUMainWindow& window) const
     auto& pane = window.getMainPane();
     log("title " + window.getName());
     log("window " + boundsText(window) + " menubar " + juce::String(window.getMenuBarHeightInUse()));
+    // The X window of the main window, for the tests that ask the display.
+    if (auto* peer = window.getPeer())
+        log("xwindow 0x" + juce::String::toHexString((juce::pointer_sized_int) peer->getNativeHandle()));
     if (auto* commands = CommandManager::sm_pInstance)
     {
         log("menus " + commands->getMenuBarNames().joinIntoString("|"));
@@ -89,13 +164,134 @@ void CTUTestHook::logState(CTUMainWindow& window) const
     log("header " + boundsText(pane.header()) + " sidebar " + boundsText(pane.sidebar()) + " editor "
         + boundsText(pane.editor()) + " player " + boundsText(pane.player()));
     log("effects " + juce::String(countEffectInstances()));
+    log("closed doors " + closedDoors());
     if (auto* gui = GuiManager::sm_pInstance)
         log(juce::String("about ") + (gui->isAboutShown() ? "1" : "0"));
     if (auto* windows = Tumbra::ShellNeighbours::windows)
         log(juce::String("preferences ") + (windows->isPreferencesWindowShown() ? "1" : "0"));
+    if (auto* effects = CTUEffectManager::sm_pInstance)
+    {
+        auto* program = effects->GetWorkingGuitarItem();
+        log("program " + (program != nullptr ? program->GetName(false) : juce::String("none")));
+        log(juce::String("power ") + (effects->isEffectProcessRunning() ? "1" : "0"));
+        for (int slot = 0; slot < CTUEffectManager::kNumChainSlots; ++slot)
+        {
+            juce::String knobs;
+            const int count = effects->GetNumUserParams(CTUEffectManager::kGroupChain, slot, -1);
+            for (int param = 0; param < count; ++param)
+            {
+                const auto range = effects->getRange(CTUEffectManager::kGroupChain, param, slot, -1);
+                knobs << " " << effects->GetParameterName(CTUEffectManager::kGroupChain, param, slot).removeCharacters(" ")
+                      << "=" << effects->GetParameter(CTUEffectManager::kGroupChain, param, slot) << "[" << range[0]
+                      << ":" << range[1] << "]";
+            }
+            log("slot " + juce::String(slot) + (effects->IsCurrentSlotOn(slot) ? " on" : " off") + knobs);
+        }
+    }
+    if (auto* library = CTULibraryManager::sm_pInstance)
+    {
+        auto* list = library->GetSelectedLibrary();
+        log("library " + (list != nullptr ? list->GetName(false) : juce::String("none")));
+    }
+    auto* player = Tumbra::PlayerAreaPlayer::instance;
+    const bool song = player != nullptr && !player->isSongEmpty(false);
+    log("song " + (song ? player->getSongPath() : juce::String("none")));
+    // What the timeline draws: its lanes (ruler, waveform, markers) and
+    // playhead, and the length of the waveform it holds.
+    if (auto* timeline = findChild<Tumbra::TimelineView>(pane))
+        log(juce::String("timeline lanes ") + (timeline->getLane(0).isVisible() ? "1" : "0") + " playhead "
+            + (timeline->getPlayheadMarker().isVisible() ? "1" : "0"));
+    if (auto* thumbnail = findChild<Tumbra::Thumbnail>(pane))
+        log("waveform " + juce::String(thumbnail->getTotalLength(), 2) + " shown "
+            + (thumbnail->isShowing() ? "1" : "0"));
+}
+
+CTUTestHook::EventWatch::EventWatch(CTUTestHook& hook) : m_hook(hook)
+{
+    startTimer(10);
+}
+
+CTUTestHook::EventWatch::~EventWatch()
+{
+    stopTimer();
+}
+
+void CTUTestHook::EventWatch::report(juce::String& last, const juce::String& now) const
+{
+    if (now == last)
+        return;
+    last = now;
+    m_hook.log("event " + juce::String(juce::Time::getMillisecondCounter()) + " " + now);
+}
+
+void CTUTestHook::EventWatch::timerCallback()
+{
+    juce::String count = "count closed";
+    if (auto* gui = GuiManager::sm_pInstance)
+        if (auto* view = dynamic_cast<Tumbra::RecordingCountView*>(
+                gui->getTemporaryView(Tumbra::TemporaryView::recordingCount)))
+            count = ("count " + view->getShownText()).trimEnd();
+    // Nothing to tell before the first count.
+    if (m_count.isNotEmpty() || count != "count closed")
+        report(m_count, count);
+    if (auto* player = Tumbra::ShellNeighbours::songPlayer)
+        report(m_recording, "recording " + juce::String(player->GetRecordingStatus()));
+    if (auto* player = CTUAudioPlayerManager::sm_pInstance)
+        report(m_playing, "playing " + juce::String(player->GetPlayingStatus()));
 }
 
 bool CTUTestHook::runAction(const juce::String& action)
+{
+    if (m_bFollowing)
+    {
+        runFollowed();
+        return false;
+    }
+    return runOne(action);
+}
+
+void CTUTestHook::runFollowed()
+{
+    // Only whole lines: the writer may be half-way through one.
+    juce::FileInputStream in(m_followed);
+    if (in.openedOk() && in.getTotalLength() > m_iFollowedRead && in.setPosition(m_iFollowedRead))
+    {
+        const auto text = in.readString();
+        const int end = text.lastIndexOfChar('\n');
+        if (end >= 0)
+        {
+            const auto lines = text.substring(0, end + 1);
+            m_iFollowedRead += (juce::int64) lines.getNumBytesAsUTF8();
+            juce::StringArray actions;
+            actions.addLines(lines);
+            actions.trim();
+            actions.removeEmptyStrings();
+            for (const auto& action : actions)
+                m_asFollowed.push_back(action);
+        }
+    }
+    // An action may run a modal loop (a command's progress window), in
+    // which this timer fires again: the next action waits until it is over.
+    if (m_asFollowed.empty() || m_bRunningFollowed)
+        return;
+    const auto action = m_asFollowed.front();
+    if (!m_bFollowedStarted)
+    {
+        m_bFollowedStarted = true;
+        log("event " + juce::String(juce::Time::getMillisecondCounter()) + " start " + action);
+    }
+    m_bRunningFollowed = true;
+    const bool done = runOne(action);
+    m_bRunningFollowed = false;
+    if (done)
+    {
+        log("done " + action);
+        m_asFollowed.pop_front();
+        m_bFollowedStarted = false;
+    }
+}
+
+bool CTUTestHook::runOne(const juce::String& action)
 {
     if (m_uWaitUntil != 0)
     {
@@ -147,34 +343,65 @@ bool CTUTestHook::runOn(const juce::String& action, CTUMainWindow& window)
             log(juce::String("key ") + argument + (peer->handleKeyPress(key) ? " taken" : " not taken"));
         return true;
     }
-    if (name == "show")
+    if (name == "show" || name == "hide")
     {
+        const bool shown = name == "show";
         if (auto* gui = GuiManager::sm_pInstance)
         {
-            if (argument == "about")
-                gui->setAboutShown(true, false);
-            else if (argument == "welcome")
-                gui->setWelcomeToTumbraShown(true, false);
-            else if (argument == "browser")
-                gui->setWebBrowserShown(true, false);
-            else if (argument == "overlay")
-                gui->setRecordingInputView(true, false);
-            else if (argument == "preview")
-                gui->setPreviewControlView(true, false);
-            else if (argument == "countin")
+            using Setter = void (GuiManager::*)(bool, bool);
+            const std::pair<const char*, Setter> views[] = {
+                { "about", &GuiManager::setAboutShown },
+                { "welcome", &GuiManager::setWelcomeToTumbraShown },
+                { "browser", &GuiManager::setWebBrowserShown },
+                { "overlay", &GuiManager::setRecordingInputView },
+                { "preview", &GuiManager::setPreviewControlView },
+            };
+            bool known = false;
+            for (const auto& [view, setter] : views)
+                if (argument == view)
+                {
+                    (gui->*setter)(shown, false);
+                    known = true;
+                }
+            if (argument == "countin")
             {
-                gui->setRecordingCountView(true);
+                known = true;
+                gui->setRecordingCountView(shown);
                 // Without a song the count has no tempo: the picture counts at 120.
                 auto* view = gui->getTemporaryView(Tumbra::TemporaryView::recordingCount);
-                if (auto* count = dynamic_cast<Tumbra::RecordingCountControl*>(view))
+                if (auto* count = dynamic_cast<Tumbra::RecordingCountControl*>(view); count != nullptr && shown)
                 {
                     count->setPreCount(6);
                     count->startBeats(500);
                 }
             }
-            else
+            if (!known)
                 log("unknown view " + argument);
         }
+        return true;
+    }
+    if (name == "click")
+    {
+        // The first button showing with that component identifier, clicked
+        // as a press and release on it would.
+        juce::Button* target = nullptr;
+        std::function<void(juce::Component&)> find = [&](juce::Component& parent) {
+            for (auto* child : parent.getChildren())
+            {
+                if (target != nullptr)
+                    return;
+                auto* button = dynamic_cast<juce::Button*>(child);
+                if (button != nullptr && button->getComponentID() == argument && button->isShowing())
+                    target = button;
+                else
+                    find(*child);
+            }
+        };
+        find(window);
+        if (target != nullptr)
+            target->triggerClick();
+        else
+            log("no button " + argument);
         return true;
     }
     if (name == "choose")
@@ -222,6 +449,73 @@ bool CTUTestHook::runOn(const juce::String& action, CTUMainWindow& window)
         juce::JUCEApplication::getInstance()->systemRequestedQuit();
         return true;
     }
+    if (name == "follow")
+    {
+        m_followed = juce::File(argument);
+        m_bFollowing = juce::File::isAbsolutePath(argument);
+        if (!m_bFollowing)
+            log("follow needs an absolute path");
+        return !m_bFollowing;
+    }
+    if (runEffectAction(name, argument))
+        return true;
     log("unknown action " + action);
     return true;
+}
+
+bool CTUTestHook::runEffectAction(const juce::String& name, const juce::String& argument)
+{
+    auto* effects = CTUEffectManager::sm_pInstance;
+    juce::StringArray values;
+    values.addTokens(argument, ",", {});
+    if (name == "program")
+    {
+        auto* program = guitarProgramNamed(argument);
+        if (program == nullptr || effects == nullptr || !effects->SetGuitarProgram(program, true))
+            log("no program " + argument);
+        return true;
+    }
+    if (name == "power")
+    {
+        if (effects != nullptr)
+            effects->enableEffectProcess(argument.getIntValue() != 0);
+        return true;
+    }
+    if (name == "model" && values.size() == 2)
+    {
+        if (effects != nullptr)
+            effects->SetSelectedModel(values[1].getIntValue(), values[0].getIntValue(), true, false, false, true,
+                                      true);
+        return true;
+    }
+    if (name == "param" && values.size() == 3)
+    {
+        if (effects != nullptr)
+            effects->SetParameter(CTUEffectManager::kGroupChain, values[1].getIntValue(),
+                                  values[2].getDoubleValue(), values[0].getIntValue(), false);
+        return true;
+    }
+    if (name == "metronome" && values.size() == 2)
+    {
+        // The metronome's tempo (parameter 0) and its switch (parameter 4).
+        if (effects != nullptr)
+        {
+            effects->SetParameter(CTUEffectManager::kGroupMetronome, 0, values[0].getDoubleValue(), -1, false);
+            effects->SetParameter(CTUEffectManager::kGroupMetronome, 4, values[1].getIntValue() != 0 ? 1.0 : 0.0,
+                                  -1, false);
+        }
+        return true;
+    }
+    if (name == "module" && values.size() == 2)
+    {
+        if (effects != nullptr)
+        {
+            if (values[1].getIntValue() != 0)
+                effects->ConnectModule(values[0].getIntValue(), false);
+            else
+                effects->DisconnectModule(values[0].getIntValue(), false);
+        }
+        return true;
+    }
+    return false;
 }

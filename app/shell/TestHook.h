@@ -17,12 +17,18 @@ class CTUMainWindow;
 // The hook logs every alert it sees ("alert <title>") and answers it with its
 // first button, and logs the main window once it shows. TUMBRA_TEST_ACTIONS
 // lists actions separated by ';', run one after another from then on:
-//   state                 log the window, its menus, the views and the effect instances
+//   state                 log the window, its menus, the views, the effect instances, the
+//                         doors to the application still closed, the guitar program and
+//                         its slots ("slot <n> on|off <knob>=<value>[<min>:<max>]..."),
+//                         the library's selected list, the song and what the timeline
+//                         draws of it
 //   snapshot=<png file>   render the main window into a PNG image
 //   command=<name>        invoke the menu command of that name
 //   key=<key>             deliver a key press to the main window ("ctrl + Q", "escape")
 //   show=<view>           show a temporary view ("about", "welcome", "browser", "overlay",
 //                         "preview", "countin")
+//   hide=<view>           close a temporary view shown so, as its close button does
+//   click=<component id>  click the first button showing with that component identifier
 //   choose=<path>|cancel  answer the next file dialog with that file, or cancel it
 //   upload=<status>       report a program upload's answer to the main pane
 //   until=[!]<view>       wait until the view ("welcome", "about", "preferences") is
@@ -31,6 +37,19 @@ class CTUMainWindow;
 //   await=<file>          hold the actions until the file exists (the test script's
 //                         word that it has seen what it waits for on the display)
 //   quit                  ask the application to quit
+//   program=<name>        load the library's guitar program of that name
+//   power=0|1             switch the guitar chain's processing off or on
+//   model=<slot>,<model>  choose the chain slot's model
+//   param=<slot>,<index>,<value>  set a knob of the chain slot
+//   module=<slot>,0|1     switch a chain slot off or on
+//   metronome=<tempo>,0|1 set the metronome's tempo and switch it off or on
+//   follow=<file>         from then on run the actions appended to that file, one
+//                         a line, each logged "done <action>" when it is done
+// Changes a user sees come and go are logged as they happen, each
+// "event <milliseconds> <what>": "count <shown text>" for the count-in view
+// ("count" alone once it shows nothing, "count closed" once it is gone),
+// "recording <status>" and "playing <status>" for the song player, and
+// "start <action>" as a followed action begins.
 class CTUTestHook : public CGRVTestHook
 {
 public:
@@ -47,10 +66,35 @@ private:
 
     juce::Component* getWindow() override;
     bool runAction(const juce::String& action) override;
+    bool runOne(const juce::String& action);
     bool runOn(const juce::String& action, CTUMainWindow& window);
+    bool runEffectAction(const juce::String& name, const juce::String& argument);
+    void runFollowed();
     void logState(CTUMainWindow& window) const;
+
+    // Polls what the events report, often enough to time a count's beats.
+    class EventWatch : private juce::Timer
+    {
+    public:
+        explicit EventWatch(CTUTestHook& hook);
+        ~EventWatch() override;
+
+    private:
+        void timerCallback() override;
+        void report(juce::String& last, const juce::String& now) const;
+
+        CTUTestHook& m_hook;
+        juce::String m_count, m_recording, m_playing;
+    };
 
     WindowSource m_window;
     std::deque<juce::String> m_asChoices;
     juce::uint32 m_uWaitUntil = 0;
+    juce::File m_followed;
+    juce::int64 m_iFollowedRead = 0;
+    bool m_bFollowing = false;
+    bool m_bRunningFollowed = false;
+    bool m_bFollowedStarted = false;
+    std::deque<juce::String> m_asFollowed;
+    std::unique_ptr<EventWatch> m_pEvents;
 };

@@ -57,6 +57,7 @@ void ProgramSelector::initialize()
     m_background = loadBundleImage("BackgroundProgram");
     m_pPlainLook = std::make_unique<juce::LookAndFeel_V2>();
     m_pList = imageButton("ToolbarButtonList", 2);
+    m_pList->setComponentID("ProgramSelectorList");
     m_pSearch = imageButton("SearchIcon", 1);
     m_pFlash = std::make_unique<CTUTextButton>(juce::String(), juce::String());
     m_pFlash->setConnectedEdges(kAllEdges);

@@ -67,6 +67,9 @@ void WaveformView::customize()
         m_pPlayer->SetRepeatMode(2);
     }
     setSize(1, 1);
+    // A song restored at start-up was loaded before this view listened: it
+    // is drawn as if it had just changed.
+    OnTUAudioPlayerManagerSongChanged();
 }
 
 void WaveformView::resized()

@@ -113,6 +113,24 @@ TEST_F(WaveformViewTest, ASongOpensWholeUnderAMinuteAndAtZoomPointFourFromAMinut
     gui->RemoveListener(&sizes);
 }
 
+// At start-up the last song is restored before the window and its views
+// exist: the view made later draws it all the same.
+TEST_F(WaveformViewTest, ASongLoadedBeforeTheViewIsMadeIsDrawn)
+{
+    window.removeChildComponent(view.get());
+    view.reset();
+    player.loadSong(songFile("fifty.wav", kSongSeconds).getFullPathName(), kSongSeconds);
+    view = std::make_unique<Tumbra::WaveformView>();
+    view->initialize();
+    view->setBounds(0, 0, kWidth, kHeight);
+    window.addAndMakeVisible(*view);
+    pump(100);
+    for (int i = 0; i < 1000 && !view->getThumbnail().isFullyLoaded(); ++i)
+        pump(20);
+    EXPECT_NEAR(view->getThumbnail().getTotalLength(), kSongSeconds, 0.01);
+    EXPECT_NEAR(gui->getThumbnailEndTime(), kSongSeconds, 1e-6);
+}
+
 TEST_F(WaveformViewTest, DraggingRightOrLeftOverNoEdgeDrawsANewLoop)
 {
     load();

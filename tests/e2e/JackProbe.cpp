@@ -1,0 +1,414 @@
+// The end-to-end tests' JACK client: the guitarist's instrument and ears.
+//
+//   tumbra_e2e_jack server RATE PERIOD
+//       starts a dummy JACK server from the tests' pool of names, prints
+//       "server <name>" and keeps it until SIGTERM or SIGINT, or until the
+//       process that started this one ends
+//   tumbra_e2e_jack guitar RATE SECONDS FILE
+//       writes plucked guitar notes (mono, 32-bit float, raw) to FILE
+//   tumbra_e2e_jack play CLIENT IN OUT
+//       plays IN (mono float) into the first audio input port of the JACK
+//       client CLIENT and records its first two audio output ports for as
+//       long, and a quarter second more, into OUT (two channels, interleaved
+//       float)
+//   tumbra_e2e_jack measure RATE OUT [REF]
+//       prints the RMS level of OUT's louder channel ("rms <dB>") and, given
+//       a reference (mono or two channels, by its name's ".f32"/".f32x2"),
+//       the level against it ("level <dB>") and how far apart their spectra
+//       are ("spectrum <dB>": the RMS difference of third-octave band
+//       levels, each relative to its signal's whole power)
+//
+// The play runs in the JACK callback with buffers made before it starts:
+// nothing is allocated there.
+#include "tests/engine/JackServer.h"
+
+#include <jack/jack.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <complex>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace
+{
+constexpr double kPi = 3.14159265358979323846;
+
+int usage()
+{
+    std::cerr << "usage: tumbra_e2e_jack server RATE PERIOD | guitar RATE SECONDS FILE | play CLIENT IN OUT"
+                 " | measure RATE OUT [REF]\n";
+    return 2;
+}
+
+bool endsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::vector<float> readFloats(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<float> values(bytes.size() / sizeof(float));
+    std::memcpy(values.data(), bytes.data(), values.size() * sizeof(float));
+    return values;
+}
+
+bool writeFloats(const std::string& path, const std::vector<float>& values)
+{
+    const std::string part = path + ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(values.data()), (std::streamsize) (values.size() * sizeof(float)));
+        if (!out)
+            return false;
+    }
+    return std::rename(part.c_str(), path.c_str()) == 0;
+}
+
+// ------------------------------------------------------------------ server
+
+int runServer(int rate, int period)
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    // A test script that is killed takes its server with it, signed off.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+
+    // The server's own chatter goes to the standard error: the standard
+    // output carries the one line that names it.
+    const int named = dup(STDOUT_FILENO);
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    tumbra::test::JackServer server(rate, period);
+    if (!server.isRunning())
+    {
+        std::cerr << "no JACK server could be started\n";
+        return 1;
+    }
+    const std::string line = "server " + server.name() + "\n";
+    if (write(named, line.data(), line.size()) != (ssize_t) line.size())
+        return 1;
+    close(named);
+    int signal = 0;
+    sigwait(&signals, &signal);
+    return 0;
+}
+
+// ------------------------------------------------------------------ guitar
+
+// Plucked strings (Karplus-Strong): E2 A2 D3 G3 B3 E4, a note every 0.4 s
+// ringing on, peaks at -12 dBFS. The noise is seeded, so every run plays the
+// same guitar.
+std::vector<float> pluckedGuitar(int rate, double seconds)
+{
+    const double notes[] = { 82.41, 110.0, 146.83, 196.0, 246.94, 329.63 };
+    const auto total = (size_t) (seconds * rate);
+    std::vector<double> mix(total, 0.0);
+    const auto spacing = (size_t) (0.4 * rate);
+    std::uint32_t seed = 12345;
+    int index = 0;
+    for (size_t start = 0; start < total; start += spacing, ++index)
+    {
+        const double frequency = notes[index % 6];
+        const auto period = (size_t) std::lround(rate / frequency);
+        std::vector<double> string(period);
+        for (auto& value : string)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            value = (double) (seed >> 8) / 8388608.0 - 1.0;
+        }
+        double previous = 0.0;
+        for (size_t n = 0; start + n < total && n < (size_t) (2 * rate); ++n)
+        {
+            const size_t at = n % period;
+            const double current = string[at];
+            string[at] = 0.996 * 0.5 * (current + previous);
+            previous = current;
+            mix[start + n] += current;
+        }
+    }
+    double peak = 0.0;
+    for (double value : mix)
+        peak = std::max(peak, std::abs(value));
+    const double gain = peak > 0.0 ? std::pow(10.0, -12.0 / 20.0) / peak : 0.0;
+    std::vector<float> samples(total);
+    for (size_t i = 0; i < total; ++i)
+        samples[i] = (float) (mix[i] * gain);
+    return samples;
+}
+
+// ------------------------------------------------------------------ play
+
+struct Player
+{
+    jack_client_t* client = nullptr;
+    jack_port_t* out = nullptr;
+    jack_port_t* in[2] = { nullptr, nullptr };
+    std::vector<float> played;
+    std::vector<float> recorded; // two channels, interleaved
+    std::atomic<size_t> position { 0 };
+    std::atomic<bool> started { false };
+};
+
+int process(jack_nframes_t frames, void* argument)
+{
+    auto& p = *static_cast<Player*>(argument);
+    auto* out = static_cast<float*>(jack_port_get_buffer(p.out, frames));
+    const float* in[2] = { static_cast<const float*>(jack_port_get_buffer(p.in[0], frames)),
+                           static_cast<const float*>(jack_port_get_buffer(p.in[1], frames)) };
+    size_t at = p.position.load();
+    const size_t length = p.recorded.size() / 2;
+    for (jack_nframes_t i = 0; i < frames; ++i)
+    {
+        const bool running = p.started.load() && at < length;
+        out[i] = running && at < p.played.size() ? p.played[at] : 0.0f;
+        if (running)
+        {
+            p.recorded[2 * at] = in[0][i];
+            p.recorded[2 * at + 1] = in[1][i];
+            ++at;
+        }
+    }
+    p.position.store(at);
+    return 0;
+}
+
+std::vector<std::string> portsOf(jack_client_t* client, const std::string& owner, unsigned long flags)
+{
+    std::vector<std::string> names;
+    if (const char** ports = jack_get_ports(client, nullptr, JACK_DEFAULT_AUDIO_TYPE, flags))
+    {
+        for (int i = 0; ports[i] != nullptr; ++i)
+            if (std::string(ports[i]).rfind(owner + ":", 0) == 0)
+                names.emplace_back(ports[i]);
+        jack_free(ports);
+    }
+    return names;
+}
+
+int runPlay(const std::string& target, const std::string& inPath, const std::string& outPath)
+{
+    Player p;
+    p.played = readFloats(inPath);
+    if (p.played.empty())
+    {
+        std::cerr << "nothing to play in " << inPath << "\n";
+        return 1;
+    }
+    const std::string name = "e2e-guitar-" + std::to_string(getpid());
+    p.client = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
+    if (p.client == nullptr)
+    {
+        std::cerr << "no JACK server answers\n";
+        return 1;
+    }
+    const auto rate = jack_get_sample_rate(p.client);
+    p.recorded.assign(2 * (p.played.size() + rate / 4), 0.0f);
+    p.out = jack_port_register(p.client, "out", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+    p.in[0] = jack_port_register(p.client, "in_1", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+    p.in[1] = jack_port_register(p.client, "in_2", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+    jack_set_process_callback(p.client, process, &p);
+    if (p.out == nullptr || p.in[0] == nullptr || p.in[1] == nullptr || jack_activate(p.client) != 0)
+    {
+        std::cerr << "the client's ports could not be made\n";
+        jack_client_close(p.client);
+        return 1;
+    }
+
+    const auto inputs = portsOf(p.client, target, JackPortIsInput);
+    const auto outputs = portsOf(p.client, target, JackPortIsOutput);
+    int status = 0;
+    if (inputs.empty() || outputs.size() < 2)
+    {
+        std::cerr << target << " has " << inputs.size() << " input and " << outputs.size() << " output ports\n";
+        status = 1;
+    }
+    // One guitar in the first input, as a guitarist plugs it in.
+    if (status == 0 && jack_connect(p.client, jack_port_name(p.out), inputs[0].c_str()) != 0)
+        status = 1;
+    for (int i = 0; i < 2 && status == 0; ++i)
+        if (jack_connect(p.client, outputs[(size_t) i].c_str(), jack_port_name(p.in[i])) != 0)
+            status = 1;
+
+    if (status == 0)
+    {
+        p.started.store(true);
+        const size_t length = p.recorded.size() / 2;
+        // The dummy server runs in real time: generous room on a busy machine.
+        const auto limit = std::chrono::steady_clock::now()
+                           + std::chrono::milliseconds((long long) (4000.0 * (double) length / rate) + 20000);
+        while (p.position.load() < length && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (p.position.load() < length)
+        {
+            std::cerr << "the server stalled: " << p.position.load() << " of " << length << " frames\n";
+            status = 1;
+        }
+    }
+    jack_deactivate(p.client);
+    jack_client_close(p.client);
+    if (status == 0 && !writeFloats(outPath, p.recorded))
+    {
+        std::cerr << "the recording could not be written to " << outPath << "\n";
+        status = 1;
+    }
+    return status;
+}
+
+// ------------------------------------------------------------------ measure
+
+void fft(std::vector<std::complex<double>>& values)
+{
+    const size_t n = values.size();
+    for (size_t i = 1, j = 0; i < n; ++i)
+    {
+        size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
+        j ^= bit;
+        if (i < j)
+            std::swap(values[i], values[j]);
+    }
+    for (size_t length = 2; length <= n; length <<= 1)
+    {
+        const std::complex<double> step = std::polar(1.0, -2.0 * kPi / (double) length);
+        for (size_t i = 0; i < n; i += length)
+        {
+            std::complex<double> w = 1.0;
+            for (size_t k = 0; k < length / 2; ++k)
+            {
+                const auto a = values[i + k];
+                const auto b = values[i + k + length / 2] * w;
+                values[i + k] = a + b;
+                values[i + k + length / 2] = a - b;
+                w *= step;
+            }
+        }
+    }
+}
+
+struct Figures
+{
+    double rmsDb = -200.0;
+    std::vector<double> bandsDb; // third-octave bands, relative to the whole power
+};
+
+constexpr size_t kFftSize = 4096;
+
+Figures figuresOf(const std::vector<float>& samples, int channels, int rate)
+{
+    Figures f;
+    const size_t frames = samples.size() / (size_t) channels;
+    std::vector<double> mono(frames, 0.0);
+    for (int c = 0; c < channels; ++c)
+    {
+        double sum = 0.0;
+        for (size_t i = 0; i < frames; ++i)
+        {
+            const double v = samples[i * (size_t) channels + (size_t) c];
+            sum += v * v;
+            mono[i] += v / channels;
+        }
+        if (frames > 0)
+            f.rmsDb = std::max(f.rmsDb, 10.0 * std::log10(sum / (double) frames + 1e-20));
+    }
+
+    std::vector<double> power(kFftSize / 2, 0.0);
+    std::vector<std::complex<double>> block(kFftSize);
+    for (size_t start = 0; start + kFftSize <= frames; start += kFftSize / 2)
+    {
+        for (size_t i = 0; i < kFftSize; ++i)
+            block[i] = mono[start + i] * (0.5 - 0.5 * std::cos(2.0 * kPi * (double) i / (double) kFftSize));
+        fft(block);
+        for (size_t k = 0; k < kFftSize / 2; ++k)
+            power[k] += std::norm(block[k]);
+    }
+    double total = 1e-30;
+    for (double value : power)
+        total += value;
+    for (double centre = 63.0; centre <= 12600.0; centre *= std::pow(2.0, 1.0 / 3.0))
+    {
+        const auto low = (size_t) (centre * std::pow(2.0, -1.0 / 6.0) * kFftSize / rate);
+        const auto high = std::min(power.size(), (size_t) (centre * std::pow(2.0, 1.0 / 6.0) * kFftSize / rate) + 1);
+        double band = 1e-30;
+        for (size_t k = low; k < high; ++k)
+            band += power[k];
+        f.bandsDb.push_back(std::max(-90.0, 10.0 * std::log10(band / total)));
+    }
+    return f;
+}
+
+int runMeasure(int rate, const std::string& outPath, const std::string& refPath)
+{
+    const auto out = readFloats(outPath);
+    if (out.empty())
+    {
+        std::cerr << "no recording in " << outPath << "\n";
+        return 1;
+    }
+    const auto a = figuresOf(out, endsWith(outPath, ".f32") ? 1 : 2, rate);
+    std::printf("rms %.1f\n", a.rmsDb);
+    if (refPath.empty())
+        return 0;
+    const auto ref = readFloats(refPath);
+    if (ref.empty())
+    {
+        std::cerr << "no reference in " << refPath << "\n";
+        return 1;
+    }
+    const auto b = figuresOf(ref, endsWith(refPath, ".f32") ? 1 : 2, rate);
+    // Bands where neither signal has anything to speak of say nothing.
+    double sum = 0.0;
+    int counted = 0;
+    for (size_t i = 0; i < a.bandsDb.size(); ++i)
+        if (std::max(a.bandsDb[i], b.bandsDb[i]) > -50.0)
+        {
+            const double d = a.bandsDb[i] - b.bandsDb[i];
+            sum += d * d;
+            ++counted;
+        }
+    std::printf("level %.1f\n", a.rmsDb - b.rmsDb);
+    std::printf("spectrum %.2f\n", counted > 0 ? std::sqrt(sum / counted) : 0.0);
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty())
+        return usage();
+    const auto& command = args[0];
+    if (command == "server" && args.size() == 3)
+        return runServer(std::atoi(args[1].c_str()), std::atoi(args[2].c_str()));
+    if (command == "guitar" && args.size() == 4)
+    {
+        const int rate = std::atoi(args[1].c_str());
+        const double seconds = std::atof(args[2].c_str());
+        if (rate <= 0 || seconds <= 0.0)
+            return usage();
+        return writeFloats(args[3], pluckedGuitar(rate, seconds)) ? 0 : 1;
+    }
+    if (command == "play" && args.size() == 4)
+        return runPlay(args[1], args[2], args[3]);
+    if (command == "measure" && (args.size() == 3 || args.size() == 4))
+        return runMeasure(std::atoi(args[1].c_str()), args[2], args.size() == 4 ? args[3] : std::string());
+    return usage();
+}

@@ -1,0 +1,232 @@
+# The end-to-end groups' fixture, sourced by each group script. A group runs
+# inside run_with_display.sh (its own display, window manager and home) and
+# is called as
+#   group.sh BUNDLE PROBE
+# with the built bundle and our JACK client (tumbra_e2e_jack).
+#
+#   start_server [RATE [PERIOD]]   a dummy JACK server from the pool, made the default
+#   use_jack_device                the device setup for that server, written before the start
+#   start_app                      Tumbra from the bundle, the hook following our actions
+#   app_do ACTION                  one hook action, waited for until it is done
+#   state KEY                      the value of KEY in the state the hook last logged
+#   wait_for SECONDS WHAT COMMAND... until COMMAND succeeds (WHAT names it in a failure)
+#   quit_app                       quit asked through the hook, and a clean end waited for
+#   play_and_record NAME           the guitar through Tumbra, recorded as NAME
+#   measure NAME [REFERENCE]       sets rms, level and spectrum (see tumbra_e2e_jack); the
+#                                  reference "dry" is the guitar as played
+#   type_into WINDOW KEYS          real key presses into the window once it has the focus
+#   mapped_windows                 the top-level windows on the screen
+#   mapped_children WINDOW         how many windows inside it are on the screen
+#   check OK WHAT DETAIL           one verdict; finish reports them all
+#   finish                         exits 0 when every check passed
+#
+# Every wait is for a condition, with a generous limit for a loaded machine.
+# E2E_KEEP=<folder> keeps a run's files; E2E_WRAP=<command> starts Tumbra
+# under it (a debugger, say).
+set -u
+bundle=$1
+probe=$2
+app="$bundle/Contents/MacOS/Tumbra"
+work=$(mktemp -d "$HOME/e2e.XXXXXX")
+data="${XDG_DATA_HOME:-$HOME/.local/share}"
+prefs="$data/NORB/Tumbra/Preferences3.xml"
+rate=48000
+server_pid=""
+app_pid=""
+app_run=0
+passed=0
+failed=0
+
+e2e_cleanup() {
+  [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
+  [ -n "$server_pid" ] && kill -TERM "$server_pid" 2>/dev/null
+  wait 2>/dev/null
+  # E2E_KEEP=<folder> keeps the logs and recordings of the run for a look.
+  [ -n "${E2E_KEEP:-}" ] && mkdir -p "$E2E_KEEP" && cp -r "$work" "$data" "$E2E_KEEP/" 2>/dev/null
+  return 0
+}
+trap e2e_cleanup EXIT
+
+# Stops the group at once: what follows cannot be checked.
+fatal() {
+  echo "FAIL: $*" >&2
+  [ -n "${log:-}" ] && [ -f "$log" ] && tail -n 40 "$log" | sed 's/^/  log: /' >&2
+  exit 1
+}
+
+check() {
+  if [ "$1" = 1 ]; then
+    passed=$((passed + 1))
+    echo "ok: $2"
+  else
+    failed=$((failed + 1))
+    echo "FAIL: $2 ($3)"
+  fi
+}
+
+# 1 when the awk condition on the named values holds ("a > b").
+holds() {
+  local condition=$1
+  shift
+  awk "$@" "BEGIN { print (($condition) ? 1 : 0) }"
+}
+
+finish() {
+  echo "$passed of $((passed + failed)) checks pass"
+  [ "$failed" -eq 0 ]
+}
+
+wait_for() {
+  local limit=$1 what=$2
+  shift 2
+  local end=$((SECONDS + limit))
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    [ -z "$app_pid" ] || kill -0 "$app_pid" 2>/dev/null || fatal "Tumbra ended while waiting for $what"
+    sleep 0.1
+  done
+}
+
+start_server() {
+  "$probe" server "${1:-$rate}" "${2:-256}" >"$work/server.txt" 2>"$work/jackd.txt" &
+  server_pid=$!
+  local end=$((SECONDS + 60))
+  until grep -qs "^server " "$work/server.txt"; do
+    kill -0 "$server_pid" 2>/dev/null || fatal "no JACK server: $(cat "$work/jackd.txt")"
+    [ "$SECONDS" -lt "$end" ] || fatal "the JACK server did not answer within 60 s"
+    sleep 0.1
+  done
+  export JACK_NO_AUDIO_RESERVATION=1
+  JACK_DEFAULT_SERVER=$(sed -n 's/^server //p' "$work/server.txt")
+  export JACK_DEFAULT_SERVER
+}
+
+# Only the device section: the program takes every other section from its
+# template, as at a first start.
+use_jack_device() {
+  mkdir -p "$(dirname "$prefs")"
+  cat >"$prefs" <<EOF
+<?xml version="1.0" encoding="UTF-8"?>
+<Preferences>
+  <AudioDevice>
+    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system"
+                 audioDeviceRate="$rate" audioDeviceBufferSize="256"/>
+  </AudioDevice>
+</Preferences>
+EOF
+}
+
+# Starts Tumbra and waits for its first state. With a JACK device it also
+# waits for its ports (client name in $jack_client).
+start_app() {
+  app_run=$((app_run + 1))
+  log="$work/log-$app_run.txt"
+  actions="$work/actions-$app_run.txt"
+  : >"$actions"
+  TUMBRA_TEST_LOG="$log" TUMBRA_TEST_ACTIONS="state;follow=$actions" ${E2E_WRAP:-} "$app" >"$work/out-$app_run.txt" 2>&1 &
+  app_pid=$!
+  wait_for 60 "the first state" grep -qs "^done state" "$log" || fatal "no state logged within 60 s"
+}
+
+jack_client=""
+tumbra_ports() {
+  jack_client=$(jack_lsp 2>/dev/null | grep -v "^system:\|^e2e-" | head -n1 | cut -d: -f1)
+  [ -n "$jack_client" ] && [ "$(jack_lsp 2>/dev/null | grep -c "^$jack_client:")" -ge 3 ]
+}
+
+wait_ports() {
+  wait_for 60 "Tumbra's JACK ports" tumbra_ports || fatal "Tumbra made no JACK ports: $(jack_lsp 2>&1 | tr '\n' ' ')"
+}
+
+done_count() {
+  grep -cxF "done $1" "$log" 2>/dev/null
+}
+
+pending=""
+pending_before=0
+pending_done() {
+  [ "$(done_count "$pending")" -gt "$pending_before" ]
+}
+
+app_do() {
+  pending=$1
+  pending_before=$(done_count "$1")
+  echo "$1" >>"$actions"
+  wait_for "${2:-60}" "$1" pending_done || fatal "the hook did not do $1"
+}
+
+# The value after "KEY " in the last state logged.
+state() {
+  local from
+  from=$(grep -n "^title " "$log" | tail -n1 | cut -d: -f1)
+  tail -n +"${from:-1}" "$log" | sed -n "s/^$1 //p" | tail -n1
+}
+
+quit_app() {
+  app_do quit
+  local end=$((SECONDS + 60))
+  while kill -0 "$app_pid" 2>/dev/null; do
+    [ "$SECONDS" -lt "$end" ] || fatal "Tumbra still runs 60 s after Quit"
+    sleep 0.1
+  done
+  wait "$app_pid"
+  local status=$?
+  app_pid=""
+  [ "$status" -eq 0 ] || fatal "Tumbra ended with status $status"
+}
+
+guitar="$work/guitar.f32"
+play_and_record() {
+  [ -f "$guitar" ] || "$probe" guitar "$rate" 2.5 "$guitar" || fatal "no guitar"
+  "$probe" play "$jack_client" "$guitar" "$work/$1.f32x2" || fatal "the guitar could not be played through $jack_client"
+}
+
+rms=""
+level=""
+spectrum=""
+measure() {
+  local figures reference=""
+  [ -n "${2:-}" ] && reference="$work/$2.f32x2"
+  [ "${2:-}" = dry ] && reference="$guitar"
+  figures=$("$probe" measure "$rate" "$work/$1.f32x2" $reference) || fatal "$1 could not be measured"
+  rms=$(echo "$figures" | sed -n 's/^rms //p')
+  level=$(echo "$figures" | sed -n 's/^level //p')
+  spectrum=$(echo "$figures" | sed -n 's/^spectrum //p')
+}
+
+. "$(dirname "${BASH_SOURCE[0]}")/../support/map_state.sh"
+
+# Types KEYS (xdotool's names) into the window once it has the keyboard
+# focus, as a user at the keyboard does.
+# The focus may sit on the window or on a window inside it.
+window_focused() {
+  local focus
+  focus=$(xdotool getwindowfocus 2>/dev/null) || return 1
+  focus=$(printf '0x%x' "$focus")
+  [ "$focus" = "$(printf '0x%x' "$1")" ] || xwininfo -id "$1" -tree 2>/dev/null | grep -q "^ *$focus "
+}
+type_into() {
+  xdotool windowactivate --sync "$1" 2>/dev/null
+  wait_for 20 "the keyboard focus" window_focused "$1" \
+    || fatal "the window $1 never took the keyboard focus (it is on $(xdotool getwindowfocus getwindowname 2>&1))"
+  xdotool key --clearmodifiers "$2"
+}
+
+# The top-level windows the window manager holds that are on the screen,
+# one "id name" a line, once it has acted on every map request made so far.
+mapped_windows() {
+  local id
+  settle_windows
+  for id in $(xprop -root _NET_CLIENT_LIST | sed 's/.*# //; s/,/ /g'); do
+    [ "$(map_state "$id")" = IsViewable ] && echo "$id $(xprop -id "$id" WM_NAME 2>/dev/null | sed 's/.*= //')"
+  done
+}
+
+# The number of windows inside the window that are on the screen.
+mapped_children() {
+  local count=0 id
+  for id in $(xwininfo -id "$1" -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'); do
+    [ "$(map_state "$id")" = IsViewable ] && count=$((count + 1))
+  done
+  echo "$count"
+}

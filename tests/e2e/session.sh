@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# Two sessions of a guitarist. In the first: a song of 100 BPM opened, a
+# program chosen, Ctrl+R typed: "Are You Ready?", the count at the song's
+# beat, the song playing after the count, and the take, with the guitar in
+# it, in My Recordings as long as the time recorded (within a beat). Then
+# Quit, and the second: the song, the program and the window back, the
+# waveform drawn on the timeline, the main window the only one mapped; the
+# browser opened and closed leaves nothing mapped over the editor.
+#
+#   session.sh BUNDLE PROBE   (inside run_with_display.sh)
+. "$(dirname "$0")/fixture.sh"
+
+tempo=100
+beat_ms=600
+song="$work/Song For Counting.mp3"
+"$probe" guitar 44100 30 "$work/song.f32" || fatal "no song"
+sox -q -t raw -r 44100 -e floating-point -b 32 -c 1 "$work/song.f32" "$work/song.wav" || fatal "sox made no song"
+lame --quiet --id3v2-only --tv "TBPM=$tempo" "$work/song.wav" "$song" || fatal "lame made no song"
+
+start_server
+use_jack_device
+start_app
+wait_ports
+# The welcome view stands over the pane until the user closes it.
+app_do "key=escape"
+app_do "choose=$song"
+app_do "command=Open Audio File"
+song_loaded() {
+  app_do state
+  [ "$(state song)" = "$song" ]
+}
+wait_for 60 "the song" song_loaded || fatal "the song did not load: $(state song)"
+# With the library showing the songs, the program-list button lists the
+# guitar programs.
+echo "   the library shows $(state library) after the song opened"
+app_do "click=ProgramSelectorList"
+app_do state
+check "$([ "$(state library)" = "All Effects" ] && echo 1)" "the program-list button lists the guitar programs" \
+  "the library shows $(state library)"
+app_do "click=ProgramSelectorList"
+app_do "program=Blues Crunch"
+# The count follows the song's tempo with the metronome on (off, it counts
+# at 120 whatever the song): a metronome of another tempo shows whose wins.
+app_do "metronome=140,1"
+
+title=$(state title)
+window=$(state xwindow)
+[ -n "$window" ] || fatal "no window titled $title"
+# A size of the user's own, to be found again at the next start (the
+# window is centred at every start: its place is not kept).
+xdotool windowsize --sync "$window" 1100 760 2>/dev/null || fatal "the window cannot be resized"
+settle_windows
+window_size() {
+  state window | cut -d, -f3,4 | cut -d' ' -f1
+}
+resized() {
+  app_do state
+  [ "$(window_size)" != 970,705 ]
+}
+wait_for 30 "the new size" resized || fatal "the window kept its size: $(state window)"
+size=$(window_size)
+
+# --- the count-in and the take
+# The time of the first event WHAT at or after AFTER (ms), empty when none.
+event_time() {
+  awk -v what="$1" -v after="${2:-0}" '$1 == "event" && $2 >= after {
+      line = $0; sub(/^event [0-9]+ /, "", line); if (line == what) { print $2; exit } }' "$log"
+}
+has_event() {
+  [ -n "$(event_time "$@")" ]
+}
+type_into "$window" ctrl+r
+wait_for 20 "Are You Ready?" has_event "count Are You Ready?"
+ready=$(event_time "count Are You Ready?")
+check "$([ -n "$ready" ] && echo 1)" "Ctrl+R shows \"Are You Ready?\"" "the count-in view never showed it"
+wait_for 30 "the take's start" has_event "recording 2"
+four=$(event_time "count 4")
+one=$(event_time "count 1")
+check "$([ -n "$ready" ] && [ -n "$four" ] && [ -n "$one" ] && [ "$ready" -lt "$four" ] && echo 1)" \
+  "the count runs 4 3 2 1 after it" "$(grep '^event .* count' "$log" | cut -d' ' -f3- | tr '\n' ',')"
+if [ -n "$four" ] && [ -n "$one" ]; then
+  # Three beats from 4 to 1; the hook looks every 10 ms.
+  check "$(holds 'd > 3 * b * 0.9 && d < 3 * b * 1.1' -v d=$((one - four)) -v b=$beat_ms)" \
+    "the count follows the song's $tempo BPM" "4 to 1 took $((one - four)) ms, want $((3 * beat_ms))"
+fi
+started=$(event_time "recording 2")
+playing=$(event_time "playing 2")
+check "$([ -n "$started" ] && [ -n "$playing" ] && [ -n "$one" ] && [ "$playing" -ge "$one" ] && echo 1)" \
+  "the song starts after the count" "count 1 at ${one:-never}, playing at ${playing:-never}, take at ${started:-never}"
+
+if [ -n "$started" ]; then
+  # The guitar is played over the song while the take runs.
+  play_and_record take-guitar
+  app_do "command=Stop"
+  wait_for 60 "the take's end" has_event "recording 0" "$started"
+  # The take ends as Stop is asked for; the conversion after it takes a while.
+  ended=$(event_time "start command=Stop" "$started")
+  take_file() {
+    take=$(find "$HOME/Music" -path "*My Recordings/*" -type f -name "*.wav" 2>/dev/null | head -n1)
+    [ -n "$take" ] && soxi -D "$take" >/dev/null 2>&1
+  }
+  wait_for 60 "the take in My Recordings" take_file
+  check "$([ -n "$take" ] && echo 1)" "the take lands in My Recordings" \
+    "$(find "$HOME/Music" -type f 2>/dev/null | tr '\n' ' ')"
+  if [ -n "$take" ]; then
+    length=$(soxi -D "$take")
+    recorded=$(awk -v a="$started" -v b="$ended" 'BEGIN { printf "%.3f", (b - a) / 1000 }')
+    check "$(holds 'x - y < b && y - x < b' -v x="$length" -v y="$recorded" -v b="$(awk -v b=$beat_ms 'BEGIN { print b / 1000 }')")" \
+      "the take is as long as the time recorded, within a beat" "take $length s, recorded $recorded s"
+    sox -q "$take" -t raw -e floating-point -b 32 -c 2 "$work/take.f32x2" || fatal "the take cannot be read"
+    rate=$(soxi -r "$take") measure take
+    check "$(holds 'r > -40' -v r="$rms")" "the take holds the song and the guitar" "$rms dB RMS"
+  fi
+fi
+
+# The take's preview closed, the song is back for the next take.
+app_do "click=PreviewControllerExitClose"
+wait_for 60 "the song after the preview" song_loaded
+app_do state
+program=$(state program)
+quit_app
+grep -qF "$(basename "${take:-no take}")" "$data/NORB/Tumbra/Libraries3.xml" 2>/dev/null
+check "$([ $? -eq 0 ] && echo 1)" "the saved library lists the take" "not in Libraries3.xml"
+
+# --- the second session
+start_app
+wait_for 60 "the song back" song_loaded
+check "$([ "$(state song)" = "$song" ] && echo 1)" "the song comes back" "song $(state song)"
+check "$([ "$(state program)" = "$program" ] && echo 1)" "the program comes back" "$(state program), was $program"
+check "$([ "$(window_size)" = "$size" ] && [ "$size" != 970,705 ] && echo 1)" "the window comes back at its size" \
+  "$(window_size), was $size, saved as $(grep -o 'PosAndSize="[^"]*"' "$prefs")"
+drawn() {
+  app_do state
+  [ "$(state timeline)" = "lanes 1 playhead 1" ] && holds 'l > 29 && l < 31' -v l="$(state waveform | cut -d' ' -f1)" | grep -q 1
+}
+wait_for 30 "the waveform" drawn
+check "$(drawn && echo 1)" "the restored song's waveform, ruler and playhead are drawn" \
+  "timeline $(state timeline), waveform $(state waveform)"
+
+title=$(state title)
+only_main() {
+  windows=$(mapped_windows)
+  [ "$(echo "$windows" | grep -c .)" = 1 ] && echo "$windows" | grep -q " \"$title\"$"
+}
+# The window manager maps the main window a moment after the program shows it.
+wait_for 30 "the main window mapped" only_main
+check "$(only_main && echo 1)" "the main window is the only mapped top-level window" "mapped: $(echo "$windows" | tr '\n' ';')"
+
+window=$(state xwindow)
+# The program draws its views into the one window: a window inside it is a
+# web page's, and there is none until the browser opens.
+inside=$(mapped_children "$window")
+check "$([ "$inside" = 0 ] && echo 1)" "nothing is mapped over the main window before the browser opens" \
+  "$inside windows mapped inside it"
+app_do "show=browser"
+page_shown() {
+  [ "$(mapped_children "$window")" -gt 0 ]
+}
+wait_for 30 "the browser's page" page_shown
+check "$(page_shown && echo 1)" "the browser shows its page" "nothing mapped inside the main window"
+app_do "hide=browser"
+settled() {
+  [ "$(mapped_children "$window")" = 0 ]
+}
+wait_for 10 "the browser's page unmapped" settled
+check "$(settled && echo 1)" "the browser opened and closed leaves no mapped child" \
+  "$(mapped_children "$window") windows mapped inside the main window"
+
+quit_app
+finish
