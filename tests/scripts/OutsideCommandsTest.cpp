@@ -96,16 +96,16 @@ class ShellCommands
 public:
     ShellCommands(std::string text, std::string file) : m_text(std::move(text)), m_file(std::move(file)) {}
 
+    // The commands started by name, with the functions the script defines
+    // left in: a function may be defined in a fixture another script sources.
     std::vector<Use> scan()
     {
         tokenize();
         parse(0, m_tokens.size());
-        std::vector<Use> uses;
-        for (const auto& use : m_uses)
-            if (m_functions.count(use.command) == 0)
-                uses.push_back(use);
-        return uses;
+        return m_uses;
     }
+
+    const std::set<std::string>& functions() const { return m_functions; }
 
 private:
     enum class Kind
@@ -517,6 +517,7 @@ private:
             inner.m_line = m_tokens[i + 2].line;
             for (auto& use : inner.scan())
                 m_uses.push_back(use);
+            m_functions.insert(inner.m_functions.begin(), inner.m_functions.end());
             i += 2;
             return;
         }
@@ -565,17 +566,23 @@ std::vector<Use> cppCommands(const std::string& text, const std::string& file)
     return uses;
 }
 
+// A script by its first line, or a fixture that scripts source by its name.
 bool isShellScript(const fs::path& path)
 {
+    if (path.extension() == ".sh")
+        return true;
     std::ifstream in(path);
     std::string first;
     std::getline(in, first);
     return first.rfind("#!", 0) == 0 && (first.find("sh") != std::string::npos);
 }
 
+// Every command the sources start by name, less the functions any script
+// defines (groups call the functions of the fixture they source).
 std::vector<Use> commandsStarted()
 {
     std::vector<Use> uses;
+    std::set<std::string> functions;
     for (const char* folder : { "tests", "bench", "fuzz", "scripts" })
         for (const auto& entry : fs::recursive_directory_iterator(kSource / folder))
         {
@@ -591,9 +598,15 @@ std::vector<Use> commandsStarted()
             if (extension == ".cpp" || extension == ".h")
                 found = cppCommands(readFile(path), relative);
             else if (isShellScript(path))
-                found = ShellCommands(readFile(path), relative).scan();
+            {
+                ShellCommands script(readFile(path), relative);
+                found = script.scan();
+                functions.insert(script.functions().begin(), script.functions().end());
+            }
             uses.insert(uses.end(), found.begin(), found.end());
         }
+    uses.erase(std::remove_if(uses.begin(), uses.end(), [&](const Use& use) { return functions.count(use.command) != 0; }),
+               uses.end());
     return uses;
 }
 
@@ -639,9 +652,11 @@ TEST(OutsideCommands, TheShellScanSeesThroughWrappersAndPastValues)
                                "exec dbus-run-session -- sh -c '\n  grep -q x y\n' arg\n"
                                "cat <<EOF\nnot a command here\nEOF\n"
                                "\"$root/scripts/build\"; command -v clang\n";
+    ShellCommands scanned(script, "script");
     std::set<std::string> found;
-    for (const auto& use : ShellCommands(script, "script").scan())
-        found.insert(use.command);
+    for (const auto& use : scanned.scan())
+        if (scanned.functions().count(use.command) == 0)
+            found.insert(use.command);
     EXPECT_EQ(found, (std::set<std::string> { "head", "tr", "xdotool", "sox", "env", "timeout", "ffmpeg", "seq",
                                               "sleep", "dbus-run-session", "sh", "grep", "cat" }));
 }
