@@ -3,6 +3,7 @@
 #include "app/core/TUUtilities.h"
 #include "foundation/GRVResource.h"
 #include "foundation/GRVXmlFile.h"
+#include "foundation/TestDoors.h"
 #include "gui/library/online/TUEncryption.h"
 #include "platform/http/HttpRequest.h"
 
@@ -166,7 +167,8 @@ Outcome send(const juce::String& url, const Headers& headers, const juce::String
                                      [](const auto& header) { return header.first == kCredentialHeader; });
     request.stayOnOrigin = stayOnOrigin || carriesCredential;
     request.httpsOnly = carriesCredential;
-    request.extraCaFile = utf8(juce::SystemStats::getEnvironmentVariable(kCaFileVariable, {}));
+    // A test door: the programs users run trust the system's authorities only.
+    request.extraCaFile = utf8(TestDoors::variable(kCaFileVariable));
     request.shouldAbort = std::move(shouldAbort);
 
     auto response = platform::http::perform(request);

@@ -18,7 +18,7 @@ namespace TUOnLineRequest
 {
 // Environment variables that override the bundle's "OnlineService.xml"
 // ("Address" and "SecureAddress"), and one that adds a CA certificate file
-// to trust (for a test service).
+// to trust (for a test service; a test door, see foundation/TestDoors.h).
 inline constexpr const char* kAddressVariable = "TUMBRA_ONLINE_ADDRESS";
 inline constexpr const char* kSecureAddressVariable = "TUMBRA_ONLINE_SECURE_ADDRESS";
 inline constexpr const char* kCaFileVariable = "TUMBRA_ONLINE_CA_FILE";
