@@ -26,9 +26,12 @@ void readSong(const juce::File& file)
     Reader reader;
     if (reader.OpenFile(file.getFullPathName().toWideCharPointer()) != 0)
         return;
+    // A rate the header cannot state reads as 0, which the players take as
+    // a song without time; channels and length must be usable.
     const unsigned channels = reader.GetNumChannels();
-    if (channels == 0 || channels > kMaxPlanes || reader.GetSampleRate() == 0 || reader.GetNumSamples() < 0)
-        tumbra::fuzz::fail("a song opened with no channels, no rate, too many channels or a negative length");
+    if (channels == 0 || channels > kMaxPlanes || reader.GetNumSamples() < 0)
+        tumbra::fuzz::fail("a song opened with no channels, too many channels or a negative length");
+    (void)reader.GetTotalTimeSecond();
 
     std::vector<std::vector<int>> data(kMaxPlanes, std::vector<int>(kFrames + 8));
     int* planes[kMaxPlanes];
