@@ -2,6 +2,7 @@
 
 #include "engine/AudioFilePlayer.h"
 #include "engine/TUPlayerPull.h"
+#include "engine/TUWorkerWake.h"
 #include "foundation/GRVRingBuffer.h"
 
 #include <juce_core/juce_core.h>
@@ -89,4 +90,6 @@ private:
     std::atomic<bool> m_bHold { false };
     std::atomic<bool> m_bPlaying { false };
     unsigned m_uFramesSinceWake = 0;
+    // How the callback wakes the decoder: never the thread's own event.
+    CTUWorkerWake m_wake;
 };
