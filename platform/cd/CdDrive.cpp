@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sys/stat.h>
 
 namespace platform::cd
@@ -22,8 +23,9 @@ namespace
 constexpr std::size_t kPackSize = 18;
 constexpr std::size_t kMaxRawPacksBytes = 8 * 256 * kPackSize + 4;
 constexpr int kPregapSectors = 150;
-// The last address a disc's table of contents can name is 99:59:74.
-constexpr lsn_t kMaxDiscSectors = 100 * 60 * 75;
+// The largest lead-out taken: its address with the pregap still fits the
+// table of contents' numbers. (An image may be longer than a pressed disc.)
+constexpr lsn_t kMaxDiscSectors = std::numeric_limits<lsn_t>::max() - kPregapSectors;
 
 bool endsWith(const std::string& text, const char* suffix)
 {
@@ -84,7 +86,7 @@ std::vector<std::string> listedImages()
 
 // The tracks' starts as the table of contents names them, with the
 // lead-out last. What a crafted image or a damaged disc may give is held to
-// the disc: the lead-out to its addressable sectors, each start to the span
+// the disc: the lead-out to what a position can address, each start to the span
 // from the previous start to the lead-out. A track whose start lies before
 // the disc then begins at its first sector, one whose start lies beyond the
 // lead-out is empty, and a start before its predecessor's moves up to it
