@@ -41,6 +41,9 @@ public:
     double GetLoopEndSecond() const noexcept { return m_dLoopEnd; }
     CAudioFilePlayerPcmOutput& GetFilePlayer() noexcept { return m_Player; }
     int GetRingFill() const;
+    // Has the decoder look at its ring at once rather than at its next wake
+    // (the callback wakes it as it takes frames).
+    void WakeDecoder() noexcept { m_wake.post(); }
 
     // The menu identifier of an entry: the absolute value of the last eight
     // hexadecimal digits of its identifier text.

@@ -57,7 +57,7 @@ std::vector<float> pullLeft(CTULoopPlayer& player, int frames, int block)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             Plane2 nothing(0);
             player.Process(nothing.get(), 0);
-            player.notify();
+            player.WakeDecoder();
             continue;
         }
         player.Process(planes.get(), block);
