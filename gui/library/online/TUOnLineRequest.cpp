@@ -164,7 +164,7 @@ Outcome send(const juce::String& url, const Headers& headers, const juce::String
         request.body = utf8(*formBody);
     }
     const bool carriesCredential = std::any_of(headers.begin(), headers.end(),
-                                     [](const auto& header) { return header.first == kCredentialHeader; });
+                                               [](const auto& header) { return header.first == kCredentialHeader; });
     request.stayOnOrigin = stayOnOrigin || carriesCredential;
     request.httpsOnly = carriesCredential;
     // A test door: the programs users run trust the system's authorities only.
