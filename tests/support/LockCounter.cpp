@@ -4,8 +4,8 @@
 
 // The program's pthread_mutex_lock: it counts, then locks through the C
 // library's own entry point under its other name (bound to its version, as
-// the name is kept for old programs only). Only in programs that use the
-// counter, as this file is the only one that defines it.
+// the name is kept for old programs only). Only in programs that link this
+// library: any program that locks a mutex would take it from an archive.
 extern "C" int libraryMutexLock(pthread_mutex_t* mutex);
 __asm__(".symver libraryMutexLock,__pthread_mutex_lock@GLIBC_2.2.5");
 
