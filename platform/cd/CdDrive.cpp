@@ -7,6 +7,7 @@
 #include <cdio/paranoia/paranoia.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -42,6 +43,77 @@ bool isImageDriver(driver_id_t id) { return id == DRIVER_BINCUE || id == DRIVER_
 // see them as a null answer instead.
 void quietLog(cdio_log_level_t, const char*) {}
 
+// The track modes a cdrdao table of contents may name.
+const char* const kTocTrackModes[] = { "AUDIO",       "MODE0",       "MODE1",          "MODE1_RAW", "MODE2",
+                                       "MODE2_FORM1", "MODE2_FORM2", "MODE2_FORM_MIX", "MODE2_RAW" };
+// Larger than any sheet: a cue sheet or table of contents is a few lines.
+constexpr std::size_t kMaxSheetBytes = 1024 * 1024;
+
+// The words of a line, a quoted text counting as one word (quotes kept), so
+// that a title is never read as a keyword.
+std::vector<std::string> wordsOf(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while (at < line.size())
+    {
+        if (std::isspace(static_cast<unsigned char>(line[at])))
+        {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        if (line[at] == '"')
+        {
+            end = line.find('"', at + 1);
+            end = end == std::string::npos ? line.size() : end + 1;
+        }
+        else
+            while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end])))
+                ++end;
+        words.push_back(line.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+// libcdio's sheet readers trust what they read: a cdrdao TRACK without a
+// mode leaves a sector size of 0 that a later byte offset is divided by, and
+// the program dies of it. A sheet is a text file: one that is no regular
+// file, one with a NUL byte, one larger than any sheet and a table of
+// contents that names a track without a known mode are not handed over.
+// Other names (devices, NRG images) pass.
+bool isPlausibleSheet(const std::string& name, const struct stat& info)
+{
+    const bool toc = endsWith(name, ".toc");
+    if (!toc && !endsWith(name, ".cue"))
+        return true;
+    if (!S_ISREG(info.st_mode) || static_cast<std::size_t>(info.st_size) > kMaxSheetBytes)
+        return false;
+    std::ifstream file(name, std::ios::binary);
+    std::string text(kMaxSheetBytes + 1, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, file.gcount())));
+    if (text.size() > kMaxSheetBytes || text.find('\0') != std::string::npos)
+        return false;
+    if (!toc)
+        return true;
+    std::size_t at = 0;
+    while (at < text.size())
+    {
+        const auto end = std::min(text.find('\n', at), text.size());
+        const auto words = wordsOf(text.substr(at, end - at));
+        for (std::size_t i = 0; i < words.size(); ++i)
+            if (words[i] == "TRACK"
+                && (i + 1 == words.size()
+                    || std::none_of(std::begin(kTocTrackModes), std::end(kTocTrackModes),
+                                    [&](const char* mode) { return words[i + 1] == mode; })))
+                return false;
+        at = end + 1;
+    }
+    return true;
+}
+
 CdIo_t* openDisc(const std::string& name)
 {
     static const bool quiet = [] {
@@ -52,7 +124,7 @@ CdIo_t* openDisc(const std::string& name)
     if (name.empty())
         return nullptr;
     struct stat info = {};
-    if (stat(name.c_str(), &info) != 0)
+    if (stat(name.c_str(), &info) != 0 || !isPlausibleSheet(name, info))
         return nullptr;
     CdIo_t* cdio = cdio_open(name.c_str(), DRIVER_UNKNOWN);
     if (cdio == nullptr)

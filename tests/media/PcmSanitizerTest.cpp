@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -111,7 +112,8 @@ TEST(PcmSanitizer, TruncatedAndOversizedFilesStayInsideTheirData)
 // Silent 40-sector images whose cue sheets name track starts before the disc
 // (a track without its INDEX 01, as the sheet that read 350 KB below the
 // sector buffer), out of order, or past the data. Every track reads as the
-// silence the disc holds, and no track reaches outside its 40 sectors.
+// silence the disc holds, and no track reaches outside its 40 sectors. A
+// sheet libcdio cannot read safely is never handed to it.
 TEST(PcmSanitizer, DiscImagesWithStartsOutsideTheDiscReadOnlyTheDisc)
 {
     TempFolder folder;
@@ -142,7 +144,14 @@ TEST(PcmSanitizer, DiscImagesWithStartsOutsideTheDiscReadOnlyTheDisc)
         std::ofstream(dir + sheet.name + ".cue") << sheet.cue;
         list += dir + sheet.name + ".cue:";
     }
-    ScopedEnvironment discs{ "TUMBRA_CD_IMAGES", list };
+    // A table of contents whose track names no mode: libcdio would divide a
+    // byte offset by a sector size of 0. It is not listed, and opens as no disc.
+    const std::string modeless = dir + "modeless.toc";
+    std::ofstream(modeless) << "CD_ROM\nTRACK\nDATAFILE \"" << dir << "before.bin\" #9408 00:00:02\n";
+    ScopedEnvironment discs{ "TUMBRA_CD_IMAGES", list + modeless };
+    const auto names = CTUAudioCDRead::GetAvailableCDNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), std::wstring(modeless.begin(), modeless.end())), 0);
+    EXPECT_EQ(CTUAudioCDRead().OpenFile(std::wstring(modeless.begin(), modeless.end()).c_str()), 1);
     const auto silent = ::testing::Each(0);
     for (const auto& sheet : sheets)
     {
