@@ -180,7 +180,7 @@ CTUAudioPlayerManager::~CTUAudioPlayerManager()
 void CTUAudioPlayerManager::ShutDown()
 {
     signalThreadShouldExit();
-    notify();
+    m_wake.post();
     stopThread(-1);
 }
 
@@ -205,7 +205,7 @@ void CTUAudioPlayerManager::Process(float** planes, int frames)
             ++m_llShortCallbacks;
     }
     if (wake)
-        notify();
+        m_wake.post();
 }
 
 void CTUAudioPlayerManager::masterOutputRecording(const float* const* planes, int, int frames)
@@ -243,7 +243,7 @@ void CTUAudioPlayerManager::run()
                 m_pSeqPlayer->SetCurTime(now, m_pSeqPlayer->GetCurTime() > now);
             }
         }
-        wait(kWaitMs);
+        m_wake.wait(kWaitMs);
     }
 }
 
@@ -658,7 +658,7 @@ bool CTUAudioPlayerManager::SetSong(CTUItemData* item, bool autoPlay)
         host->SetCommandActive(kCommandSongLoaded, !m_pending.id.isNull());
         host->UpdateCommands();
     }
-    notify();
+    m_wake.post();
     return true;
 }
 
@@ -783,7 +783,7 @@ void CTUAudioPlayerManager::QueueSeek(double seconds)
     if (m_transport.abEnabled && x >= m_transport.b && m_transport.repeatMode == 2)
         x = m_transport.a;
     m_transport.pendingSeek = x;
-    notify();
+    m_wake.post();
 }
 
 double CTUAudioPlayerManager::GetCurPositionAsSecond()
@@ -909,7 +909,7 @@ void CTUAudioPlayerManager::EnableAB(bool on)
         if (target >= margin || target != p)
         {
             m_transport.pendingSeek = target;
-            notify();
+            m_wake.post();
         }
     }
     if (auto* host = m_pHost.load())

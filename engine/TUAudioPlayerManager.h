@@ -8,6 +8,7 @@
 #include "engine/TUSeqPlayer.h"
 #include "engine/TUSongFill.h"
 #include "engine/TUSongPull.h"
+#include "engine/TUWorkerWake.h"
 #include "foundation/GRVListenerOwner.h"
 #include "foundation/GRVRingBuffer.h"
 #include "foundation/GRVSingleton.h"
@@ -409,6 +410,9 @@ private:
     juce::CriticalSection m_mListenerSection;
     juce::CriticalSection m_mFillLock;
     CTUPlayerLock m_mPlayerLock;
+    // How the callback and the other threads wake the worker: never the
+    // thread's own event, whose signal takes a lock.
+    CTUWorkerWake m_wake;
 
     std::atomic<CTUAudioPlayerHost*> m_pHost { nullptr };
     CTUEffectManager* m_pEffectManager = nullptr;

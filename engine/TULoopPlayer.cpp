@@ -33,6 +33,8 @@ void CTULoopPlayer::StartDecoder(int decoderPriority)
 
 void CTULoopPlayer::ShutDown()
 {
+    signalThreadShouldExit();
+    m_wake.post();
     stopThread(-1);
     SetHold(true);
     m_Player.Stop();
@@ -67,14 +69,14 @@ void CTULoopPlayer::Process(float** planes, int frames)
     if (m_uFramesSinceWake >= kWakeFrames)
     {
         m_uFramesSinceWake = 0;
-        notify();
+        m_wake.post();
     }
 }
 
 void CTULoopPlayer::StartLoop()
 {
     RestartLoop(true);
-    notify();
+    m_wake.post();
 }
 
 void CTULoopPlayer::StopLoop()
@@ -175,7 +177,7 @@ void CTULoopPlayer::run()
             delivered = DecodePass();
         }
         if (delivered <= 0)
-            wait(kWaitMs);
+            m_wake.wait(kWaitMs);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/AudioFilePlayer.h"
 #include "engine/TUPlayerPull.h"
+#include "engine/TUWorkerWake.h"
 #include "foundation/GRVRingBuffer.h"
 
 #include <juce_core/juce_core.h>
@@ -40,6 +41,9 @@ public:
     double GetLoopEndSecond() const noexcept { return m_dLoopEnd; }
     CAudioFilePlayerPcmOutput& GetFilePlayer() noexcept { return m_Player; }
     int GetRingFill() const;
+    // Has the decoder look at its ring at once rather than at its next wake
+    // (the callback wakes it as it takes frames).
+    void WakeDecoder() noexcept { m_wake.post(); }
 
     // The menu identifier of an entry: the absolute value of the last eight
     // hexadecimal digits of its identifier text.
@@ -89,4 +93,6 @@ private:
     std::atomic<bool> m_bHold { false };
     std::atomic<bool> m_bPlaying { false };
     unsigned m_uFramesSinceWake = 0;
+    // How the callback wakes the decoder: never the thread's own event.
+    CTUWorkerWake m_wake;
 };

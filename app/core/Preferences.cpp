@@ -104,6 +104,28 @@ juce::File Preferences::GetFileKeptAside() const
     return m_keptAside;
 }
 
+bool Preferences::ForgetAttribute(const juce::String& section, const juce::String& parameter,
+                                  const juce::String& attribute)
+{
+    const juce::ScopedLock lock(sm_mCritical);
+    if (auto* element = GetParam(section, parameter, false); element != nullptr && element->hasAttribute(attribute))
+    {
+        element->removeAttribute(attribute);
+        if (!Save())
+            return false;
+    }
+    const auto oldFile = m_file.getSiblingFile(kOldFileName);
+    if (!oldFile.existsAsFile())
+        return true;
+    const auto old = CGRVXmlFile::Read(oldFile, kMaxFileBytes);
+    auto* oldSection = old != nullptr ? old->getChildByName(section) : nullptr;
+    auto* oldElement = oldSection != nullptr ? oldSection->getChildByName(parameter) : nullptr;
+    if (oldElement == nullptr || !oldElement->hasAttribute(attribute))
+        return true;
+    oldElement->removeAttribute(attribute);
+    return CGRVXmlFile::Write(*old, oldFile);
+}
+
 juce::File Preferences::GetFile() const
 {
     const juce::ScopedLock lock(sm_mCritical);

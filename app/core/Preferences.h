@@ -59,6 +59,11 @@ public:
     // The preferences file the last load could not read and kept aside (the
     // defaults were started instead); none when it read.
     juce::File GetFileKeptAside() const;
+    // Removes the attribute from the settings and at once from the files on
+    // disk, this generation's and the older one the settings were copied
+    // from: for a secret that has moved to a safer place. False when a file
+    // that held it could not be written.
+    bool ForgetAttribute(const juce::String& section, const juce::String& parameter, const juce::String& attribute);
 
     // The first child of the root with the tag; created (appended) when
     // missing and create is set. Owned by the tree.

@@ -122,6 +122,10 @@ CCriticalSection::CCriticalSection()
     pthread_mutexattr_t attributes;
     pthread_mutexattr_init(&attributes);
     pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE);
+    // The file player's locks are taken on the audio side too: a holder of
+    // normal priority runs at the waiting callback's priority until it lets
+    // go, so a busy machine cannot park it and the callback with it.
+    pthread_mutexattr_setprotocol(&attributes, PTHREAD_PRIO_INHERIT);
     pthread_mutex_init(&m_mMutex, &attributes);
     pthread_mutexattr_destroy(&attributes);
 }

@@ -60,8 +60,8 @@ private:
     std::atomic<bool> m_bRunning { false };
 };
 
-// A recursive mutex: the owning thread may enter again, and each Enter needs
-// its Exit.
+// A recursive mutex with priority inheritance: the owning thread may enter
+// again, and each Enter needs its Exit.
 class CCriticalSection
 {
 public:

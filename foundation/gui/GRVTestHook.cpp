@@ -1,5 +1,7 @@
 #include "foundation/gui/GRVTestHook.h"
 
+#include "foundation/TestDoors.h"
+
 bool CGRVTestHook::hasProgressBar(const juce::Component& component)
 {
     for (auto* child : component.getChildren())
@@ -19,11 +21,12 @@ juce::TextButton* CGRVTestHook::firstTextButton(const juce::Component& component
 bool CGRVTestHook::readEnvironment(const char* logVariable, const char* actionsVariable, juce::File& log,
                                    juce::String& actions)
 {
-    const auto logPath = juce::SystemStats::getEnvironmentVariable(logVariable, {});
+    // A test door: in the programs users run the variables read empty.
+    const auto logPath = TestDoors::variable(logVariable);
     if (logPath.isEmpty() || !juce::File::isAbsolutePath(logPath))
         return false;
     log = juce::File(logPath);
-    actions = juce::SystemStats::getEnvironmentVariable(actionsVariable, {});
+    actions = TestDoors::variable(actionsVariable);
     return true;
 }
 

@@ -8,7 +8,8 @@
 // window shows. A program derives its hook, says which window counts and
 // runs its own actions. Message thread only; it exists only when the log
 // variable names an absolute path, so a program without the variables is
-// untouched.
+// untouched, and only in a build with the test doors open (TestDoors.h), so
+// a program users run never has one.
 class CGRVTestHook : private juce::Timer
 {
 public:

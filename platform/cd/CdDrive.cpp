@@ -7,10 +7,12 @@
 #include <cdio/paranoia/paranoia.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sys/stat.h>
 
 namespace platform::cd
@@ -22,6 +24,9 @@ namespace
 constexpr std::size_t kPackSize = 18;
 constexpr std::size_t kMaxRawPacksBytes = 8 * 256 * kPackSize + 4;
 constexpr int kPregapSectors = 150;
+// The largest lead-out taken: its address with the pregap still fits the
+// table of contents' numbers. (An image may be longer than a pressed disc.)
+constexpr lsn_t kMaxDiscSectors = std::numeric_limits<lsn_t>::max() - kPregapSectors;
 
 bool endsWith(const std::string& text, const char* suffix)
 {
@@ -38,6 +43,77 @@ bool isImageDriver(driver_id_t id) { return id == DRIVER_BINCUE || id == DRIVER_
 // see them as a null answer instead.
 void quietLog(cdio_log_level_t, const char*) {}
 
+// The track modes a cdrdao table of contents may name.
+const char* const kTocTrackModes[] = { "AUDIO",       "MODE0",       "MODE1",          "MODE1_RAW", "MODE2",
+                                       "MODE2_FORM1", "MODE2_FORM2", "MODE2_FORM_MIX", "MODE2_RAW" };
+// Larger than any sheet: a cue sheet or table of contents is a few lines.
+constexpr std::size_t kMaxSheetBytes = 1024 * 1024;
+
+// The words of a line, a quoted text counting as one word (quotes kept), so
+// that a title is never read as a keyword.
+std::vector<std::string> wordsOf(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while (at < line.size())
+    {
+        if (std::isspace(static_cast<unsigned char>(line[at])))
+        {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        if (line[at] == '"')
+        {
+            end = line.find('"', at + 1);
+            end = end == std::string::npos ? line.size() : end + 1;
+        }
+        else
+            while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end])))
+                ++end;
+        words.push_back(line.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+// libcdio's sheet readers trust what they read: a cdrdao TRACK without a
+// mode leaves a sector size of 0 that a later byte offset is divided by, and
+// the program dies of it. A sheet is a text file: one that is no regular
+// file, one with a NUL byte, one larger than any sheet and a table of
+// contents that names a track without a known mode are not handed over.
+// Other names (devices, NRG images) pass.
+bool isPlausibleSheet(const std::string& name, const struct stat& info)
+{
+    const bool toc = endsWith(name, ".toc");
+    if (!toc && !endsWith(name, ".cue"))
+        return true;
+    if (!S_ISREG(info.st_mode) || static_cast<std::size_t>(info.st_size) > kMaxSheetBytes)
+        return false;
+    std::ifstream file(name, std::ios::binary);
+    std::string text(kMaxSheetBytes + 1, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, file.gcount())));
+    if (text.size() > kMaxSheetBytes || text.find('\0') != std::string::npos)
+        return false;
+    if (!toc)
+        return true;
+    std::size_t at = 0;
+    while (at < text.size())
+    {
+        const auto end = std::min(text.find('\n', at), text.size());
+        const auto words = wordsOf(text.substr(at, end - at));
+        for (std::size_t i = 0; i < words.size(); ++i)
+            if (words[i] == "TRACK"
+                && (i + 1 == words.size()
+                    || std::none_of(std::begin(kTocTrackModes), std::end(kTocTrackModes),
+                                    [&](const char* mode) { return words[i + 1] == mode; })))
+                return false;
+        at = end + 1;
+    }
+    return true;
+}
+
 CdIo_t* openDisc(const std::string& name)
 {
     static const bool quiet = [] {
@@ -48,7 +124,7 @@ CdIo_t* openDisc(const std::string& name)
     if (name.empty())
         return nullptr;
     struct stat info = {};
-    if (stat(name.c_str(), &info) != 0)
+    if (stat(name.c_str(), &info) != 0 || !isPlausibleSheet(name, info))
         return nullptr;
     CdIo_t* cdio = cdio_open(name.c_str(), DRIVER_UNKNOWN);
     if (cdio == nullptr)
@@ -78,6 +154,30 @@ std::vector<std::string> listedImages()
         at = colon + 1;
     }
     return images;
+}
+
+// The tracks' starts as the table of contents names them, with the
+// lead-out last. What a crafted image or a damaged disc may give is held to
+// the disc: the lead-out to what a position can address, each start to the span
+// from the previous start to the lead-out. A track whose start lies before
+// the disc then begins at its first sector, one whose start lies beyond the
+// lead-out is empty, and a start before its predecessor's moves up to it
+// (the predecessor is then empty): no track reaches outside the disc.
+std::vector<lsn_t> checkedTrackStarts(CdIo_t* cdio, track_t firstTrack, int numTracks)
+{
+    const lsn_t named = cdio_get_track_lsn(cdio, CDIO_CDROM_LEADOUT_TRACK);
+    const lsn_t leadout = named == CDIO_INVALID_LSN ? 0 : std::clamp<lsn_t>(named, 0, kMaxDiscSectors);
+    std::vector<lsn_t> starts;
+    lsn_t previous = 0;
+    for (int track = 0; track < numTracks; ++track)
+    {
+        const lsn_t lsn = cdio_get_track_lsn(cdio, static_cast<track_t>(firstTrack + track));
+        const lsn_t start = lsn == CDIO_INVALID_LSN ? leadout : std::clamp(lsn, previous, leadout);
+        starts.push_back(start);
+        previous = start;
+    }
+    starts.push_back(leadout);
+    return starts;
 }
 } // namespace
 
@@ -201,6 +301,10 @@ struct AudioCDReader::Handle
     track_t firstTrack = 0;
     int numTracks = 0;
     bool image = false;
+    // The tracks' first sectors and, last, the lead-out, checked against
+    // the disc: every start lies on the disc and none comes before the one
+    // ahead of it, so a track is never longer than the disc holds.
+    std::vector<lsn_t> starts;
     // Paranoia reads on from where it stands; a seek restarts its
     // verification, so only a jump seeks.
     long long nextLsn = -1;
@@ -264,6 +368,7 @@ std::unique_ptr<AudioCDReader> AudioCDReader::createReaderForName(const std::str
     handle->firstTrack = cdio_get_first_track_num(cdio);
     handle->numTracks = cdio_get_num_tracks(cdio);
     handle->image = isImageDriver(cdio_get_driver_id(cdio));
+    handle->starts = checkedTrackStarts(cdio, handle->firstTrack, handle->numTracks);
     if (!handle->image)
     {
         // A drive reads through paranoia, which verifies and repairs what
@@ -302,10 +407,7 @@ long long AudioCDReader::getPositionOfTrackStart(int track) const
 {
     if (track < 0 || track > m_pHandle->numTracks)
         return 0;
-    const auto number = static_cast<track_t>(track == m_pHandle->numTracks ? static_cast<int>(CDIO_CDROM_LEADOUT_TRACK)
-                                                                            : m_pHandle->firstTrack + track);
-    const lsn_t lsn = cdio_get_track_lsn(m_pHandle->cdio, number);
-    return lsn == CDIO_INVALID_LSN ? 0 : static_cast<long long>(lsn) * kFramesPerSector;
+    return static_cast<long long>(m_pHandle->starts[static_cast<std::size_t>(track)]) * kFramesPerSector;
 }
 
 AudioCDReader::TableOfContents AudioCDReader::getTableOfContents() const
@@ -340,26 +442,29 @@ bool AudioCDReader::read(int* const* planes, int channels, long long start, int 
     ++m_ullReads;
     if (planes == nullptr || count <= 0 || channels <= 0)
         return false;
+    // Only the disc's own sectors are read; what lies before its start or
+    // after its lead-out is silence.
+    const long long discEnd = static_cast<long long>(m_pHandle->starts.back()) * kFramesPerSector;
     bool ok = true;
     unsigned char sector[kBytesPerSector];
     int done = 0;
     while (done < count)
     {
         const long long position = start + done;
-        const long long lsn = position >= 0 ? position / kFramesPerSector : -1;
-        const int first = static_cast<int>(position - lsn * kFramesPerSector);
-        const int frames = std::min(count - done, kFramesPerSector - std::max(first, 0));
-        const bool got = lsn >= 0 && readSector(static_cast<int>(lsn), sector);
-        if (!got)
-        {
-            ok = false;
-            std::memset(sector, 0, sizeof sector);
-        }
+        const bool onDisc = position >= 0 && position < discEnd;
+        // Off the disc the span runs to the disc's start or to the end of
+        // the request; on it, to the end of the sector.
+        const int first = onDisc ? static_cast<int>(position % kFramesPerSector) : 0;
+        const long long span = position < 0 ? -position : onDisc ? kFramesPerSector - first : count - done;
+        const int frames = static_cast<int>(std::min<long long>(count - done, span));
+        const bool got = onDisc && readSector(static_cast<int>(position / kFramesPerSector), sector);
+        ok = ok && got;
         for (int frame = 0; frame < frames; ++frame)
             for (int channel = 0; channel < std::min(channels, 2); ++channel)
             {
-                const unsigned char* at = sector + (first + frame) * 4 + channel * 2;
-                const auto sample = static_cast<int16_t>(at[0] | (at[1] << 8));
+                const int sample = got ? static_cast<int16_t>(sector[(first + frame) * 4 + channel * 2]
+                                                              | (sector[(first + frame) * 4 + channel * 2 + 1] << 8))
+                                       : 0;
                 if (planes[channel] != nullptr)
                     planes[channel][done + frame] = static_cast<int>(static_cast<unsigned>(sample) << 16);
             }

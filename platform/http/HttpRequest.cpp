@@ -72,7 +72,7 @@ size_t collectBody(char* data, size_t size, size_t count, void* user)
 {
     auto* transfer = static_cast<Transfer*>(user);
     const size_t bytes = size * count;
-    if (transfer->body.size() + bytes > transfer->request->maxBodyBytes)
+    if (transfer->body.size() + bytes > transfer->request->limits.maxBodyBytes)
     {
         transfer->tooLarge = true;
         return 0; // ends the transfer with a write error
@@ -139,13 +139,18 @@ Response perform(const Request& request)
     const auto first = parseUrl(request.url);
     if (!first.valid)
         return response;
+    if (request.httpsOnly && first.origin.scheme != "https")
+    {
+        response.outcome = Outcome::insecure;
+        return response;
+    }
 
     const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(), curl_easy_cleanup);
     if (handle == nullptr)
         return response;
     CURL* curl = handle.get();
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(request.totalTimeoutMs);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(request.limits.totalTimeoutMs);
     std::string url = request.url;
 
     for (int hop = 0;; ++hop)
@@ -181,13 +186,16 @@ Response perform(const Request& request)
 
         curl_easy_reset(curl);
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, request.httpsOnly ? "https" : "http,https");
+        // The server's certificate chain and its name are always checked.
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
         curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, request.limits.connectTimeoutMs);
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(remaining));
-        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.limits.maxBodyBytes));
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -228,6 +236,7 @@ Response perform(const Request& request)
         const std::string next(location);
         const auto nextParts = parseUrl(next);
         if (hop >= request.maxRedirects || !nextParts.valid
+            || (request.httpsOnly && nextParts.origin.scheme != "https")
             || (request.stayOnOrigin && !(nextParts.origin == first.origin)))
         {
             response.outcome = Outcome::redirectRefused;

@@ -14,6 +14,18 @@ enum class Method
     post
 };
 
+// How long a request may take and how much it may bring: the same for every
+// request to the product's services, so none can hang a program or fill
+// its memory.
+struct Limits
+{
+    long connectTimeoutMs = 15000;
+    // The whole request, redirects included.
+    long totalTimeoutMs = 60000;
+    // A longer answer counts as none.
+    std::size_t maxBodyBytes = 8u * 1024u * 1024u;
+};
+
 struct Request
 {
     Method method = Method::get;
@@ -31,10 +43,12 @@ struct Request
     // meant for: a redirect to another scheme, host or port ends it.
     bool stayOnOrigin = false;
 
-    long connectTimeoutMs = 15000;
-    long totalTimeoutMs = 60000;
-    // A longer answer counts as none.
-    std::size_t maxBodyBytes = 8u * 1024u * 1024u;
+    // Every address, the first and each redirect, must be https: a request
+    // whose answer is trusted on the word of a secure service, or which
+    // carries a credential, never goes out in the clear.
+    bool httpsOnly = false;
+
+    Limits limits;
 
     // A PEM file of certificates trusted in addition to the system's.
     std::string extraCaFile;
@@ -51,7 +65,9 @@ enum class Outcome
     timedOut,
     tooLarge,
     aborted,
-    redirectRefused,   // too many, to no http(s) address, or off the origin where it must stay
+    redirectRefused,   // too many, to no http(s) address, off the origin where it must stay, or
+                       // to plain http where https is required
+    insecure,          // https is required and the address is not https: nothing was sent
     failed             // anything else (bad address, TLS failure, cut short)
 };
 

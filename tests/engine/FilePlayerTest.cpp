@@ -2,6 +2,7 @@
 // its frame, driven from the test thread as an owner's thread drives it.
 #include "engine/AudioFilePlayer.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/LockCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -315,7 +316,9 @@ TEST_F(FilePlayer, OutputRateChangeStopsAtTheStart)
     EXPECT_TRUE(player.IsConverting());
 }
 
-TEST_F(FilePlayer, ProcessAllocatesNothing)
+// The output side runs on the audio callback: no allocation, and only locks
+// that inherit priority.
+TEST_F(FilePlayer, ProcessAllocatesNothingAndTakesOnlyPriorityInheritingLocks)
 {
     RampSource& song = makeSong(kRate, 10 * kRate);
     start(song);
@@ -324,7 +327,9 @@ TEST_F(FilePlayer, ProcessAllocatesNothing)
     player.GetDynamicControlParamsPtr()->SetDcCutMode(1);
     ASSERT_GT(pull(512), 0u);
     const tumbra::test::AllocationCounter allocations;
+    const tumbra::test::PlainLockCounter plainLocks;
     for (int i = 0; i < 50; ++i)
         player.Process(nullptr, out, 1024);
     EXPECT_EQ(allocations.count(), 0);
+    EXPECT_EQ(plainLocks.count(), 0);
 }

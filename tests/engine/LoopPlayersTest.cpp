@@ -7,6 +7,7 @@
 #include "foundation/GRVResource.h"
 #include "media/ReaderFactories.h"
 #include "platform/Bundle.h"
+#include "tests/support/LockCounter.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ std::vector<float> pullLeft(CTULoopPlayer& player, int frames, int block)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             Plane2 nothing(0);
             player.Process(nothing.get(), 0);
-            player.notify();
+            player.WakeDecoder();
             continue;
         }
         player.Process(planes.get(), block);
@@ -141,6 +142,26 @@ TEST_F(LoopPlayers, AuditionStartsFromTheTemplateAndLoopsAtItsEndOffsetExactly)
 
     audition->Stop();
     EXPECT_FALSE(audition->IsPlaying());
+}
+
+// The callback's pull wakes the decoder every 1,024 frames without waiting
+// on a lock that does not inherit priority (a condition variable's signal
+// takes one).
+TEST_F(LoopPlayers, TheCallbacksPullWakesTheDecoderWithoutAPlainLock)
+{
+    Audition audition;
+    ASSERT_TRUE(audition->SetRiffByMenuId(CTULoopPlayer::MenuIdOf("6b7c1a2e5d3f4b8a9c0d1e2f30000002"), true, false));
+    ASSERT_GE(pullLeft(*audition.manager, 4096, 471).size(), 4096u);
+    Plane2 planes(471);
+    int plain = 0;
+    for (int block = 0; block < 40; ++block)
+    {
+        const tumbra::test::PlainLockCounter locks;
+        audition->Process(planes.get(), 471);
+        plain += locks.count();
+    }
+    EXPECT_EQ(plain, 0);
+    audition->Stop();
 }
 
 TEST_F(LoopPlayers, AuditionListLayouts)

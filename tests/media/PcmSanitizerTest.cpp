@@ -1,13 +1,21 @@
 // Built with AddressSanitizer and UndefinedBehaviorSanitizer: the WAV,
 // Broadcast WAVE, AIFF and AIFC readers are run over every truncation of
 // small well-formed files and over files whose chunk sizes claim far more
-// than is there. Any read outside the data fails the test.
+// than is there, and the CD readers over disc images whose tables of
+// contents point outside the disc. Any read outside the data fails the test.
 #include "media/AiffFileRead.h"
+#include "media/AudioCDRead.h"
 #include "media/WavFileRead.h"
+#include "tests/media/CdImages.h"
 #include "tests/media/PcmFileBytes.h"
+#include "tests/media/TestPlanes.h"
+#include "tests/support/ScopedEnvironment.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -98,5 +106,86 @@ TEST(PcmSanitizer, TruncatedAndOversizedFilesStayInsideTheirData)
                 std::copy(value.begin(), value.end(), damaged.begin() + static_cast<long>(field));
                 useAll(writeTemp(folder, sample.name, damaged));
             }
+    }
+}
+
+// Silent 40-sector images whose cue sheets name track starts before the disc
+// (a track without its INDEX 01, as the sheet that read 350 KB below the
+// sector buffer), out of order, or past the data. Every track reads as the
+// silence the disc holds, and no track reaches outside its 40 sectors. A
+// sheet libcdio cannot read safely is never handed to it.
+TEST(PcmSanitizer, DiscImagesWithStartsOutsideTheDiscReadOnlyTheDisc)
+{
+    TempFolder folder;
+    const std::string dir = (folder.path() + "/").toStdString();
+    struct Sheet
+    {
+        const char* name;
+        const char* cue;
+        std::vector<long long> trackSectors;
+    };
+    const Sheet sheets[] = {
+        { "before", "CATALOG 0000000000000\nPERFORMER \"0:00:00\n  TRACK 02 AUDIO\n    TITLE \" INDEX 01 00:00:20\n",
+          { 40 } },
+        { "pregap", "FILE \"pregap.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+                    "  TRACK 02 AUDIO\n    INDEX 00 00:00:10\n",
+          { 0, 40 } },
+        { "unordered", "FILE \"unordered.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:30\n"
+                       "  TRACK 02 AUDIO\n    INDEX 01 00:00:10\n  TRACK 03 AUDIO\n    INDEX 01 00:00:35\n",
+          { 0, 5, 5 } },
+        { "beyond", "FILE \"beyond.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+                    "  TRACK 02 AUDIO\n    INDEX 01 10:00:00\n",
+          { 40, 0 } },
+    };
+    std::string list;
+    for (const auto& sheet : sheets)
+    {
+        writeCdBin(dir + sheet.name + ".bin", 40, 0);
+        std::ofstream(dir + sheet.name + ".cue") << sheet.cue;
+        list += dir + sheet.name + ".cue:";
+    }
+    // A table of contents whose track names no mode: libcdio would divide a
+    // byte offset by a sector size of 0. It is not listed, and opens as no disc.
+    const std::string modeless = dir + "modeless.toc";
+    std::ofstream(modeless) << "CD_ROM\nTRACK\nDATAFILE \"" << dir << "before.bin\" #9408 00:00:02\n";
+    ScopedEnvironment discs{ "TUMBRA_CD_IMAGES", list + modeless };
+    const auto names = CTUAudioCDRead::GetAvailableCDNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), std::wstring(modeless.begin(), modeless.end())), 0);
+    EXPECT_EQ(CTUAudioCDRead().OpenFile(std::wstring(modeless.begin(), modeless.end()).c_str()), 1);
+    const auto silent = ::testing::Each(0);
+    for (const auto& sheet : sheets)
+    {
+        SCOPED_TRACE(sheet.name);
+        const std::string name = dir + sheet.name + ".cue";
+        const std::wstring path(name.begin(), name.end());
+        CTUAudioCDRead tracks;
+        ASSERT_EQ(tracks.OpenFile(path.c_str()), 0);
+        ASSERT_EQ(tracks.GetNumTracks(), static_cast<int>(sheet.trackSectors.size()));
+        for (int track = 0; track < tracks.GetNumTracks(); ++track)
+        {
+            ASSERT_TRUE(tracks.SelectTrack(track));
+            const long long wanted = sheet.trackSectors[static_cast<std::size_t>(track)] * kSectorFrames;
+            // An empty selection reaches to the end of the disc.
+            EXPECT_EQ(tracks.GetNumSamples(), wanted > 0 ? wanted : 40 * kSectorFrames - tracks.GetAbsStartSample())
+                << "track " << track;
+            EXPECT_GE(tracks.GetAbsStartSample(), 0);
+            TestPlanes planes(4096);
+            while (tracks.ReadAudioData(planes.get(), 4096, 0) == 4096)
+            {
+                ASSERT_THAT(planes.left(), silent);
+                ASSERT_THAT(planes.right(), silent);
+            }
+        }
+
+        CAudioCDRead disc(false);
+        if (disc.OpenFile(path.c_str()) != 0)
+            continue;
+        EXPECT_LE(disc.GetNumSamples(), 40 * kSectorFrames);
+        TestPlanes planes(4096);
+        for (unsigned got = 1; got > 0;)
+        {
+            got = disc.ReadAudioData(planes.get(), 4096, 0);
+            ASSERT_THAT(std::vector<int>(planes.left().begin(), planes.left().begin() + got), silent);
+        }
     }
 }

@@ -3,6 +3,8 @@
 #include "foundation/GRVResource.h"
 #include "foundation/GRVXmlFile.h"
 
+#include <algorithm>
+
 namespace UpdateFeed
 {
 namespace
@@ -91,22 +93,27 @@ std::unique_ptr<juce::XmlElement> parseBody(const void* data, std::size_t size)
     return CGRVXmlFile::ParseBytes(data, size, kMaxFeedBytes);
 }
 
-std::unique_ptr<juce::XmlElement> fetch(const juce::String& product, const juce::String& extraHeaders)
+std::unique_ptr<juce::XmlElement> fetch(const juce::String& product, const juce::String& extraHeaders,
+                                        const platform::http::Limits& limits)
 {
     const auto url = requestUrl(product);
     if (url.isEmpty())
         return nullptr;
 
-    auto stream = openWebStream(url.toString(true), extraHeaders, isSecureFeed());
-    if (stream == nullptr)
-        return nullptr;
+    platform::http::Request request;
+    request.url = url.toString(true).toStdString();
+    for (const auto& line : juce::StringArray::fromLines(extraHeaders))
+        if (const auto name = line.upToFirstOccurrenceOf(":", false, false).trim(); name.isNotEmpty())
+            request.headers.emplace_back(name.toStdString(),
+                                         line.fromFirstOccurrenceOf(":", false, false).trim().toStdString());
+    request.maxRedirects = kMaxRedirects;
+    request.httpsOnly = isSecureFeed();
+    request.limits = limits;
+    request.limits.maxBodyBytes = std::min(limits.maxBodyBytes, kMaxFeedBytes);
 
-    juce::MemoryBlock body;
-    const auto read = stream->readIntoMemoryBlock(body, static_cast<ssize_t>(kMaxFeedBytes + 1));
-    stream.reset();
-    if (read > kMaxFeedBytes)
+    const auto response = platform::http::perform(request);
+    if (!response.ok())
         return nullptr;
-
-    return parseBody(body.getData(), body.getSize());
+    return parseBody(response.body.data(), response.body.size());
 }
 } // namespace UpdateFeed

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/http/HttpRequest.h"
+
 #include <juce_core/juce_core.h>
 
 #include <memory>
@@ -17,10 +19,11 @@ namespace UpdateFeed
 constexpr const char* kAddressVariable = "TUMBRA_UPDATE_FEED_ADDRESS";
 constexpr const char* kFeedPath = "/api/v1_0_0_0/products/version/index.ashx";
 
-// Feeds larger than this are not read: no real feed comes close.
-constexpr std::size_t kMaxFeedBytes = 8 * 1024 * 1024;
+// Feeds larger than this are not read: no real feed comes close. The same
+// limit as every answer of the product's services.
+constexpr std::size_t kMaxFeedBytes = platform::http::Limits{}.maxBodyBytes;
 
-// Redirects followed by openWebStream.
+// Redirects followed by openWebStream and fetch.
 constexpr int kMaxRedirects = 5;
 
 // The base address without a trailing "/"; empty when none is set or it is
@@ -46,9 +49,13 @@ juce::URL requestUrl(const juce::String& product);
 // refused or longer than kMaxFeedBytes.
 std::unique_ptr<juce::XmlElement> parseBody(const void* data, std::size_t size);
 
-// Fetches the feed (openWebStream, https only when the base address is
-// https, the framework's default time-out) and parses it. extraHeaders are request header lines, each ended
-// by CR LF. Null when there is no address, no connection, an over-long body
-// or text that is not XML; the status code is not looked at.
-std::unique_ptr<juce::XmlElement> fetch(const juce::String& product, const juce::String& extraHeaders);
+// Fetches the feed and parses it: redirects followed, https only when the
+// base address is https, and within the limits of every request to the
+// product's services (connection, whole request, answer size), so a server
+// that never answers or trickles cannot keep a program waiting. extraHeaders
+// are request header lines, each ended by CR LF. Null when there is no
+// address, no connection, no answer in time, an over-long body or text that
+// is not XML; the status code is not looked at.
+std::unique_ptr<juce::XmlElement> fetch(const juce::String& product, const juce::String& extraHeaders,
+                                        const platform::http::Limits& limits = {});
 } // namespace UpdateFeed

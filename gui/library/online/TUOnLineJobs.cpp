@@ -57,14 +57,19 @@ CTUOnLinePost::CTUOnLinePost(juce::XmlElement* document) : CTUOnLineJob("Post"),
 juce::ThreadPoolJob::JobStatus CTUOnLinePost::runJob()
 {
     std::unique_ptr<juce::XmlElement> answer;
-    const auto base = TUOnLineRequest::serviceAddress();
+    // The upload carries the credential: it goes to the secure address.
+    const auto base = TUOnLineRequest::secureServiceAddress();
     auto* account = Tumbra::TumbraOnlineAPI::getInstance()->getUser();
     const auto headers = TUOnLineRequest::requiredHeaders(true, account->getUsername(), account->getPassword());
     if (!headers)
     {
         answer = TUOnLineRequest::refusedCredentialAnswer();
     }
-    else if (base.isNotEmpty())
+    else if (base.isEmpty())
+    {
+        answer = TUOnLineRequest::unsentCredentialAnswer();
+    }
+    else
     {
         const auto body = TUOnLineRequest::postBody(*m_pDocument);
         answer = TUOnLineRequest::send(base + TUOnLineRequest::kPostPath, *headers, &body, true,
@@ -115,7 +120,7 @@ juce::XmlElement* CTUOnLineUserValidation::accountValidation(const juce::String&
         return TUOnLineRequest::refusedCredentialAnswer().release();
     const auto base = TUOnLineRequest::secureServiceAddress();
     if (base.isEmpty())
-        return nullptr;
+        return TUOnLineRequest::unsentCredentialAnswer().release();
     return TUOnLineRequest::send(base + TUOnLineRequest::kUserPath, *headers, nullptr, true, std::move(shouldAbort))
         .answer.release();
 }

@@ -3,8 +3,11 @@
 #include "app/core/TUUtilities.h"
 #include "foundation/GRVResource.h"
 #include "foundation/GRVXmlFile.h"
+#include "foundation/TestDoors.h"
 #include "gui/library/online/TUEncryption.h"
 #include "platform/http/HttpRequest.h"
+
+#include <algorithm>
 
 namespace TUOnLineRequest
 {
@@ -52,6 +55,17 @@ juce::String serviceAddress()
 juce::String secureServiceAddress()
 {
     return baseOf(configured(kSecureAddressVariable, "SecureAddress"), true);
+}
+
+juce::String secureServiceAddressProblem()
+{
+    if (secureServiceAddress().isNotEmpty())
+        return {};
+    const auto configuredAddress = configured(kSecureAddressVariable, "SecureAddress");
+    if (configuredAddress.isEmpty())
+        return "The online service has no secure address: the account's credential is not sent.";
+    return "The online service's secure address \"" + configuredAddress
+           + "\" is not an https address: the account's credential is not sent over it.";
 }
 
 juce::String percentEncode(const juce::String& text)
@@ -125,7 +139,7 @@ std::optional<Headers> requiredHeaders(bool withCredential, const juce::String& 
         // close its quotes or end the header line is never sent.
         if (!CTUEncryption::IsSendableUsername(username))
             return std::nullopt;
-        headers.emplace_back("X-WSSE", utf8(CTUEncryption::CreateWSSEToken(username, passwordHash)));
+        headers.emplace_back(kCredentialHeader, utf8(CTUEncryption::CreateWSSEToken(username, passwordHash)));
     }
     return headers;
 }
@@ -149,8 +163,12 @@ Outcome send(const juce::String& url, const Headers& headers, const juce::String
         request.method = platform::http::Method::post;
         request.body = utf8(*formBody);
     }
-    request.stayOnOrigin = stayOnOrigin;
-    request.extraCaFile = utf8(juce::SystemStats::getEnvironmentVariable(kCaFileVariable, {}));
+    const bool carriesCredential = std::any_of(headers.begin(), headers.end(),
+                                               [](const auto& header) { return header.first == kCredentialHeader; });
+    request.stayOnOrigin = stayOnOrigin || carriesCredential;
+    request.httpsOnly = carriesCredential;
+    // A test door: the programs users run trust the system's authorities only.
+    request.extraCaFile = utf8(TestDoors::variable(kCaFileVariable));
     request.shouldAbort = std::move(shouldAbort);
 
     auto response = platform::http::perform(request);
@@ -168,6 +186,17 @@ std::unique_ptr<juce::XmlElement> refusedCredentialAnswer()
     auto answer = std::make_unique<juce::XmlElement>("tumbra_api");
     auto* auth = answer->createNewChildElement("auth");
     auth->setAttribute("status", 401);
+    return answer;
+}
+
+std::unique_ptr<juce::XmlElement> unsentCredentialAnswer()
+{
+    const auto problem = secureServiceAddressProblem();
+    juce::Logger::writeToLog(problem);
+    auto answer = std::make_unique<juce::XmlElement>("tumbra_api");
+    auto* auth = answer->createNewChildElement("auth");
+    auth->setAttribute("status", 403);
+    auth->setAttribute("message", problem);
     return answer;
 }
 } // namespace TUOnLineRequest

@@ -18,7 +18,7 @@ namespace TUOnLineRequest
 {
 // Environment variables that override the bundle's "OnlineService.xml"
 // ("Address" and "SecureAddress"), and one that adds a CA certificate file
-// to trust (for a test service).
+// to trust (for a test service; a test door, see foundation/TestDoors.h).
 inline constexpr const char* kAddressVariable = "TUMBRA_ONLINE_ADDRESS";
 inline constexpr const char* kSecureAddressVariable = "TUMBRA_ONLINE_SECURE_ADDRESS";
 inline constexpr const char* kCaFileVariable = "TUMBRA_ONLINE_CA_FILE";
@@ -31,8 +31,12 @@ inline constexpr const char* kUserPath = "/api/v1_0_0_0/user/index.aspx";
 // The service's base address ("http://host[:port]" or https, no trailing
 // slash); empty when none is set or it is no http(s) address.
 juce::String serviceAddress();
-// The base of the user validation, which must be https; empty otherwise.
+// The base of the requests that carry the account's credential (the upload
+// and the user validation), which must be https; empty otherwise.
 juce::String secureServiceAddress();
+// Why secureServiceAddress is empty, in words for the log and the answer;
+// empty when it is not.
+juce::String secureServiceAddressProblem();
 
 // Letters, digits and - _ . ~ ( ) stay; every other UTF-8 byte becomes %XX.
 juce::String percentEncode(const juce::String& text);
@@ -49,6 +53,9 @@ Parameters searchParameters(const juce::String& words, const juce::String& scope
 
 // The upload's form body: the field "p" holding the whole request document.
 juce::String postBody(const juce::XmlElement& document);
+
+// The header that carries the account's credential.
+inline constexpr const char* kCredentialHeader = "X-WSSE";
 
 using Headers = std::vector<std::pair<std::string, std::string>>;
 // User-Agent, and with a credential the X-WSSE token made from it. Nothing
@@ -67,11 +74,19 @@ struct Outcome
 };
 
 // Sends a GET (no body) or a POST (with the form body) and reads the answer
-// whole. A signed request stays on its origin.
+// whole. A signed request stays on its origin. A request that carries the
+// credential goes only over https, with the server's certificate and name
+// checked, on its first address and every redirect: to a plain-http
+// address it is not sent at all.
 Outcome send(const juce::String& url, const Headers& headers, const juce::String* formBody, bool stayOnOrigin,
              std::function<bool()> shouldAbort);
 
 // An answer made here for a request refused before sending: its "auth"
 // element says 401, as the service would for a credential it cannot use.
 std::unique_ptr<juce::XmlElement> refusedCredentialAnswer();
+// An answer made here for a signed request that was not sent because the
+// service's secure address is unusable: its "auth" element says 403 (the
+// connection problem) with the reason as its message, and the reason is
+// written to the log.
+std::unique_ptr<juce::XmlElement> unsentCredentialAnswer();
 } // namespace TUOnLineRequest

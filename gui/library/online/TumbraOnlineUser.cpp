@@ -31,9 +31,11 @@ OnlineCredentialStore::Credential OnlineCredentialStore::load()
     if (settings != nullptr && settings->hasAttribute(kOldPassword))
     {
         credential.passwordHash = settings->getStringAttribute(kOldPassword);
+        // Once the keyring holds it, the hash leaves the settings files on
+        // disk too, the older generation's included.
         if (m_secrets.persistent() && m_secrets.store(credential.username.toStdString(),
                                                       credential.passwordHash.toStdString()))
-            settings->removeAttribute(kOldPassword);
+            preferences->ForgetAttribute(kSection, kParameter, kOldPassword);
         return credential;
     }
     if (const auto hash = m_secrets.lookup(credential.username.toStdString()))

@@ -7,6 +7,7 @@
 #include "effects/manager/TUEffectManager.h"
 #include "foundation/GRVResource.h"
 #include "platform/Bundle.h"
+#include "tests/effects/manager/ManagerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -62,48 +63,77 @@ bool hasNaN(float* const* planes, int count)
     return false;
 }
 
+// The engine's callback in miniature: every stage in its order, block after
+// block, until finish.
+struct AudioThread
+{
+    explicit AudioThread(CTUEffectManager& manager)
+        : thread([this, &manager] {
+              Block block;
+              for (int n = 0; !stop.load(); ++n)
+              {
+                  block.fill(n);
+                  for (const int stage : kStageOrder)
+                  {
+                      if (stage == 0)
+                      {
+                          manager.Process(0, block.chainIn, block.chainOut, kFrames);
+                          if (hasNaN(block.chainOut, 2))
+                              sawNaN = true;
+                      }
+                      else
+                      {
+                          manager.Process(stage, block.planes, block.planes, kFrames);
+                      }
+                  }
+                  blocks.fetch_add(1);
+              }
+          })
+    {
+    }
+    ~AudioThread() { finish(); }
+    void finish()
+    {
+        stop = true;
+        if (thread.joinable())
+            thread.join();
+    }
+
+    std::atomic<bool> stop { false };
+    std::atomic<bool> sawNaN { false };
+    std::atomic<int> blocks { 0 };
+    std::thread thread;
+};
+
 float descriptorField(AudioEffectX* module, int index, int field)
 {
     float value = 0.0f;
     module->vendorSpecific(ModuleCommands::kOpGetParameterDescription, index, &value, static_cast<float>(field));
     return value;
 }
+
+// The manager of the bundle, running at 44,100 Hz in blocks of kFrames.
+class EffectManagerThreads : public ManagerFixture
+{
+protected:
+    void SetUp() override
+    {
+        ManagerFixture::SetUp();
+        manager->SetSampleRate(44100.0);
+        manager->SetBlockSize(kFrames);
+        manager->Resume();
+    }
+    void TearDown() override
+    {
+        manager->Suspend();
+        ManagerFixture::TearDown();
+    }
+};
 } // namespace
 
-TEST(EffectManagerThreads, StagesRunWhileTheMessageThreadEditsTheChain)
+TEST_F(EffectManagerThreads, StagesRunWhileTheMessageThreadEditsTheChain)
 {
-    platform::Bundle::setMainBundleFolder(juce::File(TUMBRA_APP_BUNDLE_DIR));
-    CGRVResource::CreateInstance();
-    CTUEffectManager* manager = CGRVSingleton<CTUEffectManager>::CreateInstance();
-    ASSERT_TRUE(manager->initialize());
-    manager->SetSampleRate(44100.0);
-    manager->SetBlockSize(kFrames);
-    manager->Resume();
-
-    std::atomic<bool> stop { false };
-    std::atomic<bool> sawNaN { false };
-    std::atomic<int> blocks { 0 };
-    std::thread audio([&] {
-        Block block;
-        for (int n = 0; !stop.load(); ++n)
-        {
-            block.fill(n);
-            for (const int stage : kStageOrder)
-            {
-                if (stage == 0)
-                {
-                    manager->Process(0, block.chainIn, block.chainOut, kFrames);
-                    if (hasNaN(block.chainOut, 2))
-                        sawNaN = true;
-                }
-                else
-                {
-                    manager->Process(stage, block.planes, block.planes, kFrames);
-                }
-            }
-            blocks.fetch_add(1);
-        }
-    });
+    AudioThread audio(*manager);
 
     std::mt19937 random(17);
     const auto pick = [&random](int highest) { return std::uniform_int_distribution<int>(0, highest)(random); };
@@ -171,14 +201,39 @@ TEST(EffectManagerThreads, StagesRunWhileTheMessageThreadEditsTheChain)
         ++edits;
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    stop = true;
-    audio.join();
+    audio.finish();
 
-    EXPECT_FALSE(sawNaN.load());
-    EXPECT_GT(blocks.load(), 100);
+    EXPECT_FALSE(audio.sawNaN.load());
+    EXPECT_GT(audio.blocks.load(), 100);
     EXPECT_GT(edits, 1000);
-    manager->Suspend();
-    CGRVSingleton<CTUEffectManager>::DestroyInstance();
-    CGRVResource::DestroyInstance();
-    platform::Bundle::setMainBundleFolder({});
+}
+
+// The header's level meters and the input mixer's read their peaks on the
+// message thread while the callback writes them: every reading is a whole
+// word, finite and never negative.
+TEST_F(EffectManagerThreads, MetersAreReadWhileTheStagesRun)
+{
+    constexpr int kInputMixer = 7;
+    constexpr int kFinalMixer = 8;
+    AudioThread audio(*manager);
+    int readings = 0;
+    bool heard = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        for (const int group : { kInputMixer, kFinalMixer })
+            for (int index = 0; index < 12; ++index)
+            {
+                const double level = manager->GetDspValue(group, index, -1);
+                ASSERT_TRUE(std::isfinite(level) && level >= 0.0) << group << " " << index << " " << level;
+                heard = heard || level > 0.0;
+                ++readings;
+            }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    audio.finish();
+
+    EXPECT_TRUE(heard) << "the meters never showed the guitar";
+    EXPECT_GT(readings, 1000);
+    EXPECT_GT(audio.blocks.load(), 100);
 }

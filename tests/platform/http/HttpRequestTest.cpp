@@ -72,6 +72,7 @@ TEST(HttpRequest, RedirectsAreLimitedAndASignedRequestKeepsToItsOrigin)
         std::string path;
         bool stayOnOrigin;
         Outcome outcome;
+        bool httpsOnly = false;
     };
     const Case cases[] = {
         {"/r1", false, Outcome::answered},        // five redirects
@@ -80,15 +81,18 @@ TEST(HttpRequest, RedirectsAreLimitedAndASignedRequestKeepsToItsOrigin)
         {"/away", false, Outcome::answered},
         {"/away", true, Outcome::redirectRefused},
         {"/ftp", false, Outcome::redirectRefused},
+        {"/away", true, Outcome::insecure, true}, // never sent in the clear
     };
     for (const auto& c : cases)
     {
         Request request;
         request.url = server.url(c.path);
         request.stayOnOrigin = c.stayOnOrigin;
+        request.httpsOnly = c.httpsOnly;
         EXPECT_EQ(platform::http::perform(request).outcome, c.outcome) << c.path << " " << c.stayOnOrigin;
     }
     EXPECT_EQ(elsewhere.requests().size(), 1u);
+    EXPECT_EQ(server.requests().size(), 20u); // none from the https-only request
 }
 
 TEST(HttpRequest, FailuresAreToldApart)
@@ -101,7 +105,7 @@ TEST(HttpRequest, FailuresAreToldApart)
     const auto run = [&](const std::string& url, auto&& adjust) {
         Request request;
         request.url = url;
-        request.maxBodyBytes = 1000;
+        request.limits.maxBodyBytes = 1000;
         adjust(request);
         return platform::http::perform(request);
     };
@@ -120,7 +124,7 @@ TEST(HttpRequest, FailuresAreToldApart)
     EXPECT_EQ(run("not an address", same).outcome, Outcome::failed);
 
     auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(run(server.url("/held"), [](Request& r) { r.totalTimeoutMs = 300; }).outcome, Outcome::timedOut);
+    EXPECT_EQ(run(server.url("/held"), [](Request& r) { r.limits.totalTimeoutMs = 300; }).outcome, Outcome::timedOut);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
 
     started = std::chrono::steady_clock::now();

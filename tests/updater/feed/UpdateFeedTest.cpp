@@ -90,6 +90,29 @@ TEST_F(UpdateFeedTest, AnswersThatAreNotWholeXmlGiveNothing)
     EXPECT_LT(juce::Time::getMillisecondCounter() - start, 1000u);
 }
 
+// A server that takes the connection and then never answers, or answers a
+// few bytes a second, ends the fetch at the whole-request limit.
+TEST_F(UpdateFeedTest, AServerThatNeverAnswersOrTricklesEndsAtTheRequestLimit)
+{
+    const std::string feed = tumbra::test::feedText({ {} });
+    const LocalHttpServer::Response answers[] = {
+        { 200, "application/rss+xml", feed, 0, -1, {}, 600000 },
+        { 200, "application/rss+xml", feed, 20, -1 },
+    };
+    platform::http::Limits limits;
+    limits.totalTimeoutMs = 500;
+    for (const auto& answer : answers)
+    {
+        LocalHttpServer server;
+        server.route(UpdateFeed::kFeedPath, answer);
+        ScopedEnvironment address(UpdateFeed::kAddressVariable, server.url(""));
+        const auto start = juce::Time::getMillisecondCounter();
+        EXPECT_EQ(UpdateFeed::fetch("Tumbra", {}, limits), nullptr);
+        EXPECT_LT(juce::Time::getMillisecondCounter() - start, 3000u) << answer.bytesPerSecond;
+        EXPECT_EQ(server.requests().size(), 1u);
+    }
+}
+
 TEST_F(UpdateFeedTest, BodyInUtf16WithByteOrderMarkIsRead)
 {
     const auto text = juce::String::fromUTF8("<rss><channel><item><title>Tumbra \xc3\xa9</title></item></channel></rss>");

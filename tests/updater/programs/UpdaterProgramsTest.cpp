@@ -247,6 +247,16 @@ TEST_F(CheckerTest, WithoutAServerItEndsWithinASecondAndStartsNothing)
     EXPECT_TRUE(launched().isEmpty());
 }
 
+// A server that takes the connection and never answers holds the checker
+// no longer than the whole-request limit of every request to the services.
+TEST_F(CheckerTest, AServerThatNeverAnswersHoldsItNoLongerThanTheRequestLimit)
+{
+    m_server.route(kFeedPath, { 200, "application/rss+xml", tumbra::test::feedText({}), 0, -1, {}, 600000 });
+    EXPECT_TRUE(runChecker({ "Tumbra", "silent" }, 75000));
+    EXPECT_EQ(m_server.requests().size(), 1u);
+    EXPECT_TRUE(launched().isEmpty());
+}
+
 // The real updater window, driven through its test hook.
 class WindowTest : public UpdaterProgramTest
 {

@@ -1,4 +1,6 @@
 #include "gui/library/online/TUEncryption.h"
+#include "gui/library/online/TUOnLineJobs.h"
+#include "gui/library/online/TUTumbraNetAPIParser.h"
 #include "tests/gui/library/online/OnlineTestSupport.h"
 
 namespace
@@ -143,18 +145,30 @@ TEST_F(OnlineLoginTest, StoredCredentialLogsInAtStartWithoutAsking)
     EXPECT_TRUE(service.log().empty());
 }
 
+// The hash leaves the files on disk as soon as the keyring holds it: this
+// generation's and the older one's it was copied from, without a save.
 TEST_F(OnlineLoginTest, OldPasswordAttributeMovesIntoAKeyringAndWaitsWithoutOne)
 {
+    const auto olderFile = preferencesFile().getSiblingFile(Preferences::kOldFileName);
+    for (const auto& holder : { preferencesFile(), olderFile })
     {
-        auto& user = start(std::make_unique<KeyringLikeStore>(), preferencesWithOldPassword(kHash));
+        SCOPED_TRACE(holder.getFileName());
+        writeFile(holder, preferencesWithOldPassword(kHash));
+        auto& user = start(std::make_unique<KeyringLikeStore>());
         EXPECT_TRUE(user.isValid());
         EXPECT_EQ(user.getPassword(), kHash);
         EXPECT_FALSE(userInfo()->getChildByName("Settings")->hasAttribute("Password"));
         EXPECT_EQ(secrets().lookup("alice"), std::optional<std::string>(kHash.toStdString()));
-        Preferences::sm_pInstance->Save();
-        EXPECT_FALSE(preferencesFile().loadFileAsString().contains("Password"));
+        for (const auto& file : { preferencesFile(), olderFile })
+            if (file.existsAsFile())
+            {
+                EXPECT_FALSE(file.loadFileAsString().contains("Password")) << file.getFileName();
+                EXPECT_TRUE(file.loadFileAsString().contains("UserName=\"alice\"")) << file.getFileName();
+            }
         Tumbra::TumbraOnlineAPI::deleteInstance();
         Preferences::DestroyInstance();
+        preferencesFile().deleteFile();
+        olderFile.deleteFile();
     }
     {
         // Only in memory for the run: the hash stays where it already was.
@@ -204,6 +218,33 @@ TEST_F(OnlineLoginTest, UploadIsSignedAndCarriesTheApiDocumentOfTheItems)
     EXPECT_EQ(log[1].request.headers[2].first, "X-WSSE");
     EXPECT_THAT(log[1].request.body, testing::StartsWith("p=%3C%3Fxml"));
     EXPECT_EQ(service.checkToken(log[1].request.header("X-WSSE")), std::optional<std::string>("alice"));
+    // The signed upload went over verified TLS, as the login did.
+    for (const auto& logged : log)
+        EXPECT_TRUE(logged.secure);
+}
+
+// A secure address that names plain http is refused before anything is
+// sent: the upload and the login answer 403 and say why.
+TEST_F(OnlineLoginTest, SignedRequestsToAPlainHttpAddressAreRefusedUnsent)
+{
+    auto& user = start(platform::secret::makeMemoryStore());
+    ASSERT_EQ(user.update("alice", "secret"), 202);
+    const auto sent = service.log().size();
+
+    RecordingListener listener;
+    CTUOnLine client(0);
+    client.AddListener(&listener);
+    ScopedEnvironment plain(TUOnLineRequest::kSecureAddressVariable, service.address());
+    client.Post({});
+    ASSERT_EQ(listener.waitFor(1).size(), 1u);
+    EXPECT_EQ(listener.events()[0].status, 403);
+    const std::unique_ptr<juce::XmlElement> answer(
+        CTUOnLineUserValidation::accountValidation("alice", CTUEncryption::HashPassword("secret")));
+    CTUTumbraNetAPIParser parser(answer.get());
+    EXPECT_EQ(parser.authStatus(), 403);
+    EXPECT_THAT(parser.authMessage().toStdString(), testing::HasSubstr("is not an https address"));
+    EXPECT_EQ(service.log().size(), sent);
+    EXPECT_TRUE(service.uploads().empty());
 }
 
 TEST_F(OnlineLoginTest, UploadFailuresReachTheListenerAsStatuses)
@@ -219,7 +260,8 @@ TEST_F(OnlineLoginTest, UploadFailuresReachTheListenerAsStatuses)
     ASSERT_EQ(listener.waitFor(1).size(), 1u); // the address is read when the job runs
     {
         // Nobody listening at all: reported as the connection problem.
-        ScopedEnvironment refused(TUOnLineRequest::kAddressVariable, ExchangeService::refusedAddress());
+        ScopedEnvironment refused(TUOnLineRequest::kSecureAddressVariable,
+                                  "https://127.0.0.1:" + std::to_string(LocalHttpServer::unusedPort()));
         client.Post({});
         listener.waitFor(2);
     }
