@@ -1,5 +1,7 @@
 #include "foundation/GRVXmlFile.h"
 
+#include "platform/FileSystem.h"
+
 #include <expat.h>
 
 #include <fcntl.h>
@@ -255,27 +257,6 @@ juce::String errnoText()
     return juce::String::fromUTF8(std::strerror(errno));
 }
 
-bool writeAll(int descriptor, const char* data, std::size_t size)
-{
-    while (size > 0)
-    {
-        const auto written = ::write(descriptor, data, size);
-        if (written < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (written == 0)
-        {
-            errno = ENOSPC;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
 } // namespace
 
 juce::MemoryBlock CGRVXmlFile::WithCrLfLineEnds(const void* data, std::size_t size)
@@ -408,7 +389,7 @@ bool CGRVXmlFile::WriteBytes(const void* data, std::size_t size, const juce::Fil
         return done;
     };
     bool ok = step(::fchmod(descriptor, mode) == 0);
-    ok = ok && step(writeAll(descriptor, static_cast<const char*>(data), size));
+    ok = ok && step(platform::writeWhole(descriptor, data, size));
     ok = ok && step(::fsync(descriptor) == 0);
     ok = step(::close(descriptor) == 0) && ok;
     ok = ok && step(std::rename(pattern.c_str(), file.getFullPathName().toRawUTF8()) == 0);

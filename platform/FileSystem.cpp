@@ -82,8 +82,11 @@ bool failWith(juce::String* error, int errorNumber)
     return false;
 }
 
-bool writeAll(int fd, const char* data, std::size_t size)
+} // namespace
+
+bool writeWhole(int fd, const void* bytes, std::size_t size)
 {
+    auto* data = static_cast<const char*>(bytes);
     while (size > 0)
     {
         const ssize_t written = ::write(fd, data, size);
@@ -100,7 +103,6 @@ bool writeAll(int fd, const char* data, std::size_t size)
     }
     return true;
 }
-} // namespace
 
 bool copyFileWhole(const juce::File& source, const juce::File& target, juce::String* error)
 {
@@ -136,7 +138,7 @@ bool copyFileWhole(const juce::File& source, const juce::File& target, juce::Str
             note();
         if (got <= 0)
             break;
-        if (!writeAll(out, buffer.data(), static_cast<std::size_t>(got)))
+        if (!writeWhole(out, buffer.data(), static_cast<std::size_t>(got)))
             note();
         copied += got;
     }

@@ -20,6 +20,11 @@ double freeBytes(const char* path);
 // such a name never hangs on it.
 int openRegularFile(const char* path, bool forWriting);
 
+// Writes every byte to the open descriptor, going on after short writes and
+// interruptions; false with errno set (ENOSPC for a write that took nothing)
+// when the system refused the rest.
+bool writeWhole(int fd, const void* data, std::size_t size);
+
 // Copies a regular file to target through "<target>.tmp-XXXXXX" beside it,
 // renamed over the target only once every byte was written, flushed to the
 // disk and the file closed without error. False, with the system's reason in
