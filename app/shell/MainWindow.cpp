@@ -12,7 +12,7 @@
 #include "gui/toolkit/TUKeyEventHandler.h"
 
 CTUMainWindow::CTUMainWindow()
-    : juce::DocumentWindow("TUMainWindow", juce::Colours::lightgrey, 0, true)
+    : juce::DocumentWindow("TUMainWindow", juce::Colours::lightgrey, 0, false)
 {
     setComponentID("TUMainWindow");
     auto* pane = new Tumbra::CTUMainPane();
@@ -42,6 +42,11 @@ CTUMainWindow::CTUMainWindow()
     if (auto* gui = GuiManager::sm_pInstance)
         gui->SetTitleBarHeight(kTitleBarHeight);
     setResizable(true, true);
+    // On the desktop only now that the title bar and the resizing are chosen:
+    // changing either on a window that is there makes it again and brings it
+    // to the front, which maps it while it is still hidden, before the
+    // application has placed it.
+    addToDesktop();
     const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
     const auto userArea = display != nullptr ? display->userArea : juce::Rectangle<int>(0, 0, 1280, 1024);
     setResizeLimits(kMinPaneWidth, kMinPaneHeight, userArea.getWidth(), userArea.getHeight());

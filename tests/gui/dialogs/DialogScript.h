@@ -2,6 +2,7 @@
 
 #include "gui/dialogs/LoginDialog.h"
 #include "gui/dialogs/TUModalNativeWindow.h"
+#include "tests/support/MapState.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -99,23 +100,26 @@ inline juce::AlertWindow* alertBox()
     return dynamic_cast<juce::AlertWindow*>(topModal());
 }
 
-// The login dialog of the modal window on top, once it has been shown a
-// moment (so the window manager has mapped it).
+// Whether the window is there and the X server shows it: a window that is
+// modal but unmapped is not what the user sees.
+inline bool onScreen(const juce::Component* window)
+{
+    return window != nullptr && tumbra::test::mapStateOf(*window) == tumbra::test::MapState::viewable;
+}
+
+// The modal alert box on top, once it is on the screen.
+inline juce::AlertWindow* shownAlert()
+{
+    auto* box = alertBox();
+    return onScreen(box) ? box : nullptr;
+}
+
+// The login dialog of the modal window on top, once that window is on the
+// screen.
 inline LoginDialog* shownDialog()
 {
-    static juce::Component::SafePointer<juce::Component> seen;
-    static juce::uint32 since = 0;
     auto* window = modalWindow();
-    if (window == nullptr)
-        return nullptr;
-    if (seen.getComponent() != window)
-    {
-        seen = window;
-        since = juce::Time::getMillisecondCounter();
-    }
-    if (juce::Time::getMillisecondCounter() - since < 300)
-        return nullptr;
-    return dynamic_cast<LoginDialog*>(window->getContentComponent());
+    return onScreen(window) ? dynamic_cast<LoginDialog*>(window->getContentComponent()) : nullptr;
 }
 
 // The shown dialog once the window manager has activated its window and a

@@ -185,13 +185,13 @@ TEST_F(LoginDialogTest, AWrongPasswordAndAnUnreachableServiceWarnAndTheDialogSta
                   typeInto(dialog, "EditorPassword", "wrong");
                   press(dialog, juce::KeyPress(juce::KeyPress::returnKey));
               })
-        .when(alertBox, dismissAlert)
+        .when(shownAlert, dismissAlert)
         .then([&] {
             stayedAfterWrongPassword = shownDialog() != nullptr;
             program.stop();
             child<juce::Button>(*shownDialog(), "ButtonLogin")->triggerClick();
         })
-        .when(alertBox, dismissAlert)
+        .when(shownAlert, dismissAlert)
         .then([&] {
             stayedAfterConnectionProblem = shownDialog() != nullptr;
             child<juce::Button>(*shownDialog(), "ButtonCancel")->triggerClick();

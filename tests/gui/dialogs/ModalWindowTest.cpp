@@ -24,7 +24,7 @@ TEST_F(ModalWindowTest, EscapeCommandWAndTheCloseButtonEndIt_OtherKeysLeaveItUp)
         juce::Rectangle<int> bounds;
         Script script;
         script
-            .when([] { return modalWindow() != nullptr; },
+            .when([] { return onScreen(modalWindow()); },
                   [&] {
                       auto* window = modalWindow();
                       wasModal = true;
@@ -34,7 +34,7 @@ TEST_F(ModalWindowTest, EscapeCommandWAndTheCloseButtonEndIt_OtherKeysLeaveItUp)
                   })
             .then([&] {
                 auto* window = modalWindow();
-                ASSERT_NE(window, nullptr) << "a plain key leaves the window up";
+                ASSERT_TRUE(onScreen(window)) << "a plain key leaves the window up";
                 if (end == "escape")
                     press(*window, juce::KeyPress(juce::KeyPress::escapeKey));
                 else if (end == "close button")
@@ -77,13 +77,8 @@ TEST_F(ModalWindowTest, TheHighlightShowsOnlyWithFocusInTheColourSetLast)
     const auto highlight = [&] { return first.findColour(juce::TextEditor::highlightColourId); };
 
     first.setColour(juce::TextEditor::highlightColourId, juce::Colours::red);
-    // Focus needs the window manager to have activated the window.
-    for (int waited = 0; !first.hasKeyboardFocus(false) && waited < 5000; waited += 50)
-    {
-        first.grabKeyboardFocus();
-        pump(50);
-    }
-    ASSERT_TRUE(first.hasKeyboardFocus(false));
+    first.grabKeyboardFocus();
+    ASSERT_TRUE(tumbra::test::pumpUntil([&] { return first.hasKeyboardFocus(false); }));
     EXPECT_EQ(highlight(), juce::Colours::red);
 
     second.grabKeyboardFocus();

@@ -285,8 +285,7 @@ TEST_F(ControlsTest, AFocusedKnobThatIsDisabledDrawsNoFocusMarksAtHalfOpacity)
     knob.setRange(0.0, 1.0, 0.01);
     toolkittest::OnDesktop desktop(knob);
     knob.grabKeyboardFocus();
-    pump(100);
-    ASSERT_TRUE(knob.hasKeyboardFocus(true));
+    ASSERT_TRUE(tumbra::test::pumpUntil([&] { return knob.hasKeyboardFocus(true); }));
 
     const auto paintKnob = [&] { return render(20, 20, [&](juce::Graphics& g) { knob.paint(g); }); };
     const auto focused = paintKnob();

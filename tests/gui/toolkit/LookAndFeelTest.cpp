@@ -185,8 +185,7 @@ TEST_F(LookAndFeelTest, TextEditorOutlines)
     EXPECT_TRUE(isBevel(outline())) << "unfocused";
 
     editor.grabKeyboardFocus();
-    pump(100);
-    ASSERT_TRUE(editor.hasKeyboardFocus(true));
+    ASSERT_TRUE(tumbra::test::pumpUntil([&] { return editor.hasKeyboardFocus(true); }));
     const auto ring = outline();
     EXPECT_FALSE(isBevel(ring));
     EXPECT_GT(ring.getPixelAt(1, 12).getRed(), 200) << "the orange focus ring";

@@ -5,6 +5,8 @@
 #include "gui/toolkit/FontManager.h"
 #include "gui/toolkit/TULookAndFeel.h"
 #include "platform/Bundle.h"
+#include "tests/support/GuiWait.h"
+#include "tests/support/MapState.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +98,9 @@ protected:
 };
 
 // A window on the display holding the component, so that it can take the
-// keyboard focus; the window itself holds the focus at first.
+// keyboard focus; the window itself holds the focus at first. Returns once
+// the window is on the screen and the window manager has given it the focus
+// (a user of the fixture links tumbra_test_mapstate).
 class OnDesktop
 {
 public:
@@ -108,7 +112,8 @@ public:
         window.addToDesktop(juce::ComponentPeer::windowAppearsOnTaskbar);
         window.setVisible(true);
         window.toFront(true);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(300);
+        EXPECT_TRUE(tumbra::test::isOnScreen(window));
+        EXPECT_TRUE(tumbra::test::pumpUntilFocused(window)) << "the window manager gives the window the focus";
         window.grabKeyboardFocus();
     }
     ~OnDesktop() { window.removeFromDesktop(); }

@@ -194,8 +194,10 @@ TEST_F(ToolkitTest, AHoveredButtonInTheActiveMainWindowShowsItsHintWindow)
         hinted.SetHint("Play the song");
         hinted.setBounds(40, 40, 80, 24);
         toolkittest::HoverScene scene(hinted, { 100, 100 });
+        ASSERT_TRUE(tumbra::test::isOnScreen(scene.window));
         ASSERT_TRUE(scene.hover());
         EXPECT_TRUE(scene.tooltip->isOnDesktop());
+        EXPECT_TRUE(tumbra::test::isOnScreen(*scene.tooltip)) << "the hint window the user sees";
         EXPECT_EQ(scene.tooltip->getText(), "Play the song");
         EXPECT_EQ(scene.tooltip->getPosition(), hinted.getScreenBounds().getBottomRight());
     }

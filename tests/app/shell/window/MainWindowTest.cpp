@@ -5,9 +5,14 @@
 #include "gui/toolkit/TUKnob.h"
 #include "gui/toolkit/TUTextButton.h"
 #include "tests/app/shell/window/WindowFixture.h"
+#include "tests/support/GuiWait.h"
+#include "tests/support/MapState.h"
 
 using namespace shelltest;
 using Tumbra::HeaderView;
+using tumbra::test::isOffScreen;
+using tumbra::test::isOnScreen;
+using tumbra::test::pumpUntil;
 
 TEST(PanLink, TheGuitarSitsWhereTheIsolationFindsTheSongsGuitar)
 {
@@ -89,6 +94,7 @@ TEST_F(MainWindowTest, AFirstStartGetsTheDefaultStateTheFloorsAndTheLayout)
 {
     ASSERT_TRUE(initialized);
     CTUMainWindow window;
+    EXPECT_TRUE(isOffScreen(window)) << "the application shows the window once it has placed it";
     EXPECT_EQ(preferences->GetStringAttribute("Window", "Settings", "PosAndSize", {}), "DefaultBoundsMac");
     EXPECT_EQ(window.getPosition(), juce::Point<int>(0, 100));
     const int bar = window.getMenuBarHeightInUse();
@@ -106,9 +112,16 @@ TEST_F(MainWindowTest, AFirstStartGetsTheDefaultStateTheFloorsAndTheLayout)
 
     // The smallest the window goes: the pane at 970 x 680 with a 200 px player,
     // also once the window manager has told the frame it put around it.
-    for (int i = 0; i < 100 && !(window.getPeer() != nullptr && window.getPeer()->getFrameSizeIfPresent()); ++i)
-        pump(20);
-    pump(100);
+    window.setVisible(true);
+    ASSERT_TRUE(isOnScreen(window));
+    gui->initialize(); // its slow tick has the window follow a frame that came after the last move
+    const auto* limits = window.getConstrainer();
+    ASSERT_TRUE(pumpUntil([&] {
+        auto* peer = window.getPeer();
+        const auto frame = peer != nullptr ? peer->getFrameSizeIfPresent() : juce::ComponentPeer::OptionalBorderSize();
+        return frame && limits->getMinimumWidth() == CTUMainWindow::kMinPaneWidth + frame->getLeftAndRight()
+               && limits->getMinimumHeight() == CTUMainWindow::kMinPaneHeight + bar + frame->getTopAndBottom();
+    })) << "the window manager tells the frame, and the floors take it in";
     window.setBoundsConstrained(window.getBounds().withSize(600, 400));
     EXPECT_EQ(pane.getBounds(), juce::Rectangle<int>(0, bar, 970, 680));
     EXPECT_EQ(pane.player().getBounds(), juce::Rectangle<int>(0, 480, 970, 200));
@@ -177,7 +190,11 @@ TEST_F(MainWindowTest, UploadAnswersAlertExceptUnknownStatuses)
     for (const auto& c : cases)
     {
         pane.OnTUUploadFinished(c.status);
-        pump(100);
+        // The pane opens its box from a posted message: once a message posted
+        // after it has arrived, the box is up if it is ever to be.
+        bool delivered = false;
+        juce::MessageManager::callAsync([&delivered] { delivered = true; });
+        ASSERT_TRUE(pumpUntil([&delivered] { return delivered; }));
         auto* alert = dynamic_cast<juce::AlertWindow*>(juce::Component::getCurrentlyModalComponent());
         if (c.titleKey == nullptr)
         {
@@ -185,9 +202,11 @@ TEST_F(MainWindowTest, UploadAnswersAlertExceptUnknownStatuses)
             continue;
         }
         ASSERT_NE(alert, nullptr) << c.status;
+        EXPECT_TRUE(isOnScreen(*alert)) << c.status;
         EXPECT_EQ(alert->getName(), CGRVResource::sm_pInstance->GetLocalizedString(c.titleKey)) << c.status;
+        juce::Component::SafePointer<juce::Component> shown(alert);
         alert->exitModalState(0);
-        pump(50);
+        EXPECT_TRUE(pumpUntil([&shown] { return shown == nullptr; })) << "the dismissed box goes with its window";
     }
 }
 
@@ -195,10 +214,13 @@ TEST_F(MainWindowTest, TheTitleBarAKioskModeRemovedIsBackWithinTheSlowTick)
 {
     ASSERT_TRUE(initialized);
     CTUMainWindow window;
+    window.setVisible(true);
+    ASSERT_TRUE(isOnScreen(window));
     gui->initialize();
     gui->SetTitleBarHeight(0);
     window.setUsingNativeTitleBar(false);
-    pump(700);
-    EXPECT_EQ(gui->GetTitleBarHeight(), CTUMainWindow::kTitleBarHeight);
+    // A loaded machine may run the slow tick late; a few ticks are the bound.
+    EXPECT_TRUE(pumpUntil([&] { return gui->GetTitleBarHeight() == CTUMainWindow::kTitleBarHeight; }, 2000));
     EXPECT_TRUE(window.isUsingNativeTitleBar());
+    EXPECT_TRUE(isOnScreen(window)) << "the window made again for its native title bar is shown";
 }
