@@ -25,10 +25,6 @@ wait_ports
 app_do "key=escape"
 app_do "choose=$song"
 app_do "command=Open Audio File"
-song_loaded() {
-  app_do state
-  [ "$(state song)" = "$song" ]
-}
 wait_for 60 "the song" song_loaded || fatal "the song did not load: $(state song)"
 # With the library showing the songs, the program-list button lists the
 # guitar programs.
@@ -61,14 +57,6 @@ wait_for 30 "the new size" resized || fatal "the window kept its size: $(state w
 size=$(window_size)
 
 # --- the count-in and the take
-# The time of the first event WHAT at or after AFTER (ms), empty when none.
-event_time() {
-  awk -v what="$1" -v after="${2:-0}" '$1 == "event" && $2 >= after {
-      line = $0; sub(/^event [0-9]+ /, "", line); if (line == what) { print $2; exit } }' "$log"
-}
-has_event() {
-  [ -n "$(event_time "$@")" ]
-}
 type_into "$window" ctrl+r
 wait_for 20 "Are You Ready?" has_event "count Are You Ready?"
 ready=$(event_time "count Are You Ready?")

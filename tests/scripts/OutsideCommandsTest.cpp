@@ -107,6 +107,10 @@ public:
         return uses;
     }
 
+    // The functions the script defines (after scan), which the scripts that
+    // source it call as their own.
+    const std::set<std::string>& functions() const { return m_functions; }
+
 private:
     enum class Kind
     {
@@ -565,8 +569,12 @@ std::vector<Use> cppCommands(const std::string& text, const std::string& file)
     return uses;
 }
 
+// A script with a shell's #! line, or a fixture that scripts source (its
+// name ends in ".sh", it has no #! line).
 bool isShellScript(const fs::path& path)
 {
+    if (path.extension() == ".sh")
+        return true;
     std::ifstream in(path);
     std::string first;
     std::getline(in, first);
@@ -576,6 +584,8 @@ bool isShellScript(const fs::path& path)
 std::vector<Use> commandsStarted()
 {
     std::vector<Use> uses;
+    std::vector<Use> shellUses;
+    std::set<std::string> shellFunctions;
     for (const char* folder : { "tests", "bench", "fuzz", "scripts" })
         for (const auto& entry : fs::recursive_directory_iterator(kSource / folder))
         {
@@ -591,9 +601,18 @@ std::vector<Use> commandsStarted()
             if (extension == ".cpp" || extension == ".h")
                 found = cppCommands(readFile(path), relative);
             else if (isShellScript(path))
-                found = ShellCommands(readFile(path), relative).scan();
+            {
+                ShellCommands script(readFile(path), relative);
+                const auto started = script.scan();
+                shellUses.insert(shellUses.end(), started.begin(), started.end());
+                shellFunctions.insert(script.functions().begin(), script.functions().end());
+            }
             uses.insert(uses.end(), found.begin(), found.end());
         }
+    // A fixture's functions are called by the scripts that source it.
+    for (const auto& use : shellUses)
+        if (shellFunctions.count(use.command) == 0)
+            uses.push_back(use);
     return uses;
 }
 
