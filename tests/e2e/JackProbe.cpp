@@ -16,7 +16,14 @@
 //       a reference (mono or two channels, by its name's ".f32"/".f32x2"),
 //       the level against it ("level <dB>") and how far apart their spectra
 //       are ("spectrum <dB>": the RMS difference of third-octave band
-//       levels, each relative to its signal's whole power)
+//       levels, each relative to its signal's whole power); a two-channel
+//       OUT also gets each channel's RMS level ("left <dB>", "right <dB>")
+//   tumbra_e2e_jack band RATE OUT LOW HIGH
+//       prints the power of OUT's channels' mix between LOW and HIGH Hz
+//       relative to its whole power ("band <dB>"): an image or a hum
+//       against the tone that carries the signal. It is the median over
+//       the recording's blocks, so a start, an end or one late period of a
+//       loaded machine's server, heard as a click, says nothing.
 //
 // The play runs in the JACK callback with buffers made before it starts:
 // nothing is allocated there.
@@ -50,7 +57,7 @@ constexpr double kPi = 3.14159265358979323846;
 int usage()
 {
     std::cerr << "usage: tumbra_e2e_jack server RATE PERIOD | guitar RATE SECONDS FILE | play CLIENT IN OUT"
-                 " | measure RATE OUT [REF]\n";
+                 " | measure RATE OUT [REF] | band RATE OUT LOW HIGH\n";
     return 2;
 }
 
@@ -306,17 +313,36 @@ void fft(std::vector<std::complex<double>>& values)
 
 struct Figures
 {
-    double rmsDb = -200.0;
+    double rmsDb = -200.0;             // the louder channel's
+    std::vector<double> channelRmsDb;
     std::vector<double> bandsDb; // third-octave bands, relative to the whole power
 };
 
 constexpr size_t kFftSize = 4096;
 
+// The spectrum of kFftSize samples from START, under a Hann window.
+void windowedSpectrum(const std::vector<double>& mono, size_t start, std::vector<std::complex<double>>& block)
+{
+    for (size_t i = 0; i < kFftSize; ++i)
+        block[i] = mono[start + i] * (0.5 - 0.5 * std::cos(2.0 * kPi * (double) i / (double) kFftSize));
+    fft(block);
+}
+
+std::vector<double> mixOf(const std::vector<float>& samples, int channels)
+{
+    const size_t frames = samples.size() / (size_t) channels;
+    std::vector<double> mono(frames, 0.0);
+    for (size_t i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            mono[i] += samples[i * (size_t) channels + (size_t) c] / channels;
+    return mono;
+}
+
 Figures figuresOf(const std::vector<float>& samples, int channels, int rate)
 {
     Figures f;
     const size_t frames = samples.size() / (size_t) channels;
-    std::vector<double> mono(frames, 0.0);
+    const auto mono = mixOf(samples, channels);
     for (int c = 0; c < channels; ++c)
     {
         double sum = 0.0;
@@ -324,19 +350,17 @@ Figures figuresOf(const std::vector<float>& samples, int channels, int rate)
         {
             const double v = samples[i * (size_t) channels + (size_t) c];
             sum += v * v;
-            mono[i] += v / channels;
         }
-        if (frames > 0)
-            f.rmsDb = std::max(f.rmsDb, 10.0 * std::log10(sum / (double) frames + 1e-20));
+        const double channelDb = frames > 0 ? 10.0 * std::log10(sum / (double) frames + 1e-20) : -200.0;
+        f.channelRmsDb.push_back(channelDb);
+        f.rmsDb = std::max(f.rmsDb, channelDb);
     }
 
     std::vector<double> power(kFftSize / 2, 0.0);
     std::vector<std::complex<double>> block(kFftSize);
     for (size_t start = 0; start + kFftSize <= frames; start += kFftSize / 2)
     {
-        for (size_t i = 0; i < kFftSize; ++i)
-            block[i] = mono[start + i] * (0.5 - 0.5 * std::cos(2.0 * kPi * (double) i / (double) kFftSize));
-        fft(block);
+        windowedSpectrum(mono, start, block);
         for (size_t k = 0; k < kFftSize / 2; ++k)
             power[k] += std::norm(block[k]);
     }
@@ -365,6 +389,8 @@ int runMeasure(int rate, const std::string& outPath, const std::string& refPath)
     }
     const auto a = figuresOf(out, endsWith(outPath, ".f32") ? 1 : 2, rate);
     std::printf("rms %.1f\n", a.rmsDb);
+    if (a.channelRmsDb.size() == 2)
+        std::printf("left %.1f\nright %.1f\n", a.channelRmsDb[0], a.channelRmsDb[1]);
     if (refPath.empty())
         return 0;
     const auto ref = readFloats(refPath);
@@ -386,6 +412,42 @@ int runMeasure(int rate, const std::string& outPath, const std::string& refPath)
         }
     std::printf("level %.1f\n", a.rmsDb - b.rmsDb);
     std::printf("spectrum %.2f\n", counted > 0 ? std::sqrt(sum / counted) : 0.0);
+    return 0;
+}
+
+int runBand(int rate, const std::string& outPath, double low, double high)
+{
+    const auto out = readFloats(outPath);
+    if (out.empty() || rate <= 0 || !(low < high))
+    {
+        std::cerr << "no recording in " << outPath << " or no band\n";
+        return 1;
+    }
+    const auto mono = mixOf(out, endsWith(outPath, ".f32") ? 1 : 2);
+    const auto first = (size_t) std::max(0.0, low * kFftSize / rate);
+    const auto last = std::min(kFftSize / 2, (size_t) (high * kFftSize / rate) + 1);
+    std::vector<std::complex<double>> block(kFftSize);
+    std::vector<double> levels;
+    for (size_t start = 0; start + kFftSize <= mono.size(); start += kFftSize / 2)
+    {
+        windowedSpectrum(mono, start, block);
+        double band = 1e-30;
+        double total = 1e-30;
+        for (size_t k = 0; k < kFftSize / 2; ++k)
+        {
+            total += std::norm(block[k]);
+            if (k >= first && k < last)
+                band += std::norm(block[k]);
+        }
+        levels.push_back(10.0 * std::log10(band / total));
+    }
+    if (levels.empty())
+    {
+        std::cerr << outPath << " is shorter than one block\n";
+        return 1;
+    }
+    std::nth_element(levels.begin(), levels.begin() + (long) (levels.size() / 2), levels.end());
+    std::printf("band %.1f\n", levels[levels.size() / 2]);
     return 0;
 }
 } // namespace
@@ -410,5 +472,7 @@ int main(int argc, char** argv)
         return runPlay(args[1], args[2], args[3]);
     if (command == "measure" && (args.size() == 3 || args.size() == 4))
         return runMeasure(std::atoi(args[1].c_str()), args[2], args.size() == 4 ? args[3] : std::string());
+    if (command == "band" && args.size() == 5)
+        return runBand(std::atoi(args[1].c_str()), args[2], std::atof(args[3].c_str()), std::atof(args[4].c_str()));
     return usage();
 }

@@ -11,9 +11,12 @@
 #   state KEY                      the value of KEY in the state the hook last logged
 #   wait_for SECONDS WHAT COMMAND... until COMMAND succeeds (WHAT names it in a failure)
 #   quit_app                       quit asked through the hook, and a clean end waited for
-#   play_and_record NAME           the guitar through Tumbra, recorded as NAME
-#   measure NAME [REFERENCE]       sets rms, level and spectrum (see tumbra_e2e_jack); the
-#                                  reference "dry" is the guitar as played
+#   play_and_record NAME [INPUT]   the guitar (or the mono INPUT) through Tumbra, recorded as NAME
+#   measure NAME [REFERENCE]       sets rms, left, right, level and spectrum (see
+#                                  tumbra_e2e_jack); the reference "dry" is the guitar as played
+#   event_time WHAT [AFTER]        when the hook first logged the event WHAT at or after AFTER (ms)
+#   has_event WHAT [AFTER]         whether it has
+#   song_loaded                    whether the hook's state shows the song $song loaded
 #   type_into WINDOW KEYS          real key presses into the window once it has the focus
 #   mapped_windows                 the top-level windows on the screen
 #   mapped_children WINDOW         how many windows inside it are on the screen
@@ -177,11 +180,29 @@ quit_app() {
 
 guitar="$work/guitar.f32"
 play_and_record() {
+  local input=${2:-$guitar}
   [ -f "$guitar" ] || "$probe" guitar "$rate" 2.5 "$guitar" || fatal "no guitar"
-  "$probe" play "$jack_client" "$guitar" "$work/$1.f32x2" || fatal "the guitar could not be played through $jack_client"
+  "$probe" play "$jack_client" "$input" "$work/$1.f32x2" || fatal "$input could not be played through $jack_client"
+}
+
+# The time of the first event WHAT at or after AFTER (ms), empty when none.
+event_time() {
+  awk -v what="$1" -v after="${2:-0}" '$1 == "event" && $2 >= after {
+      line = $0; sub(/^event [0-9]+ /, "", line); if (line == what) { print $2; exit } }' "$log"
+}
+has_event() {
+  [ -n "$(event_time "$@")" ]
+}
+
+song=""
+song_loaded() {
+  app_do state
+  [ "$(state song)" = "$song" ]
 }
 
 rms=""
+left=""
+right=""
 level=""
 spectrum=""
 measure() {
@@ -190,6 +211,8 @@ measure() {
   [ "${2:-}" = dry ] && reference="$guitar"
   figures=$("$probe" measure "$rate" "$work/$1.f32x2" $reference) || fatal "$1 could not be measured"
   rms=$(echo "$figures" | sed -n 's/^rms //p')
+  left=$(echo "$figures" | sed -n 's/^left //p')
+  right=$(echo "$figures" | sed -n 's/^right //p')
   level=$(echo "$figures" | sed -n 's/^level //p')
   spectrum=$(echo "$figures" | sed -n 's/^spectrum //p')
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Two sessions of a guitarist. In the first: a song of 100 BPM opened, a
-# program chosen, Ctrl+R typed: "Are You Ready?", the count at the song's
-# beat, the song playing after the count, and the take, with the guitar in
-# it, in My Recordings as long as the time recorded (within a beat). Then
+# program chosen, the metronome off, Ctrl+R typed: "Are You Ready?", the
+# count at the song's beat, the song playing after the count, and the take,
+# with the guitar in it, in My Recordings as long as the time recorded
+# (within a beat). Then
 # Quit, and the second: the song, the program and the window back, the
 # waveform drawn on the timeline, the main window the only one mapped; the
 # browser opened and closed leaves nothing mapped over the editor.
@@ -25,10 +26,6 @@ wait_ports
 app_do "key=escape"
 app_do "choose=$song"
 app_do "command=Open Audio File"
-song_loaded() {
-  app_do state
-  [ "$(state song)" = "$song" ]
-}
 wait_for 60 "the song" song_loaded || fatal "the song did not load: $(state song)"
 # With the library showing the songs, the program-list button lists the
 # guitar programs.
@@ -39,9 +36,10 @@ check "$([ "$(state library)" = "All Effects" ] && echo 1)" "the program-list bu
   "the library shows $(state library)"
 app_do "click=ProgramSelectorList"
 app_do "program=Blues Crunch"
-# The count follows the song's tempo with the metronome on (off, it counts
-# at 120 whatever the song): a metronome of another tempo shows whose wins.
-app_do "metronome=140,1"
+# The count follows the song's tempo, the metronome switched off or on: a
+# metronome of another tempo, off, would count at 120 were the song's tempo
+# lost.
+app_do "metronome=140,0"
 
 title=$(state title)
 window=$(state xwindow)
@@ -61,14 +59,6 @@ wait_for 30 "the new size" resized || fatal "the window kept its size: $(state w
 size=$(window_size)
 
 # --- the count-in and the take
-# The time of the first event WHAT at or after AFTER (ms), empty when none.
-event_time() {
-  awk -v what="$1" -v after="${2:-0}" '$1 == "event" && $2 >= after {
-      line = $0; sub(/^event [0-9]+ /, "", line); if (line == what) { print $2; exit } }' "$log"
-}
-has_event() {
-  [ -n "$(event_time "$@")" ]
-}
 type_into "$window" ctrl+r
 wait_for 20 "Are You Ready?" has_event "count Are You Ready?"
 ready=$(event_time "count Are You Ready?")

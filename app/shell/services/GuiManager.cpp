@@ -812,7 +812,10 @@ int GuiManager::computeCountInPeriodMs() const
         effects != nullptr ? effects->GetParameter(kMetronomeGroup, kMetronomeTempo, -1) : kTempoWithMetronomeOff;
     const bool metronomeOn = effects != nullptr && effects->GetParameter(kMetronomeGroup, kMetronomeSwitch, -1) != 0.0;
 
-    double tempo = metronomeTempo;
+    // A song's own tempo wins whether the metronome is on or off: the user
+    // counts in to the song. Without one, the metronome's tempo, or 120 with
+    // the metronome off.
+    double tempo = metronomeOn ? metronomeTempo : kTempoWithMetronomeOff;
     auto* player = Tumbra::ShellNeighbours::songPlayer;
     if (player != nullptr && !player->isSongEmpty(false))
     {
@@ -826,11 +829,8 @@ int GuiManager::computeCountInPeriodMs() const
         }
         if (item == nullptr)
             return -1;
-        if (!readSongTempo(*item, tempo))
-            tempo = metronomeTempo;
+        readSongTempo(*item, tempo);
     }
-    if (!metronomeOn)
-        tempo = kTempoWithMetronomeOff;
     return countInPeriodMs(tempo);
 }
 

@@ -76,7 +76,7 @@ protected:
 };
 } // namespace
 
-TEST_F(CountInTest, TheBeatFollowsTheMetronomeOrTheSongsTempo)
+TEST_F(CountInTest, TheBeatFollowsTheSongsTempoOrTheMetronome)
 {
     ASSERT_TRUE(initialised);
     metronome(90.0, true);
@@ -85,25 +85,31 @@ TEST_F(CountInTest, TheBeatFollowsTheMetronomeOrTheSongsTempo)
     metronome(90.0, false);
     EXPECT_EQ(shownBeat(), 500); // switched off: 120 whatever the tempo
 
+    // A song's tempo wins with the metronome on or off; without one the
+    // metronome's 100 counts, or 120 with it off.
     player.songLoaded = true;
     library.itemId = player.originalId = juce::Uuid();
     struct Case
     {
         const char* bpm; // null: no attribute
-        int beat;
+        int beatMetronomeOn;
+        int beatMetronomeOff;
     };
     const Case cases[] = {
-        { "90", 667 }, { "120", 500 }, { "0", 500 }, { "0.5", 500 }, { "400", 150 },
-        // Tempos a song cannot have count as missing: the metronome's 100.
-        { "-90", 600 }, { "401", 600 }, { "fast", 600 }, { "nan", 600 }, { "", 600 }, { nullptr, 600 },
+        { "90", 667, 667 }, { "120", 500, 500 }, { "0", 500, 500 }, { "0.5", 500, 500 }, { "400", 150, 150 },
+        // Tempos a song cannot have count as missing.
+        { "-90", 600, 500 }, { "401", 600, 500 }, { "fast", 600, 500 }, { "nan", 600, 500 }, { "", 600, 500 },
+        { nullptr, 600, 500 },
     };
-    metronome(100.0, true);
     for (const auto& c : cases)
     {
         library.item = std::make_unique<juce::XmlElement>("Item");
         if (c.bpm != nullptr)
             library.item->setAttribute("BPM", c.bpm);
-        EXPECT_EQ(shownBeat(), c.beat) << (c.bpm != nullptr ? c.bpm : "none");
+        metronome(100.0, true);
+        EXPECT_EQ(shownBeat(), c.beatMetronomeOn) << (c.bpm != nullptr ? c.bpm : "none") << ", metronome on";
+        metronome(100.0, false);
+        EXPECT_EQ(shownBeat(), c.beatMetronomeOff) << (c.bpm != nullptr ? c.bpm : "none") << ", metronome off";
     }
 }
 
