@@ -39,7 +39,8 @@ std::string readFile(const fs::path& path)
     return text.str();
 }
 
-std::map<std::string, Listed> listedCommands()
+// The list; a command listed twice is named in twice.
+std::map<std::string, Listed> listedCommands(std::vector<std::string>* twice = nullptr)
 {
     std::map<std::string, Listed> listed;
     std::istringstream lines(readFile(kSource / "scripts" / "outside-commands"));
@@ -51,7 +52,8 @@ std::map<std::string, Listed> listedCommands()
         if (!(words >> command) || command[0] == '#')
             continue;
         words >> entry.package >> entry.group;
-        listed[command] = entry;
+        if (!listed.emplace(command, entry).second && twice != nullptr)
+            twice->push_back(command);
     }
     return listed;
 }
@@ -612,8 +614,10 @@ std::vector<Use> commandsStarted()
 
 TEST(OutsideCommands, EveryListedCommandIsInstalled)
 {
-    const auto listed = listedCommands();
+    std::vector<std::string> twice;
+    const auto listed = listedCommands(&twice);
     ASSERT_GT(listed.size(), 20u) << "scripts/outside-commands was not read";
+    EXPECT_TRUE(twice.empty()) << "listed more than once: " << testing::PrintToString(twice);
     for (const auto& [command, entry] : listed)
     {
         if (!entry.group.empty())

@@ -2,14 +2,42 @@
 // writes the real user's files, and tests may run in parallel.
 #include <gmock/gmock.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include <dlfcn.h>
 #include <unistd.h>
+
+#include <X11/Xlib.h>
 
 namespace
 {
+// An X error (a window that went away between a request and its answer) is
+// harmless to the toolkit, whose own handler says nothing while it runs. But
+// it puts the handler back as it found it when a test's GUI shuts down, and
+// Xlib's own would end the whole test process at the next such error. This one
+// is installed first, in the same library the toolkit loads, so every test
+// process treats X errors as the running program does, and says which.
+int reportXError(Display* display, XErrorEvent* error)
+{
+    using GetErrorText = int (*)(Display*, int, char*, int);
+    char text[128] = "";
+    if (auto* getText = reinterpret_cast<GetErrorText>(dlsym(RTLD_DEFAULT, "XGetErrorText")))
+        getText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "X error (request %d, resource 0x%lx): %s\n", error->request_code, error->resourceid, text);
+    return 0;
+}
+
+void treatXErrorsAsTheProgramDoes()
+{
+    using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
+    if (void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_GLOBAL))
+        if (auto* setHandler = reinterpret_cast<SetErrorHandler>(dlsym(x11, "XSetErrorHandler")))
+            setHandler(reportXError);
+}
+
 // Each test starts from fresh preferences and application data, whatever the
 // tests before it in this process saved: a test's outcome never depends on
 // which tests ran first.
@@ -44,6 +72,7 @@ int main(int argc, char** argv)
     setenv("XDG_MUSIC_DIR", (home / "Music").c_str(), 1);
     std::filesystem::create_directories(home / "tmp");
 
+    treatXErrorsAsTheProgramDoes();
     testing::InitGoogleMock(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new FreshApplicationData(home));
     const int result = RUN_ALL_TESTS();
