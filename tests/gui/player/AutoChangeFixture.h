@@ -8,6 +8,7 @@
 #include "gui/player/AutoChangeView.h"
 #include "app/core/TimeConverter.h"
 #include "library/TULibData.h"
+#include "tests/support/GuiWait.h"
 #include "tests/app/shell/window/WindowFixture.h"
 #include "tests/gui/player/PointerScript.h"
 #include "tests/gui/player/FixedWindow.h"
@@ -117,7 +118,7 @@ protected:
         window.setTopLeftPosition(40, 40);
         window.setVisible(true);
         window.toFront(true);
-        pump(300);
+        EXPECT_TRUE(tumbra::test::pumpUntilFocused(window)) << "the window never came to the front";
     }
     ~AutoChangeTest() override
     {

@@ -18,6 +18,7 @@
 #include "gui/player/WaveformView.h"
 #include "library/TULibData.h"
 #include "library/TULibraryManager.h"
+#include "tests/support/GuiWait.h"
 #include "tests/app/shell/window/WindowFixture.h"
 #include "tests/engine/JackServer.h"
 #include "tests/engine/JackSetup.h"
@@ -98,7 +99,7 @@ protected:
         window.setTopLeftPosition(40, 40);
         window.setVisible(true);
         window.toFront(true);
-        pump(300);
+        EXPECT_TRUE(tumbra::test::pumpUntilFocused(window)) << "the window never came to the front";
     }
 
     void TearDown() override

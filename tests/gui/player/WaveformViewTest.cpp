@@ -3,6 +3,7 @@
 #include "gui/player/Thumbnail.h"
 #include "gui/player/WaveformView.h"
 #include "gui/toolkit/Palette.h"
+#include "tests/support/GuiWait.h"
 #include "tests/app/shell/window/WindowFixture.h"
 #include "tests/gui/player/PointerScript.h"
 #include "tests/gui/player/SongFiles.h"
@@ -42,7 +43,7 @@ protected:
         window.setTopLeftPosition(40, 40);
         window.setVisible(true);
         window.toFront(true);
-        pump(300);
+        EXPECT_TRUE(tumbra::test::pumpUntilFocused(window)) << "the window never came to the front";
     }
     ~WaveformViewTest() override
     {
@@ -297,7 +298,7 @@ TEST_F(WaveformViewTest, InsideATimelineTheLaneScrollsAndRefreshesThroughIt)
     timeline.setTopLeftPosition(40, 40);
     timeline.setVisible(true);
     timeline.toFront(true);
-    pump(300);
+    EXPECT_TRUE(tumbra::test::pumpUntilFocused(timeline)) << "the window never came to the front";
     load();
     gui->setThumbnailStartEndTime(10.0, 35.0);
     Script s(*view);
