@@ -46,6 +46,7 @@ JackProbe::JackProbe(const std::string& name, double maxRecordSeconds)
         m_apIn[c] = jack_port_register(m_pClient, ins[c], JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
     }
     jack_set_process_callback(m_pClient, &JackProbe::process, this);
+    jack_set_xrun_callback(m_pClient, &JackProbe::xrun, this);
     if (jack_activate(m_pClient) != 0)
     {
         jack_client_close(m_pClient);
@@ -84,6 +85,12 @@ void JackProbe::feedSine(double hz, float amplitude)
 {
     m_dHz.store(hz);
     m_fAmplitude.store(amplitude);
+}
+
+int JackProbe::xrun(void* self)
+{
+    static_cast<JackProbe*>(self)->m_iXruns.fetch_add(1);
+    return 0;
 }
 
 void JackProbe::startRecording(double seconds)

@@ -37,9 +37,14 @@ public:
     bool waitForRecording(double limitSeconds) const;
     // What was recorded of an input (0 or 1), once the recording ended.
     std::vector<float> recorded(int channel) const;
+    // The cycles the server reported late so far (an xrun drops or repeats
+    // a period, so a recording made across one is not the program's output
+    // sample for sample).
+    int xruns() const noexcept { return m_iXruns.load(); }
 
 private:
     static int process(jack_nframes_t frames, void* self);
+    static int xrun(void* self);
     void run(jack_nframes_t frames);
 
     jack_client_t* m_pClient = nullptr;
@@ -52,5 +57,6 @@ private:
     std::vector<float> m_afRecord[2];
     std::atomic<long> m_lTarget { 0 };
     std::atomic<long> m_lRecorded { 0 };
+    std::atomic<int> m_iXruns { 0 };
 };
 } // namespace playertest

@@ -221,7 +221,17 @@ TEST_F(PanelsUnderJack, TheMetronomeAt120In44ClicksEveryHalfSecondWithTheAccentO
     view.buttonClicked(view.getPowerButton());
     ASSERT_EQ(effects->GetParameter(MetronomeView::kGroup, MetronomeView::kStart, -1), 1.0);
 
-    const auto heard = recordOutput(4.4);
+    // The intervals are measured to the sample: a take during which the
+    // server ran late (a loaded machine) is not the output as played, and
+    // another is taken.
+    std::vector<float> heard;
+    for (int take = 0; take < 5; ++take)
+    {
+        const int late = probe->xruns();
+        heard = recordOutput(4.4);
+        if (probe->xruns() == late)
+            break;
+    }
     const double rate = probe->rate();
     // A click starts where the output leaves a stretch of silence.
     std::vector<std::size_t> onsets;
