@@ -3,6 +3,9 @@
 #include "app/core/TUUtilities.h"
 #include "media/PcmDataWindow.h"
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <limits>
 
 namespace
@@ -22,16 +25,19 @@ juce::File hiddenSibling(const juce::File& target, const juce::String& suffix)
 // Collects the PCM in a temporary WAV file and, when it is deleted, runs the
 // encoder program on it and copies the encoded file into the target stream.
 // A run that leaves no output is tried once more; when both fail the target
-// stays empty.
+// stays empty. A copy that does not reach the target whole (a full disk) is
+// told through the failure function: the cut file must not pass for the take.
 class LameProcessWriter : public juce::AudioFormatWriter
 {
 public:
+    using FailureFunction = std::function<void(const std::string&)>;
+
     LameProcessWriter(juce::OutputStream* stream, const juce::String& format, const juce::File& target,
                       juce::StringArray arguments, double rate, unsigned channels, int bits,
-                      const juce::StringPairArray& metadata)
+                      const juce::StringPairArray& metadata, FailureFunction onFailure)
         : AudioFormatWriter(stream, format, rate, channels, static_cast<unsigned>(bits)),
           m_TempWav(target, hiddenSibling(target, ".wav")), m_TempMp3(target, hiddenSibling(target, ".mp3")),
-          m_Arguments(std::move(arguments))
+          m_Arguments(std::move(arguments)), m_OnFailure(std::move(onFailure))
     {
         juce::WavAudioFormat wav;
         if (auto out = m_TempWav.getFile().createOutputStream())
@@ -80,9 +86,19 @@ private:
             return false;
 
         juce::FileInputStream encoded(m_TempMp3.getFile());
-        if (!encoded.openedOk() || output->writeFromInputStream(encoded, -1) <= 0)
+        if (!encoded.openedOk())
             return false;
+        const juce::int64 expected = encoded.getTotalLength();
+        const juce::int64 copied = output->writeFromInputStream(encoded, -1);
         output->flush();
+        const auto* file = dynamic_cast<juce::FileOutputStream*>(output);
+        const juce::Result status = file != nullptr ? file->getStatus() : juce::Result::ok();
+        if (copied != expected || status.failed())
+        {
+            // Part of the file reached the target: encoding again would only
+            // append to it. The owner removes the cut file.
+            m_OnFailure(status.failed() ? status.getErrorMessage().toStdString() : std::string(std::strerror(ENOSPC)));
+        }
         return true;
     }
 
@@ -90,6 +106,7 @@ private:
     juce::TemporaryFile m_TempWav;
     juce::TemporaryFile m_TempMp3;
     juce::StringArray m_Arguments;
+    FailureFunction m_OnFailure;
     std::unique_ptr<juce::AudioFormatWriter> m_pWav;
     bool m_bAbandoned = false;
 };
@@ -252,7 +269,8 @@ juce::AudioFormatWriter* CJuceLAMEMP3FileWrite::createWriterFor(juce::OutputStre
     }
 
     auto writer = std::make_unique<LameProcessWriter>(stream, getFormatName(), TargetFile(), arguments, sampleRate,
-                                                      numChannels, bitsPerSample, metadata);
+                                                      numChannels, bitsPerSample, metadata,
+                                                      [this](const std::string& reason) { NoteWriteFailure(reason); });
     if (!writer->isOpen())
     {
         // The caller keeps the stream when no writer comes back.

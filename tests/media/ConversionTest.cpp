@@ -382,6 +382,32 @@ TEST(RecordingConverter, AFullDiskKeepsTheCaptureAndRemovesTheCutFile)
     }
 }
 
+// The encoder's output is copied onto the target last; when the disk filled
+// during that copy, the cut MP3 was called the take and the capture deleted.
+// Now the MP3 counts as failed, goes, and the take is kept as a whole WAV.
+TEST(RecordingConverter, AnMp3CutShortOnTheWayToItsTargetIsNotTheTake)
+{
+    TempFolder folder;
+    const juce::File capture = folder.child("capture.pcm");
+    const juce::File out = folder.child("out");
+    ASSERT_TRUE(out.createDirectory().wasOk());
+    const tumbra::test::FakeEncoder encoder(folder.child("encoder"), false, true);
+    const tumbra::test::ScopedEncoderBundle bundle(folder.child("encoder"), encoder.program());
+    constexpr int kFrames = 200000;
+    tumbra::test::writeCountingCapture(capture, kFrames);
+    TUCaptureConversion outcome;
+    {
+        // Room for the capture as a WAV, not for the encoder's twice as long output.
+        const tumbra::test::FileSizeLimit disk(static_cast<rlim_t>(capture.getSize() + 64 * 1024));
+        outcome = TUConvertCapture(capture, 3, 2, nullptr, "Song", out, false);
+    }
+    ASSERT_EQ(encoder.runs().size(), 1u) << "a cut copy is not encoded again";
+    EXPECT_EQ(outcome.formatWord, "WAVE");
+    EXPECT_EQ(outcome.result.getFileExtension(), ".wav");
+    EXPECT_EQ(tumbra::test::framesOf(outcome.result), kFrames);
+    EXPECT_EQ(out.findChildFiles(juce::File::findFiles, false, "*.mp3").size(), 0) << "no cut MP3 is left";
+}
+
 TEST(RecordingConverter, NewRecordingsAreNamedAfterTheSongAndNeverOverwrite)
 {
     TempFolder folder;

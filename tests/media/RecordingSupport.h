@@ -47,19 +47,22 @@ inline std::pair<juce::String, int> probe(const juce::File& file)
 
 // Stands in for the MP3 encoder program: writes its arguments, one a line,
 // to "<name>.log" beside itself (a run appends "--" after them), and copies
-// its input to the output path (the last argument) unless told to fail.
+// its input to the output path (the last argument) unless told to fail. One
+// that outgrows its input writes it twice, past a file-size limit its caller
+// set, so that only the copy onto the target meets the full disk.
 class FakeEncoder
 {
 public:
-    FakeEncoder(const juce::File& folder, bool fails)
+    FakeEncoder(const juce::File& folder, bool fails, bool outgrowsItsInput = false)
         : m_Program(folder.getChildFile("fake-lame")), m_Log(folder.getChildFile("fake-lame.log"))
     {
         writeFile(m_Program, juce::String("#!/bin/sh\n")
                                  + "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + m_Log.getFullPathName() + "'; done\n"
                                  + "echo -- >> '" + m_Log.getFullPathName() + "'\n"
                                  + (fails ? juce::String("exit 1\n")
-                                          : juce::String("eval in=\\${$(($# - 1))}; eval out=\\${$#}\n"
-                                                         "cp \"$in\" \"$out\"\n")));
+                                          : juce::String("eval in=\\${$(($# - 1))}; eval out=\\${$#}\n")
+                                                + (outgrowsItsInput ? "ulimit -S -f \"$(ulimit -H -f)\"; cat \"$in\" \"$in\" > \"$out\"\n"
+                                                                    : "cp \"$in\" \"$out\"\n")));
         m_Program.setExecutePermission(true);
     }
 
