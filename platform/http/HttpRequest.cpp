@@ -4,6 +4,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <memory>
@@ -64,18 +65,37 @@ UrlParts parseUrl(const std::string& address)
 struct Transfer
 {
     const Request* request = nullptr;
+    CURL* curl = nullptr;
     std::string body;
+    std::size_t received = 0;
     bool tooLarge = false;
+    bool sinkEnded = false;
 };
 
 size_t collectBody(char* data, size_t size, size_t count, void* user)
 {
     auto* transfer = static_cast<Transfer*>(user);
     const size_t bytes = size * count;
-    if (transfer->body.size() + bytes > transfer->request->limits.maxBodyBytes)
+    if (transfer->received + bytes > transfer->request->limits.maxBodyBytes)
     {
         transfer->tooLarge = true;
         return 0; // ends the transfer with a write error
+    }
+    transfer->received += bytes;
+    long status = 0;
+    if (transfer->request->bodySink
+        && curl_easy_getinfo(transfer->curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status >= 200
+        && status < 300)
+    {
+        curl_off_t declared = -1;
+        if (curl_easy_getinfo(transfer->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared) != CURLE_OK)
+            declared = -1;
+        if (!transfer->request->bodySink(data, bytes, static_cast<long long>(declared)))
+        {
+            transfer->sinkEnded = true;
+            return 0;
+        }
+        return bytes;
     }
     transfer->body.append(data, bytes);
     return bytes;
@@ -125,7 +145,8 @@ Outcome outcomeOf(CURLcode code, const Transfer& transfer)
         case CURLE_OPERATION_TIMEDOUT: return Outcome::timedOut;
         case CURLE_ABORTED_BY_CALLBACK: return Outcome::aborted;
         case CURLE_FILESIZE_EXCEEDED: return Outcome::tooLarge;
-        case CURLE_WRITE_ERROR: return transfer.tooLarge ? Outcome::tooLarge : Outcome::failed;
+        case CURLE_WRITE_ERROR:
+            return transfer.tooLarge ? Outcome::tooLarge : transfer.sinkEnded ? Outcome::aborted : Outcome::failed;
         default: return Outcome::failed;
     }
 }
@@ -183,6 +204,7 @@ Response perform(const Request& request)
 
         Transfer transfer;
         transfer.request = &request;
+        transfer.curl = curl;
 
         curl_easy_reset(curl);
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
@@ -196,6 +218,11 @@ Response perform(const Request& request)
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, request.limits.connectTimeoutMs);
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(remaining));
         curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.limits.maxBodyBytes));
+        if (request.limits.stallTimeoutMs > 0)
+        {
+            curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+            curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, std::max(1L, (request.limits.stallTimeoutMs + 999) / 1000));
+        }
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);

@@ -24,6 +24,10 @@ struct Limits
     long totalTimeoutMs = 60000;
     // A longer answer counts as none.
     std::size_t maxBodyBytes = 8u * 1024u * 1024u;
+    // Less than a byte a second for this long, waiting for the answer or
+    // within it, ends the request as timed out; 0 sets no such limit. For
+    // transfers too long for one total time.
+    long stallTimeoutMs = 0;
 };
 
 struct Request
@@ -56,6 +60,12 @@ struct Request
     // Asked repeatedly while the transfer runs (at least about once a
     // second); true ends it.
     std::function<bool()> shouldAbort;
+
+    // When set, the body of a 2xx answer goes to it piece by piece, as it
+    // arrives, instead of into Response::body; declaredLength is the
+    // answer's Content-Length, -1 when it has none. Returning false ends the
+    // transfer as aborted. Other answers' bodies are kept as usual.
+    std::function<bool(const char* data, std::size_t size, long long declaredLength)> bodySink;
 };
 
 enum class Outcome

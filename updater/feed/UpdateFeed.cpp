@@ -40,46 +40,6 @@ bool isSecureFeed()
     return baseAddress().startsWithIgnoreCase("https://");
 }
 
-std::unique_ptr<juce::InputStream> openWebStream(const juce::String& address, const juce::String& extraHeaders,
-                                                 bool httpsOnly, int* status)
-{
-    auto current = address;
-    for (int hop = 0; hop <= kMaxRedirects; ++hop)
-    {
-        const auto scheme = current.upToFirstOccurrenceOf("://", false, false).toLowerCase();
-        if (!(scheme == "https" || (scheme == "http" && !httpsOnly)))
-            return nullptr;
-
-        int code = 0;
-        juce::StringPairArray headers;
-        auto stream = juce::URL(current).createInputStream(
-            juce::URL::InputStreamOptions(juce::URL::ParameterHandling::inAddress)
-                .withExtraHeaders(extraHeaders)
-                .withNumRedirectsToFollow(0)
-                .withStatusCode(&code)
-                .withResponseHeaders(&headers));
-        if (status != nullptr)
-            *status = code;
-        const auto location = headers["Location"].trim();
-        if (stream == nullptr || code < 300 || code >= 400 || location.isEmpty())
-            return stream;
-
-        // The next address: absolute, relative to the host, or relative to
-        // the current folder.
-        const auto origin = current.upToFirstOccurrenceOf("://", true, false)
-            + current.fromFirstOccurrenceOf("://", false, false).upToFirstOccurrenceOf("/", false, false);
-        if (location.contains("://"))
-            current = location;
-        else if (location.startsWith("//"))
-            current = scheme + ":" + location;
-        else if (location.startsWithChar('/'))
-            current = origin + location;
-        else
-            current = current.upToLastOccurrenceOf("/", true, false) + location;
-    }
-    return nullptr;
-}
-
 juce::URL requestUrl(const juce::String& product)
 {
     const auto base = baseAddress();

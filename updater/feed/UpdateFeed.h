@@ -23,7 +23,7 @@ constexpr const char* kFeedPath = "/api/v1_0_0_0/products/version/index.ashx";
 // limit as every answer of the product's services.
 constexpr std::size_t kMaxFeedBytes = platform::http::Limits{}.maxBodyBytes;
 
-// Redirects followed by openWebStream and fetch.
+// Redirects followed by fetch and by the package download.
 constexpr int kMaxRedirects = 5;
 
 // The base address without a trailing "/"; empty when none is set or it is
@@ -33,13 +33,6 @@ juce::String baseAddress();
 // Whether the base address is https: what is fetched on its word must then
 // come over https too.
 bool isSecureFeed();
-
-// An HTTP GET of an http or https address, following at most kMaxRedirects
-// redirects one by one, so that no hop can lead to another scheme: with
-// httpsOnly every address must be https. status receives the final status
-// code. Null when an address is refused or there is no connection.
-std::unique_ptr<juce::InputStream> openWebStream(const juce::String& address, const juce::String& extraHeaders,
-                                                 bool httpsOnly, int* status = nullptr);
 
 // The feed request for the product; an empty URL without a base address.
 juce::URL requestUrl(const juce::String& product);

@@ -3,6 +3,7 @@
 #include "updater/feed/UpdateFeed.h"
 
 #include "foundation/GRVPath.h"
+#include "platform/http/HttpRequest.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -145,77 +146,102 @@ juce::File uniqueFile(const juce::File& folder, const juce::String& fileName, in
 }
 
 Result download(const juce::String& url, juce::int64 size, const juce::File& folder, const Callbacks& callbacks,
-                bool httpsOnly)
+                bool httpsOnly, long stallTimeoutMs)
 {
     const auto name = packageFileName(url);
     if (name.isEmpty())
         return Result::failed;
-
-    int status = 0;
-    auto input = UpdateFeed::openWebStream(url, {}, httpsOnly, &status);
-    // An error page is not the package: nothing of it is stored.
-    if (input == nullptr || status < 200 || status >= 300)
-        return Result::failed;
-
-    const auto expected = input->getTotalLength();
-    const juce::int64 longest = size > 0 ? size + kLengthMargin : -1;
-    if ((expected < 0 && size <= 0) || (longest >= 0 && expected > longest))
-        return Result::failed;
-
-    const auto target = uniqueFile(folder, name);
-    if (target == juce::File() || target.getParentDirectory() != folder)
-        return Result::failed;
-    call(callbacks.status, target.getFileName());
-
     if (callbacks.shouldStop && callbacks.shouldStop())
         return Result::cancelled;
 
-    // Made new, never through a link, and only where the folder really is.
-    const auto partial = partialOf(target);
-    const int descriptor = ::open(partial.getFullPathName().toRawUTF8(),
-                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (descriptor < 0)
-        return Result::failed;
-    bool open = true;
-    const auto closeOnce = [&] {
-        const bool closed = !open || ::close(descriptor) == 0;
-        open = false;
-        return closed;
-    };
-    const auto removeFile = [&](Result result) {
-        closeOnce();
-        input.reset();
-        partial.deleteFile();
-        call(callbacks.fileEnded, partial);
-        return result;
-    };
-    call(callbacks.fileBegun, partial);
-    if (realPath(partial.getParentDirectory()) != realPath(folder) || realPath(folder).isEmpty())
-        return removeFile(Result::failed);
-
+    const juce::int64 longest = size > 0 ? size + kLengthMargin : -1;
+    juce::File target;
+    juce::File partial;
+    int descriptor = -1;
     juce::int64 written = 0;
-    char buffer[kChunkBytes];
-    for (;;)
-    {
-        const int read = input->read(buffer, kChunkBytes);
-        if (read <= 0)
-            break;
-        if (!writeAll(descriptor, buffer, static_cast<std::size_t>(read)))
-            return removeFile(Result::failed);
-        written += read;
-        if (longest >= 0 && written > longest)
-            return removeFile(Result::failed);
-        if (callbacks.shouldStop && callbacks.shouldStop())
-            return removeFile(Result::cancelled);
+    juce::int64 declared = -1;
+    bool begun = false;
+    bool refused = false;
+    bool stopped = false;
+    const auto stopAsked = [&] {
+        stopped = stopped || (callbacks.shouldStop && callbacks.shouldStop());
+        return stopped;
+    };
+
+    // The file is made only when an answer's body begins: an error page, a
+    // refused redirect or an answer that never comes leaves nothing.
+    const auto begin = [&](long long length) {
+        declared = length;
+        if ((length < 0 && size <= 0) || (longest >= 0 && length > longest))
+            return false;
+        target = uniqueFile(folder, name);
+        if (target == juce::File() || target.getParentDirectory() != folder)
+            return false;
+        call(callbacks.status, target.getFileName());
+        if (stopAsked())
+            return false;
+        // Made new, never through a link, and only where the folder really is.
+        const auto made = partialOf(target);
+        descriptor = ::open(made.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                            0644);
+        if (descriptor < 0)
+            return false; // what is under that name is not ours to remove
+        partial = made;
+        call(callbacks.fileBegun, partial);
+        return realPath(partial.getParentDirectory()) == realPath(folder) && realPath(folder).isNotEmpty();
+    };
+
+    platform::http::Request request;
+    request.url = url.toStdString();
+    request.maxRedirects = UpdateFeed::kMaxRedirects;
+    request.httpsOnly = httpsOnly;
+    request.limits.connectTimeoutMs = kConnectTimeoutMs;
+    request.limits.totalTimeoutMs = kTotalTimeoutMs;
+    request.limits.stallTimeoutMs = stallTimeoutMs;
+    request.limits.maxBodyBytes = static_cast<std::size_t>(longest >= 0 ? longest : kMaxPackageBytes);
+    request.shouldAbort = stopAsked;
+    request.bodySink = [&](const char* data, std::size_t bytes, long long length) {
+        if (!begun)
+        {
+            begun = true;
+            if (!begin(length))
+            {
+                refused = !stopped;
+                return false;
+            }
+        }
+        if (!writeAll(descriptor, data, bytes))
+        {
+            refused = true;
+            return false;
+        }
+        written += static_cast<juce::int64>(bytes);
         // Without a usable size the bar shows activity instead of a fraction.
         call(callbacks.progress, size > 0 ? static_cast<double>(written) / static_cast<double>(size) : -1.0);
-    }
+        return !stopAsked();
+    };
+    const auto response = platform::http::perform(request);
 
-    const bool whole = expected >= 0 ? written == expected : written == size;
-    if (!whole || ::fsync(descriptor) != 0 || !closeOnce())
+    const auto removeFile = [&](Result result) {
+        if (descriptor >= 0)
+            ::close(descriptor);
+        if (partial != juce::File())
+        {
+            partial.deleteFile();
+            call(callbacks.fileEnded, partial);
+        }
+        return result;
+    };
+    if (stopped && !refused)
+        return removeFile(Result::cancelled);
+    if (!response.ok() || refused || response.status < 200 || response.status >= 300 || descriptor < 0)
         return removeFile(Result::failed);
-    input.reset();
 
+    const bool whole = declared >= 0 ? written == declared : written == size;
+    const int closing = descriptor;
+    descriptor = -1;
+    if (!whole || ::fsync(closing) != 0 || ::close(closing) != 0)
+        return removeFile(Result::failed);
     if (moveIntoPlace(partial, target, folder, name) == juce::File())
         return removeFile(Result::failed);
     call(callbacks.fileEnded, partial);

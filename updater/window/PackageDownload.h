@@ -44,22 +44,31 @@ enum class Result
 
 struct Callbacks
 {
-    std::function<bool()> shouldStop;                  // asked before the file is made and after every chunk
+    std::function<bool()> shouldStop;                  // asked before the request, while it runs and after every chunk
     std::function<void(const juce::String&)> status;   // the name of the file being written
     std::function<void(double)> progress;              // bytes written / the feed's size
     std::function<void(const juce::File&)> fileBegun;  // the partial file now exists
     std::function<void(const juce::File&)> fileEnded;  // it was renamed to the package or removed
 };
 
-// Bytes copied per read; the stop request is seen after every chunk.
-constexpr int kChunkBytes = 1000;
+// A server that does not answer, or stops sending, must not hold the
+// download (and its window's cancel) for ever: no connection within
+// kConnectTimeoutMs, or less than a byte a second for kStallTimeoutMs, fails
+// it. A slow line may take long, but not more than kTotalTimeoutMs; without
+// a feed's size no body longer than kMaxPackageBytes is taken.
+constexpr long kConnectTimeoutMs = 15000;
+constexpr long kStallTimeoutMs = 30000;
+constexpr long kTotalTimeoutMs = 6L * 60L * 60L * 1000L;
+constexpr juce::int64 kMaxPackageBytes = juce::int64 { 4 } * 1024 * 1024 * 1024;
 
-// Fetches the http or https URL (UpdateFeed::openWebStream; only https with
-// httpsOnly) into "<name>.part" in the folder, renamed to the free name above
-// once complete. size is the feed's length: a body longer than it by more
-// than kLengthMargin is cut off and refused, and one without a
-// Content-Length must match it exactly (without either, a cut connection
-// could not be told from the end, so the package is refused).
+// Fetches the http or https URL (redirects followed hop by hop, each one
+// http or https; only https with httpsOnly) into "<name>.part" in the folder,
+// renamed to the free name above once complete. size is the feed's length:
+// a body longer than it by more than kLengthMargin is cut off and refused,
+// and one without a Content-Length must match it exactly (without either, a
+// cut connection could not be told from the end, so the package is refused).
+// The stop request is asked at least about once a second, also while the
+// server has not yet answered.
 Result download(const juce::String& url, juce::int64 size, const juce::File& folder, const Callbacks& callbacks,
-                bool httpsOnly = false);
+                bool httpsOnly = false, long stallTimeoutMs = kStallTimeoutMs);
 } // namespace PackageDownload

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -182,4 +184,44 @@ TEST_F(PackageDownloadTest, RedirectsAreFollowedHopByHopAndHttpsOnlyRefusesPlain
     EXPECT_EQ(fetch("/p/stored.bin", 4, true), download::Result::failed);
     EXPECT_THAT(namesIn(m_folder.file()), testing::ElementsAre("Tumbra.dmg"));
 }
+// A server that takes the request and never answers held the download, and
+// with it the window's cancel, until the connection died. Now a stop is seen
+// while the answer is awaited, and a silent server fails the download.
+TEST_F(PackageDownloadTest, AServerThatNeverAnswersHoldsNeitherTheCancelNorTheDownload)
+{
+    struct Waiting
+    {
+        std::atomic<bool> arrived { false };
+        std::promise<void> release;
+        std::atomic<bool> heldToTheEnd { false };
+    };
+    const auto serve = [this](Waiting& waiting) {
+        m_server.handleOthers([&waiting](const LocalHttpServer::Request&) {
+            waiting.arrived = true;
+            if (waiting.release.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::timeout)
+                waiting.heldToTheEnd = true;
+            return LocalHttpServer::Response { 200, "application/octet-stream", "late", 0, -1 };
+        });
+    };
+    {
+        Waiting waiting;
+        serve(waiting);
+        m_callbacks.shouldStop = [&] { return waiting.arrived.load(); };
+        EXPECT_EQ(fetch("/p/held.dmg", 4), download::Result::cancelled);
+        waiting.release.set_value();
+        EXPECT_FALSE(waiting.heldToTheEnd.load());
+    }
+    {
+        Waiting waiting;
+        serve(waiting);
+        m_callbacks.shouldStop = {};
+        EXPECT_EQ(download::download(m_server.url("/p/silent.dmg"), 4, m_folder.file(), m_callbacks, false, 1000),
+                  download::Result::failed);
+        EXPECT_TRUE(waiting.arrived.load());
+        waiting.release.set_value();
+        EXPECT_FALSE(waiting.heldToTheEnd.load());
+    }
+    EXPECT_TRUE(namesIn(m_folder.file()).empty());
+}
+
 } // namespace
