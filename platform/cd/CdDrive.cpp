@@ -77,12 +77,27 @@ std::vector<std::string> wordsOf(const std::string& line)
     return words;
 }
 
+// The file a sheet's FILE, AUDIOFILE or DATAFILE line names, as libcdio
+// finds it: beside the sheet unless the name is absolute.
+std::string namedFile(const std::string& sheet, std::string word)
+{
+    if (word.size() >= 2 && word.front() == '"' && word.back() == '"')
+        word = word.substr(1, word.size() - 2);
+    if (word.empty() || word.front() == '/' || word == "-")
+        return word;
+    const auto slash = sheet.rfind('/');
+    return slash == std::string::npos ? word : sheet.substr(0, slash + 1) + word;
+}
+
 // libcdio's sheet readers trust what they read: a cdrdao TRACK without a
 // mode leaves a sector size of 0 that a later byte offset is divided by, and
-// the program dies of it. A sheet is a text file: one that is no regular
-// file, one with a NUL byte, one larger than any sheet and a table of
-// contents that names a track without a known mode are not handed over.
-// Other names (devices, NRG images) pass.
+// the program dies of it; a data file that is a named pipe, a device or
+// standard input ("-") blocks the reader, and with it the program, for as
+// long as nothing writes to it. A sheet is a text file: one that is no
+// regular file, one with a NUL byte, one larger than any sheet, one whose
+// data files are not regular files, and a table of contents that names a
+// track without a known mode are not handed over. Other names (devices, NRG
+// images) pass.
 bool isPlausibleSheet(const std::string& name, const struct stat& info)
 {
     const bool toc = endsWith(name, ".toc");
@@ -96,19 +111,29 @@ bool isPlausibleSheet(const std::string& name, const struct stat& info)
     text.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, file.gcount())));
     if (text.size() > kMaxSheetBytes || text.find('\0') != std::string::npos)
         return false;
-    if (!toc)
-        return true;
+    const auto isKnownMode = [](const std::string& word) {
+        return std::any_of(std::begin(kTocTrackModes), std::end(kTocTrackModes),
+                           [&](const char* mode) { return word == mode; });
+    };
     std::size_t at = 0;
     while (at < text.size())
     {
         const auto end = std::min(text.find('\n', at), text.size());
         const auto words = wordsOf(text.substr(at, end - at));
         for (std::size_t i = 0; i < words.size(); ++i)
-            if (words[i] == "TRACK"
-                && (i + 1 == words.size()
-                    || std::none_of(std::begin(kTocTrackModes), std::end(kTocTrackModes),
-                                    [&](const char* mode) { return words[i + 1] == mode; })))
+        {
+            if (toc && words[i] == "TRACK" && (i + 1 == words.size() || !isKnownMode(words[i + 1])))
                 return false;
+            if (words[i] == "FILE" || words[i] == "AUDIOFILE" || words[i] == "DATAFILE")
+            {
+                if (i + 1 == words.size())
+                    continue;
+                const auto data = namedFile(name, words[i + 1]);
+                struct stat dataInfo = {};
+                if (data == "-" || (::stat(data.c_str(), &dataInfo) == 0 && !S_ISREG(dataInfo.st_mode)))
+                    return false;
+            }
+        }
         at = end + 1;
     }
     return true;

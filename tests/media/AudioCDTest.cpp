@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <memory>
 
@@ -173,6 +175,41 @@ TEST_F(AudioCD, TheImportReaderSelectsOneAudioTrackAtATime)
     ASSERT_TRUE(reader.SelectTrack(1));
     EXPECT_EQ(reader.GetNumSamples(), 15 * kSector);
     EXPECT_STREQ(reader.GetFormatUniqueID(), "CDDA");
+}
+
+// A sheet whose data file is a named pipe, a device or standard input made
+// libcdio wait on it for ever, and the disc list or the import with it. Such
+// sheets are no disc; a sheet over a regular file beside them still is.
+TEST(AudioCDSheets, DataFilesThatAreNoRegularFilesAreNoDisc)
+{
+    TempFolder folder;
+    const std::string dir = (folder.path() + "/").toStdString();
+    ASSERT_EQ(::mkfifo((dir + "pipe.bin").c_str(), 0600), 0);
+    writeCdBin(dir + "plain.bin", 40, 0);
+    const std::string track = "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n";
+    const std::pair<const char*, std::string> sheets[] = {
+        { "pipe.cue", "FILE \"pipe.bin\" BINARY\n" + track },
+        { "device.cue", "FILE \"/dev/zero\" BINARY\n" + track },
+        { "input.toc", "CD_DA\nTRACK AUDIO\nAUDIOFILE \"-\" 0 00:00:10\n" },
+        { "plain.cue", "FILE \"plain.bin\" BINARY\n" + track },
+    };
+    std::string list;
+    for (const auto& [name, text] : sheets)
+    {
+        writeText(dir + name, text);
+        list += (list.empty() ? "" : ":") + dir + name;
+    }
+    const ScopedEnvironment discs{ "TUMBRA_CD_IMAGES", list };
+    const auto names = CTUAudioCDRead::GetAvailableCDNames();
+    const std::string plain = dir + "plain.cue";
+    EXPECT_THAT(names, ElementsAre(std::wstring(plain.begin(), plain.end())));
+    for (const auto& [name, text] : sheets)
+    {
+        const std::string path = dir + name;
+        EXPECT_EQ(CTUAudioCDRead().OpenFile(std::wstring(path.begin(), path.end()).c_str()),
+                  std::string(name) == "plain.cue" ? 0 : 1)
+            << name;
+    }
 }
 
 TEST_F(AudioCD, TheDiscIdentifierComesFromTheTableOfContents)
