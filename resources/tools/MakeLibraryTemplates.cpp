@@ -41,7 +41,9 @@ std::string id(int n)
 // whether it is switched in, and a value for each of the model's knobs in
 // the model's own units and order (its descriptor table). A slot that is
 // switched out still carries its model's initial values, so that switching
-// it in gives a sound.
+// it in gives a sound. The second pedal is a volume pedal, fully up, that the
+// expression pedal rocks over its whole travel: a guitarist's pedal then
+// swells the program and never drops it to a knob's low corner.
 struct SSlot
 {
     int model;
@@ -65,7 +67,7 @@ const SGuitarProgram kGuitarPrograms[] = {
     { "Clean Sparkle", "Bright clean amp with a light compressor, chorus and hall reverb",
       { { 0, true, { 50 } },                           // PROGRAM LEVEL
         { 0, true, { 25, 90 } },                       // Comp: SENS, LEVEL
-        { 7, false, { 50, 35, 17 } },                  // Octave
+        { 2, true, { 100 } },                          // Volume: VOLUME, the expression pedal's target
         { 13, true, { 22, 50, 65, 45, 45, 100, 60 } }, // Black 2x12
         { 4, true, {} },                               // Black 2x12 cabinet
         { 0, false, { 10 } },                          // Noise Reduction: SENS
@@ -77,7 +79,7 @@ const SGuitarProgram kGuitarPrograms[] = {
     { "Blues Crunch", "Edge of break-up for blues leads",
       { { 0, true, { 50 } },
         { 10, true, { 5, 60, 55 } },                  // Tube OD: DRIVE, LEVEL, TONE
-        { 7, false, { 50, 35, 17 } },
+        { 2, true, { 100 } },
         { 15, true, { 22, 50, 55, 60, 45, 80, 50 } }, // Tweed 4x10
         { 2, true, {} },                              // Tweed 4x10 cabinet
         { 0, false, { 10 } },
@@ -89,7 +91,7 @@ const SGuitarProgram kGuitarPrograms[] = {
     { "Classic Rock", "British crunch with a slap-back delay",
       { { 0, true, { 50 } },
         { 11, false, { 8, 91, 73 } },                 // Super OD
-        { 7, false, { 50, 35, 17 } },
+        { 2, true, { 100 } },
         { 5, true, { 55, 50, 60, 65, 50, 85, 55 } },  // UK 68P
         { 10, true, {} },                             // UK T75 4x12
         { 0, true, { 10 } },
@@ -101,7 +103,7 @@ const SGuitarProgram kGuitarPrograms[] = {
     { "Modern Metal", "Tight high-gain rhythm",
       { { 0, true, { 50 } },
         { 11, true, { 5, 85, 60 } },                  // Super OD: DRIVE, LEVEL, TONE
-        { 7, false, { 50, 35, 17 } },
+        { 2, true, { 100 } },
         { 9, true, { 70, 50, 50, 55, 55, 60, 45 } },  // US Modern
         { 11, true, {} },                             // US V30 4x12
         { 0, true, { 25 } },
@@ -113,7 +115,7 @@ const SGuitarProgram kGuitarPrograms[] = {
     { "Ambient Lead", "Singing lead with long delay and reverb",
       { { 0, true, { 50 } },
         { 0, true, { 40, 55 } },
-        { 7, false, { 50, 35, 17 } },
+        { 2, true, { 100 } },
         { 11, true, { 45, 50, 55, 60, 45, 55, 50 } },    // Boutique OD
         { 9, true, {} },                                 // UK H30 4x12
         { 0, true, { 10 } },
@@ -121,6 +123,9 @@ const SGuitarProgram kGuitarPrograms[] = {
         { 5, true, { 480, 45, 55, 30, 35 } },            // Stereo Delay: TIME ms, FEEDBACK, TONE, DUCKING, MIX
         { 14, true, { 44, 96, 80, 27, -33, 40 } } } },   // HD-Hall: PRE LPF, PRE DELAY ms, TIME, HI DAMP, LO GAIN dB, MIX
 };
+
+// The volume pedal's slot, and its VOLUME knob (0 to 100) the pedal moves.
+constexpr int kExpPedalSlot = 2;
 
 std::string number(double value)
 {
@@ -149,7 +154,8 @@ std::string guitarProgram(int index)
             xml += " Param" + std::to_string(k + 1) + "=\"" + number(module.values[k]) + "\"";
         xml += "/>\n";
     }
-    return xml + "    </Item>\n";
+    return xml + "      <ExpPedal TargetModule=\"" + std::to_string(kExpPedalSlot) + "\" TargetParam=\"0\" Min=\"0\" Max=\"100\"/>\n"
+           + "    </Item>\n";
 }
 
 std::string guitarPrograms()

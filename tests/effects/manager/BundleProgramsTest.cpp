@@ -217,6 +217,30 @@ TEST_F(BundlePrograms, EveryShippedProgramHoldsEachKnobInRangeAndIsHeardAndColou
             for (std::size_t band = 0; band < shape.size(); ++band)
                 change = std::max(change, std::abs(shape[band] - dryShape[band]));
             EXPECT_GT(change, 3.0) << "coloured: the largest change of an octave band's share, dB";
+
+            // The expression pedal moves a knob of a switched-in module that
+            // the pedal may drive, within the knob's range; rocked fully
+            // forward it leaves the program as loud as it was loaded, and
+            // rocked back it is heard to act.
+            const CTUGuitarProgram* loaded = manager->GetCurrentGuitarProgram();
+            ASSERT_NE(loaded, nullptr);
+            const int pedalSlot = loaded->m_iPedalTargetSlot;
+            const int pedalKnob = loaded->m_iPedalTargetParam;
+            ASSERT_TRUE(pedalSlot >= 0 && pedalSlot < kTUNumChainSlots) << "the pedal drives a module";
+            const auto& target = loaded->m_aModules[static_cast<std::size_t>(pedalSlot)];
+            EXPECT_TRUE(target.m_bOn) << "the pedal's module is switched in";
+            AudioEffectX* pedalModule = manager->GetVstInstance(0, pedalSlot, target.m_iModel);
+            ASSERT_NE(pedalModule, nullptr);
+            EXPECT_TRUE(ModuleCommands::DescriptorFlag(pedalModule, pedalKnob, ModuleCommands::kFieldPedalAssignable));
+            EXPECT_GE(loaded->m_dPedalMin, ModuleCommands::DescriptorValue(pedalModule, pedalKnob, ModuleCommands::kFieldMinimum));
+            EXPECT_LE(loaded->m_dPedalMax, ModuleCommands::DescriptorValue(pedalModule, pedalKnob, ModuleCommands::kFieldMaximum));
+            const auto levelAt = [&](int position) {
+                manager->SetExpPedalValue(position);
+                const auto pedalled = play(take);
+                return decibels(std::max(rms(pedalled[0]), rms(pedalled[1])) / dryLevel);
+            };
+            EXPECT_LT(levelAt(0), level - 6.0) << "the pedal fully back, dB";
+            EXPECT_NEAR(levelAt(127), level, 0.5) << "the pedal fully forward, dB";
         }
     }
 }
