@@ -69,8 +69,9 @@ public:
     static constexpr int kNumFootSwitches = 2;
     static constexpr int kNumAutomationSets = 16;
 
-    // The model each slot runs in the default program.
-    static constexpr std::array<int, kTUNumChainSlots> kDefaultModels { 0, 10, 7, 2, 6, 0, 5, 0, 2 };
+    // The model each slot runs in the default program. The second pedal is
+    // the volume pedal the expression pedal rocks.
+    static constexpr std::array<int, kTUNumChainSlots> kDefaultModels { 0, 10, 2, 2, 6, 0, 5, 0, 2 };
 
     CTUGuitarProgram();
 
