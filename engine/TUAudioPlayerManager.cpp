@@ -128,7 +128,8 @@ CTUAudioPlayerManager::CTUAudioPlayerManager()
     m_pTimePitch = std::make_unique<CTimePitch>(kChannels);
     CElastiqueMCIf::CreateInstance(m_pStretcher, 512, kChannels, static_cast<float>(kRate), 0);
     m_pFill = std::make_unique<CTUSongFill>(*m_pDryRing, *m_pProcessedRing, m_iLatency, m_mPlayerLock);
-    m_pPull = std::make_unique<CTUSongPull>(*m_pDryRing, *m_pProcessedRing, *m_pStretcher, m_iLatency);
+    m_pPull =
+        std::make_unique<CTUSongPull>(*m_pDryRing, *m_pProcessedRing, *m_pStretcher, m_iLatency, m_mPlayerLock);
 
     ClearPlayerBuffer();
     ClearNextPlayerInput(false);
@@ -186,9 +187,14 @@ void CTUAudioPlayerManager::ShutDown()
 
 // --- the audio callback
 
+bool CTUAudioPlayerManager::IsQXRBypassed() const noexcept
+{
+    return m_pEffectManager == nullptr || m_pEffectManager->GetQXRSettings().isBypass();
+}
+
 void CTUAudioPlayerManager::Process(float** planes, int frames)
 {
-    const bool bypass = m_pEffectManager == nullptr || m_pEffectManager->GetQXRSettings().isBypass();
+    const bool bypass = IsQXRBypassed();
     bool wake = false;
     {
         const CTUPlayerLock::ScopedLock lock(m_mPlayerLock);
@@ -228,6 +234,9 @@ void CTUAudioPlayerManager::run()
     {
         CheckSongChange();
         CheckTimeChange();
+        // The stretched audio first: the callback hears it within the lead,
+        // while the rings hold far more.
+        RenderAhead();
         FillPlayerBuffer(1);
         {
             const ThreadClassLock lock(*this);
@@ -390,18 +399,27 @@ void CTUAudioPlayerManager::CheckTimeChange()
     }
     FillPlayerBuffer(1);
     {
-        const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
-        m_pPull->ResetStretcher();
-    }
-    {
         const ThreadClassLock lock(*this);
         if (lock.IsLocked() && m_pSeqPlayer != nullptr)
             m_pSeqPlayer->SetCurTime(x, true);
     }
     SetBusy(false);
+    RenderAhead();
+}
+
+void CTUAudioPlayerManager::RenderAhead()
+{
+    const juce::ScopedLock fill(m_mFillLock);
+    m_pPull->Render(m_transport, IsQXRBypassed());
 }
 
 void CTUAudioPlayerManager::FillPlayerBuffer(int attempts)
+{
+    FillRings(attempts);
+    RenderAhead();
+}
+
+void CTUAudioPlayerManager::FillRings(int attempts)
 {
     TUSongFillRange range;
     {
@@ -438,6 +456,11 @@ void CTUAudioPlayerManager::FillPlayerBuffer(int attempts)
 double CTUAudioPlayerManager::ClearPlayerBuffer()
 {
     m_pFill->Clear(m_pCanceler);
+    {
+        // What was stretched from the rings goes with them.
+        const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
+        m_pPull->ResetStretcher();
+    }
     return m_pFilePlayer->GetCurTimeSecond();
 }
 
@@ -522,6 +545,9 @@ void CTUAudioPlayerManager::Play()
         changed = m_transport.playingStatus != kPlaying;
         m_transport.playingStatus = kPlaying;
     }
+    // The thread stretches the first audio now, not at its next round.
+    if (changed)
+        m_wake.post();
     // A recording standing by starts with playback.
     if (m_iRecordingStatus.load() == 1)
         StartRecording();
@@ -1320,6 +1346,12 @@ int CTUAudioPlayerManager::GetProcessedRingFill()
     return m_pProcessedRing->GetFill();
 }
 
+int CTUAudioPlayerManager::GetStretchedRingFill()
+{
+    const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
+    return m_pPull->GetStretchedFill();
+}
+
 bool CTUAudioPlayerManager::IsBusy()
 {
     const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
@@ -1412,7 +1444,6 @@ void CTUAudioPlayerManager::PrimeAt(double p)
         ClearPlayerBuffer();
         m_pTimePitch->ClearBuffer();
         const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
-        m_pPull->ResetStretcher();
         m_transport.curTime = p;
         // The position is applied here; the thread has no seek left to do.
         m_transport.pendingSeek = -1.0;

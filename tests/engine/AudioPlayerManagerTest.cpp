@@ -176,13 +176,15 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return !player->IsSeekPending() && !player->IsBusy(); }));
     }
 
-    // One callback of frames, once the thread had its chance to fill; the
-    // frames that carried song audio.
+    // One callback of frames, once the thread had its chance to fill and
+    // stretch; the frames that carried song audio.
     int Pull(int frames)
     {
         // Without serving the message queue: the tests decide when messages
         // are handled.
-        for (int i = 0; i < 50 && player->GetProcessedRingFill() < frames + 4096 && !player->IsDecodingFinished();
+        for (int i = 0; i < 50 && player->GetPlayingStatus() == CTUSongPlayerControl::kPlaying
+                        && player->GetStretchedRingFill() < frames
+                        && (!player->IsDecodingFinished() || player->GetProcessedRingFill() > 0);
              ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::vector<float> left(static_cast<size_t>(frames)), right(left.size());
@@ -286,15 +288,20 @@ TEST_F(AudioPlayerManagerTest, AQxrSwitchWhilePlayingLandsAfterTheCancelersDelay
     for (int i = 0; i < 40; ++i)
         Pull(256);
     effects->DisableQXRBypass(true);
-    // 8,196 frames with nothing held in the stretcher at tempo 1: the 33rd
-    // callback of 256 frames takes the canceled ring over.
-    for (int i = 0; i < 32; ++i)
+    // 8,196 frames of the song with nothing held in the stretcher at tempo
+    // 1, counted where the thread stretches: up to a lead ahead of the
+    // callback, noticed within a wake or two of it.
+    int callbacks = 0;
+    bool pending = false;
+    do
     {
         Pull(256);
-        ASSERT_TRUE(player->IsRingSwitchPending()) << i;
-    }
-    Pull(256);
-    EXPECT_FALSE(player->IsRingSwitchPending());
+        ++callbacks;
+        pending = pending || player->IsRingSwitchPending();
+    } while ((!pending || player->IsRingSwitchPending()) && callbacks < 100);
+    EXPECT_TRUE(pending);
+    EXPECT_GE(callbacks * 256, 8196 - CTUSongPull::kLeadFrames - 256);
+    EXPECT_LE(callbacks * 256, 8196 + 2 * CTUSongPull::kWakeFrames + 256);
 }
 
 TEST_F(AudioPlayerManagerTest, AnEndWhileRecordingWaitsUntilItsMessageIsHandled)

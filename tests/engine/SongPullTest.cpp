@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(CElastiqueMCIf::CreateInstance(stretcher, 512, 2, 44100.0f, 0), 0);
-        pull = std::make_unique<CTUSongPull>(dry, processed, *stretcher, kLatency);
+        pull = std::make_unique<CTUSongPull>(dry, processed, *stretcher, kLatency, lock);
         transport.playingStatus = 2;
         transport.length = 60.0;
         transport.b = 60.0;
@@ -44,12 +44,15 @@ protected:
         processed.Write(p, frames);
         written += frames;
     }
-    // One callback; the left plane.
-    const std::vector<float>& Pull(int frames, bool bypass = true)
+    // One callback, the thread's stretch just ahead of it (by the
+    // callback's frames alone, unless told); the left plane.
+    const std::vector<float>& Pull(int frames, bool bypass = true, int lead = 0)
     {
+        pull->Render(transport, bypass, lead > 0 ? lead : frames);
         left.assign(static_cast<size_t>(frames), 7.0f);
         right.assign(static_cast<size_t>(frames), 7.0f);
         float* planes[2] = { left.data(), right.data() };
+        const CTUPlayerLock::ScopedLock hold(lock);
         woken = pull->Process(transport, bypass, planes, frames);
         return left;
     }
@@ -57,6 +60,7 @@ protected:
     CGRVRingBuffer<float> dry { 2, kRing };
     CGRVRingBuffer<float> processed { 2, kRing };
     CElastiqueMCIf* stretcher = nullptr;
+    CTUPlayerLock lock;
     std::unique_ptr<CTUSongPull> pull;
     TUSongTransport transport;
     int written = 0;
@@ -94,13 +98,13 @@ TEST_F(SongPullTest, TimeAdvancesByTheTempoOnlyWhenItIsEnabled)
 
 TEST_F(SongPullTest, ALargePullRunsInPartsAndWakesTheThread)
 {
-    const auto& out = Pull(10000);
-    for (int i = 0; i < 10000; ++i)
+    const auto& out = Pull(CTUSongPull::kStretchedFrames);
+    for (int i = 0; i < CTUSongPull::kStretchedFrames; ++i)
         ASSERT_EQ(out[static_cast<size_t>(i)], i + 1.0f) << i;
     EXPECT_TRUE(woken);
-    Pull(512);
+    Pull(CTUSongPull::kWakeFrames / 2);
     EXPECT_FALSE(woken);
-    Pull(512);
+    Pull(CTUSongPull::kWakeFrames / 2);
     EXPECT_TRUE(woken);
 }
 
