@@ -128,8 +128,9 @@ BENCHMARK(BM_SongFillOneSecond)->Unit(benchmark::kMillisecond);
 // typical program on the guitar, and the song player's pull of a real song
 // through the canceler's ring at tempo 1.5 and pitch 1.25 (or both 1, for the
 // path without the stretcher's work). The player's own thread fills the
-// rings meanwhile; a pass is timed only once they hold what it needs, as they
-// do in real time (the benchmark runs faster than that).
+// rings and stretches ahead meanwhile; a pass is timed only once the
+// stretched ring holds what it takes, as it does in real time (the benchmark
+// runs faster than that).
 void BM_SongPlayerWholePath(benchmark::State& state)
 {
     const int frames = static_cast<int>(state.range(0));

@@ -77,12 +77,16 @@ void CTUAudioPlayerManager::FilePlayerSource::SetCurTimeSecond(double seconds)
 
 // --- the class lock on the player thread
 
-CTUAudioPlayerManager::ThreadClassLock::ThreadClassLock(juce::Thread& thread)
+CTUAudioPlayerManager::ThreadClassLock::ThreadClassLock(CTUAudioPlayerManager& player)
 {
     while (!(m_bLocked = sm_mCritical.tryEnter()))
     {
-        if (thread.threadShouldExit())
+        if (player.threadShouldExit())
             return;
+        // The message thread may hold the class lock for a while (a take's
+        // conversion): the song goes on being stretched from the rings
+        // meanwhile.
+        player.RenderAhead();
         juce::Thread::sleep(1);
     }
 }
@@ -232,10 +236,11 @@ void CTUAudioPlayerManager::run()
 {
     while (!threadShouldExit())
     {
-        CheckSongChange();
-        CheckTimeChange();
         // The stretched audio first: the callback hears it within the lead,
         // while the rings hold far more.
+        RenderAhead();
+        CheckSongChange();
+        CheckTimeChange();
         RenderAhead();
         FillPlayerBuffer(1);
         {

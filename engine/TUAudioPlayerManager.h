@@ -359,11 +359,11 @@ private:
 
     // The class lock taken from the player thread, given up when the thread
     // is told to end (the last release holds the class lock while it waits
-    // for the thread).
+    // for the thread). The thread keeps stretching while it waits.
     class ThreadClassLock
     {
     public:
-        explicit ThreadClassLock(juce::Thread& thread);
+        explicit ThreadClassLock(CTUAudioPlayerManager& player);
         ~ThreadClassLock();
         bool IsLocked() const noexcept { return m_bLocked; }
 

@@ -52,7 +52,7 @@ public:
     static constexpr int kInputFrames = 17408;     // the stretcher input block, per channel
     static constexpr int kRenderFrames = 1024;     // the most stretched in one step
     static constexpr int kLeadFrames = 2048;       // stretched frames kept ahead of the callback (46 ms)
-    static constexpr int kStretchedFrames = 8192;  // the stretched ring
+    static constexpr int kStretchedFrames = 16384; // the stretched ring: two callbacks of 8,192 frames
     static constexpr int kWakeFrames = 512;        // the thread is woken after this many frames
     static constexpr int kSwitchFrames = 8196;     // frames a ring switch waits, less the stretcher's backlog
     static constexpr int kForgivenFrames = 10239;  // near the end a short ring plays out what it holds

@@ -96,10 +96,28 @@ TEST_F(SongPullTest, TimeAdvancesByTheTempoOnlyWhenItIsEnabled)
     EXPECT_DOUBLE_EQ(transport.curTime, 1024 / 44100.0 + 1.5 * 1024 / 44100.0);
 }
 
+// The frames stretched ahead were stretched at the tempo of their time: the
+// song position moves by that tempo while they are heard, and by the new one
+// after, so a change never shifts the position against the audio.
+TEST_F(SongPullTest, TheTimeFollowsTheTempoTheHeardFramesWereStretchedAt)
+{
+    transport.tempoEnabled = true;
+    transport.tempoRatio = 1.5f;
+    transport.stretchFactor = 1.0f / 1.5f;
+    pull->Render(transport, true, 2048);
+    transport.tempoRatio = 1.0f;
+    transport.stretchFactor = 1.0f;
+    Pull(1024);
+    Pull(1024);
+    EXPECT_NEAR(transport.curTime, 1.5 * 2048 / 44100.0, 1e-12);
+    Pull(1024);
+    EXPECT_NEAR(transport.curTime, (1.5 * 2048 + 1024) / 44100.0, 1e-12);
+}
+
 TEST_F(SongPullTest, ALargePullRunsInPartsAndWakesTheThread)
 {
-    const auto& out = Pull(CTUSongPull::kStretchedFrames);
-    for (int i = 0; i < CTUSongPull::kStretchedFrames; ++i)
+    const auto& out = Pull(10000);
+    for (int i = 0; i < 10000; ++i)
         ASSERT_EQ(out[static_cast<size_t>(i)], i + 1.0f) << i;
     EXPECT_TRUE(woken);
     Pull(CTUSongPull::kWakeFrames / 2);
