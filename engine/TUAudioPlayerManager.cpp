@@ -379,14 +379,17 @@ void CTUAudioPlayerManager::SwitchToPendingSong()
 void CTUAudioPlayerManager::CheckTimeChange()
 {
     double x = -1.0;
+    bool reprime = false;
     {
         const ThreadClassLock lock(*this);
         if (!lock.IsLocked())
             return;
         const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
         x = m_transport.pendingSeek;
+        reprime = m_transport.reprime;
         if (x >= 0.0)
             m_transport.pendingSeek = -1.0;
+        m_transport.reprime = false;
     }
     if (x < 0.0)
         return;
@@ -403,6 +406,9 @@ void CTUAudioPlayerManager::CheckTimeChange()
         m_bSounded = false;
     }
     FillPlayerBuffer(1);
+    // Making the stretched audio again leaves the song where it is: its
+    // markers have nothing to do.
+    if (!reprime)
     {
         const ThreadClassLock lock(*this);
         if (lock.IsLocked() && m_pSeqPlayer != nullptr)
@@ -814,6 +820,7 @@ void CTUAudioPlayerManager::QueueSeek(double seconds)
     if (m_transport.abEnabled && x >= m_transport.b && m_transport.repeatMode == 2)
         x = m_transport.a;
     m_transport.pendingSeek = x;
+    m_transport.reprime = false;
     m_wake.post();
 }
 
@@ -940,6 +947,7 @@ void CTUAudioPlayerManager::EnableAB(bool on)
         if (target >= margin || target != p)
         {
             m_transport.pendingSeek = target;
+            m_transport.reprime = false;
             m_wake.post();
         }
     }
@@ -1452,6 +1460,7 @@ void CTUAudioPlayerManager::PrimeAt(double p)
         m_transport.curTime = p;
         // The position is applied here; the thread has no seek left to do.
         m_transport.pendingSeek = -1.0;
+        m_transport.reprime = false;
         m_bSounded = false;
     }
     FillPlayerBuffer(1);

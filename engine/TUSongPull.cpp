@@ -99,7 +99,7 @@ void CTUSongPull::Render(TUSongTransport& transport, bool qxrBypass, int lead)
         bool reset = false;
         {
             const CTUPlayerLock::ScopedLock lock(m_lock);
-            if (transport.busy || transport.playingStatus != 2)
+            if (transport.busy)
                 return;
             const int target = lead > 0 ? std::min(lead, kStretchedFrames)
                                         : std::min(kStretchedFrames, std::max(kLeadFrames, 2 * m_iLargestCallback));
@@ -160,8 +160,26 @@ int CTUSongPull::ReadFrom(bool dry, int offset, int frames)
     return read;
 }
 
-bool CTUSongPull::TakeInput(const TUSongTransport& transport, bool qxrBypass, int need)
+bool CTUSongPull::NoteBypassWhileStill(TUSongTransport& transport, bool qxrBypass)
 {
+    if (qxrBypass == m_bLastBypass)
+        return false;
+    // Not playing, the new state holds at once: nothing is in flight but
+    // what was taken from the rings ahead, which the thread takes again from
+    // the new ring where the song stands.
+    m_bLastBypass = qxrBypass;
+    m_bSwitchPending = false;
+    if (transport.busy || m_llPushed == 0 || transport.pendingSeek >= 0.0)
+        return false;
+    transport.pendingSeek = transport.curTime;
+    transport.reprime = true;
+    return true;
+}
+
+bool CTUSongPull::TakeInput(TUSongTransport& transport, bool qxrBypass, int need)
+{
+    if (transport.playingStatus != 2 && NoteBypassWhileStill(transport, qxrBypass))
+        return false;
     const double start = transport.abEnabled ? transport.a : 0.0;
     const double end = transport.abEnabled ? transport.b : transport.length;
     // Where the stretched ring reaches in the song: the input is taken
@@ -226,13 +244,9 @@ bool CTUSongPull::ProcessPart(TUSongTransport& transport, bool qxrBypass, float*
 {
     if (transport.busy || transport.playingStatus != 2)
     {
-        // Stopped, the new state holds at once: nothing is being taken from
-        // the rings.
-        if (qxrBypass != m_bLastBypass)
-            m_bSwitchPending = false;
-        m_bLastBypass = qxrBypass;
+        const bool wake = NoteBypassWhileStill(transport, qxrBypass);
         Silence(planes, 0, frames);
-        return false;
+        return wake;
     }
 
     const double start = transport.abEnabled ? transport.a : 0.0;

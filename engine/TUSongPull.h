@@ -20,6 +20,7 @@ struct TUSongTransport
     bool tempoEnabled = false;
     double curTime = 0.0;       // seconds played up to
     double pendingSeek = -1.0;  // a seek the callback queued, -1 when none
+    bool reprime = false;       // that seek only makes the stretched audio again
     bool abEnabled = false;
     double a = 0.0;
     double b = 0.0;
@@ -63,11 +64,12 @@ public:
                 int latency, CTUPlayerLock& lock);
 
     // The thread's half: stretches until the stretched ring holds lead
-    // frames, or the rings run short; only while playing and not busy. A
-    // lead of 0 keeps kLeadFrames ahead, or two of the largest callback's
-    // frames when more (at most kStretchedFrames). Takes the player lock
-    // itself, around the ring transfers only. Called by one thread at a
-    // time (the player's fill lock keeps it so).
+    // frames, or the rings run short; not while busy. Stopped or paused, the
+    // lead is ready for the next play (a take standing by starts with the
+    // song). A lead of 0 keeps kLeadFrames ahead, or two of the largest
+    // callback's frames when more (at most kStretchedFrames). Takes the
+    // player lock itself, around the ring transfers only. Called by one
+    // thread at a time (the player's fill lock keeps it so).
     void Render(TUSongTransport& transport, bool qxrBypass, int lead = 0);
 
     // The callback's half, under the player lock: fills both planes with
@@ -95,7 +97,10 @@ private:
 
     // Under the lock: reads need frames from the rings into the stretcher
     // input; false (nothing read) when the rings are too short.
-    bool TakeInput(const TUSongTransport& transport, bool qxrBypass, int need);
+    bool TakeInput(TUSongTransport& transport, bool qxrBypass, int need);
+    // A QXR switch while not playing; true when the thread is to take the
+    // audio ahead again.
+    bool NoteBypassWhileStill(TUSongTransport& transport, bool qxrBypass);
     // True when the stretched ring was too short.
     bool ProcessPart(TUSongTransport& transport, bool qxrBypass, float** planes, int frames);
     int ReadFrom(bool dry, int offset, int frames);

@@ -258,6 +258,37 @@ TEST_F(AudioPlayerManagerTest, TimeAdvancesByFramesWithTempoChangeOff)
     EXPECT_NEAR(player->GetCurPositionAsSecond() - start, 40 * 256 / kRate, 1e-9);
 }
 
+// Stopped, the thread stretches the next play's first frames ahead: the
+// first callback after Play moves the song (a take standing by starts with
+// it), at a changed tempo and pitch as well.
+TEST_F(AudioPlayerManagerTest, PlayStartsWithTheFirstCallbackAtEveryTempoAndPitch)
+{
+    for (const bool changed : { false, true })
+    {
+        SCOPED_TRACE(changed);
+        Load(NewSong(3.0), false);
+        // after the song, which brings its own ratios
+        player->SetTempoRatio(0.7);
+        player->SetPitchRatio(1.19);
+        player->setTempoChangeEnabled(changed);
+        player->setPitchChangeEnabled(changed);
+        player->SetCurPositionBySecond(1.0);
+        std::vector<float> left(256), right(256);
+        float* planes[2] = { left.data(), right.data() };
+        // The device calls back while stopped as well, and so wakes the thread.
+        ASSERT_TRUE(WaitFor([&] {
+            player->Process(planes, 256);
+            return !player->IsSeekPending() && !player->IsBusy()
+                   && player->GetStretchedRingFill() >= CTUSongPull::kLeadFrames;
+        }));
+        player->Play();
+        player->Process(planes, 256);
+        EXPECT_NEAR(player->GetCurPositionAsSecond(), 1.0 + (changed ? 0.7 : 1.0) * 256 / kRate, 1e-9);
+        EXPECT_EQ(player->GetShortCallbacks(), 0);
+        player->Stop();
+    }
+}
+
 TEST_F(AudioPlayerManagerTest, ASeekToNoFiniteTimeIsRefusedWhoeverAsks)
 {
     Load(NewSong(3.0), false);

@@ -68,7 +68,9 @@ protected:
     bool woken = false;
 };
 
-TEST_F(SongPullTest, NotPlayingIsSilentAndConsumesNothing)
+// Stopped or paused, the next play's first frames are stretched ahead and
+// nothing more is taken; busy, nothing at all.
+TEST_F(SongPullTest, NotPlayingIsSilentAndTakesOnlyTheLeadAhead)
 {
     for (const int status : { 0, 3 })
     {
@@ -76,11 +78,15 @@ TEST_F(SongPullTest, NotPlayingIsSilentAndConsumesNothing)
         for (float sample : Pull(256))
             ASSERT_EQ(sample, 0.0f);
     }
+    EXPECT_EQ(processed.GetFill(), kRing - 256);
+    EXPECT_EQ(pull->GetStretchedFill(), 256);
     transport.playingStatus = 2;
     transport.busy = true;
-    Pull(256);
+    Pull(512);
     EXPECT_EQ(transport.curTime, 0.0);
-    EXPECT_EQ(processed.GetFill(), kRing);
+    EXPECT_EQ(processed.GetFill(), kRing - 256);
+    transport.busy = false;
+    EXPECT_EQ(Pull(256)[0], 1.0f) << "the song from its first frame";
 }
 
 TEST_F(SongPullTest, TimeAdvancesByTheTempoOnlyWhenItIsEnabled)
@@ -199,9 +205,26 @@ TEST_F(SongPullTest, ACancelerSwitchLandsOnceTheAudioInFlightIsOut)
     // stopped: at once
     transport.playingStatus = 0;
     Pull(256, false);
+    EXPECT_FALSE(pull->IsSwitchPending());
     transport.playingStatus = 2;
     EXPECT_LT(Pull(256, false)[0], 0.0f) << "the canceled ring plays with the canceler on";
     Pull(256, false);
+
+    // stopped with audio taken ahead: the thread takes it again from the
+    // new ring, where the song stands, and the markers stay
+    transport.playingStatus = 3;
+    Pull(256, true);
+    EXPECT_FALSE(pull->IsSwitchPending());
+    EXPECT_EQ(transport.pendingSeek, transport.curTime);
+    EXPECT_TRUE(transport.reprime);
+    EXPECT_TRUE(woken);
+    pull->ResetStretcher();
+    transport.pendingSeek = -1.0;
+    transport.reprime = false;
+    Pull(256, false); // back, with nothing ahead: at once
+    EXPECT_LT(transport.pendingSeek, 0.0);
+    transport.playingStatus = 2;
+    Pull(256, false); // what was taken ahead
 
     // playing: 8,196 frames after the request (no stretcher backlog at 1, 1)
     int callbacks = 0;
