@@ -136,7 +136,10 @@ void CTUSongPull::Render(TUSongTransport& transport, bool qxrBypass, int lead)
 
 bool CTUSongPull::Process(TUSongTransport& transport, bool qxrBypass, float** planes, int frames)
 {
-    m_iLargestCallback = std::max(m_iLargestCallback, std::min(frames, kStretchedFrames));
+    // The largest recent callback: it follows a smaller device block down
+    // within a second or so, and a larger one at once.
+    m_iLargestCallback =
+        std::min(kStretchedFrames, std::max(frames, m_iLargestCallback - std::max(1, frames / 8)));
     bool starved = false;
     for (int done = 0; done < frames; done += kPartFrames)
     {

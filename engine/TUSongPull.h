@@ -67,7 +67,7 @@ public:
     // frames, or the rings run short; not while busy. Stopped or paused, the
     // lead is ready for the next play (a take standing by starts with the
     // song). A lead of 0 keeps kLeadFrames ahead, or two of the largest
-    // callback's frames when more (at most kStretchedFrames). Takes the
+    // recent callback's frames when more (at most kStretchedFrames). Takes the
     // player lock itself, around the ring transfers only. Called by one
     // thread at a time (the player's fill lock keeps it so).
     void Render(TUSongTransport& transport, bool qxrBypass, int lead = 0);

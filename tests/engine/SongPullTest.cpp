@@ -120,6 +120,26 @@ TEST_F(SongPullTest, TheTimeFollowsTheTempoTheHeardFramesWereStretchedAt)
     EXPECT_NEAR(transport.curTime, (1.5 * 2048 + 1024) / 44100.0, 1e-12);
 }
 
+// The thread keeps two of the largest recent callbacks ahead, at least the
+// lead: after a device's large blocks give way to small ones, a change is
+// soon heard as quickly as before.
+TEST_F(SongPullTest, TheLeadFollowsTheDeviceBlock)
+{
+    const auto callback = [&](int frames) {
+        pull->Render(transport, true);
+        Pull(frames, true, 1); // the automatic lead is stretched already
+        const int room = dry.GetFreeSpace();
+        Fill(std::min(room, processed.GetFreeSpace()));
+    };
+    callback(4096);
+    pull->Render(transport, true);
+    EXPECT_EQ(pull->GetStretchedFill(), 2 * 4096);
+    for (int i = 0; i < 200; ++i) // 1.2 s of 256-frame blocks
+        callback(256);
+    pull->Render(transport, true);
+    EXPECT_EQ(pull->GetStretchedFill(), CTUSongPull::kLeadFrames);
+}
+
 TEST_F(SongPullTest, ALargePullRunsInPartsAndWakesTheThread)
 {
     const auto& out = Pull(10000);
