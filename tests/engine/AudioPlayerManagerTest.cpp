@@ -260,7 +260,8 @@ TEST_F(AudioPlayerManagerTest, TimeAdvancesByFramesWithTempoChangeOff)
 
 // Stopped, the thread stretches the next play's first frames ahead: the
 // first callback after Play moves the song (a take standing by starts with
-// it), at a changed tempo and pitch as well.
+// it), at a changed tempo and pitch as well. The callback only copies the
+// stretched frames out: it allocates nothing.
 TEST_F(AudioPlayerManagerTest, PlayStartsWithTheFirstCallbackAtEveryTempoAndPitch)
 {
     for (const bool changed : { false, true })
@@ -284,6 +285,15 @@ TEST_F(AudioPlayerManagerTest, PlayStartsWithTheFirstCallbackAtEveryTempoAndPitc
         player->Play();
         player->Process(planes, 256);
         EXPECT_NEAR(player->GetCurPositionAsSecond(), 1.0 + (changed ? 0.7 : 1.0) * 256 / kRate, 1e-9);
+        int allocations = 0;
+        for (int i = 0; i < 100; ++i)
+        {
+            ASSERT_TRUE(WaitFor([&] { return player->GetStretchedRingFill() >= 256; }));
+            const tumbra::test::AllocationCounter counter;
+            player->Process(planes, 256);
+            allocations += counter.count();
+        }
+        EXPECT_EQ(allocations, 0);
         EXPECT_EQ(player->GetShortCallbacks(), 0);
         player->Stop();
     }
