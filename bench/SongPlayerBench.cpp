@@ -50,7 +50,8 @@ void BM_SongPull(benchmark::State& state)
     CGRVRingBuffer<float> dry(2, kRing), processed(2, kRing);
     CElastiqueMCIf* stretcher = nullptr;
     CElastiqueMCIf::CreateInstance(stretcher, 512, 2, 44100.0f, 0);
-    CTUSongPull pull(dry, processed, *stretcher, kLatency);
+    CTUPlayerLock lock;
+    CTUSongPull pull(dry, processed, *stretcher, kLatency, lock);
     TUSongTransport transport;
     transport.playingStatus = 2;
     transport.tempoEnabled = transport.pitchEnabled = changed;
@@ -82,7 +83,12 @@ void BM_SongPull(benchmark::State& state)
             dry.Write(source, 8192);
             processed.Write(source, 8192);
         }
-        pull.Process(transport, false, planes, frames);
+        // the thread's stretch and the callback's copy, in one
+        pull.Render(transport, false, frames);
+        {
+            const CTUPlayerLock::ScopedLock hold(lock);
+            pull.Process(transport, false, planes, frames);
+        }
         benchmark::ClobberMemory();
     }
     tumbra::bench::reportRealTimeFactor(state, frames);
@@ -122,8 +128,9 @@ BENCHMARK(BM_SongFillOneSecond)->Unit(benchmark::kMillisecond);
 // typical program on the guitar, and the song player's pull of a real song
 // through the canceler's ring at tempo 1.5 and pitch 1.25 (or both 1, for the
 // path without the stretcher's work). The player's own thread fills the
-// rings meanwhile; a pass is timed only once they hold what it needs, as they
-// do in real time (the benchmark runs faster than that).
+// rings and stretches ahead meanwhile; a pass is timed only once the
+// stretched ring holds what it takes, as it does in real time (the benchmark
+// runs faster than that).
 void BM_SongPlayerWholePath(benchmark::State& state)
 {
     const int frames = static_cast<int>(state.range(0));
@@ -176,10 +183,9 @@ void BM_SongPlayerWholePath(benchmark::State& state)
     tumbra::bench::GuitarInput(44100.0).fill(guitar.data(), length);
     float* out[2] = { left.data(), right.data() };
     int at = 0;
-    // What a pass at tempo 1.5 takes from the rings, with room to spare.
-    const int needed = 2 * frames + 4096;
+    // The pass takes its frames from the stretched ring the thread keeps.
     const auto pass = [&] {
-        for (int i = 0; i < 1000 && player->GetProcessedRingFill() < needed; ++i)
+        for (int i = 0; i < 1000 && player->GetStretchedRingFill() < frames; ++i)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         const float* in[2] = { guitar.data() + at, voice.data() };
         const auto start = std::chrono::steady_clock::now();

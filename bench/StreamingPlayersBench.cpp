@@ -113,7 +113,7 @@ static void stretchArguments(benchmark::internal::Benchmark* b)
 {
     for (int frames : { 256, 1024 })
         for (auto factors : { std::pair { 100, 100 }, std::pair { 80, 100 }, std::pair { 200, 100 },
-                              std::pair { 50, 200 } })
+                              std::pair { 50, 200 }, std::pair { 143, 119 } })
             b->Args({ factors.first, factors.second, frames });
 }
 
@@ -138,16 +138,20 @@ static void BM_StretchEngine(benchmark::State& state)
 }
 BENCHMARK(BM_StretchEngine)->Apply(stretchArguments);
 
-// A bare Rubber Band stretcher with the engine's options, fed just what it
-// asks for until n frames are out.
+// A bare Rubber Band stretcher, fed just what it asks for until n frames are
+// out: with the engine's options, and with the faster engine and high pitch
+// consistency it used before, side by side (the last argument: 1 the
+// engine's, 0 the former).
 static void BM_BareStretcher(benchmark::State& state)
 {
     using RubberBand::RubberBandStretcher;
-    RubberBandStretcher stretcher(44100, 2,
-                                  RubberBandStretcher::OptionProcessRealTime | RubberBandStretcher::OptionEngineFaster
-                                      | RubberBandStretcher::OptionPitchHighConsistency
-                                      | RubberBandStretcher::OptionChannelsTogether,
-                                  static_cast<double>(state.range(0)) / 100.0,
+    const auto former = RubberBandStretcher::OptionProcessRealTime | RubberBandStretcher::OptionEngineFaster
+                        | RubberBandStretcher::OptionPitchHighConsistency
+                        | RubberBandStretcher::OptionChannelsTogether;
+    const auto options = state.range(3) != 0
+                             ? static_cast<RubberBandStretcher::Options>(CElastiqueMCIf::StretcherOptions())
+                             : static_cast<RubberBandStretcher::Options>(former);
+    RubberBandStretcher stretcher(44100, 2, options, static_cast<double>(state.range(0)) / 100.0,
                                   static_cast<double>(state.range(1)) / 100.0);
     stretcher.setMaxProcessSize(16384);
     Tone in, out;
@@ -164,7 +168,16 @@ static void BM_BareStretcher(benchmark::State& state)
     }
     tumbra::bench::reportRealTimeFactor(state, n);
 }
-BENCHMARK(BM_BareStretcher)->Apply(stretchArguments);
+// The song at tempo 0.7 (stretch 1.43) and +3 semitones (pitch 1.19), and at
+// tempo 0.7 alone, 256-frame blocks, the former options beside the engine's.
+static void bareStretcherArguments(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({ "stretch", "pitch", "frames", "engine" });
+    for (const int pitch : { 119, 100 })
+        for (const int engine : { 0, 1 })
+            b->Args({ 143, pitch, 256, engine });
+}
+BENCHMARK(BM_BareStretcher)->Apply(bareStretcherArguments);
 
 // A seek into a song file until the first block sounds: the seek, the
 // decoding of the prefill (65,536 frames) and the first block, in wall time.

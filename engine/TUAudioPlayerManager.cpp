@@ -77,12 +77,16 @@ void CTUAudioPlayerManager::FilePlayerSource::SetCurTimeSecond(double seconds)
 
 // --- the class lock on the player thread
 
-CTUAudioPlayerManager::ThreadClassLock::ThreadClassLock(juce::Thread& thread)
+CTUAudioPlayerManager::ThreadClassLock::ThreadClassLock(CTUAudioPlayerManager& player)
 {
     while (!(m_bLocked = sm_mCritical.tryEnter()))
     {
-        if (thread.threadShouldExit())
+        if (player.threadShouldExit())
             return;
+        // The message thread may hold the class lock for a while (a take's
+        // conversion): the song goes on being stretched from the rings
+        // meanwhile.
+        player.RenderAhead();
         juce::Thread::sleep(1);
     }
 }
@@ -128,7 +132,8 @@ CTUAudioPlayerManager::CTUAudioPlayerManager()
     m_pTimePitch = std::make_unique<CTimePitch>(kChannels);
     CElastiqueMCIf::CreateInstance(m_pStretcher, 512, kChannels, static_cast<float>(kRate), 0);
     m_pFill = std::make_unique<CTUSongFill>(*m_pDryRing, *m_pProcessedRing, m_iLatency, m_mPlayerLock);
-    m_pPull = std::make_unique<CTUSongPull>(*m_pDryRing, *m_pProcessedRing, *m_pStretcher, m_iLatency);
+    m_pPull =
+        std::make_unique<CTUSongPull>(*m_pDryRing, *m_pProcessedRing, *m_pStretcher, m_iLatency, m_mPlayerLock);
 
     ClearPlayerBuffer();
     ClearNextPlayerInput(false);
@@ -186,9 +191,14 @@ void CTUAudioPlayerManager::ShutDown()
 
 // --- the audio callback
 
+bool CTUAudioPlayerManager::IsQXRBypassed() const noexcept
+{
+    return m_pEffectManager == nullptr || m_pEffectManager->GetQXRSettings().isBypass();
+}
+
 void CTUAudioPlayerManager::Process(float** planes, int frames)
 {
-    const bool bypass = m_pEffectManager == nullptr || m_pEffectManager->GetQXRSettings().isBypass();
+    const bool bypass = IsQXRBypassed();
     bool wake = false;
     {
         const CTUPlayerLock::ScopedLock lock(m_mPlayerLock);
@@ -226,8 +236,12 @@ void CTUAudioPlayerManager::run()
 {
     while (!threadShouldExit())
     {
+        // The stretched audio first: the callback hears it within the lead,
+        // while the rings hold far more.
+        RenderAhead();
         CheckSongChange();
         CheckTimeChange();
+        RenderAhead();
         FillPlayerBuffer(1);
         {
             const ThreadClassLock lock(*this);
@@ -365,14 +379,17 @@ void CTUAudioPlayerManager::SwitchToPendingSong()
 void CTUAudioPlayerManager::CheckTimeChange()
 {
     double x = -1.0;
+    bool reprime = false;
     {
         const ThreadClassLock lock(*this);
         if (!lock.IsLocked())
             return;
         const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
         x = m_transport.pendingSeek;
+        reprime = m_transport.reprime;
         if (x >= 0.0)
             m_transport.pendingSeek = -1.0;
+        m_transport.reprime = false;
     }
     if (x < 0.0)
         return;
@@ -389,19 +406,31 @@ void CTUAudioPlayerManager::CheckTimeChange()
         m_bSounded = false;
     }
     FillPlayerBuffer(1);
-    {
-        const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
-        m_pPull->ResetStretcher();
-    }
+    // Making the stretched audio again leaves the song where it is: its
+    // markers have nothing to do.
+    if (!reprime)
     {
         const ThreadClassLock lock(*this);
         if (lock.IsLocked() && m_pSeqPlayer != nullptr)
             m_pSeqPlayer->SetCurTime(x, true);
     }
     SetBusy(false);
+    RenderAhead();
+}
+
+void CTUAudioPlayerManager::RenderAhead()
+{
+    const juce::ScopedLock fill(m_mFillLock);
+    m_pPull->Render(m_transport, IsQXRBypassed());
 }
 
 void CTUAudioPlayerManager::FillPlayerBuffer(int attempts)
+{
+    FillRings(attempts);
+    RenderAhead();
+}
+
+void CTUAudioPlayerManager::FillRings(int attempts)
 {
     TUSongFillRange range;
     {
@@ -438,6 +467,11 @@ void CTUAudioPlayerManager::FillPlayerBuffer(int attempts)
 double CTUAudioPlayerManager::ClearPlayerBuffer()
 {
     m_pFill->Clear(m_pCanceler);
+    {
+        // What was stretched from the rings goes with them.
+        const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
+        m_pPull->ResetStretcher();
+    }
     return m_pFilePlayer->GetCurTimeSecond();
 }
 
@@ -522,6 +556,9 @@ void CTUAudioPlayerManager::Play()
         changed = m_transport.playingStatus != kPlaying;
         m_transport.playingStatus = kPlaying;
     }
+    // The thread stretches the first audio now, not at its next round.
+    if (changed)
+        m_wake.post();
     // A recording standing by starts with playback.
     if (m_iRecordingStatus.load() == 1)
         StartRecording();
@@ -783,6 +820,7 @@ void CTUAudioPlayerManager::QueueSeek(double seconds)
     if (m_transport.abEnabled && x >= m_transport.b && m_transport.repeatMode == 2)
         x = m_transport.a;
     m_transport.pendingSeek = x;
+    m_transport.reprime = false;
     m_wake.post();
 }
 
@@ -909,6 +947,7 @@ void CTUAudioPlayerManager::EnableAB(bool on)
         if (target >= margin || target != p)
         {
             m_transport.pendingSeek = target;
+            m_transport.reprime = false;
             m_wake.post();
         }
     }
@@ -1320,6 +1359,12 @@ int CTUAudioPlayerManager::GetProcessedRingFill()
     return m_pProcessedRing->GetFill();
 }
 
+int CTUAudioPlayerManager::GetStretchedRingFill()
+{
+    const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
+    return m_pPull->GetStretchedFill();
+}
+
 bool CTUAudioPlayerManager::IsBusy()
 {
     const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
@@ -1412,10 +1457,10 @@ void CTUAudioPlayerManager::PrimeAt(double p)
         ClearPlayerBuffer();
         m_pTimePitch->ClearBuffer();
         const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
-        m_pPull->ResetStretcher();
         m_transport.curTime = p;
         // The position is applied here; the thread has no seek left to do.
         m_transport.pendingSeek = -1.0;
+        m_transport.reprime = false;
         m_bSounded = false;
     }
     FillPlayerBuffer(1);

@@ -105,16 +105,17 @@ public:
 
 // The song player: plays the current song of the library behind the guitar.
 // Its thread decodes the song, runs every block through the guitar canceler
-// and keeps the dry and the canceled audio in two sample-aligned rings; the
-// audio callback pulls one of them through the time-stretcher (Process). It
-// owns the song's marker sequencer, the A-B loop and the repeat, shuffle and
+// and keeps the dry and the canceled audio in two sample-aligned rings, and
+// stretches one of them to the song's tempo and pitch a little ahead of the
+// audio callback, which copies the stretched audio out (Process). It owns the
+// song's marker sequencer, the A-B loop and the repeat, shuffle and
 // auto-change switches.
 //
 // Locks. The class lock (the singleton's) guards the song, the pending song,
 // the pending seek, the sequencer, the A-B points and the transport fields;
-// the fill lock keeps the file player and the canceler on one thread at a
-// time; the player lock guards the rings and what the callback reads, and is
-// the only lock the callback takes. Order: class, fill, player.
+// the fill lock keeps the file player, the canceler and the stretcher on one
+// thread at a time; the player lock guards the rings and what the callback
+// reads, and is the only lock the callback takes. Order: class, fill, player.
 //
 // Message thread for the operations, except that the player thread itself
 // calls Play, Stop and the A-B operations (song switch, end of song).
@@ -305,6 +306,8 @@ public:
     // The dry and the canceled ring's fill, read under the player lock.
     int GetDryRingFill();
     int GetProcessedRingFill();
+    // The stretched frames ready for the callback, under the player lock.
+    int GetStretchedRingFill();
     bool IsBusy();
     bool IsSeekPending();
     bool IsDecodingFinished() const noexcept { return m_bDecodingFinished.load(); }
@@ -356,11 +359,11 @@ private:
 
     // The class lock taken from the player thread, given up when the thread
     // is told to end (the last release holds the class lock while it waits
-    // for the thread).
+    // for the thread). The thread keeps stretching while it waits.
     class ThreadClassLock
     {
     public:
-        explicit ThreadClassLock(juce::Thread& thread);
+        explicit ThreadClassLock(CTUAudioPlayerManager& player);
         ~ThreadClassLock();
         bool IsLocked() const noexcept { return m_bLocked; }
 
@@ -371,7 +374,12 @@ private:
     // --- the thread's steps
     void CheckSongChange();
     void CheckTimeChange();
+    // The rings' fill, then the stretch ahead of the callback.
     void FillPlayerBuffer(int attempts);
+    void FillRings(int attempts);
+    // Stretches the song ahead of the callback, under the fill lock.
+    void RenderAhead();
+    bool IsQXRBypassed() const noexcept;
     double ClearPlayerBuffer();
     void ClearNextPlayerInput(bool deleteInput);
     void SwitchToPendingSong();

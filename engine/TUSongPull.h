@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/TUPlayerLock.h"
 #include "foundation/GRVRingBuffer.h"
 
 #include <vector>
@@ -19,6 +20,7 @@ struct TUSongTransport
     bool tempoEnabled = false;
     double curTime = 0.0;       // seconds played up to
     double pendingSeek = -1.0;  // a seek the callback queued, -1 when none
+    bool reprime = false;       // that seek only makes the stretched audio again
     bool abEnabled = false;
     double a = 0.0;
     double b = 0.0;
@@ -27,10 +29,19 @@ struct TUSongTransport
     bool endReached = false;
 };
 
-// The audio-callback side of the song player: takes frames from the dry or
-// the canceled ring (read and advanced together, so switching between them
-// never shifts the song), feeds them through the stretcher into the output,
-// advances the song position and detects the end.
+// The song between its two rings and the output, in two halves.
+//
+// Render, on the song player's thread, takes frames from the dry or the
+// canceled ring (read and advanced together, so switching between them never
+// shifts the song), runs them through the stretcher at the current tempo and
+// pitch, and keeps a short ring of the result ahead of the callback. The
+// stretcher works outside the player lock: the callback never waits for it.
+//
+// Process, in the audio callback, copies the stretched frames out, advances
+// the song position by the tempo they were stretched at, and detects the end.
+// A tempo or pitch change reaches the output after the stretched frames
+// already ahead (at most the lead Render is given) and the stretcher's own
+// delay.
 //
 // Real-time safe: the blocks are allocated at construction; the caller holds
 // the player lock around Process and notifies the filling thread afterwards
@@ -38,39 +49,87 @@ struct TUSongTransport
 class CTUSongPull
 {
 public:
-    static constexpr int kPartFrames = 4096;       // the largest block the stretcher takes at once
+    static constexpr int kPartFrames = 4096;       // the largest block the callback takes at once
     static constexpr int kInputFrames = 17408;     // the stretcher input block, per channel
-    static constexpr int kWakeFrames = 1024;       // the filling thread is woken after this many frames
+    static constexpr int kRenderFrames = 1024;     // the most stretched in one step
+    static constexpr int kLeadFrames = 2048;       // stretched frames kept ahead of the callback (46 ms)
+    static constexpr int kStretchedFrames = 16384; // the stretched ring: two callbacks of 8,192 frames
+    static constexpr int kWakeFrames = 512;        // the thread is woken after this many frames
     static constexpr int kSwitchFrames = 8196;     // frames a ring switch waits, less the stretcher's backlog
     static constexpr int kForgivenFrames = 10239;  // near the end a short ring plays out what it holds
     static constexpr int kSilentCallbacksToEnd = 10;
 
+    // lock guards the rings, the transport and the stretched ring.
     CTUSongPull(CGRVRingBuffer<float>& dry, CGRVRingBuffer<float>& processed, CElastiqueMCIf& stretcher,
-                int latency);
+                int latency, CTUPlayerLock& lock);
 
-    // Fills both planes with exactly frames frames. True when the filling
-    // thread is to be woken (after the lock is released).
+    // The thread's half: stretches until the stretched ring holds lead
+    // frames, or the rings run short; not while busy. Stopped or paused, the
+    // lead is ready for the next play (a take standing by starts with the
+    // song). A lead of 0 keeps kLeadFrames ahead, or two of the largest
+    // recent callback's frames when more (at most kStretchedFrames). Takes the
+    // player lock itself, around the ring transfers only. Called by one
+    // thread at a time (the player's fill lock keeps it so).
+    void Render(TUSongTransport& transport, bool qxrBypass, int lead = 0);
+
+    // The callback's half, under the player lock: fills both planes with
+    // exactly frames frames. True when the filling thread is to be woken
+    // (after the lock is released).
     bool Process(TUSongTransport& transport, bool qxrBypass, float** planes, int frames);
 
-    // After every applied seek and the recording stand-by priming.
+    // After every applied seek, song switch and the recording stand-by
+    // priming, under the player lock: the stretcher and the stretched ring
+    // start empty.
     void ResetStretcher();
 
     bool IsSwitchPending() const noexcept { return m_bSwitchPending; }
+    // Under the player lock.
+    int GetStretchedFill() const noexcept { return m_stretched.GetFill(); }
 
 private:
-    void ProcessPart(TUSongTransport& transport, bool qxrBypass, float** planes, int frames);
+    // The stretched frames of one tempo, in the order they are heard.
+    struct Segment
+    {
+        int frames = 0;
+        double tempo = 1.0;
+    };
+    static constexpr int kSegments = 64;
+
+    // Under the lock: reads need frames from the rings into the stretcher
+    // input; false (nothing read) when the rings are too short.
+    bool TakeInput(TUSongTransport& transport, bool qxrBypass, int need);
+    // A QXR switch while not playing; true when the thread is to take the
+    // audio ahead again.
+    bool NoteBypassWhileStill(TUSongTransport& transport, bool qxrBypass);
+    // True when the stretched ring was too short.
+    bool ProcessPart(TUSongTransport& transport, bool qxrBypass, float** planes, int frames);
     int ReadFrom(bool dry, int offset, int frames);
     // The end the song's audio reaches, the canceler's tail included unless
     // the song repeats.
     double AudibleEnd(const TUSongTransport& transport) const;
+    void PushSegment(int frames, double tempo);
+    // Drops frames from the front of the segments; the song seconds the
+    // first counted of them stand for.
+    double PopSegments(int frames, int counted);
 
     CGRVRingBuffer<float>& m_dry;
     CGRVRingBuffer<float>& m_processed;
     CElastiqueMCIf& m_stretcher;
     const double m_dLatencySeconds;
+    CTUPlayerLock& m_lock;
 
     std::vector<float> m_afInput; // two planes of kInputFrames
     float* m_apInput[2];
+    std::vector<float> m_afOutput; // two planes of kRenderFrames
+    float* m_apOutput[2];
+    CGRVRingBuffer<float> m_stretched;
+    Segment m_aSegments[kSegments];
+    int m_iFirstSegment = 0;
+    int m_iSegments = 0;
+    double m_dStretchedSeconds = 0.0; // the song time the stretched ring holds
+
+    bool m_bStretcherReset = false; // the stretcher is to start afresh before its next block
+    int m_iLargestCallback = 0;
 
     int m_iFramesSinceWake = 0;
     int m_iSilentCallbacks = 0;

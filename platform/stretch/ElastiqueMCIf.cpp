@@ -7,10 +7,16 @@
 
 namespace
 {
-constexpr RubberBand::RubberBandStretcher::Options kOptions =
-    RubberBand::RubberBandStretcher::OptionProcessRealTime | RubberBand::RubberBandStretcher::OptionEngineFaster
-    | RubberBand::RubberBandStretcher::OptionPitchHighConsistency
-    | RubberBand::RubberBandStretcher::OptionChannelsTogether;
+using Stretcher = RubberBand::RubberBandStretcher;
+// The finer engine keeps a sustained tone at its level, where the faster one
+// notches it several times a second once the tempo moves away from 100 %.
+// Its single short window costs about what the faster engine's did and
+// starts within 25 ms. The high-consistency pitch method is the one that
+// moves the pitch without a level dip: the others move their resampler when
+// the shift turns downward and notch the tone for a few milliseconds.
+constexpr Stretcher::Options kOptions = Stretcher::OptionProcessRealTime | Stretcher::OptionEngineFiner
+                                        | Stretcher::OptionWindowShort | Stretcher::OptionPitchHighConsistency
+                                        | Stretcher::OptionChannelsTogether;
 
 float clampFactor(float f)
 {
@@ -35,8 +41,7 @@ void CElastiqueMCIf::DestroyInstance(CElastiqueMCIf* instance)
 }
 
 CElastiqueMCIf::CElastiqueMCIf()
-    : m_pStretcher(std::make_unique<RubberBand::RubberBandStretcher>(static_cast<size_t>(kSampleRate), kChannels,
-                                                                      kOptions, 1.0, 1.0)),
+    : m_pStretcher(std::make_unique<Stretcher>(static_cast<size_t>(kSampleRate), kChannels, kOptions, 1.0, 1.0)),
       m_afQueue(static_cast<std::size_t>(kChannels) * kQueueFrames, 0.0f),
       m_afScratch(static_cast<std::size_t>(kChannels) * kScratchFrames, 0.0f)
 {
@@ -46,6 +51,11 @@ CElastiqueMCIf::CElastiqueMCIf()
 }
 
 CElastiqueMCIf::~CElastiqueMCIf() = default;
+
+int CElastiqueMCIf::StretcherOptions() noexcept
+{
+    return static_cast<int>(kOptions);
+}
 
 int CElastiqueMCIf::SetStretchPitchQFactor(float stretch, float& pitch, bool)
 {

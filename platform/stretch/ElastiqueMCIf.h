@@ -34,6 +34,8 @@ public:
     // channels at 44,100 Hz. The block size and mode have no meaning here.
     static int CreateInstance(CElastiqueMCIf*& instance, int blockSize, int channels, float sampleRate, int mode);
     static void DestroyInstance(CElastiqueMCIf* instance);
+    // The Rubber Band options the engine runs its stretcher with.
+    static int StretcherOptions() noexcept;
 
     virtual ~CElastiqueMCIf();
 

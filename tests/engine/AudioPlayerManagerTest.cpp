@@ -176,13 +176,15 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return !player->IsSeekPending() && !player->IsBusy(); }));
     }
 
-    // One callback of frames, once the thread had its chance to fill; the
-    // frames that carried song audio.
+    // One callback of frames, once the thread had its chance to fill and
+    // stretch; the frames that carried song audio.
     int Pull(int frames)
     {
         // Without serving the message queue: the tests decide when messages
         // are handled.
-        for (int i = 0; i < 50 && player->GetProcessedRingFill() < frames + 4096 && !player->IsDecodingFinished();
+        for (int i = 0; i < 50 && player->GetPlayingStatus() == CTUSongPlayerControl::kPlaying
+                        && player->GetStretchedRingFill() < frames
+                        && (!player->IsDecodingFinished() || player->GetProcessedRingFill() > 0);
              ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::vector<float> left(static_cast<size_t>(frames)), right(left.size());
@@ -256,6 +258,47 @@ TEST_F(AudioPlayerManagerTest, TimeAdvancesByFramesWithTempoChangeOff)
     EXPECT_NEAR(player->GetCurPositionAsSecond() - start, 40 * 256 / kRate, 1e-9);
 }
 
+// Stopped, the thread stretches the next play's first frames ahead: the
+// first callback after Play moves the song (a take standing by starts with
+// it), at a changed tempo and pitch as well. The callback only copies the
+// stretched frames out: it allocates nothing.
+TEST_F(AudioPlayerManagerTest, PlayStartsWithTheFirstCallbackAtEveryTempoAndPitch)
+{
+    for (const bool changed : { false, true })
+    {
+        SCOPED_TRACE(changed);
+        Load(NewSong(3.0), false);
+        // after the song, which brings its own ratios
+        player->SetTempoRatio(0.7);
+        player->SetPitchRatio(1.19);
+        player->setTempoChangeEnabled(changed);
+        player->setPitchChangeEnabled(changed);
+        player->SetCurPositionBySecond(1.0);
+        std::vector<float> left(256), right(256);
+        float* planes[2] = { left.data(), right.data() };
+        // The device calls back while stopped as well, and so wakes the thread.
+        ASSERT_TRUE(WaitFor([&] {
+            player->Process(planes, 256);
+            return !player->IsSeekPending() && !player->IsBusy()
+                   && player->GetStretchedRingFill() >= CTUSongPull::kLeadFrames;
+        }));
+        player->Play();
+        player->Process(planes, 256);
+        EXPECT_NEAR(player->GetCurPositionAsSecond(), 1.0 + (changed ? 0.7 : 1.0) * 256 / kRate, 1e-9);
+        int allocations = 0;
+        for (int i = 0; i < 100; ++i)
+        {
+            ASSERT_TRUE(WaitFor([&] { return player->GetStretchedRingFill() >= 256; }));
+            const tumbra::test::AllocationCounter counter;
+            player->Process(planes, 256);
+            allocations += counter.count();
+        }
+        EXPECT_EQ(allocations, 0);
+        EXPECT_EQ(player->GetShortCallbacks(), 0);
+        player->Stop();
+    }
+}
+
 TEST_F(AudioPlayerManagerTest, ASeekToNoFiniteTimeIsRefusedWhoeverAsks)
 {
     Load(NewSong(3.0), false);
@@ -286,15 +329,20 @@ TEST_F(AudioPlayerManagerTest, AQxrSwitchWhilePlayingLandsAfterTheCancelersDelay
     for (int i = 0; i < 40; ++i)
         Pull(256);
     effects->DisableQXRBypass(true);
-    // 8,196 frames with nothing held in the stretcher at tempo 1: the 33rd
-    // callback of 256 frames takes the canceled ring over.
-    for (int i = 0; i < 32; ++i)
+    // 8,196 frames of the song with nothing held in the stretcher at tempo
+    // 1, counted where the thread stretches: up to a lead ahead of the
+    // callback, noticed within a wake or two of it.
+    int callbacks = 0;
+    bool pending = false;
+    do
     {
         Pull(256);
-        ASSERT_TRUE(player->IsRingSwitchPending()) << i;
-    }
-    Pull(256);
-    EXPECT_FALSE(player->IsRingSwitchPending());
+        ++callbacks;
+        pending = pending || player->IsRingSwitchPending();
+    } while ((!pending || player->IsRingSwitchPending()) && callbacks < 100);
+    EXPECT_TRUE(pending);
+    EXPECT_GE(callbacks * 256, 8196 - CTUSongPull::kLeadFrames - 256);
+    EXPECT_LE(callbacks * 256, 8196 + 2 * CTUSongPull::kWakeFrames + 256);
 }
 
 TEST_F(AudioPlayerManagerTest, AnEndWhileRecordingWaitsUntilItsMessageIsHandled)

@@ -191,7 +191,13 @@ protected:
         return mix;
     }
 
-    bool filledAhead() { return player->GetProcessedRingFill() >= 2 * kBlock || player->IsDecodingFinished(); }
+    // The stretched ring holds the next callback, or the song has nothing
+    // more to stretch, or is not playing (the thread stretches only then).
+    bool filledAhead()
+    {
+        return player->GetStretchedRingFill() >= kBlock || player->GetPlayingStatus() != CTUSongPlayerControl::kPlaying
+               || (player->IsDecodingFinished() && player->GetProcessedRingFill() == 0);
+    }
 
     juce::ScopedJuceInitialiser_GUI gui;
     FakeDataProvider library;

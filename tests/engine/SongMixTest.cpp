@@ -4,6 +4,9 @@
 #include "tests/media/MediaFixtures.h"
 #include "tests/support/TestSupport.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <unistd.h>
@@ -150,4 +153,117 @@ TEST_F(SongMix, ASongWhoseFileGoesAwayWhilePlayingEndsAndTheUserIsTold)
     EXPECT_TRUE(waitFor([&] { return host.ends.load() == 1 && host.unreadable.load() == 1; }));
     EXPECT_EQ(player->GetPlayingStatus(), CTUSongPlayerControl::kStopped);
     EXPECT_EQ(host.unreadable.load(), 1);
+}
+
+namespace
+{
+// The frequency of the left plane around frame at, from its zero crossings
+// over 10 ms (interpolated between samples); 0 without two crossings.
+double frequencyAt(const std::vector<float>& plane, std::size_t at)
+{
+    constexpr std::size_t kWindow = 441;
+    double first = -1.0, last = -1.0;
+    int crossings = 0;
+    for (std::size_t k = at + 1; k < at + kWindow && k < plane.size(); ++k)
+        if ((plane[k - 1] < 0.0f) != (plane[k] < 0.0f))
+        {
+            const double t = static_cast<double>(k - 1) + plane[k - 1] / (plane[k - 1] - plane[k]);
+            first = first < 0.0 ? t : first;
+            last = t;
+            ++crossings;
+        }
+    return crossings >= 2 ? 44100.0 * (crossings - 1) / (2.0 * (last - first)) : 0.0;
+}
+
+// A song that steps between 440 and 660 Hz every 100 ms, phase-continuous:
+// where it is heard at which frame shows its tempo.
+juce::File writeSteppingSong(const juce::File& file, double seconds)
+{
+    file.deleteFile();
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer(
+        wav.createWriterFor(new juce::FileOutputStream(file), 44100.0, 2, 16, {}, 0));
+    const auto frames = static_cast<int>(seconds * 44100.0);
+    juce::AudioBuffer<float> buffer(2, frames);
+    double phase = 0.0;
+    for (int k = 0; k < frames; ++k)
+    {
+        const double hz = (k / 4410) % 2 == 0 ? 440.0 : 660.0;
+        phase += 2.0 * kPi * hz / 44100.0;
+        buffer.setSample(0, k, 0.25f * static_cast<float>(std::sin(phase)));
+        buffer.setSample(1, k, buffer.getSample(0, k));
+    }
+    writer->writeFromAudioSampleBuffer(buffer, 0, frames);
+    return file;
+}
+} // namespace
+
+// The stretch runs on the player's thread a little ahead of the callback:
+// a pitch or tempo change made between two callbacks is heard within 100 ms
+// of output (measured in the frames the device got).
+TEST_F(SongMix, APitchOrTempoChangeIsHeardWithinATenthOfASecond)
+{
+    constexpr double kChangeAt = 1.5;
+    {
+        SCOPED_TRACE("pitch +500 cents");
+        ASSERT_TRUE(play(fixture("tone440.wav", "sox -n -r 44100 -c 2 -b 16 {out} synth 4 sine 440 gain -6")));
+        std::size_t changed = 0;
+        const HeardMix mix = listen(2.5, [&](double heard) {
+            if (changed == 0 && heard >= kChangeAt)
+            {
+                player->SetPitchRatio(std::pow(2.0, 5.0 / 12.0));
+                player->setPitchChangeEnabled(true);
+                changed = mix.left.size();
+            }
+        });
+        ASSERT_GT(changed, 0u);
+        EXPECT_NEAR(frequencyAt(mix.left, changed - 441), 440.0, 5.0);
+        std::size_t heard = changed;
+        while (heard + 441 < mix.left.size() && std::abs(frequencyAt(mix.left, heard) - 587.3) > 10.0)
+            heard += 22;
+        // from the change to the end of the first window at the new pitch
+        const double late = static_cast<double>(heard + 441 - changed) / 44100.0;
+        EXPECT_LT(late, 0.1);
+        RecordProperty("pitch_change_heard_after_ms", std::to_string(late * 1000.0));
+        player->setPitchChangeEnabled(false);
+    }
+    {
+        SCOPED_TRACE("tempo 50 %");
+        tumbra::test::TempFolder folder;
+        ASSERT_TRUE(play(writeSteppingSong(folder.child("steps.wav"), 4.0)));
+        std::size_t changed = 0;
+        const HeardMix mix = listen(3.0, [&](double heard) {
+            if (changed == 0 && heard >= kChangeAt)
+            {
+                player->SetTempoRatio(0.5);
+                player->setTempoChangeEnabled(true);
+                changed = mix.left.size();
+            }
+        });
+        ASSERT_GT(changed, 0u);
+        // Where the heard tone steps, in frames.
+        std::vector<std::size_t> steps;
+        bool high = frequencyAt(mix.left, 44100) > 550.0;
+        for (std::size_t k = 44100; k + 441 < mix.left.size(); k += 11)
+        {
+            const double hz = frequencyAt(mix.left, k);
+            if (hz > 0.0 && (hz > 550.0) != high)
+            {
+                high = !high;
+                steps.push_back(k);
+            }
+        }
+        const auto after = std::find_if(steps.begin(), steps.end(), [&](std::size_t k) { return k > changed; });
+        ASSERT_TRUE(after != steps.begin() && steps.end() - after > 3);
+        // The last step before the change is song time 0; heard at tempo 1
+        // until the change reaches the output d seconds after it is made,
+        // and at half speed from there, the third step after (0.3 s of the
+        // song on) comes 2 (0.3 - s0) - d after the change.
+        const double s0 = static_cast<double>(changed - *(after - 1)) / 44100.0;
+        const double third = static_cast<double>(*(after + 2) - changed) / 44100.0;
+        const double d = 2.0 * (0.3 - s0) - third;
+        EXPECT_GT(d, -0.01);
+        EXPECT_LT(d, 0.1);
+        RecordProperty("tempo_change_heard_after_ms", std::to_string(d * 1000.0));
+    }
 }

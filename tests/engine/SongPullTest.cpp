@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(CElastiqueMCIf::CreateInstance(stretcher, 512, 2, 44100.0f, 0), 0);
-        pull = std::make_unique<CTUSongPull>(dry, processed, *stretcher, kLatency);
+        pull = std::make_unique<CTUSongPull>(dry, processed, *stretcher, kLatency, lock);
         transport.playingStatus = 2;
         transport.length = 60.0;
         transport.b = 60.0;
@@ -44,12 +44,15 @@ protected:
         processed.Write(p, frames);
         written += frames;
     }
-    // One callback; the left plane.
-    const std::vector<float>& Pull(int frames, bool bypass = true)
+    // One callback, the thread's stretch just ahead of it (by the
+    // callback's frames alone, unless told); the left plane.
+    const std::vector<float>& Pull(int frames, bool bypass = true, int lead = 0)
     {
+        pull->Render(transport, bypass, lead > 0 ? lead : frames);
         left.assign(static_cast<size_t>(frames), 7.0f);
         right.assign(static_cast<size_t>(frames), 7.0f);
         float* planes[2] = { left.data(), right.data() };
+        const CTUPlayerLock::ScopedLock hold(lock);
         woken = pull->Process(transport, bypass, planes, frames);
         return left;
     }
@@ -57,6 +60,7 @@ protected:
     CGRVRingBuffer<float> dry { 2, kRing };
     CGRVRingBuffer<float> processed { 2, kRing };
     CElastiqueMCIf* stretcher = nullptr;
+    CTUPlayerLock lock;
     std::unique_ptr<CTUSongPull> pull;
     TUSongTransport transport;
     int written = 0;
@@ -64,7 +68,9 @@ protected:
     bool woken = false;
 };
 
-TEST_F(SongPullTest, NotPlayingIsSilentAndConsumesNothing)
+// Stopped or paused, the next play's first frames are stretched ahead and
+// nothing more is taken; busy, nothing at all.
+TEST_F(SongPullTest, NotPlayingIsSilentAndTakesOnlyTheLeadAhead)
 {
     for (const int status : { 0, 3 })
     {
@@ -72,11 +78,15 @@ TEST_F(SongPullTest, NotPlayingIsSilentAndConsumesNothing)
         for (float sample : Pull(256))
             ASSERT_EQ(sample, 0.0f);
     }
+    EXPECT_EQ(processed.GetFill(), kRing - 256);
+    EXPECT_EQ(pull->GetStretchedFill(), 256);
     transport.playingStatus = 2;
     transport.busy = true;
-    Pull(256);
+    Pull(512);
     EXPECT_EQ(transport.curTime, 0.0);
-    EXPECT_EQ(processed.GetFill(), kRing);
+    EXPECT_EQ(processed.GetFill(), kRing - 256);
+    transport.busy = false;
+    EXPECT_EQ(Pull(256)[0], 1.0f) << "the song from its first frame";
 }
 
 TEST_F(SongPullTest, TimeAdvancesByTheTempoOnlyWhenItIsEnabled)
@@ -92,15 +102,53 @@ TEST_F(SongPullTest, TimeAdvancesByTheTempoOnlyWhenItIsEnabled)
     EXPECT_DOUBLE_EQ(transport.curTime, 1024 / 44100.0 + 1.5 * 1024 / 44100.0);
 }
 
+// The frames stretched ahead were stretched at the tempo of their time: the
+// song position moves by that tempo while they are heard, and by the new one
+// after, so a change never shifts the position against the audio.
+TEST_F(SongPullTest, TheTimeFollowsTheTempoTheHeardFramesWereStretchedAt)
+{
+    transport.tempoEnabled = true;
+    transport.tempoRatio = 1.5f;
+    transport.stretchFactor = 1.0f / 1.5f;
+    pull->Render(transport, true, 2048);
+    transport.tempoRatio = 1.0f;
+    transport.stretchFactor = 1.0f;
+    Pull(1024);
+    Pull(1024);
+    EXPECT_NEAR(transport.curTime, 1.5 * 2048 / 44100.0, 1e-12);
+    Pull(1024);
+    EXPECT_NEAR(transport.curTime, (1.5 * 2048 + 1024) / 44100.0, 1e-12);
+}
+
+// The thread keeps two of the largest recent callbacks ahead, at least the
+// lead: after a device's large blocks give way to small ones, a change is
+// soon heard as quickly as before.
+TEST_F(SongPullTest, TheLeadFollowsTheDeviceBlock)
+{
+    const auto callback = [&](int frames) {
+        pull->Render(transport, true);
+        Pull(frames, true, 1); // the automatic lead is stretched already
+        const int room = dry.GetFreeSpace();
+        Fill(std::min(room, processed.GetFreeSpace()));
+    };
+    callback(4096);
+    pull->Render(transport, true);
+    EXPECT_EQ(pull->GetStretchedFill(), 2 * 4096);
+    for (int i = 0; i < 200; ++i) // 1.2 s of 256-frame blocks
+        callback(256);
+    pull->Render(transport, true);
+    EXPECT_EQ(pull->GetStretchedFill(), CTUSongPull::kLeadFrames);
+}
+
 TEST_F(SongPullTest, ALargePullRunsInPartsAndWakesTheThread)
 {
     const auto& out = Pull(10000);
     for (int i = 0; i < 10000; ++i)
         ASSERT_EQ(out[static_cast<size_t>(i)], i + 1.0f) << i;
     EXPECT_TRUE(woken);
-    Pull(512);
+    Pull(CTUSongPull::kWakeFrames / 2);
     EXPECT_FALSE(woken);
-    Pull(512);
+    Pull(CTUSongPull::kWakeFrames / 2);
     EXPECT_TRUE(woken);
 }
 
@@ -177,9 +225,26 @@ TEST_F(SongPullTest, ACancelerSwitchLandsOnceTheAudioInFlightIsOut)
     // stopped: at once
     transport.playingStatus = 0;
     Pull(256, false);
+    EXPECT_FALSE(pull->IsSwitchPending());
     transport.playingStatus = 2;
     EXPECT_LT(Pull(256, false)[0], 0.0f) << "the canceled ring plays with the canceler on";
     Pull(256, false);
+
+    // stopped with audio taken ahead: the thread takes it again from the
+    // new ring, where the song stands, and the markers stay
+    transport.playingStatus = 3;
+    Pull(256, true);
+    EXPECT_FALSE(pull->IsSwitchPending());
+    EXPECT_EQ(transport.pendingSeek, transport.curTime);
+    EXPECT_TRUE(transport.reprime);
+    EXPECT_TRUE(woken);
+    pull->ResetStretcher();
+    transport.pendingSeek = -1.0;
+    transport.reprime = false;
+    Pull(256, false); // back, with nothing ahead: at once
+    EXPECT_LT(transport.pendingSeek, 0.0);
+    transport.playingStatus = 2;
+    Pull(256, false); // what was taken ahead
 
     // playing: 8,196 frames after the request (no stretcher backlog at 1, 1)
     int callbacks = 0;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -19,11 +20,13 @@ struct Engine
     CElastiqueMCIf* raw = nullptr;
 };
 
-// A stereo source of a 441 Hz tone (left) and its negation (right).
+// A stereo source of a tone, 441 Hz unless told (left), and its negation
+// (right).
 struct ToneSource
 {
     std::vector<float> left, right;
     long long position = 0;
+    double hz = 441.0;
 
     float* const* take(int frames)
     {
@@ -31,7 +34,8 @@ struct ToneSource
         right.resize(static_cast<std::size_t>(frames));
         for (int i = 0; i < frames; ++i)
         {
-            const float v = 0.5f * std::sin(2.0f * 3.14159265f * 441.0f * static_cast<float>(position++) / 44100.0f);
+            const auto v = static_cast<float>(
+                0.5 * std::sin(2.0 * 3.14159265358979 * hz * static_cast<double>(position++) / 44100.0));
             left[static_cast<std::size_t>(i)] = v;
             right[static_cast<std::size_t>(i)] = -v;
         }
@@ -41,7 +45,111 @@ struct ToneSource
     }
     float* planes[2] {};
 };
+// The level of a sustained tone after the stretcher, block by block: the
+// peak of each 64-frame block of the left channel (at 330 Hz and above a
+// block always holds a crest of the tone), from half a second on, when the
+// stretcher has settled. The steady level is the median block; a dip is a
+// run of blocks below half of it.
+struct Envelope
+{
+    double levelDb = 0.0;   // the steady level against the tone's 0.5
+    double deepestDb = 0.0; // the lowest block against the steady level
+    int dipsBelowHalf = 0;
+};
+
+Envelope envelopeOf(const std::vector<float>& out)
+{
+    constexpr int kBlock = 64;
+    std::vector<float> peaks;
+    for (std::size_t at = 22050; at + kBlock <= out.size(); at += kBlock)
+    {
+        float peak = 0.0f;
+        for (std::size_t i = at; i < at + kBlock; ++i)
+            peak = std::max(peak, std::fabs(out[i]));
+        peaks.push_back(peak);
+    }
+    std::vector<float> sorted = peaks;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+    const float level = std::max(1.0e-9f, sorted[sorted.size() / 2]);
+    Envelope e;
+    e.levelDb = 20.0 * std::log10(level / 0.5);
+    e.deepestDb = 20.0 * std::log10(std::max(1.0e-9f, *std::min_element(peaks.begin(), peaks.end())) / level);
+    bool below = false;
+    for (const float peak : peaks)
+    {
+        const bool now = peak < 0.5f * level;
+        e.dipsBelowHalf += now && !below ? 1 : 0;
+        below = now;
+    }
+    return e;
+}
+
+// seconds of a tone through the engine in 256-frame blocks, as the song's
+// pull asks for them; the pitch in cents may change at each whole second.
+std::vector<float> stretchTone(double hz, float tempo, const std::vector<float>& centsEachSecond)
+{
+    Engine engine;
+    ToneSource source;
+    source.hz = hz;
+    constexpr int kFrames = 256;
+    std::vector<float> l(kFrames), r(kFrames), out;
+    float* planes[2] = { l.data(), r.data() };
+    for (const float cents : centsEachSecond)
+    {
+        float pitch = std::pow(2.0f, cents / 1200.0f);
+        engine->SetStretchPitchQFactor(1.0f / tempo, pitch, false);
+        for (int done = 0; done < 44100; done += kFrames)
+        {
+            const int m = engine->GetFramesNeeded(kFrames);
+            engine->ProcessData(const_cast<float**>(source.take(m)), m, planes);
+            out.insert(out.end(), l.begin(), l.end());
+        }
+    }
+    EXPECT_EQ(engine->GetShortfallFrames(), 0);
+    return out;
+}
 } // namespace
+
+// A sustained tone keeps its level through every tempo and pitch: no 64-frame
+// block more than 3 dB under the steady level and no dip below half of it.
+// (The faster engine notched a 440 Hz tone at tempo 125 % to -22 dB 3.7 times
+// a second.)
+TEST(Stretcher, ASustainedToneKeepsItsLevelAtEveryTempoAndPitch)
+{
+    struct Case
+    {
+        double hz;
+        float tempo, cents;
+    };
+    std::vector<Case> cases;
+    for (const float tempo : { 0.5f, 0.75f, 1.0f, 1.25f, 1.5f })
+        for (const float cents : { -500.0f, 0.0f, 500.0f })
+            cases.push_back({ 440.0, tempo, cents });
+    for (const float tempo : { 0.75f, 1.25f, 1.5f })
+        cases.push_back({ 880.0, tempo, 0.0f });
+    for (const Case c : cases)
+    {
+        const Envelope e = envelopeOf(stretchTone(c.hz, c.tempo, { c.cents, c.cents, c.cents }));
+        SCOPED_TRACE(testing::Message() << c.hz << " Hz, tempo " << c.tempo << ", " << c.cents << " cents");
+        EXPECT_GT(e.deepestDb, -3.0);
+        EXPECT_EQ(e.dipsBelowHalf, 0);
+        EXPECT_NEAR(e.levelDb, 0.0, 1.5);
+    }
+}
+
+// Moving the pitch while the song is stretched glides without a level dip
+// either: up from 0 cents, back, down, and between two shifts.
+TEST(Stretcher, APitchChangeWhileStretchingHasNoLevelDip)
+{
+    for (const float tempo : { 0.8f, 1.25f })
+    {
+        const Envelope e =
+            envelopeOf(stretchTone(440.0, tempo, { 0.0f, 100.0f, 0.0f, -100.0f, -300.0f, 200.0f, 100.0f }));
+        SCOPED_TRACE(tempo);
+        EXPECT_GT(e.deepestDb, -3.0);
+        EXPECT_EQ(e.dipsBelowHalf, 0);
+    }
+}
 
 TEST(TimePitch, ChannelsAreClampedAndAClearedBufferHasItsRoom)
 {
