@@ -23,6 +23,7 @@
 #include "library/TULibraryManager.h"
 #include "library/import/ImportDoors.h"
 
+#include <cmath>
 #include <set>
 
 namespace
@@ -456,6 +457,21 @@ bool CTUTestHook::runOn(const juce::String& action, CTUMainWindow& window)
         if (!m_bFollowing)
             log("follow needs an absolute path");
         return !m_bFollowing;
+    }
+    if (name == "stretch")
+    {
+        // What the player area's tempo and pitch fields set.
+        juce::StringArray values;
+        values.addTokens(argument, ",", {});
+        auto* player = Tumbra::PlayerAreaPlayer::instance;
+        if (values.size() != 2 || player == nullptr)
+            log("no stretch " + argument);
+        else
+        {
+            player->SetTempoRatio(values[0].getDoubleValue());
+            player->SetPitchRatio(std::pow(2.0, values[1].getDoubleValue() / 1200.0));
+        }
+        return true;
     }
     if (runEffectAction(name, argument))
         return true;

@@ -43,6 +43,8 @@ class CTUMainWindow;
 //   param=<slot>,<index>,<value>  set a knob of the chain slot
 //   module=<slot>,0|1     switch a chain slot off or on
 //   metronome=<tempo>,0|1 set the metronome's tempo and switch it off or on
+//   stretch=<tempo>,<cents>  set the song's tempo (a ratio, 1 as recorded) and pitch
+//                         (cents), as the player area's fields do
 //   follow=<file>         from then on run the actions appended to that file, one
 //                         a line, each logged "done <action>" when it is done
 // Changes a user sees come and go are logged as they happen, each

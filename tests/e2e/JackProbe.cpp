@@ -24,6 +24,13 @@
 //       against the tone that carries the signal. It is the median over
 //       the recording's blocks, so a start, an end or one late period of a
 //       loaded machine's server, heard as a click, says nothing.
+//   tumbra_e2e_jack dips RATE OUT
+//       the warble of a sustained tone: OUT's channels' mix as a peak
+//       envelope of 64-sample blocks, cut into half seconds, each measured
+//       against its own median; prints the deepest dip ("dip <dB>") and the
+//       dips below half level a second ("halves <count>"), each the median
+//       over the half seconds (the first and last half second left out), so
+//       one late period of a loaded machine says nothing
 //
 // The play runs in the JACK callback with buffers made before it starts:
 // nothing is allocated there.
@@ -57,7 +64,7 @@ constexpr double kPi = 3.14159265358979323846;
 int usage()
 {
     std::cerr << "usage: tumbra_e2e_jack server RATE PERIOD | guitar RATE SECONDS FILE | play CLIENT IN OUT"
-                 " | measure RATE OUT [REF] | band RATE OUT LOW HIGH\n";
+                 " | measure RATE OUT [REF] | band RATE OUT LOW HIGH | dips RATE OUT\n";
     return 2;
 }
 
@@ -450,6 +457,58 @@ int runBand(int rate, const std::string& outPath, double low, double high)
     std::printf("band %.1f\n", levels[levels.size() / 2]);
     return 0;
 }
+double median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + (long) (values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+int runDips(int rate, const std::string& outPath)
+{
+    constexpr size_t kEnvelope = 64;
+    const auto out = readFloats(outPath);
+    const auto mono = mixOf(out, endsWith(outPath, ".f32") ? 1 : 2);
+    const size_t perSegment = (size_t) std::max(1, rate / 2) / kEnvelope;
+    std::vector<double> envelope;
+    for (size_t at = 0; at + kEnvelope <= mono.size(); at += kEnvelope)
+    {
+        double peak = 0.0;
+        for (size_t i = at; i < at + kEnvelope; ++i)
+            peak = std::max(peak, std::abs(mono[i]));
+        envelope.push_back(peak);
+    }
+    std::vector<double> deepest;
+    std::vector<double> halves;
+    for (size_t start = perSegment; start + 2 * perSegment <= envelope.size(); start += perSegment)
+    {
+        const std::vector<double> segment(envelope.begin() + (long) start, envelope.begin() + (long) (start + perSegment));
+        const double reference = median(segment);
+        if (reference <= 0.0)
+        {
+            std::cerr << outPath << " is silent where the tone should play\n";
+            return 1;
+        }
+        double lowest = reference;
+        int below = 0;
+        bool wasBelow = false;
+        for (const double value : segment)
+        {
+            lowest = std::min(lowest, value);
+            const bool isBelow = value < 0.5 * reference;
+            below += isBelow && !wasBelow ? 1 : 0;
+            wasBelow = isBelow;
+        }
+        deepest.push_back(20.0 * std::log10(std::max(lowest, 1e-10) / reference));
+        halves.push_back(2.0 * below);
+    }
+    if (deepest.empty())
+    {
+        std::cerr << outPath << " is too short to measure\n";
+        return 1;
+    }
+    std::printf("dip %.1f\nhalves %.1f\n", median(deepest), median(halves));
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -472,6 +531,8 @@ int main(int argc, char** argv)
         return runPlay(args[1], args[2], args[3]);
     if (command == "measure" && (args.size() == 3 || args.size() == 4))
         return runMeasure(std::atoi(args[1].c_str()), args[2], args.size() == 4 ? args[3] : std::string());
+    if (command == "dips" && args.size() == 3)
+        return runDips(std::atoi(args[1].c_str()), args[2]);
     if (command == "band" && args.size() == 5)
         return runBand(std::atoi(args[1].c_str()), args[2], std::atof(args[3].c_str()), std::atof(args[4].c_str()));
     return usage();
