@@ -266,6 +266,9 @@ void CTUApp::initialise(const juce::String&)
         return;
     }
     m_bStarted = true;
+    // Read while the engine and the library are set up; the main window's
+    // first text waits for it.
+    FontManager::startReadingInstalledFonts();
     installTerminateHandler();
     startTimer(kQuitRequestPollMs);
     m_pTestHook = CTUTestHook::fromEnvironment([this] { return m_pMainWindow.get(); });
@@ -471,6 +474,7 @@ bool CTUApp::SavePreferences(CTUMainWindow* mainWindow, juce::String* error)
 void CTUApp::shutdown()
 {
     stopTimer();
+    FontManager::waitForInstalledFonts();
     // A refused second instance never started: it must not touch the files
     // of the instance that runs.
     if (!m_bStarted)
