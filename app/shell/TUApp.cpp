@@ -60,6 +60,7 @@
 #include <atomic>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 
 
 namespace
@@ -256,6 +257,15 @@ void CTUApp::tellOfFilesKeptAside()
 
 void CTUApp::initialise(const juce::String&)
 {
+    // Without a display there is nothing to show a window on: the program
+    // says so and ends, before it touches a file.
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    {
+        std::fputs("Tumbra: no display to show the window on (is DISPLAY set?)\n", stderr);
+        setApplicationReturnValue(1);
+        quit();
+        return;
+    }
     m_pInstanceLock = std::make_unique<CGRVInstanceLock>("NORB", "Tumbra");
     if (!m_pInstanceLock->isHeld())
     {
@@ -314,10 +324,6 @@ void CTUApp::initialise(const juce::String&)
     version->Load();
     version->SetAttribute("TumbraSoftware", kVersion);
     version->SetAttribute("Tumbra", kVersion);
-    // Written now as well as at release: the update checker started below
-    // compares against this file and rewrites what it read when it ends, so
-    // it must read the versions of this run.
-    version->Save();
 
     // Without a sound card (or a saved device) the device manager opens
     // nothing; the program runs and asks for a device when one is needed.
@@ -380,6 +386,11 @@ void CTUApp::initialise(const juce::String&)
     createTooltipWindow();
 
     m_pAutosave = std::make_unique<LibraryAutosave>();
+    // Written now as well as at release: the update checker started next
+    // compares against this file and rewrites what it read when it ends, so
+    // it must read the versions of this run. The write waits for a disk
+    // flush, which the main window does not wait for.
+    version->Save();
     CTUUtilities::OpenNORBSoftwareUpdate(false);
     device->StartAudioIfConnected();
 
