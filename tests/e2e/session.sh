@@ -21,12 +21,12 @@ lame --quiet --id3v2-only --tv "TBPM=$tempo" "$work/song.wav" "$song" || fatal "
 
 # Where no display answers, the program says so and ends with status 1,
 # without having written a file (a display number no server has).
-before=$(find "$data" -type f 2>/dev/null | sort)
+before=$(find "$data" -type f 2>/dev/null)
 out=$(DISPLAY=:65000 timeout 60 "$app" 2>&1)
 status=$?
 check "$([ "$status" = 1 ] && grep -q "no display" <<<"$out" && echo 1)" \
   "without a display the program says so and ends with status 1" "status $status: $(tail -n 3 <<<"$out")"
-check "$([ "$(find "$data" -type f 2>/dev/null | sort)" = "$before" ] && echo 1)" \
+check "$([ "$(find "$data" -type f 2>/dev/null)" = "$before" ] && echo 1)" \
   "without a display the program writes no file" "$(find "$data" -type f | head -n 5)"
 
 start_server
