@@ -54,6 +54,7 @@
 #include "library/import/TUCDImporterPane.h"
 #include "legacy/TUDataCompatibleChecker.h"
 #include "platform/FontAliases.h"
+#include "platform/codec/AudioFileDecoder.h"
 
 #include "foundation/GRVPath.h"
 
@@ -277,8 +278,10 @@ void CTUApp::initialise(const juce::String&)
     }
     m_bStarted = true;
     // Read while the engine and the library are set up; the main window's
-    // first text waits for it.
+    // first text waits for the fonts, and the loops the players open at
+    // start wait for the decoder's libraries.
     FontManager::startReadingInstalledFonts();
+    platform::codec::AudioFileDecoder::loadLibrariesAhead();
     installTerminateHandler();
     startTimer(kQuitRequestPollMs);
     m_pTestHook = CTUTestHook::fromEnvironment([this] { return m_pMainWindow.get(); });
