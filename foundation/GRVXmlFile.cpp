@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -112,10 +113,10 @@ private:
         if (static_cast<int>(m_open.size()) > CGRVXmlFile::kMaxDepth)
             return refuse("elements are nested too deeply");
 
-        const auto tag = juce::String::fromUTF8(name);
-        if (!juce::XmlElement::isValidXmlName(tag))
+        auto* tag = findName(name);
+        if (tag == nullptr)
             return refuse("an element name cannot be written back");
-        auto* element = new juce::XmlElement(tag);
+        auto* element = new juce::XmlElement(tag->id);
         m_open.back().children.push_back(element);
         m_open.push_back({ element, {} });
 
@@ -124,14 +125,57 @@ private:
         {
             if (++count > CGRVXmlFile::kMaxAttributes)
                 return refuse("an element has too many attributes");
-            const auto attribute = juce::String::fromUTF8(pair[0]);
-            if (!juce::XmlElement::isValidXmlName(attribute))
+            auto* attribute = findName(pair[0]);
+            if (attribute == nullptr)
                 return refuse("an attribute name cannot be written back");
             // The parser has already refused repeated names, so the
             // framework's search for one finds nothing to replace.
-            element->setAttribute(attribute, juce::String::fromUTF8(pair[1]));
+            if (std::strcmp(attribute->lastValue.toRawUTF8(), pair[1]) != 0)
+                attribute->lastValue = juce::String::fromUTF8(pair[1]);
+            element->setAttribute(attribute->id, attribute->lastValue);
         }
     }
+
+    // A name as read, checked and pooled once however often it stands in
+    // the document, with the last value read for it: on a large library
+    // most elements repeat the names and many values of the one before.
+    struct Name
+    {
+        std::string text;
+        juce::Identifier id;
+        juce::String lastValue;
+    };
+
+    // Null for a name that could not be written back. Only the first few
+    // distinct names are kept, so that a document made of ever new names
+    // costs no more than before; the others pass through one spare entry,
+    // valid until the next call. The elements of a list repeat one order of
+    // names, so the search starts after the name found last.
+    Name* findName(const XML_Char* text)
+    {
+        const std::size_t kept = m_names.size();
+        for (std::size_t n = 0; n < kept; ++n)
+        {
+            const std::size_t i = (m_nextName + n) % kept;
+            if (std::strcmp(m_names[i].text.c_str(), text) == 0)
+            {
+                m_nextName = i + 1;
+                return &m_names[i];
+            }
+        }
+        const auto name = juce::String::fromUTF8(text);
+        if (!juce::XmlElement::isValidXmlName(name))
+            return nullptr;
+        if (kept < kKeptNames)
+        {
+            m_nextName = kept + 1;
+            return &m_names.emplace_back(Name { text, juce::Identifier(name), {} });
+        }
+        m_spareName = Name { {}, juce::Identifier(name), {} };
+        return &m_spareName;
+    }
+
+    static constexpr std::size_t kKeptNames = 64;
 
     void end()
     {
@@ -158,6 +202,9 @@ private:
     XML_Parser m_parser;
     const bool m_bNamedDocumentTypeAllowed;
     std::vector<OpenElement> m_open;
+    std::deque<Name> m_names; // stays put as it grows
+    Name m_spareName;
+    std::size_t m_nextName = 0;
     std::string m_text;
     juce::String m_refusal;
 };

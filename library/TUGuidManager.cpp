@@ -29,11 +29,33 @@ juce::String IdentifierToText(const juce::Uuid& id)
     return id.toString();
 }
 
+// Read straight from the text's bytes: a library load reads two of these per
+// song. A character outside ASCII takes more than one byte and no byte of it
+// is a digit, so 32 bytes of hexadecimal digits are exactly 32 such digits.
 juce::Uuid IdentifierFromText(const juce::String& text)
 {
-    if (text.length() != 32 || !text.containsOnly("0123456789abcdefABCDEF"))
+    const auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    const char* const digits = text.toRawUTF8();
+    std::array<juce::uint8, 16> bytes {};
+    for (std::size_t i = 0; i < 32; ++i)
+    {
+        // The terminating zero is no digit: a shorter text stops here.
+        const int value = digit(digits[i]);
+        if (value < 0)
+            return juce::Uuid::null();
+        bytes[i / 2] = static_cast<juce::uint8>(bytes[i / 2] | (i % 2 == 0 ? value << 4 : value));
+    }
+    if (digits[32] != '\0')
         return juce::Uuid::null();
-    return juce::Uuid(text.toLowerCase());
+    return juce::Uuid(bytes.data());
 }
 } // namespace Tumbra
 

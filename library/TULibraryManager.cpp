@@ -13,6 +13,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <string_view>
+
 namespace
 {
 const char* const kTagFolder = "Folder";
@@ -1094,6 +1096,16 @@ auto readLibraryFile(const juce::File& file, long)
     return Reader::Read(file);
 }
 
+// The elements under an element, itself included: what a load's index of
+// the nodes it built will hold at most.
+int countElements(const juce::XmlElement& element)
+{
+    int count = 1;
+    for (auto* child : element.getChildIterator())
+        count += countElements(*child);
+    return count;
+}
+
 // Keeps a library file that does not parse beside it, so that the next save
 // cannot destroy what the user may still recover.
 juce::File keepDamagedFile(const juce::File& file)
@@ -1154,9 +1166,10 @@ int CTULibraryManager::LoadLibrary()
         m_pRoot = nullptr;
     }
     m_loadIndex.clear();
+    m_loadIndex.reserve(static_cast<std::size_t>(countElements(*libraries)));
     document->removeChildElement(libraries, false);
     BuildTree(std::unique_ptr<juce::XmlElement>(libraries), nullptr);
-    m_loadIndex.clear();
+    m_loadIndex = {};
     const juce::ScopedLock lock(m_mDataProviderLock);
     SetOrder(m_pRoot);
     return result;
@@ -1181,10 +1194,22 @@ void CTULibraryManager::CreateDataTreeFromXml(juce::XmlElement& element, CTULibD
     BuildTree(std::make_unique<juce::XmlElement>(element), parent);
 }
 
+std::size_t CTULibraryManager::TextHash::operator()(const juce::String& text) const noexcept
+{
+    return std::hash<std::string_view> {}(
+        std::string_view(text.toRawUTF8(), text.getNumBytesAsUTF8()));
+}
+
 void CTULibraryManager::BuildTree(std::unique_ptr<juce::XmlElement> element, CTULibData* parent)
 {
+    BuildTree(std::move(element), parent, attribute(parent, "MasterLibrary"));
+}
+
+void CTULibraryManager::BuildTree(std::unique_ptr<juce::XmlElement> element, CTULibData* parent,
+                                  const juce::String& master)
+{
+    static const juce::Identifier kOriginalID("OriginalID");
     CTULibData* node = nullptr;
-    const juce::String master = attribute(parent, "MasterLibrary");
     std::vector<std::unique_ptr<juce::XmlElement>> children;
     if (element->hasTagName(kTagItem) && master.isEmpty())
     {
@@ -1201,7 +1226,7 @@ void CTULibraryManager::BuildTree(std::unique_ptr<juce::XmlElement> element, CTU
     else
     {
         CTUDataCompatibleChecker::ConvertItemIfNeeded(element.get());
-        element->setAttribute("OriginalID", element->getStringAttribute("ID"));
+        element->setAttribute(kOriginalID, element->getStringAttribute("ID"));
         if (!element->hasTagName(kTagItem))
         {
             // A folder or a list keeps no children in its own element. They
@@ -1235,8 +1260,11 @@ void CTULibraryManager::BuildTree(std::unique_ptr<juce::XmlElement> element, CTU
             m_pRoot = root;
         }
     }
+    if (children.empty())
+        return;
+    const juce::String nodeMaster = attribute(node, "MasterLibrary");
     for (auto& child : children)
-        BuildTree(std::move(child), node);
+        BuildTree(std::move(child), node, nodeMaster);
 }
 
 namespace

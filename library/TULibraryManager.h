@@ -252,6 +252,9 @@ private:
     // Builds the subtree of an element it takes over (CreateDataTreeFromXml
     // works on a copy): loading moves every element into its node.
     void BuildTree(std::unique_ptr<juce::XmlElement> element, CTULibData* parent);
+    // The same, told the parent's "MasterLibrary": a list of 100,000 songs
+    // reads it once, not once per song.
+    void BuildTree(std::unique_ptr<juce::XmlElement> element, CTULibData* parent, const juce::String& parentMaster);
     CTUListData* CreateSpecialNode(const SpecialData& row, bool folder);
     static const SpecialData* FindRow(const SpecialData* table, int count, const juce::Uuid& id);
     // Finds the fixed node of the row (by its tag) or creates it.
@@ -269,5 +272,12 @@ private:
     juce::File m_keptAside;
     bool m_bRequirePresets = false;
     // The originals of the tree being loaded, by the text of their "ID".
-    std::unordered_map<juce::String, CTULibData*> m_loadIndex;
+    // Hashed over the text's bytes, and each hash is kept with its entry
+    // (the library's hasher is not one the standard container trusts to be
+    // cheap), so that growing the index hashes no text again.
+    struct TextHash
+    {
+        std::size_t operator()(const juce::String& text) const noexcept;
+    };
+    std::unordered_map<juce::String, CTULibData*, TextHash> m_loadIndex;
 };

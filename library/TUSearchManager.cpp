@@ -250,9 +250,14 @@ public:
         if (m_words.empty())
             return true;
         std::array<const juce::String*, kTargets> values {};
-        for (int i = 0, n = item.getNumAttributes(); i < n; ++i)
+        // Up to the first empty name, which only an index past the last
+        // attribute gives: counting them first would walk the list once more.
+        for (int i = 0;; ++i)
         {
-            const char* name = item.getAttributeName(i).getCharPointer().getAddress();
+            const auto& attributeName = item.getAttributeName(i);
+            if (attributeName.isEmpty())
+                break;
+            const char* name = attributeName.getCharPointer().getAddress();
             for (std::size_t t = 0; t < kTargets; ++t)
                 if (name == m_names[t])
                 {

@@ -54,12 +54,14 @@
 #include "library/import/TUCDImporterPane.h"
 #include "legacy/TUDataCompatibleChecker.h"
 #include "platform/FontAliases.h"
+#include "platform/codec/AudioFileDecoder.h"
 
 #include "foundation/GRVPath.h"
 
 #include <atomic>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 
 
 namespace
@@ -256,6 +258,15 @@ void CTUApp::tellOfFilesKeptAside()
 
 void CTUApp::initialise(const juce::String&)
 {
+    // Without a display there is nothing to show a window on: the program
+    // says so and ends, before it touches a file.
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    {
+        std::fputs("Tumbra: no display to show the window on (is DISPLAY set?)\n", stderr);
+        setApplicationReturnValue(1);
+        quit();
+        return;
+    }
     m_pInstanceLock = std::make_unique<CGRVInstanceLock>("NORB", "Tumbra");
     if (!m_pInstanceLock->isHeld())
     {
@@ -266,6 +277,11 @@ void CTUApp::initialise(const juce::String&)
         return;
     }
     m_bStarted = true;
+    // Read while the engine and the library are set up; the main window's
+    // first text waits for the fonts, and the loops the players open at
+    // start wait for the decoder's libraries.
+    FontManager::startReadingInstalledFonts();
+    platform::codec::AudioFileDecoder::loadLibrariesAhead();
     installTerminateHandler();
     startTimer(kQuitRequestPollMs);
     m_pTestHook = CTUTestHook::fromEnvironment([this] { return m_pMainWindow.get(); });
@@ -311,10 +327,6 @@ void CTUApp::initialise(const juce::String&)
     version->Load();
     version->SetAttribute("TumbraSoftware", kVersion);
     version->SetAttribute("Tumbra", kVersion);
-    // Written now as well as at release: the update checker started below
-    // compares against this file and rewrites what it read when it ends, so
-    // it must read the versions of this run.
-    version->Save();
 
     // Without a sound card (or a saved device) the device manager opens
     // nothing; the program runs and asks for a device when one is needed.
@@ -377,6 +389,11 @@ void CTUApp::initialise(const juce::String&)
     createTooltipWindow();
 
     m_pAutosave = std::make_unique<LibraryAutosave>();
+    // Written now as well as at release: the update checker started next
+    // compares against this file and rewrites what it read when it ends, so
+    // it must read the versions of this run. The write waits for a disk
+    // flush, which the main window does not wait for.
+    version->Save();
     CTUUtilities::OpenNORBSoftwareUpdate(false);
     device->StartAudioIfConnected();
 
@@ -471,6 +488,7 @@ bool CTUApp::SavePreferences(CTUMainWindow* mainWindow, juce::String* error)
 void CTUApp::shutdown()
 {
     stopTimer();
+    FontManager::waitForInstalledFonts();
     // A refused second instance never started: it must not touch the files
     // of the instance that runs.
     if (!m_bStarted)

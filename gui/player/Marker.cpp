@@ -13,10 +13,17 @@ juce::Image loadImage(const char* name)
 }
 } // namespace
 
+// A cursor made of a missing image is refused by the display server.
+Marker::Cursors::Cursors()
+{
+    const char* const names[] = { "MouseCursorDragAvailable", "MouseCursorDragging" };
+    for (int i = 0; i < 2; ++i)
+        if (const auto image = loadImage(names[i]); image.isValid())
+            cursor[i].emplace(image, kCursorHotSpotX, 0);
+}
+
 Marker::Marker() : CTUTextButton({}, {})
 {
-    m_cursorImages[0] = loadImage("MouseCursorDragAvailable");
-    m_cursorImages[1] = loadImage("MouseCursorDragging");
     setWantsKeyboardFocus(true);
     showCursor(0);
 }
@@ -40,11 +47,10 @@ void Marker::paintButton(juce::Graphics& g, bool isMouseOverButton, bool isButto
     g.drawImage(strip, 0, 0, getWidth(), getHeight(), column * cellWidth, row * cellHeight, cellWidth, cellHeight);
 }
 
-// A cursor made of a missing image is refused by the display server.
 void Marker::showCursor(int image)
 {
-    if (m_cursorImages[image].isValid())
-        setMouseCursor(juce::MouseCursor(m_cursorImages[image], kCursorHotSpotX, 0));
+    if (const auto& shown = m_cursors->cursor[image])
+        setMouseCursor(*shown);
 }
 
 void Marker::mouseDown(const juce::MouseEvent& e)

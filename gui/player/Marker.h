@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 namespace Tumbra
 {
 class Marker;
@@ -80,6 +82,15 @@ private:
     juce::Uuid m_markerId = juce::Uuid::null();
     bool m_bDragStarted = false;
     bool m_bCopying = false;
-    juce::Image m_cursorImages[2];
+
+    // The two cursors, made once for every marker alive: a lane holds a
+    // hundred markers, and making a cursor of a picture reads it pixel by
+    // pixel. An invalid cursor stands for a picture that is missing.
+    struct Cursors
+    {
+        Cursors();
+        std::optional<juce::MouseCursor> cursor[2];
+    };
+    juce::SharedResourcePointer<Cursors> m_cursors;
 };
 } // namespace Tumbra

@@ -3,6 +3,10 @@
 #include "foundation/GRVResource.h"
 #include "platform/FontAliases.h"
 
+#include <atomic>
+#include <mutex>
+#include <thread>
+
 FontManager* FontManager::s_pInstance = nullptr;
 
 namespace
@@ -55,6 +59,39 @@ FontManager& FontManager::get()
 void FontManager::release()
 {
     delete s_pInstance;
+}
+
+namespace
+{
+std::mutex s_readerMutex;
+std::thread s_reader;
+// Set once the fonts are read and the reader joined: from then on every
+// lookup passes without the mutex.
+std::atomic<bool> s_fontsRead { false };
+} // namespace
+
+void FontManager::startReadingInstalledFonts()
+{
+    const std::lock_guard<std::mutex> lock(s_readerMutex);
+    if (s_fontsRead.load(std::memory_order_acquire) || s_reader.joinable())
+        return;
+    // Asking for the families makes the framework build its list.
+    s_reader = std::thread([] { juce::Font::findAllTypefaceNames(); });
+}
+
+void FontManager::waitForInstalledFonts()
+{
+    if (s_fontsRead.load(std::memory_order_acquire))
+        return;
+    const std::lock_guard<std::mutex> lock(s_readerMutex);
+    if (s_reader.joinable())
+        s_reader.join();
+    s_fontsRead.store(true, std::memory_order_release);
+}
+
+bool FontManager::installedFontsRead() noexcept
+{
+    return s_fontsRead.load(std::memory_order_acquire);
 }
 
 bool FontManager::japanese()

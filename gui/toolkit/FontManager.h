@@ -27,6 +27,20 @@ public:
     // Forgets the manager, so that the next role reads the language again.
     static void release();
 
+    // The framework reads every installed font file the first time a text is
+    // measured or drawn: tens of milliseconds at start. This has that done on
+    // a thread of its own while the start goes on (once; nothing once the
+    // fonts were read). The framework's font list takes no lock, so every
+    // typeface lookup first waits for the reading (the look and feel does);
+    // nothing else may touch fonts in between.
+    static void startReadingInstalledFonts();
+    // Returns once the installed fonts are read, at once when no reading was
+    // started or it is done. Any thread; the application calls it before it
+    // ends, so that no reading outlives it.
+    static void waitForInstalledFonts();
+    // Whether a wait has returned: the fonts are read and the reader is gone.
+    static bool installedFontsRead() noexcept;
+
     int getMode() const noexcept { return m_iMode; }
 
     static juce::Font defaultFont(float height);

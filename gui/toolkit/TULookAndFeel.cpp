@@ -243,6 +243,7 @@ int CTULookAndFeel::getAlertBoxWindowFlags()
 
 juce::Typeface::Ptr CTULookAndFeel::getTypefaceForFont(const juce::Font& font)
 {
+    FontManager::waitForInstalledFonts();
     auto face = juce::LookAndFeel_V2::getTypefaceForFont(font);
     static const auto japanese = platform::fontFamilyAlias("Hiragino Kaku Gothic ProN");
     if (face == nullptr || face->getName() != japanese)

@@ -1,6 +1,7 @@
 #include "platform/codec/AacFileEncoder.h"
 
 #include "platform/FileSystem.h"
+#include "platform/codec/FfmpegLibraries.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -102,17 +103,17 @@ struct AacFileEncoder::Impl
 
     ~Impl()
     {
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
+        ff().av_frame_free(&frame);
+        ff().av_packet_free(&packet);
+        ff().avcodec_free_context(&codec);
         if (format != nullptr)
         {
             if (format->pb != nullptr)
             {
-                av_freep(&format->pb->buffer);
-                avio_context_free(&format->pb);
+                ff().av_freep(&format->pb->buffer);
+                ff().avio_context_free(&format->pb);
             }
-            avformat_free_context(format);
+            ff().avformat_free_context(format);
         }
         if (file.fd >= 0)
             ::close(file.fd);
@@ -120,38 +121,38 @@ struct AacFileEncoder::Impl
 
     bool start()
     {
-        codec = avcodec_alloc_context3(encoder);
-        frame = av_frame_alloc();
-        packet = av_packet_alloc();
+        codec = ff().avcodec_alloc_context3(encoder);
+        frame = ff().av_frame_alloc();
+        packet = ff().av_packet_alloc();
         if (codec == nullptr || frame == nullptr || packet == nullptr)
             return false;
         codec->sample_fmt = AV_SAMPLE_FMT_FLTP;
         codec->sample_rate = sampleRate;
-        av_channel_layout_default(&codec->ch_layout, channels);
+        ff().av_channel_layout_default(&codec->ch_layout, channels);
         codec->bit_rate = bitRate;
         codec->time_base = AVRational { 1, sampleRate };
         if ((format->oformat->flags & AVFMT_GLOBALHEADER) != 0)
             codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        if (avcodec_open2(codec, encoder, nullptr) < 0)
+        if (ff().avcodec_open2(codec, encoder, nullptr) < 0)
             return false;
 
-        stream = avformat_new_stream(format, nullptr);
-        if (stream == nullptr || avcodec_parameters_from_context(stream->codecpar, codec) < 0)
+        stream = ff().avformat_new_stream(format, nullptr);
+        if (stream == nullptr || ff().avcodec_parameters_from_context(stream->codecpar, codec) < 0)
             return false;
         stream->time_base = codec->time_base;
         // The edit list that hides the encoder's delay and padding counts in
         // the movie's time scale; at the sample rate it is exact to the frame.
         AVDictionary* options = nullptr;
-        av_dict_set_int(&options, "movie_timescale", sampleRate, 0);
-        const int header = avformat_write_header(format, &options);
-        av_dict_free(&options);
+        ff().av_dict_set_int(&options, "movie_timescale", sampleRate, 0);
+        const int header = ff().avformat_write_header(format, &options);
+        ff().av_dict_free(&options);
         if (header < 0)
             return false;
 
         frame->format = codec->sample_fmt;
         frame->sample_rate = sampleRate;
         frame->nb_samples = codec->frame_size;
-        if (av_channel_layout_copy(&frame->ch_layout, &codec->ch_layout) < 0 || av_frame_get_buffer(frame, 0) < 0)
+        if (ff().av_channel_layout_copy(&frame->ch_layout, &codec->ch_layout) < 0 || ff().av_frame_get_buffer(frame, 0) < 0)
             return false;
         started = true;
         return true;
@@ -167,19 +168,19 @@ struct AacFileEncoder::Impl
     // Sends one frame (null: the end) and writes every packet it yields.
     bool send(AVFrame* input)
     {
-        if (avcodec_send_frame(codec, input) < 0)
+        if (ff().avcodec_send_frame(codec, input) < 0)
             return false;
         for (;;)
         {
-            const int got = avcodec_receive_packet(codec, packet);
+            const int got = ff().avcodec_receive_packet(codec, packet);
             if (got == AVERROR(EAGAIN) || got == AVERROR_EOF)
                 return true;
             if (got < 0)
                 return false;
-            av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+            ff().av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
             packet->stream_index = stream->index;
-            const int wrote = av_interleaved_write_frame(format, packet);
-            av_packet_unref(packet);
+            const int wrote = ff().av_interleaved_write_frame(format, packet);
+            ff().av_packet_unref(packet);
             if (wrote < 0)
                 return false;
         }
@@ -209,7 +210,7 @@ struct AacFileEncoder::Impl
         int done = 0;
         while (done < frames)
         {
-            if (av_frame_make_writable(frame) < 0)
+            if (ff().av_frame_make_writable(frame) < 0)
             {
                 failed = true;
                 return false;
@@ -236,9 +237,11 @@ struct AacFileEncoder::Impl
 
 std::unique_ptr<AacFileEncoder> AacFileEncoder::create(const char* path, double sampleRate, int channels)
 {
+    if (ffmpeg() == nullptr)
+        return nullptr;
     static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
-    const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    std::call_once(once, [] { ff().av_log_set_level(AV_LOG_QUIET); });
+    const AVCodec* encoder = ff().avcodec_find_encoder(AV_CODEC_ID_AAC);
     const int rate = static_cast<int>(sampleRate);
     if (encoder == nullptr || channels < 1 || channels > 2 || static_cast<double>(rate) != sampleRate
         || !encoderTakesRate(encoder, rate))
@@ -249,16 +252,16 @@ std::unique_ptr<AacFileEncoder> AacFileEncoder::create(const char* path, double 
     impl->sampleRate = rate;
     impl->channels = channels;
     impl->file.fd = platform::openRegularFile(path, true);
-    if (impl->file.fd < 0 || avformat_alloc_output_context2(&impl->format, nullptr, "ipod", path) < 0)
+    if (impl->file.fd < 0 || ff().avformat_alloc_output_context2(&impl->format, nullptr, "ipod", path) < 0)
         return nullptr;
 
-    auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
+    auto* buffer = static_cast<unsigned char*>(ff().av_malloc(kIoBufferSize));
     if (buffer == nullptr)
         return nullptr;
-    impl->format->pb = avio_alloc_context(buffer, kIoBufferSize, 1, &impl->file, nullptr, writeToFile, seekInFile);
+    impl->format->pb = ff().avio_alloc_context(buffer, kIoBufferSize, 1, &impl->file, nullptr, writeToFile, seekInFile);
     if (impl->format->pb == nullptr)
     {
-        av_free(buffer);
+        ff().av_free(buffer);
         return nullptr;
     }
     impl->format->pb->seekable = AVIO_SEEKABLE_NORMAL;
@@ -290,7 +293,7 @@ void AacFileEncoder::setText(const char* key, const std::string& utf8)
 {
     if (m_impl->started || key == nullptr)
         return;
-    av_dict_set(&m_impl->format->metadata, key, utf8.empty() ? nullptr : utf8.c_str(), 0);
+    ff().av_dict_set(&m_impl->format->metadata, key, utf8.empty() ? nullptr : utf8.c_str(), 0);
 }
 
 bool AacFileEncoder::write(const float* const* planes, int frames)
@@ -318,9 +321,9 @@ bool AacFileEncoder::finish()
             impl.failed = true;
         if (!impl.failed && !impl.send(nullptr))
             impl.failed = true;
-        if (av_write_trailer(impl.format) < 0)
+        if (ff().av_write_trailer(impl.format) < 0)
             impl.failed = true;
-        avio_flush(impl.format->pb);
+        ff().avio_flush(impl.format->pb);
     }
     if (impl.started && impl.format->pb->error < 0)
         impl.failed = true;

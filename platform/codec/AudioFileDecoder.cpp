@@ -1,6 +1,7 @@
 #include "platform/codec/AudioFileDecoder.h"
 
 #include "platform/FileSystem.h"
+#include "platform/codec/FfmpegLibraries.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -176,7 +177,7 @@ private:
 
 std::string dictionaryText(const AVDictionary* dictionary, const char* key)
 {
-    const AVDictionaryEntry* entry = av_dict_get(dictionary, key, nullptr, 0);
+    const AVDictionaryEntry* entry = ff().av_dict_get(dictionary, key, nullptr, 0);
     return entry != nullptr && entry->value != nullptr ? std::string(entry->value) : std::string();
 }
 
@@ -205,7 +206,7 @@ std::uint32_t alacDepthFlag(const AVCodecParameters& parameters)
 void quietLibraries()
 {
     static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+    std::call_once(once, [] { ff().av_log_set_level(AV_LOG_QUIET); });
 }
 } // namespace
 
@@ -252,14 +253,14 @@ struct AudioFileDecoder::Impl
 
     ~Impl()
     {
-        swr_free(&converter);
-        avcodec_free_context(&decoder);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avformat_close_input(&format);
+        ff().swr_free(&converter);
+        ff().avcodec_free_context(&decoder);
+        ff().av_frame_free(&frame);
+        ff().av_packet_free(&packet);
+        ff().avformat_close_input(&format);
         if (io != nullptr)
-            av_freep(&io->buffer);
-        avio_context_free(&io);
+            ff().av_freep(&io->buffer);
+        ff().avio_context_free(&io);
         if (fd >= 0)
             ::close(fd);
     }
@@ -269,36 +270,36 @@ struct AudioFileDecoder::Impl
         fd = platform::openRegularFile(path, false);
         if (fd < 0)
             return false;
-        auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
+        auto* buffer = static_cast<unsigned char*>(ff().av_malloc(kIoBufferSize));
         if (buffer == nullptr)
             return false;
-        io = avio_alloc_context(buffer, kIoBufferSize, 0, &fd, readFromFile, nullptr, seekInFile);
+        io = ff().avio_alloc_context(buffer, kIoBufferSize, 0, &fd, readFromFile, nullptr, seekInFile);
         if (io == nullptr)
         {
-            av_free(buffer);
+            ff().av_free(buffer);
             return false;
         }
 
         const AVInputFormat* input = nullptr;
-        if (av_probe_input_buffer2(io, &input, "", nullptr, 0, 0) < 0 || input == nullptr
-            || !av_match_list(input->name, kAllowedDemuxers, ','))
+        if (ff().av_probe_input_buffer2(io, &input, "", nullptr, 0, 0) < 0 || input == nullptr
+            || !ff().av_match_list(input->name, kAllowedDemuxers, ','))
             return false;
 
-        format = avformat_alloc_context();
+        format = ff().avformat_alloc_context();
         if (format == nullptr)
             return false;
         format->pb = io;
         format->flags |= AVFMT_FLAG_CUSTOM_IO;
         AVDictionary* options = nullptr;
-        av_dict_set(&options, "protocol_whitelist", "file", 0);
-        av_dict_set(&options, "format_whitelist", kAllowedDemuxers, 0);
-        const int opened = avformat_open_input(&format, "", input, &options);
-        av_dict_free(&options);
+        ff().av_dict_set(&options, "protocol_whitelist", "file", 0);
+        ff().av_dict_set(&options, "format_whitelist", kAllowedDemuxers, 0);
+        const int opened = ff().avformat_open_input(&format, "", input, &options);
+        ff().av_dict_free(&options);
         if (opened < 0)
             return false; // avformat_open_input has freed the context
-        if (avformat_find_stream_info(format, nullptr) < 0)
+        if (ff().avformat_find_stream_info(format, nullptr) < 0)
             return false;
-        streamIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+        streamIndex = ff().av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
         if (streamIndex < 0)
             return false;
         stream = format->streams[streamIndex];
@@ -308,8 +309,8 @@ struct AudioFileDecoder::Impl
                     : name.rfind("mov", 0) == 0 ? Container::mov
                     : name == "aac" ? Container::adts
                                     : Container::other;
-        packet = av_packet_alloc();
-        frame = av_frame_alloc();
+        packet = ff().av_packet_alloc();
+        frame = ff().av_frame_alloc();
         return packet != nullptr && frame != nullptr;
     }
 
@@ -334,11 +335,11 @@ struct AudioFileDecoder::Impl
             fileFormat.formatFlags = alacDepthFlag(parameters);
             break;
         default:
-            if (av_get_exact_bits_per_sample(parameters.codec_id) > 0 && parameters.codec_id >= AV_CODEC_ID_PCM_S16LE
+            if (ff().av_get_exact_bits_per_sample(parameters.codec_id) > 0 && parameters.codec_id >= AV_CODEC_ID_PCM_S16LE
                 && parameters.codec_id < AV_CODEC_ID_ADPCM_IMA_QT)
             {
                 fileFormat.formatID = kFormatLinearPcm;
-                fileFormat.bitsPerChannel = static_cast<std::uint32_t>(av_get_exact_bits_per_sample(parameters.codec_id));
+                fileFormat.bitsPerChannel = static_cast<std::uint32_t>(ff().av_get_exact_bits_per_sample(parameters.codec_id));
             }
             break;
         }
@@ -377,12 +378,12 @@ struct AudioFileDecoder::Impl
 
     long long toSamples(int64_t value) const
     {
-        return av_rescale_q(value, stream->time_base, AVRational { 1, std::max(stream->codecpar->sample_rate, 1) });
+        return ff().av_rescale_q(value, stream->time_base, AVRational { 1, std::max(stream->codecpar->sample_rate, 1) });
     }
 
     int64_t fromSamples(long long value) const
     {
-        return av_rescale_q(value, AVRational { 1, std::max(stream->codecpar->sample_rate, 1) }, stream->time_base);
+        return ff().av_rescale_q(value, AVRational { 1, std::max(stream->codecpar->sample_rate, 1) }, stream->time_base);
     }
 
     // An MP4 file keeps its exact length in the edit list (applied by the
@@ -398,11 +399,11 @@ struct AudioFileDecoder::Impl
                              && std::sscanf(smpb.c_str(), "%*x %x %x %llx", &priming, &remainder, &samples) == 3
                              && samples > 0;
 
-        const int entries = avformat_index_get_entries_count(stream);
+        const int entries = ff().avformat_index_get_entries_count(stream);
         int64_t firstTimestamp = 0;
         for (int i = 0; i < entries; ++i)
         {
-            const AVIndexEntry* entry = avformat_index_get_entry(stream, i);
+            const AVIndexEntry* entry = ff().avformat_index_get_entry(stream, i);
             if (entry == nullptr)
                 continue;
             if (i == 0)
@@ -418,7 +419,7 @@ struct AudioFileDecoder::Impl
         else if (stream->duration > 0)
             length = toSamples(stream->duration);
         else if (format->duration > 0)
-            length = av_rescale(format->duration, std::max(stream->codecpar->sample_rate, 1), AV_TIME_BASE);
+            length = ff().av_rescale(format->duration, std::max(stream->codecpar->sample_rate, 1), AV_TIME_BASE);
 
         struct stat status {};
         if (fileFormat.formatID == kFormatAac && ::fstat(fd, &status) == 0)
@@ -434,7 +435,7 @@ struct AudioFileDecoder::Impl
         long long raw = 0, startSkip = 0, endDiscard = 0;
         int firstBitRateIndex = -1;
         bool constantRate = container == Container::mp3;
-        while (av_read_frame(format, packet) >= 0)
+        while (ff().av_read_frame(format, packet) >= 0)
         {
             if (packet->stream_index == streamIndex && packet->size > 0)
             {
@@ -442,7 +443,7 @@ struct AudioFileDecoder::Impl
                 raw += std::max<long long>(toSamples(packet->duration), 0);
                 byteCount += static_cast<unsigned long long>(packet->size);
                 size_t sideSize = 0;
-                const uint8_t* side = av_packet_get_side_data(packet, AV_PKT_DATA_SKIP_SAMPLES, &sideSize);
+                const uint8_t* side = ff().av_packet_get_side_data(packet, AV_PKT_DATA_SKIP_SAMPLES, &sideSize);
                 if (side != nullptr && sideSize >= 8)
                 {
                     startSkip += AV_RL32(side);
@@ -457,7 +458,7 @@ struct AudioFileDecoder::Impl
                         constantRate = false;
                 }
             }
-            av_packet_unref(packet);
+            ff().av_packet_unref(packet);
         }
         if (packets.empty())
             return false;
@@ -471,17 +472,17 @@ struct AudioFileDecoder::Impl
 
     bool openDecoder()
     {
-        const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+        const AVCodec* codec = ff().avcodec_find_decoder(stream->codecpar->codec_id);
         if (codec == nullptr)
             return false;
-        decoder = avcodec_alloc_context3(codec);
-        if (decoder == nullptr || avcodec_parameters_to_context(decoder, stream->codecpar) < 0)
+        decoder = ff().avcodec_alloc_context3(codec);
+        if (decoder == nullptr || ff().avcodec_parameters_to_context(decoder, stream->codecpar) < 0)
             return false;
         decoder->pkt_timebase = stream->time_base;
         decoder->thread_count = 1;
         // The delay and padding are applied here, from the measured length.
         decoder->flags2 |= AV_CODEC_FLAG2_SKIP_MANUAL;
-        if (avcodec_open2(decoder, codec, nullptr) < 0)
+        if (ff().avcodec_open2(decoder, codec, nullptr) < 0)
             return false;
         pending.assign(fileFormat.channelsPerFrame, {});
         return true;
@@ -493,12 +494,12 @@ struct AudioFileDecoder::Impl
             return true;
         // The same layout and rate on both sides: only the sample format changes.
         AVChannelLayout layout = decoded.ch_layout;
-        if (swr_alloc_set_opts2(&converter, &layout, AV_SAMPLE_FMT_S32P, decoded.sample_rate, &layout,
+        if (ff().swr_alloc_set_opts2(&converter, &layout, AV_SAMPLE_FMT_S32P, decoded.sample_rate, &layout,
                                 static_cast<AVSampleFormat>(decoded.format), decoded.sample_rate, 0, nullptr)
                 < 0
-            || swr_init(converter) < 0)
+            || ff().swr_init(converter) < 0)
         {
-            swr_free(&converter);
+            ff().swr_free(&converter);
             return false;
         }
         return true;
@@ -529,7 +530,7 @@ struct AudioFileDecoder::Impl
             std::fill_n(pending[static_cast<size_t>(c)].begin(), gap, 0);
             outputs[static_cast<size_t>(c)] = reinterpret_cast<uint8_t*>(pending[static_cast<size_t>(c)].data() + gap);
         }
-        const int converted = swr_convert(converter, outputs.data(), count, inputs.data(), count);
+        const int converted = ff().swr_convert(converter, outputs.data(), count, inputs.data(), count);
         if (converted <= 0)
             return;
         first -= gap;
@@ -555,12 +556,12 @@ struct AudioFileDecoder::Impl
     {
         while (pendingFrames == 0 && !endOfStream)
         {
-            const int received = avcodec_receive_frame(decoder, frame);
+            const int received = ff().avcodec_receive_frame(decoder, frame);
             if (received >= 0)
             {
                 takeFrame(nextRaw);
                 nextRaw += frame->nb_samples;
-                av_frame_unref(frame);
+                ff().av_frame_unref(frame);
                 continue;
             }
             if (received == AVERROR_EOF)
@@ -573,9 +574,9 @@ struct AudioFileDecoder::Impl
                 endOfStream = true; // the decoder cannot go on
                 return;
             }
-            if (av_read_frame(format, packet) < 0)
+            if (ff().av_read_frame(format, packet) < 0)
             {
-                avcodec_send_packet(decoder, nullptr);
+                ff().avcodec_send_packet(decoder, nullptr);
                 continue;
             }
             if (packet->stream_index == streamIndex)
@@ -584,9 +585,9 @@ struct AudioFileDecoder::Impl
                 nextRaw = rawStart;
                 // A packet that does not decode is passed over; the next
                 // one keeps its own position.
-                avcodec_send_packet(decoder, packet);
+                ff().avcodec_send_packet(decoder, packet);
             }
-            av_packet_unref(packet);
+            ff().av_packet_unref(packet);
         }
     }
 
@@ -602,16 +603,16 @@ struct AudioFileDecoder::Impl
             size_t index = found == packets.begin() ? 0 : static_cast<size_t>(found - packets.begin()) - 1;
             index -= std::min(index, static_cast<size_t>(prerollPackets));
             nextRaw = packets[index].rawStart;
-            moved = av_seek_frame(format, -1, packets[index].position, AVSEEK_FLAG_BYTE);
+            moved = ff().av_seek_frame(format, -1, packets[index].position, AVSEEK_FLAG_BYTE);
         }
         else
         {
             const long long early = raw - static_cast<long long>(prerollPackets) * std::max<long long>(fileFormat.framesPerPacket, 1024);
-            moved = av_seek_frame(format, streamIndex, fromSamples(early), AVSEEK_FLAG_BACKWARD);
+            moved = ff().av_seek_frame(format, streamIndex, fromSamples(early), AVSEEK_FLAG_BACKWARD);
             if (moved < 0)
-                moved = av_seek_frame(format, streamIndex, fromSamples(early), AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
+                moved = ff().av_seek_frame(format, streamIndex, fromSamples(early), AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
         }
-        avcodec_flush_buffers(decoder);
+        ff().avcodec_flush_buffers(decoder);
         pendingFrames = pendingOffset = 0;
         endOfStream = false;
         position = target;
@@ -619,8 +620,15 @@ struct AudioFileDecoder::Impl
     }
 };
 
+void AudioFileDecoder::loadLibrariesAhead()
+{
+    loadFfmpegAhead();
+}
+
 std::unique_ptr<AudioFileDecoder> AudioFileDecoder::open(const char* path)
 {
+    if (ffmpeg() == nullptr)
+        return nullptr;
     quietLibraries();
     auto impl = std::make_unique<Impl>();
     if (path == nullptr || !impl->openContainer(path))

@@ -64,6 +64,10 @@ public:
     // The decoder of the file at the UTF-8 path, or null when the file cannot
     // be opened or holds no audio stream.
     static std::unique_ptr<AudioFileDecoder> open(const char* path);
+    // The decoding libraries are loaded when first needed, tens of
+    // milliseconds: this has them loaded on a thread of their own, so that a
+    // file opened later finds them ready. Returns at once.
+    static void loadLibrariesAhead();
     ~AudioFileDecoder();
 
     AudioFileDecoder(const AudioFileDecoder&) = delete;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Two sessions of a guitarist. In the first: a song of 100 BPM opened, a
+# Started where no display answers, the program says so and ends. Then two
+# sessions of a guitarist. In the first: a song of 100 BPM opened, a
 # program chosen, the metronome off, Ctrl+R typed: "Are You Ready?", the
 # count at the song's beat, the song playing after the count, and the take,
 # with the guitar in it, in My Recordings as long as the time recorded
@@ -17,6 +18,16 @@ song="$work/Song For Counting.mp3"
 "$probe" guitar 44100 30 "$work/song.f32" || fatal "no song"
 sox -q -t raw -r 44100 -e floating-point -b 32 -c 1 "$work/song.f32" "$work/song.wav" || fatal "sox made no song"
 lame --quiet --id3v2-only --tv "TBPM=$tempo" "$work/song.wav" "$song" || fatal "lame made no song"
+
+# Where no display answers, the program says so and ends with status 1,
+# without having written a file (a display number no server has).
+before=$(find "$data" -type f 2>/dev/null)
+out=$(DISPLAY=:65000 timeout 60 "$app" 2>&1)
+status=$?
+check "$([ "$status" = 1 ] && grep -q "no display" <<<"$out" && echo 1)" \
+  "without a display the program says so and ends with status 1" "status $status: $(tail -n 3 <<<"$out")"
+check "$([ "$(find "$data" -type f 2>/dev/null)" = "$before" ] && echo 1)" \
+  "without a display the program writes no file" "$(find "$data" -type f | head -n 5)"
 
 start_server
 use_jack_device

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -93,8 +94,24 @@ TEST(XmlFileRead, OrdinaryDocumentsGiveTheFrameworksTree)
     ASSERT_NE(instruction, nullptr);
     EXPECT_EQ(instruction->getAllSubText(), "y");
 
-    for (const char* text : documents)
+    // Names the reader keeps from one element to the next, with values that
+    // repeat or change, in one order or another, and more distinct names
+    // than it keeps.
+    std::vector<std::string> texts(std::begin(documents), std::end(documents));
+    texts.push_back("<L><I T=\"M\" N=\"a\"/><I T=\"M\" N=\"b\"/><I N=\"b\" T=\"\"/><J T=\"M\"/><I/></L>");
+    std::string wide = "<L>";
+    for (int element = 0; element < 3; ++element)
     {
+        wide += "<E";
+        for (int n = 0; n < 100; ++n)
+            wide += " a" + std::to_string((n * 7 + element) % 100) + "=\"" + std::to_string(n % (element + 2)) + "\"";
+        wide += "/>";
+    }
+    texts.push_back(wide + "</L>");
+
+    for (const auto& bytes : texts)
+    {
+        const char* const text = bytes.c_str();
         const auto ours = CGRVXmlFile::Parse(juce::String::fromUTF8(text));
         const auto theirs = juce::parseXML(juce::String::fromUTF8(text));
         ASSERT_NE(ours, nullptr) << text;

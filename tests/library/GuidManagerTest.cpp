@@ -19,6 +19,8 @@ TEST(Identifiers, MalformedTextsAreNoIdentifier)
                               "f073fb1f-90c9-214a-a646-6a5a26af966a", "g073fb1f90c9214aa6466a5a26af966a",
                               " f073fb1f90c9214aa6466a5a26af966", "f073fb1f90c9214aa6466a5a26af96 a" })
         EXPECT_TRUE(Tumbra::IdentifierFromText(text).isNull()) << '"' << text << '"';
+    // Thirty-two bytes, but thirty-one characters.
+    EXPECT_TRUE(Tumbra::IdentifierFromText(juce::String::fromUTF8("f073fb1f90c9214aa6466a5a26af96\xc3\xa9")).isNull());
 }
 
 TEST(GuidManager, NewIdentifiersAreRandomVersionFourAndNeverRepeat)

@@ -317,3 +317,15 @@ TEST_F(LookAndFeelTest, JapaneseTextKeepsItsLatinRunsInTheLatinFace)
     look->setDefaultSansSerifTypefaceName({});
     juce::Typeface::clearTypefaceCache();
 }
+
+// Start-up has the installed fonts read on a thread of their own; a text
+// measured meanwhile waits for the list instead of building a second one
+// beside it, and gets the installed face.
+TEST_F(LookAndFeelTest, TextMeasuredWhileTheInstalledFontsAreReadUsesTheInstalledFace)
+{
+    FontManager::startReadingInstalledFonts();
+    const juce::Font font(platform::fontFamilyAlias("Helvetica"), 12.0f, juce::Font::plain);
+    EXPECT_GT(font.getStringWidthFloat("Tumbra"), 0.0f);
+    EXPECT_TRUE(FontManager::installedFontsRead()) << "the measure did not wait for the reading";
+    EXPECT_EQ(font.getTypefacePtr()->getName(), "Liberation Sans");
+}
