@@ -114,14 +114,20 @@ double ThreadSeconds()
     return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
-// Runs frames [from, from + frames) of the song through a processor in blocks.
-// The input is copied first: the canceler flushes tiny inputs in place.
-template <typename Processor>
-void RunSong(Processor& processor, std::size_t from, std::size_t frames, SStereo& scratch)
+// Frames [from, from + frames) of the song, to run through a processor: a copy,
+// since the canceler flushes tiny inputs in place.
+void CopySong(std::size_t from, std::size_t frames, SStereo& scratch)
 {
     const SStereo& song = Song();
     scratch.l.assign(song.l.begin() + static_cast<std::ptrdiff_t>(from), song.l.begin() + static_cast<std::ptrdiff_t>(from + frames));
     scratch.r.assign(song.r.begin() + static_cast<std::ptrdiff_t>(from), song.r.begin() + static_cast<std::ptrdiff_t>(from + frames));
+}
+
+// Runs the copy through a processor in blocks.
+template <typename Processor>
+void RunSong(Processor& processor, SStereo& scratch)
+{
+    const std::size_t frames = scratch.l.size();
     float outLeft[kBlock] = {}, outRight[kBlock] = {};
     float* outputs[2] = { outLeft, outRight };
     for (std::size_t at = 0; at < frames; at += kBlock)
@@ -223,7 +229,10 @@ void RunSecondsOfSong(benchmark::State& state, Processor& processor)
     Song();
     for (auto _ : state)
     {
-        RunSong(processor, at * second, second, scratch);
+        state.PauseTiming();
+        CopySong(at * second, second, scratch);
+        state.ResumeTiming();
+        RunSong(processor, scratch);
         at = (at + 1) % seconds;
     }
     tumbra::bench::reportRealTimeFactor(state, kRate);
@@ -272,22 +281,25 @@ static void BM_CancelerAgainstSurround(benchmark::State& state)
     {
         // Each starts afresh, as on a new song; the filter's graph is built outside the timing.
         CSurroundCentre surround;
+        CopySong(0, frames, scratch);
         double t0 = ThreadSeconds();
-        RunSong(surround, 0, frames, scratch);
+        RunSong(surround, scratch);
         theirs += ThreadSeconds() - t0;
 
         CGuitarCanceler canceler(nullptr);
         SetExtraction(canceler, extraction);
+        CopySong(0, frames, scratch);
         t0 = ThreadSeconds();
-        RunSong(canceler, 0, frames, scratch);
+        RunSong(canceler, scratch);
         ours += ThreadSeconds() - t0;
 
         CReferenceCanceler reference;
         CReferenceCanceler::SParams params;
         params.extraction = extraction;
         reference.setParams(params);
+        CopySong(0, frames, scratch);
         t0 = ThreadSeconds();
-        RunSong(reference, 0, frames, scratch);
+        RunSong(reference, scratch);
         before += ThreadSeconds() - t0;
 
         if (surround.samplesOut() < static_cast<std::int64_t>(frames) - 2 * kSurroundWindow)

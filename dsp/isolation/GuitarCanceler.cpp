@@ -12,6 +12,8 @@ constexpr double kTwoPi = 6.283185307179586;
 constexpr double kEnergyFloor = 1.0e-12;
 // The transform's inverse needs 2/n to undo the forward transform.
 constexpr double kInverseScale = 1.0 / 4096.0;
+// The half spectrum: DC … n/2 as (re, im) pairs.
+constexpr std::size_t kSpectrumValues = 2 * (CGuitarCanceler::kNumBins + 1);
 
 // The value held within [minimum, maximum]; a value that is not a number takes the minimum.
 float clampToRange(float value, float minimum, float maximum)
@@ -57,8 +59,10 @@ CGuitarCanceler::CGuitarCanceler(audioMasterCallback audioMaster)
       m_afInputRingR(kFrameSize),
       m_adOutputL(kFrameSize),
       m_adOutputR(kFrameSize),
-      m_adFrameL(kFrameSize),
-      m_adFrameR(kFrameSize),
+      m_pdTimeL(Fft::allocate(kFrameSize)),
+      m_pdTimeR(Fft::allocate(kFrameSize)),
+      m_pdSpectrumL(Fft::allocate(kSpectrumValues)),
+      m_pdSpectrumR(Fft::allocate(kSpectrumValues)),
       m_adStoredWeight(kNumBins, 1.0),
       m_adHann(kFrameSize)
 {
@@ -227,8 +231,6 @@ void CGuitarCanceler::Resume()
     std::fill(m_afInputRingR.begin(), m_afInputRingR.end(), 0.0f);
     std::fill(m_adOutputL.begin(), m_adOutputL.end(), 0.0);
     std::fill(m_adOutputR.begin(), m_adOutputR.end(), 0.0);
-    std::fill(m_adFrameL.begin(), m_adFrameL.end(), 0.0);
-    std::fill(m_adFrameR.begin(), m_adFrameR.end(), 0.0);
     std::fill(m_adStoredWeight.begin(), m_adStoredWeight.end(), 1.0);
     AudioEffectX::resume();
 }
@@ -244,19 +246,37 @@ void CGuitarCanceler::ProcessReplacing(float** inputs, float** outputs, int fram
     float* inR = inputs[1];
     float* outL = outputs[0];
     float* outR = outputs[1];
-    for (int i = 0; i < frames; ++i)
+    // In runs that neither cross a frame start nor wrap a ring. Within a run
+    // every input sample is read before the output sample of the same index
+    // is written, so the buffers may be the same.
+    int i = 0;
+    while (i < frames)
     {
         // A full frame of 8,192 samples lies behind the write index every 4,096 samples.
         if (m_uInputWrite == m_uFrameStart)
             ProcessFrame();
-        m_afInputRingL[m_uInputWrite] = KSFX::FlushInput(inL[i]);
-        m_afInputRingR[m_uInputWrite] = KSFX::FlushInput(inR[i]);
-        outL[i] = static_cast<float>(m_adOutputL[m_uOutputRead]);
-        outR[i] = static_cast<float>(m_adOutputR[m_uOutputRead]);
-        m_adOutputL[m_uOutputRead] = 0.0;
-        m_adOutputR[m_uOutputRead] = 0.0;
-        m_uInputWrite = (m_uInputWrite + 1) & kIndexMask;
-        m_uOutputRead = (m_uOutputRead + 1) & kIndexMask;
+        const unsigned toFrame = (m_uFrameStart - m_uInputWrite) & kIndexMask;
+        const unsigned run = std::min({ static_cast<unsigned>(frames - i), toFrame, kFrameSize - m_uInputWrite,
+                                        kFrameSize - m_uOutputRead });
+        float* ringL = m_afInputRingL.data() + m_uInputWrite;
+        float* ringR = m_afInputRingR.data() + m_uInputWrite;
+        for (unsigned j = 0; j < run; ++j)
+        {
+            ringL[j] = KSFX::FlushInput(inL[i + static_cast<int>(j)]);
+            ringR[j] = KSFX::FlushInput(inR[i + static_cast<int>(j)]);
+        }
+        double* pendingL = m_adOutputL.data() + m_uOutputRead;
+        double* pendingR = m_adOutputR.data() + m_uOutputRead;
+        for (unsigned j = 0; j < run; ++j)
+        {
+            outL[i + static_cast<int>(j)] = static_cast<float>(pendingL[j]);
+            outR[i + static_cast<int>(j)] = static_cast<float>(pendingR[j]);
+            pendingL[j] = 0.0;
+            pendingR[j] = 0.0;
+        }
+        i += static_cast<int>(run);
+        m_uInputWrite = (m_uInputWrite + run) & kIndexMask;
+        m_uOutputRead = (m_uOutputRead + run) & kIndexMask;
     }
 }
 
@@ -279,37 +299,54 @@ CGuitarCanceler::SFrameParams CGuitarCanceler::ReadFrameParams() const
 void CGuitarCanceler::ProcessFrame()
 {
     const SFrameParams params = ReadFrameParams();
+    double* timeL = m_pdTimeL.get();
+    double* timeR = m_pdTimeR.get();
+    if (timeL == nullptr || timeR == nullptr || m_pdSpectrumL == nullptr || m_pdSpectrumR == nullptr)
+        return;
 
     // No analysis window: the Hann window after the inverse transform does the tapering.
-    for (unsigned i = 0; i < static_cast<unsigned>(kFrameSize); ++i)
-    {
-        const unsigned at = (m_uFrameStart + i) & kIndexMask;
-        m_adFrameL[i] = m_afInputRingL[at];
-        m_adFrameR[i] = m_afInputRingR[at];
-    }
+    // The frame is the ring from the frame start on, in its two pieces.
+    const unsigned start = m_uFrameStart;
+    const unsigned head = kFrameSize - start;
+    std::copy(m_afInputRingL.begin() + start, m_afInputRingL.end(), timeL);
+    std::copy(m_afInputRingL.begin(), m_afInputRingL.begin() + start, timeL + head);
+    std::copy(m_afInputRingR.begin() + start, m_afInputRingR.end(), timeR);
+    std::copy(m_afInputRingR.begin(), m_afInputRingR.begin() + start, timeR + head);
     m_uFrameStart = (m_uFrameStart + kHopSize) & kIndexMask;
 
-    m_fft.forward(m_adFrameL.data());
-    m_fft.forward(m_adFrameR.data());
+    m_fft.forwardSpectrum(timeL, m_pdSpectrumL.get());
+    m_fft.forwardSpectrum(timeR, m_pdSpectrumR.get());
     WeightEachBand(params);
-    m_fft.inverse(m_adFrameL.data());
-    m_fft.inverse(m_adFrameR.data());
+    m_fft.inverseSpectrum(m_pdSpectrumL.get(), timeL);
+    m_fft.inverseSpectrum(m_pdSpectrumR.get(), timeR);
 
-    for (unsigned i = 0; i < static_cast<unsigned>(kFrameSize); ++i)
-    {
-        const unsigned at = (m_uOverlapWrite + i) & kIndexMask;
-        m_adOutputL[at] += m_adFrameL[i] * kInverseScale * m_adHann[i];
-        m_adOutputR[at] += m_adFrameR[i] * kInverseScale * m_adHann[i];
-    }
+    // The frame adds onto the sums from the overlap write on, in its two pieces;
+    // each sample halved (the transform's own inverse), scaled and windowed.
+    const auto addOnto = [this](const double* time, double* sums, unsigned from, unsigned count) {
+        const double* hann = m_adHann.data() + from;
+        for (unsigned i = 0; i < count; ++i)
+            sums[i] += time[from + i] * 0.5 * kInverseScale * hann[i];
+    };
+    const unsigned overlapHead = kFrameSize - m_uOverlapWrite;
+    addOnto(timeL, m_adOutputL.data() + m_uOverlapWrite, 0, overlapHead);
+    addOnto(timeL, m_adOutputL.data(), overlapHead, m_uOverlapWrite);
+    addOnto(timeR, m_adOutputR.data() + m_uOverlapWrite, 0, overlapHead);
+    addOnto(timeR, m_adOutputR.data(), overlapHead, m_uOverlapWrite);
     m_uOverlapWrite = (m_uOverlapWrite + kHopSize) & kIndexMask;
 }
 
+// On FFTW's half spectrum, whose imaginary parts are the packed layout's
+// negated: the energies and the squared difference of the two channels are the
+// same numbers either way, and a product by the weight is the same up to that sign.
 void CGuitarCanceler::WeightEachBand(const SFrameParams& p)
 {
-    double* left = m_adFrameL.data();
-    double* right = m_adFrameR.data();
+    double* left = m_pdSpectrumL.get();
+    double* right = m_pdSpectrumR.get();
     const int lo = clampInt(p.bandMin, 1, kNumBins);
     const int hi = clampInt(p.bandMax, 1, kNumBins);
+    // The imaginary parts of the DC and n/2 terms, which a real signal's spectrum does not have.
+    left[1] = right[1] = 0.0;
+    left[2 * kNumBins + 1] = right[2 * kNumBins + 1] = 0.0;
 
     if (lo < hi && p.on)
     {
@@ -356,13 +393,22 @@ void CGuitarCanceler::WeightEachBand(const SFrameParams& p)
 
     if (p.extraction || !p.on)
     {
-        // Below the band, with the DC and n/2 terms packed into the first two values.
-        std::fill(left, left + 2 * lo, 0.0);
-        std::fill(right, right + 2 * lo, 0.0);
-        if (p.bandMax < kNumBins)
+        // Outside the band, the DC and n/2 terms with it. A cleared bin's imaginary
+        // part is −0: the packed layout's +0, negated on its way into the transform.
+        const auto clear = [](double* spectrum, int from, int to) {
+            for (int k = from; k < to; ++k)
+            {
+                spectrum[2 * k] = 0.0;
+                spectrum[2 * k + 1] = -0.0;
+            }
+        };
+        for (double* spectrum : { left, right })
         {
-            std::fill(left + 2 * hi, left + kFrameSize, 0.0);
-            std::fill(right + 2 * hi, right + kFrameSize, 0.0);
+            spectrum[0] = 0.0;
+            spectrum[2 * kNumBins] = 0.0;
+            clear(spectrum, 1, lo);
+            if (p.bandMax < kNumBins)
+                clear(spectrum, hi, kNumBins);
         }
     }
 }

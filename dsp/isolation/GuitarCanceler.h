@@ -107,11 +107,14 @@ private:
     // Stored values in descriptor units: switches as 0 or 1, lists and bins as whole numbers.
     float m_afParam[kNumParams] = {};
 
-    platform::RealFft<double> m_fft { kFrameSize };
+    using Fft = platform::RealFft<double>;
+    Fft m_fft { kFrameSize };
 
     std::vector<float> m_afInputRingL, m_afInputRingR;   // the last 8,192 input samples
     std::vector<double> m_adOutputL, m_adOutputR;        // overlap-add sums waiting to be output
-    std::vector<double> m_adFrameL, m_adFrameR;          // one frame, transformed in place
+    // One frame of each channel, and its half spectrum (FFTW's layout: bin k
+    // at [2k], [2k+1] as re and −im of the packed layout), in FFTW's memory.
+    Fft::Buffer m_pdTimeL, m_pdTimeR, m_pdSpectrumL, m_pdSpectrumR;
     std::vector<double> m_adStoredWeight;                // last weight of each bin, for smoothing
     std::vector<double> m_adHann;                        // 0.5 − 0.5·cos(2πi / 8,191)
 

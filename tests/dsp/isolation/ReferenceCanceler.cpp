@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace
 {
@@ -32,6 +33,15 @@ CReferenceCanceler::CReferenceCanceler()
 {
     for (int i = 0; i < kFrameSize; ++i)
         m_adHann[static_cast<std::size_t>(i)] = 0.5 - 0.5 * std::cos(kTwoPi * i / (kFrameSize - 1));
+}
+
+void CReferenceCanceler::resume()
+{
+    for (std::vector<float>* ring : { &m_afInputRingL, &m_afInputRingR })
+        std::fill(ring->begin(), ring->end(), 0.0f);
+    for (std::vector<double>* sums : { &m_adOutputL, &m_adOutputR, &m_adFrameL, &m_adFrameR })
+        std::fill(sums->begin(), sums->end(), 0.0);
+    std::fill(m_adStoredWeight.begin(), m_adStoredWeight.end(), 1.0);
 }
 
 void CReferenceCanceler::processReplacing(float** inputs, float** outputs, int frames)

@@ -29,6 +29,8 @@ public:
     CReferenceCanceler();
 
     void setParams(const SParams& params) { m_params = params; }
+    // Silence in the rings and sums, weights back to 1; the frame positions go on.
+    void resume();
     // Flushes tiny inputs in place, as the canceler does.
     void processReplacing(float** inputs, float** outputs, int frames);
 
