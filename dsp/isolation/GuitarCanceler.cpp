@@ -57,8 +57,10 @@ CGuitarCanceler::CGuitarCanceler(audioMasterCallback audioMaster)
     : CKSFXVst(audioMaster),
       m_afInputRingL(kFrameSize),
       m_afInputRingR(kFrameSize),
-      m_adOutputL(kFrameSize),
-      m_adOutputR(kFrameSize),
+      m_afReadyL(kHopSize),
+      m_afReadyR(kHopSize),
+      m_adTailL(kHopSize),
+      m_adTailR(kHopSize),
       m_pdTimeL(Fft::allocate(kFrameSize)),
       m_pdTimeR(Fft::allocate(kFrameSize)),
       m_pdSpectrumL(Fft::allocate(kSpectrumValues)),
@@ -229,8 +231,10 @@ void CGuitarCanceler::Resume()
 {
     std::fill(m_afInputRingL.begin(), m_afInputRingL.end(), 0.0f);
     std::fill(m_afInputRingR.begin(), m_afInputRingR.end(), 0.0f);
-    std::fill(m_adOutputL.begin(), m_adOutputL.end(), 0.0);
-    std::fill(m_adOutputR.begin(), m_adOutputR.end(), 0.0);
+    std::fill(m_afReadyL.begin(), m_afReadyL.end(), 0.0f);
+    std::fill(m_afReadyR.begin(), m_afReadyR.end(), 0.0f);
+    std::fill(m_adTailL.begin(), m_adTailL.end(), 0.0);
+    std::fill(m_adTailR.begin(), m_adTailR.end(), 0.0);
     std::fill(m_adStoredWeight.begin(), m_adStoredWeight.end(), 1.0);
     AudioEffectX::resume();
 }
@@ -256,8 +260,7 @@ void CGuitarCanceler::ProcessReplacing(float** inputs, float** outputs, int fram
         if (m_uInputWrite == m_uFrameStart)
             ProcessFrame();
         const unsigned toFrame = (m_uFrameStart - m_uInputWrite) & kIndexMask;
-        const unsigned run = std::min({ static_cast<unsigned>(frames - i), toFrame, kFrameSize - m_uInputWrite,
-                                        kFrameSize - m_uOutputRead });
+        const unsigned run = std::min({ static_cast<unsigned>(frames - i), toFrame, kFrameSize - m_uInputWrite });
         float* ringL = m_afInputRingL.data() + m_uInputWrite;
         float* ringR = m_afInputRingR.data() + m_uInputWrite;
         for (unsigned j = 0; j < run; ++j)
@@ -265,18 +268,11 @@ void CGuitarCanceler::ProcessReplacing(float** inputs, float** outputs, int fram
             ringL[j] = KSFX::FlushInput(inL[i + static_cast<int>(j)]);
             ringR[j] = KSFX::FlushInput(inR[i + static_cast<int>(j)]);
         }
-        double* pendingL = m_adOutputL.data() + m_uOutputRead;
-        double* pendingR = m_adOutputR.data() + m_uOutputRead;
-        for (unsigned j = 0; j < run; ++j)
-        {
-            outL[i + static_cast<int>(j)] = static_cast<float>(pendingL[j]);
-            outR[i + static_cast<int>(j)] = static_cast<float>(pendingR[j]);
-            pendingL[j] = 0.0;
-            pendingR[j] = 0.0;
-        }
+        const unsigned read = m_uInputWrite & (kHopSize - 1);
+        std::copy_n(m_afReadyL.begin() + read, run, outL + i);
+        std::copy_n(m_afReadyR.begin() + read, run, outR + i);
         i += static_cast<int>(run);
         m_uInputWrite = (m_uInputWrite + run) & kIndexMask;
-        m_uOutputRead = (m_uOutputRead + run) & kIndexMask;
     }
 }
 
@@ -320,19 +316,20 @@ void CGuitarCanceler::ProcessFrame()
     m_fft.inverseSpectrum(m_pdSpectrumL.get(), timeL);
     m_fft.inverseSpectrum(m_pdSpectrumR.get(), timeR);
 
-    // The frame adds onto the sums from the overlap write on, in its two pieces;
-    // each sample halved (the transform's own inverse), scaled and windowed.
-    const auto addOnto = [this](const double* time, double* sums, unsigned from, unsigned count) {
-        const double* hann = m_adHann.data() + from;
-        for (unsigned i = 0; i < count; ++i)
-            sums[i] += time[from + i] * 0.5 * kInverseScale * hann[i];
+    // Overlap-add, each sample halved (the transform's own inverse), scaled and
+    // windowed: the first half finishes the hop the last frame began, the second
+    // half begins the next. A sum starts from +0, as a cleared one did, so that
+    // a −0 from the window's ends never reaches the output.
+    const double* hann = m_adHann.data();
+    const auto overlap = [hann](const double* time, double* tail, float* ready) {
+        for (unsigned i = 0; i < static_cast<unsigned>(kHopSize); ++i)
+        {
+            ready[i] = static_cast<float>(tail[i] + time[i] * 0.5 * kInverseScale * hann[i]);
+            tail[i] = 0.0 + time[kHopSize + i] * 0.5 * kInverseScale * hann[kHopSize + i];
+        }
     };
-    const unsigned overlapHead = kFrameSize - m_uOverlapWrite;
-    addOnto(timeL, m_adOutputL.data() + m_uOverlapWrite, 0, overlapHead);
-    addOnto(timeL, m_adOutputL.data(), overlapHead, m_uOverlapWrite);
-    addOnto(timeR, m_adOutputR.data() + m_uOverlapWrite, 0, overlapHead);
-    addOnto(timeR, m_adOutputR.data(), overlapHead, m_uOverlapWrite);
-    m_uOverlapWrite = (m_uOverlapWrite + kHopSize) & kIndexMask;
+    overlap(timeL, m_adTailL.data(), m_afReadyL.data());
+    overlap(timeR, m_adTailR.data(), m_afReadyR.data());
 }
 
 // On FFTW's half spectrum, whose imaginary parts are the packed layout's

@@ -111,16 +111,16 @@ private:
     Fft m_fft { kFrameSize };
 
     std::vector<float> m_afInputRingL, m_afInputRingR;   // the last 8,192 input samples
-    std::vector<double> m_adOutputL, m_adOutputR;        // overlap-add sums waiting to be output
+    std::vector<float> m_afReadyL, m_afReadyR;           // the output of the current hop, finished
+    std::vector<double> m_adTailL, m_adTailR;            // the last frame's second half, the next hop's sums so far
     // One frame of each channel, and its half spectrum (FFTW's layout: bin k
     // at [2k], [2k+1] as re and −im of the packed layout), in FFTW's memory.
     Fft::Buffer m_pdTimeL, m_pdTimeR, m_pdSpectrumL, m_pdSpectrumR;
     std::vector<double> m_adStoredWeight;                // last weight of each bin, for smoothing
     std::vector<double> m_adHann;                        // 0.5 − 0.5·cos(2πi / 8,191)
 
-    // Indices modulo 8,192.
+    // Indices modulo 8,192. Frames start every 4,096 samples from 0, so the
+    // write index modulo 4,096 is also where the output reads.
     unsigned m_uInputWrite = 0;
     unsigned m_uFrameStart = 0;
-    unsigned m_uOutputRead = 0;
-    unsigned m_uOverlapWrite = 0;
 };
