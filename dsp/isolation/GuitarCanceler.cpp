@@ -1,5 +1,7 @@
 #include "dsp/isolation/GuitarCanceler.h"
 
+#include "dsp/isolation/LibmExp.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -66,6 +68,9 @@ CGuitarCanceler::CGuitarCanceler(audioMasterCallback audioMaster)
       m_pdSpectrumL(Fft::allocate(kSpectrumValues)),
       m_pdSpectrumR(Fft::allocate(kSpectrumValues)),
       m_adStoredWeight(kNumBins, 1.0),
+      m_adEnergy(kNumBins),
+      m_adMeasure(kNumBins),
+      m_adBell(kNumBins),
       m_adHann(kFrameSize)
 {
     setNumInputs(2);
@@ -75,6 +80,8 @@ CGuitarCanceler::CGuitarCanceler(audioMasterCallback audioMaster)
 
     for (int i = 0; i < kFrameSize; ++i)
         m_adHann[static_cast<std::size_t>(i)] = 0.5 - 0.5 * std::cos(kTwoPi * i / (kFrameSize - 1));
+    // Its table and its check are made here, not on the song player's thread.
+    isolation::vectorExpInUse();
 
     for (int index = 0; index < kNumParams; ++index)
         SetParameterFromGui(index, sm_amGuitarCancelerParamDesc[index].fDefault);
@@ -335,6 +342,8 @@ void CGuitarCanceler::ProcessFrame()
 // On FFTW's half spectrum, whose imaginary parts are the packed layout's
 // negated: the energies and the squared difference of the two channels are the
 // same numbers either way, and a product by the weight is the same up to that sign.
+// The band goes through in passes, each bin's operations in the same order as
+// one bin at a time, so that the exponentials run four at a time.
 void CGuitarCanceler::WeightEachBand(const SFrameParams& p)
 {
     double* left = m_pdSpectrumL.get();
@@ -347,44 +356,47 @@ void CGuitarCanceler::WeightEachBand(const SFrameParams& p)
 
     if (lo < hi && p.on)
     {
+        double* energy = m_adEnergy.data();
+        double* measure = m_adMeasure.data();
+        double* bell = m_adBell.data();
         for (int k = lo; k < hi; ++k)
         {
             const double lRe = left[2 * k], lIm = left[2 * k + 1];
             const double rRe = right[2 * k], rIm = right[2 * k + 1];
             const double energyL = lRe * lRe + lIm * lIm;
             const double energyR = rRe * rRe + rIm * rIm;
-            double& stored = m_adStoredWeight[static_cast<std::size_t>(k)];
-            double e;
-            if (p.version != 1 && energyL + energyR == 0.0)
+            energy[k] = energyL + energyR;
+            double x;
+            if (p.version == 1)
             {
-                e = SilentBinWeight(p);
+                // The level ratio of right to left in bels.
+                x = std::log10(std::max(kEnergyFloor, energyR)) - std::log10(std::max(kEnergyFloor, energyL));
             }
             else
             {
-                double x;
-                if (p.version == 1)
-                {
-                    // The level ratio of right to left in bels.
-                    x = std::log10(std::max(kEnergyFloor, energyR)) - std::log10(std::max(kEnergyFloor, energyL));
-                }
-                else
-                {
-                    // 0 in the centre, ∓1 for one channel alone, ±2 in opposite phase; the sign tells the side.
-                    const double dRe = lRe - rRe, dIm = lIm - rIm;
-                    x = (dRe * dRe + dIm * dIm) / (energyL + energyR);
-                    if (!(energyR > energyL))
-                        x = -x;
-                }
-                e = BeamWindow(p, x);
-                if (p.smoothing)
-                    e = (e + stored) / 2.0;
+                // 0 in the centre, ∓1 for one channel alone, ±2 in opposite phase; the sign tells the side.
+                const double dRe = lRe - rRe, dIm = lIm - rIm;
+                x = (dRe * dRe + dIm * dIm) / (energyL + energyR);
+                if (!(energyR > energyL))
+                    x = -x;
             }
-            const double g = p.extraction ? 1.0 - e : e;
-            left[2 * k] *= g;
-            left[2 * k + 1] *= g;
-            right[2 * k] *= g;
-            right[2 * k + 1] *= g;
-            stored = e;
+            measure[k] = x;
+        }
+        // A bin with no energy has no measure (version 1 gives it one): its exponent is a stand-in.
+        const bool silenceCounts = p.version != 1;
+        for (int k = lo; k < hi; ++k)
+            bell[k] = silenceCounts && energy[k] == 0.0 ? -1.0 : BeamExponent(p, measure[k]);
+        isolation::expOf(bell + lo, bell + lo, static_cast<std::size_t>(hi - lo));
+
+        switch (p.beamType)
+        {
+        case kBeam: WeightBinsOfBeam<kBeam>(p, lo, hi); break;
+        case kDip: WeightBinsOfBeam<kDip>(p, lo, hi); break;
+        case kLeftShelf: WeightBinsOfBeam<kLeftShelf>(p, lo, hi); break;
+        case kRightShelf: WeightBinsOfBeam<kRightShelf>(p, lo, hi); break;
+        case kBeam2: WeightBinsOfBeam<kBeam2>(p, lo, hi); break;
+        case kDip2: WeightBinsOfBeam<kDip2>(p, lo, hi); break;
+        default: break;
         }
     }
 
@@ -410,29 +422,71 @@ void CGuitarCanceler::WeightEachBand(const SFrameParams& p)
     }
 }
 
-double CGuitarCanceler::BeamWindow(const SFrameParams& p, double x)
+template <int beamType>
+void CGuitarCanceler::WeightBinsOfBeam(const SFrameParams& p, int lo, int hi)
+{
+    double* left = m_pdSpectrumL.get();
+    double* right = m_pdSpectrumR.get();
+    const double* energy = m_adEnergy.data();
+    const double* measure = m_adMeasure.data();
+    const double* bell = m_adBell.data();
+    double* stored = m_adStoredWeight.data();
+    const bool silenceCounts = p.version != 1;
+    const double silentWeight = SilentBinWeight(p);
+    for (int k = lo; k < hi; ++k)
+    {
+        double e;
+        if (silenceCounts && energy[k] == 0.0)
+        {
+            e = silentWeight;
+        }
+        else
+        {
+            e = BeamWindowFromBell<beamType>(p, measure[k], bell[k]);
+            if (p.smoothing)
+                e = (e + stored[k]) / 2.0;
+        }
+        const double g = p.extraction ? 1.0 - e : e;
+        left[2 * k] *= g;
+        left[2 * k + 1] *= g;
+        right[2 * k] *= g;
+        right[2 * k + 1] *= g;
+        stored[k] = e;
+    }
+}
+
+double CGuitarCanceler::BeamExponent(const SFrameParams& p, double x)
 {
     const double w2 = p.width * p.width;
     const double d = p.direction;
-    const double gain = p.gain;
-    const double bell = std::exp(-(x - d) * (x - d) / w2);
-    const double k = gain - 1.0; // half the flat top of Beam 2 and Dip 2
-    // The bell around the nearer edge of the flat top.
-    const auto edgeBell = [&] {
-        const double edge = x < d - k ? d - k : d + k;
-        return std::exp(-(x - edge) * (x - edge) / w2);
-    };
-    const bool onTop = d - k <= x && x <= d + k;
+    const double k = p.gain - 1.0; // half the flat top of Beam 2 and Dip 2
+    const bool flatTop = (p.beamType == kBeam2 || p.beamType == kDip2) && !(p.gain < 1.0);
+    if (!flatTop)
+        return -(x - d) * (x - d) / w2;
+    // The bell around the nearer edge of the flat top; on the top none is needed.
+    if (d - k <= x && x <= d + k)
+        return -1.0;
+    const double edge = x < d - k ? d - k : d + k;
+    return -(x - edge) * (x - edge) / w2;
+}
 
+template <int beamType>
+double CGuitarCanceler::BeamWindowFromBell(const SFrameParams& p, double x, double bell)
+{
+    const double d = p.direction;
+    const double gain = p.gain;
+    const double k = gain - 1.0;
+    const bool onTop = d - k <= x && x <= d + k;
     double e = 0.0;
-    switch (p.beamType)
+    switch (beamType)
     {
     case kBeam: e = gain * bell; break;
     case kDip: e = 1.0 - gain * bell; break;
     case kLeftShelf: e = x >= d ? gain : gain * bell; break;
     case kRightShelf: e = x <= d ? gain : gain * bell; break;
-    case kBeam2: e = gain < 1.0 ? gain * bell : (onTop ? 1.0 : edgeBell()); break;
-    case kDip2: e = gain < 1.0 ? 1.0 - gain * bell : (onTop ? 0.0 : 1.0 - edgeBell()); break;
+    // With gain ≥ 1 the bell is the one around the nearer edge.
+    case kBeam2: e = gain < 1.0 ? gain * bell : (onTop ? 1.0 : bell); break;
+    case kDip2: e = gain < 1.0 ? 1.0 - gain * bell : (onTop ? 0.0 : 1.0 - bell); break;
     default: break;
     }
     return std::min(std::max(e, 0.0), 1.0);

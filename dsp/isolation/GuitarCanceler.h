@@ -97,7 +97,14 @@ private:
     SFrameParams ReadFrameParams() const;
     void ProcessFrame();
     void WeightEachBand(const SFrameParams& p);
-    static double BeamWindow(const SFrameParams& p, double x);
+    // The beam window of a bin at measure x in two steps around its one
+    // exponential: the exponent (of the bell around the beam, or around the
+    // nearer edge of a flat top), then the clamped window from that bell.
+    static double BeamExponent(const SFrameParams& p, double x);
+    template <int beamType>
+    static double BeamWindowFromBell(const SFrameParams& p, double x, double bell);
+    template <int beamType>
+    void WeightBinsOfBeam(const SFrameParams& p, int lo, int hi);
     // The weight of a bin with no energy in either channel, where the measure is undefined.
     static double SilentBinWeight(const SFrameParams& p);
 
@@ -117,6 +124,8 @@ private:
     // at [2k], [2k+1] as re and −im of the packed layout), in FFTW's memory.
     Fft::Buffer m_pdTimeL, m_pdTimeR, m_pdSpectrumL, m_pdSpectrumR;
     std::vector<double> m_adStoredWeight;                // last weight of each bin, for smoothing
+    // Per bin of the band within a frame: the two channels' energy, the measure, the bell.
+    std::vector<double> m_adEnergy, m_adMeasure, m_adBell;
     std::vector<double> m_adHann;                        // 0.5 − 0.5·cos(2πi / 8,191)
 
     // Indices modulo 8,192. Frames start every 4,096 samples from 0, so the
