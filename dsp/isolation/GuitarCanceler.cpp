@@ -268,13 +268,16 @@ void CGuitarCanceler::ProcessReplacing(float** inputs, float** outputs, int fram
             ProcessFrame();
         const unsigned toFrame = (m_uFrameStart - m_uInputWrite) & kIndexMask;
         const unsigned run = std::min({ static_cast<unsigned>(frames - i), toFrame, kFrameSize - m_uInputWrite });
-        float* ringL = m_afInputRingL.data() + m_uInputWrite;
-        float* ringR = m_afInputRingR.data() + m_uInputWrite;
-        for (unsigned j = 0; j < run; ++j)
-        {
-            ringL[j] = KSFX::FlushInput(inL[i + static_cast<int>(j)]);
-            ringR[j] = KSFX::FlushInput(inR[i + static_cast<int>(j)]);
-        }
+        // Tiny inputs flushed to 0, in the input too; the rest written back as they were.
+        const auto take = [run](float* in, float* ring) {
+            for (unsigned j = 0; j < run; ++j)
+            {
+                float sample = in[j];
+                ring[j] = in[j] = KSFX::FlushInput(sample);
+            }
+        };
+        take(inL + i, m_afInputRingL.data() + m_uInputWrite);
+        take(inR + i, m_afInputRingR.data() + m_uInputWrite);
         const unsigned read = m_uInputWrite & (kHopSize - 1);
         std::copy_n(m_afReadyL.begin() + read, run, outL + i);
         std::copy_n(m_afReadyR.begin() + read, run, outR + i);
@@ -384,8 +387,29 @@ void CGuitarCanceler::WeightEachBand(const SFrameParams& p)
         }
         // A bin with no energy has no measure (version 1 gives it one): its exponent is a stand-in.
         const bool silenceCounts = p.version != 1;
-        for (int k = lo; k < hi; ++k)
-            bell[k] = silenceCounts && energy[k] == 0.0 ? -1.0 : BeamExponent(p, measure[k]);
+        const double w2 = p.width * p.width;
+        const double d = p.direction;
+        const double halfTop = p.gain - 1.0;
+        if ((p.beamType == kBeam2 || p.beamType == kDip2) && !(p.gain < 1.0))
+        {
+            // The bell around the nearer edge of the flat top; on the top none is needed.
+            for (int k = lo; k < hi; ++k)
+            {
+                const double x = measure[k];
+                const double edge = x < d - halfTop ? d - halfTop : d + halfTop;
+                const bool none = (silenceCounts && energy[k] == 0.0) || (d - halfTop <= x && x <= d + halfTop);
+                bell[k] = none ? -1.0 : -(x - edge) * (x - edge) / w2;
+            }
+        }
+        else
+        {
+            for (int k = lo; k < hi; ++k)
+            {
+                const double x = measure[k];
+                const double exponent = -(x - d) * (x - d) / w2;
+                bell[k] = silenceCounts && energy[k] == 0.0 ? -1.0 : exponent;
+            }
+        }
         isolation::expOf(bell + lo, bell + lo, static_cast<std::size_t>(hi - lo));
 
         switch (p.beamType)
@@ -435,17 +459,9 @@ void CGuitarCanceler::WeightBinsOfBeam(const SFrameParams& p, int lo, int hi)
     const double silentWeight = SilentBinWeight(p);
     for (int k = lo; k < hi; ++k)
     {
-        double e;
-        if (silenceCounts && energy[k] == 0.0)
-        {
-            e = silentWeight;
-        }
-        else
-        {
-            e = BeamWindowFromBell<beamType>(p, measure[k], bell[k]);
-            if (p.smoothing)
-                e = (e + stored[k]) / 2.0;
-        }
+        const double window = BeamWindowFromBell<beamType>(p, measure[k], bell[k]);
+        const double smoothed = p.smoothing ? (window + stored[k]) / 2.0 : window;
+        const double e = silenceCounts && energy[k] == 0.0 ? silentWeight : smoothed;
         const double g = p.extraction ? 1.0 - e : e;
         left[2 * k] *= g;
         left[2 * k + 1] *= g;
@@ -453,21 +469,6 @@ void CGuitarCanceler::WeightBinsOfBeam(const SFrameParams& p, int lo, int hi)
         right[2 * k + 1] *= g;
         stored[k] = e;
     }
-}
-
-double CGuitarCanceler::BeamExponent(const SFrameParams& p, double x)
-{
-    const double w2 = p.width * p.width;
-    const double d = p.direction;
-    const double k = p.gain - 1.0; // half the flat top of Beam 2 and Dip 2
-    const bool flatTop = (p.beamType == kBeam2 || p.beamType == kDip2) && !(p.gain < 1.0);
-    if (!flatTop)
-        return -(x - d) * (x - d) / w2;
-    // The bell around the nearer edge of the flat top; on the top none is needed.
-    if (d - k <= x && x <= d + k)
-        return -1.0;
-    const double edge = x < d - k ? d - k : d + k;
-    return -(x - edge) * (x - edge) / w2;
 }
 
 template <int beamType>

@@ -97,10 +97,8 @@ private:
     SFrameParams ReadFrameParams() const;
     void ProcessFrame();
     void WeightEachBand(const SFrameParams& p);
-    // The beam window of a bin at measure x in two steps around its one
-    // exponential: the exponent (of the bell around the beam, or around the
-    // nearer edge of a flat top), then the clamped window from that bell.
-    static double BeamExponent(const SFrameParams& p, double x);
+    // The beam window of a bin at measure x from its one exponential, the bell
+    // around the beam (around the nearer edge of a flat top), clamped.
     template <int beamType>
     static double BeamWindowFromBell(const SFrameParams& p, double x, double bell);
     template <int beamType>
