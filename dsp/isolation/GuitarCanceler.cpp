@@ -39,6 +39,31 @@ int rounded(float value)
 {
     return static_cast<int>(std::floor(value * 100.0f + 0.5f));
 }
+
+// The frame's loops, element by element, so that every vector width gives the
+// same bits: each also comes built for AVX2, picked when the program loads.
+#define TUMBRA_ALSO_FOR_AVX2 __attribute__((target_clones("avx2", "default")))
+
+TUMBRA_ALSO_FOR_AVX2 void widen(const float* __restrict from, double* __restrict to, unsigned count)
+{
+    for (unsigned i = 0; i < count; ++i)
+        to[i] = from[i];
+}
+
+// Overlap-add, each sample halved (the transform's own inverse), scaled and
+// windowed: the frame's first half finishes the hop the last frame began, its
+// second half begins the next. A sum starts from +0, as a cleared one did, so
+// that a −0 from the window's ends never reaches the output.
+TUMBRA_ALSO_FOR_AVX2 void overlapHop(const double* __restrict time, const double* __restrict hann,
+                                     double* __restrict tail, float* __restrict ready)
+{
+    constexpr unsigned kHop = CGuitarCanceler::kHopSize;
+    for (unsigned i = 0; i < kHop; ++i)
+    {
+        ready[i] = static_cast<float>(tail[i] + time[i] * 0.5 * kInverseScale * hann[i]);
+        tail[i] = 0.0 + time[kHop + i] * 0.5 * kInverseScale * hann[kHop + i];
+    }
+}
 } // namespace
 
 // kind, name, unit, reserved, step, minimum, maximum, default
@@ -314,10 +339,10 @@ void CGuitarCanceler::ProcessFrame()
     // The frame is the ring from the frame start on, in its two pieces.
     const unsigned start = m_uFrameStart;
     const unsigned head = kFrameSize - start;
-    std::copy(m_afInputRingL.begin() + start, m_afInputRingL.end(), timeL);
-    std::copy(m_afInputRingL.begin(), m_afInputRingL.begin() + start, timeL + head);
-    std::copy(m_afInputRingR.begin() + start, m_afInputRingR.end(), timeR);
-    std::copy(m_afInputRingR.begin(), m_afInputRingR.begin() + start, timeR + head);
+    widen(m_afInputRingL.data() + start, timeL, head);
+    widen(m_afInputRingL.data(), timeL + head, start);
+    widen(m_afInputRingR.data() + start, timeR, head);
+    widen(m_afInputRingR.data(), timeR + head, start);
     m_uFrameStart = (m_uFrameStart + kHopSize) & kIndexMask;
 
     m_fft.forwardSpectrum(timeL, m_pdSpectrumL.get());
@@ -326,20 +351,8 @@ void CGuitarCanceler::ProcessFrame()
     m_fft.inverseSpectrum(m_pdSpectrumL.get(), timeL);
     m_fft.inverseSpectrum(m_pdSpectrumR.get(), timeR);
 
-    // Overlap-add, each sample halved (the transform's own inverse), scaled and
-    // windowed: the first half finishes the hop the last frame began, the second
-    // half begins the next. A sum starts from +0, as a cleared one did, so that
-    // a −0 from the window's ends never reaches the output.
-    const double* hann = m_adHann.data();
-    const auto overlap = [hann](const double* time, double* tail, float* ready) {
-        for (unsigned i = 0; i < static_cast<unsigned>(kHopSize); ++i)
-        {
-            ready[i] = static_cast<float>(tail[i] + time[i] * 0.5 * kInverseScale * hann[i]);
-            tail[i] = 0.0 + time[kHopSize + i] * 0.5 * kInverseScale * hann[kHopSize + i];
-        }
-    };
-    overlap(timeL, m_adTailL.data(), m_afReadyL.data());
-    overlap(timeR, m_adTailR.data(), m_afReadyR.data());
+    overlapHop(timeL, m_adHann.data(), m_adTailL.data(), m_afReadyL.data());
+    overlapHop(timeR, m_adHann.data(), m_adTailR.data(), m_afReadyR.data());
 }
 
 // On FFTW's half spectrum, whose imaginary parts are the packed layout's
