@@ -64,6 +64,59 @@ TUMBRA_ALSO_FOR_AVX2 void overlapHop(const double* __restrict time, const double
         tail[i] = 0.0 + time[kHop + i] * 0.5 * kInverseScale * hann[kHop + i];
     }
 }
+
+// The band's passes over bins [lo, hi) of the two half spectra.
+
+// Each bin's energy in the two channels together and its position measure:
+// 0 in the centre, ∓1 for one channel alone, ±2 in opposite phase; the sign
+// tells the side.
+TUMBRA_ALSO_FOR_AVX2 void measureBins(const double* __restrict left, const double* __restrict right, int lo, int hi,
+                                      double* __restrict energy, double* __restrict measure)
+{
+    for (int k = lo; k < hi; ++k)
+    {
+        const double lRe = left[2 * k], lIm = left[2 * k + 1];
+        const double rRe = right[2 * k], rIm = right[2 * k + 1];
+        const double energyL = lRe * lRe + lIm * lIm;
+        const double energyR = rRe * rRe + rIm * rIm;
+        energy[k] = energyL + energyR;
+        const double dRe = lRe - rRe, dIm = lIm - rIm;
+        const double x = (dRe * dRe + dIm * dIm) / (energyL + energyR);
+        measure[k] = energyR > energyL ? x : -x;
+    }
+}
+
+// The exponent of each bin's bell around the beam; −1 stands in where there is
+// no energy and silence counts.
+TUMBRA_ALSO_FOR_AVX2 void exponentsAroundBeam(const double* __restrict measure, const double* __restrict energy, int lo,
+                                              int hi, double d, double w2, bool silenceCounts, double* __restrict bell)
+{
+    for (int k = lo; k < hi; ++k)
+    {
+        const double x = measure[k];
+        const double exponent = -(x - d) * (x - d) / w2;
+        bell[k] = silenceCounts && energy[k] == 0.0 ? -1.0 : exponent;
+    }
+}
+
+// Each bin's weight from its beam window (smoothed over frames, or the silent
+// weight), applied to both channels, and kept for the next frame.
+TUMBRA_ALSO_FOR_AVX2 void applyWeights(double* __restrict left, double* __restrict right, const double* __restrict energy,
+                                       const double* __restrict window, double* __restrict stored, int lo, int hi,
+                                       bool smoothing, bool extraction, bool silenceCounts, double silentWeight)
+{
+    for (int k = lo; k < hi; ++k)
+    {
+        const double smoothed = smoothing ? (window[k] + stored[k]) / 2.0 : window[k];
+        const double e = silenceCounts && energy[k] == 0.0 ? silentWeight : smoothed;
+        const double g = extraction ? 1.0 - e : e;
+        left[2 * k] *= g;
+        left[2 * k + 1] *= g;
+        right[2 * k] *= g;
+        right[2 * k + 1] *= g;
+        stored[k] = e;
+    }
+}
 } // namespace
 
 // kind, name, unit, reserved, step, minimum, maximum, default
@@ -375,28 +428,22 @@ void CGuitarCanceler::WeightEachBand(const SFrameParams& p)
         double* energy = m_adEnergy.data();
         double* measure = m_adMeasure.data();
         double* bell = m_adBell.data();
-        for (int k = lo; k < hi; ++k)
+        if (p.version == 1)
         {
-            const double lRe = left[2 * k], lIm = left[2 * k + 1];
-            const double rRe = right[2 * k], rIm = right[2 * k + 1];
-            const double energyL = lRe * lRe + lIm * lIm;
-            const double energyR = rRe * rRe + rIm * rIm;
-            energy[k] = energyL + energyR;
-            double x;
-            if (p.version == 1)
+            // The level ratio of right to left in bels.
+            for (int k = lo; k < hi; ++k)
             {
-                // The level ratio of right to left in bels.
-                x = std::log10(std::max(kEnergyFloor, energyR)) - std::log10(std::max(kEnergyFloor, energyL));
+                const double lRe = left[2 * k], lIm = left[2 * k + 1];
+                const double rRe = right[2 * k], rIm = right[2 * k + 1];
+                const double energyL = lRe * lRe + lIm * lIm;
+                const double energyR = rRe * rRe + rIm * rIm;
+                energy[k] = energyL + energyR;
+                measure[k] = std::log10(std::max(kEnergyFloor, energyR)) - std::log10(std::max(kEnergyFloor, energyL));
             }
-            else
-            {
-                // 0 in the centre, ∓1 for one channel alone, ±2 in opposite phase; the sign tells the side.
-                const double dRe = lRe - rRe, dIm = lIm - rIm;
-                x = (dRe * dRe + dIm * dIm) / (energyL + energyR);
-                if (!(energyR > energyL))
-                    x = -x;
-            }
-            measure[k] = x;
+        }
+        else
+        {
+            measureBins(left, right, lo, hi, energy, measure);
         }
         // A bin with no energy has no measure (version 1 gives it one): its exponent is a stand-in.
         const bool silenceCounts = p.version != 1;
@@ -416,12 +463,7 @@ void CGuitarCanceler::WeightEachBand(const SFrameParams& p)
         }
         else
         {
-            for (int k = lo; k < hi; ++k)
-            {
-                const double x = measure[k];
-                const double exponent = -(x - d) * (x - d) / w2;
-                bell[k] = silenceCounts && energy[k] == 0.0 ? -1.0 : exponent;
-            }
+            exponentsAroundBeam(measure, energy, lo, hi, d, w2, silenceCounts, bell);
         }
         isolation::expOf(bell + lo, bell + lo, static_cast<std::size_t>(hi - lo));
 
@@ -462,26 +504,12 @@ void CGuitarCanceler::WeightEachBand(const SFrameParams& p)
 template <int beamType>
 void CGuitarCanceler::WeightBinsOfBeam(const SFrameParams& p, int lo, int hi)
 {
-    double* left = m_pdSpectrumL.get();
-    double* right = m_pdSpectrumR.get();
-    const double* energy = m_adEnergy.data();
     const double* measure = m_adMeasure.data();
-    const double* bell = m_adBell.data();
-    double* stored = m_adStoredWeight.data();
-    const bool silenceCounts = p.version != 1;
-    const double silentWeight = SilentBinWeight(p);
+    double* bell = m_adBell.data();
     for (int k = lo; k < hi; ++k)
-    {
-        const double window = BeamWindowFromBell<beamType>(p, measure[k], bell[k]);
-        const double smoothed = p.smoothing ? (window + stored[k]) / 2.0 : window;
-        const double e = silenceCounts && energy[k] == 0.0 ? silentWeight : smoothed;
-        const double g = p.extraction ? 1.0 - e : e;
-        left[2 * k] *= g;
-        left[2 * k + 1] *= g;
-        right[2 * k] *= g;
-        right[2 * k + 1] *= g;
-        stored[k] = e;
-    }
+        bell[k] = BeamWindowFromBell<beamType>(p, measure[k], bell[k]);
+    applyWeights(m_pdSpectrumL.get(), m_pdSpectrumR.get(), m_adEnergy.data(), bell, m_adStoredWeight.data(), lo, hi,
+                 p.smoothing, p.extraction, p.version != 1, SilentBinWeight(p));
 }
 
 template <int beamType>
