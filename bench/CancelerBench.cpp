@@ -3,6 +3,7 @@
 #include "bench/GuitarSignal.h"
 
 #include "dsp/isolation/GuitarCanceler.h"
+#include "platform/fft/RealFft.h"
 #include "tests/dsp/isolation/ReferenceCanceler.h"
 
 extern "C" {
@@ -15,6 +16,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -35,7 +37,8 @@ extern "C" {
 // 60 s song through the canceler, through the canceler's earlier processing
 // (kept in the tests to hold the new one to its bits) and through the filter,
 // one after the other, and reports each one's real-time factor and the ratios
-// ours/theirs.
+// ours/theirs; and, as the bound of what the same bits allow, the ratio if the
+// canceler cost no more than its FFTW transforms.
 namespace
 {
 constexpr int kBlock = 1024;
@@ -212,6 +215,38 @@ private:
     std::int64_t m_samplesOut = 0;
 };
 
+// The canceler's transforms alone over the song's frames: each channel's frame
+// forward, then back, every 4,096 samples, straight from a copy of the song in
+// double precision (FFTW's forward transform leaves its input as it is).
+void RunTransforms(std::size_t frames)
+{
+    using Fft = platform::RealFft<double>;
+    constexpr int kSize = CGuitarCanceler::kFrameSize;
+    constexpr std::size_t kHop = CGuitarCanceler::kHopSize;
+    static const auto song = [] {
+        const std::size_t padded = (Song().l.size() / kHop + 2) * kHop;
+        std::array<Fft::Buffer, 2> planes { Fft::allocate(padded), Fft::allocate(padded) };
+        for (int c = 0; c < 2; ++c)
+        {
+            const std::vector<float>& plane = c == 0 ? Song().l : Song().r;
+            std::fill(planes[c].get(), planes[c].get() + padded, 0.0);
+            std::copy(plane.begin(), plane.end(), planes[c].get());
+        }
+        return planes;
+    }();
+    Fft fft(kSize);
+    Fft::Buffer time = Fft::allocate(kSize);
+    Fft::Buffer spectrum[2] = { Fft::allocate(kSize + 2), Fft::allocate(kSize + 2) };
+    for (std::size_t at = 0; at < frames; at += kHop)
+    {
+        fft.forwardSpectrum(song[0].get() + at, spectrum[0].get());
+        fft.forwardSpectrum(song[1].get() + at, spectrum[1].get());
+        fft.inverseSpectrum(spectrum[0].get(), time.get());
+        fft.inverseSpectrum(spectrum[1].get(), time.get());
+        benchmark::DoNotOptimize(time[0]);
+    }
+}
+
 void SetExtraction(CGuitarCanceler& canceler, bool extraction)
 {
     float value = extraction ? 1.0f : 0.0f;
@@ -276,7 +311,7 @@ static void BM_CancelerAgainstSurround(benchmark::State& state)
     const bool extraction = state.range(0) != 0;
     const std::size_t frames = Song().l.size();
     SStereo scratch;
-    double ours = 0.0, before = 0.0, theirs = 0.0;
+    double ours = 0.0, before = 0.0, theirs = 0.0, transforms = 0.0;
     for (auto _ : state)
     {
         // Each starts afresh, as on a new song; the filter's graph is built outside the timing.
@@ -302,6 +337,13 @@ static void BM_CancelerAgainstSurround(benchmark::State& state)
         RunSong(reference, scratch);
         before += ThreadSeconds() - t0;
 
+        // What the canceler cannot do without and keep its bits: its four
+        // transforms of every frame, on the same song.
+        RunTransforms(0); // its copy of the song made outside the timing
+        t0 = ThreadSeconds();
+        RunTransforms(frames);
+        transforms += ThreadSeconds() - t0;
+
         if (surround.samplesOut() < static_cast<std::int64_t>(frames) - 2 * kSurroundWindow)
         {
             state.SkipWithError("the surround filter gave too little back");
@@ -314,5 +356,7 @@ static void BM_CancelerAgainstSurround(benchmark::State& state)
     state.counters["rtf_surround"] = audio / theirs;
     state.counters["ratio"] = theirs / ours;
     state.counters["ratio_before"] = theirs / before;
+    // The ratio the canceler would reach if nothing but its transforms cost.
+    state.counters["ratio_transforms_only"] = theirs / transforms;
 }
 BENCHMARK(BM_CancelerAgainstSurround)->ArgName("extraction")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);

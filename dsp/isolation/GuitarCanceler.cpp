@@ -54,14 +54,21 @@ TUMBRA_ALSO_FOR_AVX2 void widen(const float* __restrict from, double* __restrict
 // windowed: the frame's first half finishes the hop the last frame began, its
 // second half begins the next. A sum starts from +0, as a cleared one did, so
 // that a −0 from the window's ends never reaches the output.
-TUMBRA_ALSO_FOR_AVX2 void overlapHop(const double* __restrict time, const double* __restrict hann,
-                                     double* __restrict tail, float* __restrict ready)
+// Both channels in one pass over the window.
+TUMBRA_ALSO_FOR_AVX2 void overlapHop(const double* __restrict hann, const double* __restrict timeL,
+                                     const double* __restrict timeR, double* __restrict tailL, double* __restrict tailR,
+                                     float* __restrict readyL, float* __restrict readyR)
 {
     constexpr unsigned kHop = CGuitarCanceler::kHopSize;
     for (unsigned i = 0; i < kHop; ++i)
     {
-        ready[i] = static_cast<float>(tail[i] + time[i] * 0.5 * kInverseScale * hann[i]);
-        tail[i] = 0.0 + time[kHop + i] * 0.5 * kInverseScale * hann[kHop + i];
+        readyL[i] = static_cast<float>(tailL[i] + timeL[i] * 0.5 * kInverseScale * hann[i]);
+        readyR[i] = static_cast<float>(tailR[i] + timeR[i] * 0.5 * kInverseScale * hann[i]);
+    }
+    for (unsigned i = 0; i < kHop; ++i)
+    {
+        tailL[i] = 0.0 + timeL[kHop + i] * 0.5 * kInverseScale * hann[kHop + i];
+        tailR[i] = 0.0 + timeR[kHop + i] * 0.5 * kInverseScale * hann[kHop + i];
     }
 }
 
@@ -404,8 +411,7 @@ void CGuitarCanceler::ProcessFrame()
     m_fft.inverseSpectrum(m_pdSpectrumL.get(), timeL);
     m_fft.inverseSpectrum(m_pdSpectrumR.get(), timeR);
 
-    overlapHop(timeL, m_adHann.data(), m_adTailL.data(), m_afReadyL.data());
-    overlapHop(timeR, m_adHann.data(), m_adTailR.data(), m_afReadyR.data());
+    overlapHop(m_adHann.data(), timeL, timeR, m_adTailL.data(), m_adTailR.data(), m_afReadyL.data(), m_afReadyR.data());
 }
 
 // On FFTW's half spectrum, whose imaginary parts are the packed layout's
