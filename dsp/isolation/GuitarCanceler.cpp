@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -43,6 +45,18 @@ int rounded(float value)
 // The frame's loops, element by element, so that every vector width gives the
 // same bits: each also comes built for AVX2, picked when the program loads.
 #define TUMBRA_ALSO_FOR_AVX2 __attribute__((target_clones("avx2", "default")))
+
+TUMBRA_ALSO_FOR_AVX2 bool isSilent(const float* samples, unsigned count)
+{
+    std::uint32_t any = 0;
+    for (unsigned i = 0; i < count; ++i)
+    {
+        std::uint32_t bits;
+        std::memcpy(&bits, &samples[i], sizeof bits);
+        any |= bits;
+    }
+    return any == 0;
+}
 
 TUMBRA_ALSO_FOR_AVX2 void widen(const float* __restrict from, double* __restrict to, unsigned count)
 {
@@ -399,17 +413,43 @@ void CGuitarCanceler::ProcessFrame()
     // The frame is the ring from the frame start on, in its two pieces.
     const unsigned start = m_uFrameStart;
     const unsigned head = kFrameSize - start;
-    widen(m_afInputRingL.data() + start, timeL, head);
-    widen(m_afInputRingL.data(), timeL + head, start);
-    widen(m_afInputRingR.data() + start, timeR, head);
-    widen(m_afInputRingR.data(), timeR + head, start);
     m_uFrameStart = (m_uFrameStart + kHopSize) & kIndexMask;
-
-    m_fft.forwardSpectrum(timeL, m_pdSpectrumL.get());
-    m_fft.forwardSpectrum(timeR, m_pdSpectrumR.get());
+    const float* ringL = m_afInputRingL.data();
+    const float* ringR = m_afInputRingR.data();
+    // A mono song's channels, and silence, are the same bits in both rings: so
+    // are their transforms, weights and inverses, done once. Silence (zeros,
+    // +0 once flushed) transforms to zeros, whose signs no sum below can show.
+    const bool sameChannels = std::memcmp(ringL, ringR, sizeof(float) * kFrameSize) == 0;
+    const bool silent = sameChannels && isSilent(ringL, kFrameSize);
+    if (silent)
+    {
+        std::fill(m_pdSpectrumL.get(), m_pdSpectrumL.get() + kSpectrumValues, 0.0);
+    }
+    else
+    {
+        widen(ringL + start, timeL, head);
+        widen(ringL, timeL + head, start);
+        m_fft.forwardSpectrum(timeL, m_pdSpectrumL.get());
+    }
+    if (sameChannels)
+    {
+        std::copy_n(m_pdSpectrumL.get(), kSpectrumValues, m_pdSpectrumR.get());
+    }
+    else
+    {
+        widen(ringR + start, timeR, head);
+        widen(ringR, timeR + head, start);
+        m_fft.forwardSpectrum(timeR, m_pdSpectrumR.get());
+    }
     WeightEachBand(params);
-    m_fft.inverseSpectrum(m_pdSpectrumL.get(), timeL);
-    m_fft.inverseSpectrum(m_pdSpectrumR.get(), timeR);
+    if (silent)
+        std::fill(timeL, timeL + kFrameSize, 0.0);
+    else
+        m_fft.inverseSpectrum(m_pdSpectrumL.get(), timeL);
+    if (sameChannels)
+        timeR = timeL;
+    else
+        m_fft.inverseSpectrum(m_pdSpectrumR.get(), timeR);
 
     overlapHop(m_adHann.data(), timeL, timeR, m_adTailL.data(), m_adTailR.data(), m_afReadyL.data(), m_afReadyR.data());
 }

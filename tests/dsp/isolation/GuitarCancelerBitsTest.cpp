@@ -70,6 +70,16 @@ SStereo guitarLike(double rate, double seconds, std::uint32_t seed)
     return s;
 }
 
+// The same in both channels, with long stretches of silence between.
+SStereo mono(double rate, double seconds, std::uint32_t seed)
+{
+    SStereo s = guitarLike(rate, seconds, seed);
+    const std::size_t second = static_cast<std::size_t>(rate);
+    for (std::size_t i = 0; i < s.l.size(); ++i)
+        s.r[i] = s.l[i] = (i / second) % 4 == 3 ? 0.0f : s.l[i];
+    return s;
+}
+
 // Independent and correlated noise in turns, at levels from loud to tiny.
 SStereo noise(double rate, double seconds, std::uint32_t seed)
 {
@@ -208,6 +218,8 @@ const SSong kSongs[] = {
     { "Guitar48000", guitarLike, 48000.0, 23u },
     { "Noise44100", noise, 44100.0, 37u },
     { "Noise48000", noise, 48000.0, 41u },
+    { "MonoWithSilence44100", mono, 44100.0, 53u },
+    { "MonoWithSilence48000", mono, 48000.0, 60u },
 };
 
 class GuitarCancelerBits : public ::testing::TestWithParam<SSetting>
