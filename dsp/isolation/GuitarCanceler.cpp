@@ -44,7 +44,11 @@ int rounded(float value)
 
 // The frame's loops, element by element, so that every vector width gives the
 // same bits: each also comes built for AVX2, picked when the program loads.
+#if defined(__x86_64__)
 #define TUMBRA_ALSO_FOR_AVX2 __attribute__((target_clones("avx2", "default")))
+#else
+#define TUMBRA_ALSO_FOR_AVX2
+#endif
 
 TUMBRA_ALSO_FOR_AVX2 bool isSilent(const float* samples, unsigned count)
 {

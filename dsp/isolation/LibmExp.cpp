@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__)
 #include <immintrin.h>
+#endif
 
 namespace isolation
 {
@@ -27,6 +29,7 @@ constexpr double kC5 = 0x1.1111167a4d017p-7;
 constexpr int kTableBits = 7;
 constexpr int kTableSize = 1 << kTableBits;
 
+#if defined(__x86_64__)
 // ---- The table, from 2^(j/128) to 256 bits in whole-number arithmetic ----
 
 // A non-negative fixed-point number: 64 whole bits and 256 fraction bits,
@@ -308,6 +311,16 @@ bool decideVector()
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") && agreesWithTheLibrary();
 }
+#else
+// Elsewhere the C library's exp is another one: std::exp throughout.
+void expVector(const double* in, double* out, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = std::exp(in[i]);
+}
+
+bool decideVector() { return false; }
+#endif
 } // namespace
 
 bool vectorExpInUse()

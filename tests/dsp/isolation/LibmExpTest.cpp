@@ -42,11 +42,13 @@ long differences(const std::vector<double>& in)
 }
 } // namespace
 
+#if defined(__x86_64__)
 TEST(LibmExp, TheFourAtOnceFormIsInUseWhereTheLibraryUsesItsFusedForm)
 {
     __builtin_cpu_init();
     EXPECT_EQ(isolation::vectorExpInUse(), __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"));
 }
+#endif
 
 // What the canceler gives it, −(x − d)²/w² down to −(26/0.01)², and the rest
 // of the line, with the edges of the library's main road, of underflow and
