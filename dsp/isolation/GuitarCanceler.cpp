@@ -69,25 +69,22 @@ TUMBRA_ALSO_FOR_AVX2 void widen(const float* __restrict from, double* __restrict
 }
 
 // Overlap-add, each sample halved (the transform's own inverse), scaled and
-// windowed: the frame's first half finishes the hop the last frame began, its
-// second half begins the next. A sum starts from +0, as a cleared one did, so
-// that a −0 from the window's ends never reaches the output.
-// Both channels in one pass over the window.
-TUMBRA_ALSO_FOR_AVX2 void overlapHop(const double* __restrict hann, const double* __restrict timeL,
-                                     const double* __restrict timeR, double* __restrict tailL, double* __restrict tailR,
-                                     float* __restrict readyL, float* __restrict readyR)
+// windowed: a frame's first half finishes the hop the frame before began, as
+// the hop is output; its second half begins the next hop's sums, at the next
+// frame. A sum starts from +0, as a cleared one did, so that a −0 from the
+// window's ends never reaches the output.
+TUMBRA_ALSO_FOR_AVX2 void finishHop(const double* __restrict hann, const double* __restrict time,
+                                    const double* __restrict sums, float* __restrict out, unsigned count)
+{
+    for (unsigned i = 0; i < count; ++i)
+        out[i] = static_cast<float>(sums[i] + time[i] * 0.5 * kInverseScale * hann[i]);
+}
+
+TUMBRA_ALSO_FOR_AVX2 void beginHop(const double* __restrict hann, const double* __restrict time, double* __restrict sums)
 {
     constexpr unsigned kHop = CGuitarCanceler::kHopSize;
     for (unsigned i = 0; i < kHop; ++i)
-    {
-        readyL[i] = static_cast<float>(tailL[i] + timeL[i] * 0.5 * kInverseScale * hann[i]);
-        readyR[i] = static_cast<float>(tailR[i] + timeR[i] * 0.5 * kInverseScale * hann[i]);
-    }
-    for (unsigned i = 0; i < kHop; ++i)
-    {
-        tailL[i] = 0.0 + timeL[kHop + i] * 0.5 * kInverseScale * hann[kHop + i];
-        tailR[i] = 0.0 + timeR[kHop + i] * 0.5 * kInverseScale * hann[kHop + i];
-    }
+        sums[i] = 0.0 + time[kHop + i] * 0.5 * kInverseScale * hann[kHop + i];
 }
 
 // The band's passes over bins [lo, hi) of the two half spectra.
@@ -162,8 +159,6 @@ CGuitarCanceler::CGuitarCanceler(audioMasterCallback audioMaster)
     : CKSFXVst(audioMaster),
       m_afInputRingL(kFrameSize),
       m_afInputRingR(kFrameSize),
-      m_afReadyL(kHopSize),
-      m_afReadyR(kHopSize),
       m_adTailL(kHopSize),
       m_adTailR(kHopSize),
       m_pdTimeL(Fft::allocate(kFrameSize)),
@@ -341,10 +336,13 @@ void CGuitarCanceler::Resume()
 {
     std::fill(m_afInputRingL.begin(), m_afInputRingL.end(), 0.0f);
     std::fill(m_afInputRingR.begin(), m_afInputRingR.end(), 0.0f);
-    std::fill(m_afReadyL.begin(), m_afReadyL.end(), 0.0f);
-    std::fill(m_afReadyR.begin(), m_afReadyR.end(), 0.0f);
     std::fill(m_adTailL.begin(), m_adTailL.end(), 0.0);
     std::fill(m_adTailR.begin(), m_adTailR.end(), 0.0);
+    // The last frame's inverse, whose first half the current hop still adds.
+    m_pdOutputTimeR = m_pdTimeR.get();
+    for (double* time : { m_pdTimeL.get(), m_pdTimeR.get() })
+        if (time != nullptr)
+            std::fill(time, time + kFrameSize, 0.0);
     std::fill(m_adStoredWeight.begin(), m_adStoredWeight.end(), 1.0);
     AudioEffectX::resume();
 }
@@ -382,8 +380,16 @@ void CGuitarCanceler::ProcessReplacing(float** inputs, float** outputs, int fram
         take(inL + i, m_afInputRingL.data() + m_uInputWrite);
         take(inR + i, m_afInputRingR.data() + m_uInputWrite);
         const unsigned read = m_uInputWrite & (kHopSize - 1);
-        std::copy_n(m_afReadyL.begin() + read, run, outL + i);
-        std::copy_n(m_afReadyR.begin() + read, run, outR + i);
+        if (m_pdTimeL != nullptr && m_pdOutputTimeR != nullptr)
+        {
+            finishHop(m_adHann.data() + read, m_pdTimeL.get() + read, m_adTailL.data() + read, outL + i, run);
+            finishHop(m_adHann.data() + read, m_pdOutputTimeR + read, m_adTailR.data() + read, outR + i, run);
+        }
+        else
+        {
+            std::fill_n(outL + i, run, 0.0f);
+            std::fill_n(outR + i, run, 0.0f);
+        }
         i += static_cast<int>(run);
         m_uInputWrite = (m_uInputWrite + run) & kIndexMask;
     }
@@ -412,6 +418,9 @@ void CGuitarCanceler::ProcessFrame()
     double* timeR = m_pdTimeR.get();
     if (timeL == nullptr || timeR == nullptr || m_pdSpectrumL == nullptr || m_pdSpectrumR == nullptr)
         return;
+    // The hop that begins now: the sums of the last frame's second halves.
+    beginHop(m_adHann.data(), timeL, m_adTailL.data());
+    beginHop(m_adHann.data(), m_pdOutputTimeR, m_adTailR.data());
 
     // No analysis window: the Hann window after the inverse transform does the tapering.
     // The frame is the ring from the frame start on, in its two pieces.
@@ -454,8 +463,7 @@ void CGuitarCanceler::ProcessFrame()
         timeR = timeL;
     else
         m_fft.inverseSpectrum(m_pdSpectrumR.get(), timeR);
-
-    overlapHop(m_adHann.data(), timeL, timeR, m_adTailL.data(), m_adTailR.data(), m_afReadyL.data(), m_afReadyR.data());
+    m_pdOutputTimeR = timeR;
 }
 
 // On FFTW's half spectrum, whose imaginary parts are the packed layout's

@@ -116,11 +116,13 @@ private:
     Fft m_fft { kFrameSize };
 
     std::vector<float> m_afInputRingL, m_afInputRingR;   // the last 8,192 input samples
-    std::vector<float> m_afReadyL, m_afReadyR;           // the output of the current hop, finished
-    std::vector<double> m_adTailL, m_adTailR;            // the last frame's second half, the next hop's sums so far
+    std::vector<double> m_adTailL, m_adTailR;            // the current hop's sums from the frame before the last
     // One frame of each channel, and its half spectrum (FFTW's layout: bin k
     // at [2k], [2k+1] as re and −im of the packed layout), in FFTW's memory.
     Fft::Buffer m_pdTimeL, m_pdTimeR, m_pdSpectrumL, m_pdSpectrumR;
+    // The last frame's inverse of the right channel: its own, or the left's
+    // when the two were the same.
+    double* m_pdOutputTimeR = nullptr;
     std::vector<double> m_adStoredWeight;                // last weight of each bin, for smoothing
     // Per bin of the band within a frame: the two channels' energy, the measure, the bell.
     std::vector<double> m_adEnergy, m_adMeasure, m_adBell;
