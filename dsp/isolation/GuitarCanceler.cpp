@@ -43,29 +43,67 @@ int rounded(float value)
 }
 
 // The frame's loops, element by element, so that every vector width gives the
-// same bits: each also comes built for AVX2, picked when the program loads.
+// same bits: where the processor has AVX2 each runs built for it. (A choice made
+// at the first call, not by the loader, which a sanitizer's start-up cannot take.)
 #if defined(__x86_64__)
-#define TUMBRA_ALSO_FOR_AVX2 __attribute__((target_clones("avx2", "default")))
+bool avx2Usable()
+{
+    static const bool usable = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return usable;
+}
+
+template <typename Loop>
+__attribute__((target("avx2"))) void runBuiltForAvx2(const Loop& loop)
+{
+    loop();
+}
+
+template <typename Loop>
+void runVectorised(const Loop& loop)
+{
+    if (avx2Usable())
+        runBuiltForAvx2(loop);
+    else
+        loop();
+}
 #else
-#define TUMBRA_ALSO_FOR_AVX2
+bool avx2Usable() { return false; }
+
+template <typename Loop>
+void runVectorised(const Loop& loop)
+{
+    loop();
+}
 #endif
 
-TUMBRA_ALSO_FOR_AVX2 bool isSilent(const float* samples, unsigned count)
+// The loops' bodies are inlined into the build they run in.
+#define TUMBRA_LOOP [&]() __attribute__((always_inline))
+
+bool isSilent(const float* samples, unsigned count)
 {
     std::uint32_t any = 0;
-    for (unsigned i = 0; i < count; ++i)
-    {
-        std::uint32_t bits;
-        std::memcpy(&bits, &samples[i], sizeof bits);
-        any |= bits;
-    }
+    runVectorised(TUMBRA_LOOP {
+        std::uint32_t bitsSeen = 0;
+        for (unsigned i = 0; i < count; ++i)
+        {
+            std::uint32_t bits;
+            std::memcpy(&bits, &samples[i], sizeof bits);
+            bitsSeen |= bits;
+        }
+        any = bitsSeen;
+    });
     return any == 0;
 }
 
-TUMBRA_ALSO_FOR_AVX2 void widen(const float* __restrict from, double* __restrict to, unsigned count)
+void widen(const float* from, double* to, unsigned count)
 {
-    for (unsigned i = 0; i < count; ++i)
-        to[i] = from[i];
+    runVectorised(TUMBRA_LOOP {
+        for (unsigned i = 0; i < count; ++i)
+            to[i] = from[i];
+    });
 }
 
 // Overlap-add, each sample halved (the transform's own inverse), scaled and
@@ -73,18 +111,21 @@ TUMBRA_ALSO_FOR_AVX2 void widen(const float* __restrict from, double* __restrict
 // the hop is output; its second half begins the next hop's sums, at the next
 // frame. A sum starts from +0, as a cleared one did, so that a −0 from the
 // window's ends never reaches the output.
-TUMBRA_ALSO_FOR_AVX2 void finishHop(const double* __restrict hann, const double* __restrict time,
-                                    const double* __restrict sums, float* __restrict out, unsigned count)
+void finishHop(const double* hann, const double* time, const double* sums, float* out, unsigned count)
 {
-    for (unsigned i = 0; i < count; ++i)
-        out[i] = static_cast<float>(sums[i] + time[i] * 0.5 * kInverseScale * hann[i]);
+    runVectorised(TUMBRA_LOOP {
+        for (unsigned i = 0; i < count; ++i)
+            out[i] = static_cast<float>(sums[i] + time[i] * 0.5 * kInverseScale * hann[i]);
+    });
 }
 
-TUMBRA_ALSO_FOR_AVX2 void beginHop(const double* __restrict hann, const double* __restrict time, double* __restrict sums)
+void beginHop(const double* hann, const double* time, double* sums)
 {
-    constexpr unsigned kHop = CGuitarCanceler::kHopSize;
-    for (unsigned i = 0; i < kHop; ++i)
-        sums[i] = 0.0 + time[kHop + i] * 0.5 * kInverseScale * hann[kHop + i];
+    runVectorised(TUMBRA_LOOP {
+        constexpr unsigned kHop = CGuitarCanceler::kHopSize;
+        for (unsigned i = 0; i < kHop; ++i)
+            sums[i] = 0.0 + time[kHop + i] * 0.5 * kInverseScale * hann[kHop + i];
+    });
 }
 
 // The band's passes over bins [lo, hi) of the two half spectra.
@@ -92,53 +133,58 @@ TUMBRA_ALSO_FOR_AVX2 void beginHop(const double* __restrict hann, const double* 
 // Each bin's energy in the two channels together and its position measure:
 // 0 in the centre, ∓1 for one channel alone, ±2 in opposite phase; the sign
 // tells the side.
-TUMBRA_ALSO_FOR_AVX2 void measureBins(const double* __restrict left, const double* __restrict right, int lo, int hi,
-                                      double* __restrict energy, double* __restrict measure)
+void measureBins(const double* left, const double* right, int lo, int hi, double* energy, double* measure)
 {
-    for (int k = lo; k < hi; ++k)
-    {
-        const double lRe = left[2 * k], lIm = left[2 * k + 1];
-        const double rRe = right[2 * k], rIm = right[2 * k + 1];
-        const double energyL = lRe * lRe + lIm * lIm;
-        const double energyR = rRe * rRe + rIm * rIm;
-        energy[k] = energyL + energyR;
-        const double dRe = lRe - rRe, dIm = lIm - rIm;
-        const double x = (dRe * dRe + dIm * dIm) / (energyL + energyR);
-        measure[k] = energyR > energyL ? x : -x;
-    }
+    runVectorised(TUMBRA_LOOP {
+        for (int k = lo; k < hi; ++k)
+        {
+            const double lRe = left[2 * k], lIm = left[2 * k + 1];
+            const double rRe = right[2 * k], rIm = right[2 * k + 1];
+            const double energyL = lRe * lRe + lIm * lIm;
+            const double energyR = rRe * rRe + rIm * rIm;
+            energy[k] = energyL + energyR;
+            const double dRe = lRe - rRe, dIm = lIm - rIm;
+            const double x = (dRe * dRe + dIm * dIm) / (energyL + energyR);
+            measure[k] = energyR > energyL ? x : -x;
+        }
+    });
 }
 
 // The exponent of each bin's bell around the beam; −1 stands in where there is
 // no energy and silence counts.
-TUMBRA_ALSO_FOR_AVX2 void exponentsAroundBeam(const double* __restrict measure, const double* __restrict energy, int lo,
-                                              int hi, double d, double w2, bool silenceCounts, double* __restrict bell)
+void exponentsAroundBeam(const double* measure, const double* energy, int lo, int hi, double d, double w2,
+                         bool silenceCounts, double* bell)
 {
-    for (int k = lo; k < hi; ++k)
-    {
-        const double x = measure[k];
-        const double exponent = -(x - d) * (x - d) / w2;
-        bell[k] = silenceCounts && energy[k] == 0.0 ? -1.0 : exponent;
-    }
+    runVectorised(TUMBRA_LOOP {
+        for (int k = lo; k < hi; ++k)
+        {
+            const double x = measure[k];
+            const double exponent = -(x - d) * (x - d) / w2;
+            bell[k] = silenceCounts && energy[k] == 0.0 ? -1.0 : exponent;
+        }
+    });
 }
 
 // Each bin's weight from its beam window (smoothed over frames, or the silent
 // weight), applied to both channels, and kept for the next frame.
-TUMBRA_ALSO_FOR_AVX2 void applyWeights(double* __restrict left, double* __restrict right, const double* __restrict energy,
-                                       const double* __restrict window, double* __restrict stored, int lo, int hi,
-                                       bool smoothing, bool extraction, bool silenceCounts, double silentWeight)
+void applyWeights(double* left, double* right, const double* energy, const double* window, double* stored, int lo,
+                  int hi, bool smoothing, bool extraction, bool silenceCounts, double silentWeight)
 {
-    for (int k = lo; k < hi; ++k)
-    {
-        const double smoothed = smoothing ? (window[k] + stored[k]) / 2.0 : window[k];
-        const double e = silenceCounts && energy[k] == 0.0 ? silentWeight : smoothed;
-        const double g = extraction ? 1.0 - e : e;
-        left[2 * k] *= g;
-        left[2 * k + 1] *= g;
-        right[2 * k] *= g;
-        right[2 * k + 1] *= g;
-        stored[k] = e;
-    }
+    runVectorised(TUMBRA_LOOP {
+        for (int k = lo; k < hi; ++k)
+        {
+            const double smoothed = smoothing ? (window[k] + stored[k]) / 2.0 : window[k];
+            const double e = silenceCounts && energy[k] == 0.0 ? silentWeight : smoothed;
+            const double g = extraction ? 1.0 - e : e;
+            left[2 * k] *= g;
+            left[2 * k + 1] *= g;
+            right[2 * k] *= g;
+            right[2 * k + 1] *= g;
+            stored[k] = e;
+        }
+    });
 }
+#undef TUMBRA_LOOP
 } // namespace
 
 // kind, name, unit, reserved, step, minimum, maximum, default
@@ -178,7 +224,9 @@ CGuitarCanceler::CGuitarCanceler(audioMasterCallback audioMaster)
 
     for (int i = 0; i < kFrameSize; ++i)
         m_adHann[static_cast<std::size_t>(i)] = 0.5 - 0.5 * std::cos(kTwoPi * i / (kFrameSize - 1));
-    // Its table and its check are made here, not on the song player's thread.
+    // The vector code's choices and the exponential's table are made here, not
+    // on the song player's thread.
+    avx2Usable();
     isolation::vectorExpInUse();
 
     for (int index = 0; index < kNumParams; ++index)

@@ -119,6 +119,7 @@ private:
     std::vector<double> m_adTailL, m_adTailR;            // the current hop's sums from the frame before the last
     // One frame of each channel, and its half spectrum (FFTW's layout: bin k
     // at [2k], [2k+1] as re and −im of the packed layout), in FFTW's memory.
+    // After the inverse the frame holds what the hop being output adds.
     Fft::Buffer m_pdTimeL, m_pdTimeR, m_pdSpectrumL, m_pdSpectrumR;
     // The last frame's inverse of the right channel: its own, or the left's
     // when the two were the same.
