@@ -1,8 +1,12 @@
 #include "dsp/isolation/GuitarCanceler.h"
 
+#include "dsp/isolation/LibmExp.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -12,6 +16,8 @@ constexpr double kTwoPi = 6.283185307179586;
 constexpr double kEnergyFloor = 1.0e-12;
 // The transform's inverse needs 2/n to undo the forward transform.
 constexpr double kInverseScale = 1.0 / 4096.0;
+// The half spectrum: DC … n/2 as (re, im) pairs.
+constexpr std::size_t kSpectrumValues = 2 * (CGuitarCanceler::kNumBins + 1);
 
 // The value held within [minimum, maximum]; a value that is not a number takes the minimum.
 float clampToRange(float value, float minimum, float maximum)
@@ -35,6 +41,150 @@ int rounded(float value)
 {
     return static_cast<int>(std::floor(value * 100.0f + 0.5f));
 }
+
+// The frame's loops, element by element, so that every vector width gives the
+// same bits: where the processor has AVX2 each runs built for it. (A choice made
+// at the first call, not by the loader, which a sanitizer's start-up cannot take.)
+#if defined(__x86_64__)
+bool avx2Usable()
+{
+    static const bool usable = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return usable;
+}
+
+template <typename Loop>
+__attribute__((target("avx2"))) void runBuiltForAvx2(const Loop& loop)
+{
+    loop();
+}
+
+template <typename Loop>
+void runVectorised(const Loop& loop)
+{
+    if (avx2Usable())
+        runBuiltForAvx2(loop);
+    else
+        loop();
+}
+#else
+bool avx2Usable() { return false; }
+
+template <typename Loop>
+void runVectorised(const Loop& loop)
+{
+    loop();
+}
+#endif
+
+// The loops' bodies are inlined into the build they run in.
+#define TUMBRA_LOOP [&]() __attribute__((always_inline))
+
+bool isSilent(const float* samples, unsigned count)
+{
+    std::uint32_t any = 0;
+    runVectorised(TUMBRA_LOOP {
+        std::uint32_t bitsSeen = 0;
+        for (unsigned i = 0; i < count; ++i)
+        {
+            std::uint32_t bits;
+            std::memcpy(&bits, &samples[i], sizeof bits);
+            bitsSeen |= bits;
+        }
+        any = bitsSeen;
+    });
+    return any == 0;
+}
+
+void widen(const float* from, double* to, unsigned count)
+{
+    runVectorised(TUMBRA_LOOP {
+        for (unsigned i = 0; i < count; ++i)
+            to[i] = from[i];
+    });
+}
+
+// Overlap-add, each sample halved (the transform's own inverse), scaled and
+// windowed: a frame's first half finishes the hop the frame before began, as
+// the hop is output; its second half begins the next hop's sums, at the next
+// frame. A sum starts from +0, as a cleared one did, so that a −0 from the
+// window's ends never reaches the output.
+void finishHop(const double* hann, const double* time, const double* sums, float* out, unsigned count)
+{
+    runVectorised(TUMBRA_LOOP {
+        for (unsigned i = 0; i < count; ++i)
+            out[i] = static_cast<float>(sums[i] + time[i] * 0.5 * kInverseScale * hann[i]);
+    });
+}
+
+void beginHop(const double* hann, const double* time, double* sums)
+{
+    runVectorised(TUMBRA_LOOP {
+        constexpr unsigned kHop = CGuitarCanceler::kHopSize;
+        for (unsigned i = 0; i < kHop; ++i)
+            sums[i] = 0.0 + time[kHop + i] * 0.5 * kInverseScale * hann[kHop + i];
+    });
+}
+
+// The band's passes over bins [lo, hi) of the two half spectra.
+
+// Each bin's energy in the two channels together and its position measure:
+// 0 in the centre, ∓1 for one channel alone, ±2 in opposite phase; the sign
+// tells the side.
+void measureBins(const double* left, const double* right, int lo, int hi, double* energy, double* measure)
+{
+    runVectorised(TUMBRA_LOOP {
+        for (int k = lo; k < hi; ++k)
+        {
+            const double lRe = left[2 * k], lIm = left[2 * k + 1];
+            const double rRe = right[2 * k], rIm = right[2 * k + 1];
+            const double energyL = lRe * lRe + lIm * lIm;
+            const double energyR = rRe * rRe + rIm * rIm;
+            energy[k] = energyL + energyR;
+            const double dRe = lRe - rRe, dIm = lIm - rIm;
+            const double x = (dRe * dRe + dIm * dIm) / (energyL + energyR);
+            measure[k] = energyR > energyL ? x : -x;
+        }
+    });
+}
+
+// The exponent of each bin's bell around the beam; −1 stands in where there is
+// no energy and silence counts.
+void exponentsAroundBeam(const double* measure, const double* energy, int lo, int hi, double d, double w2,
+                         bool silenceCounts, double* bell)
+{
+    runVectorised(TUMBRA_LOOP {
+        for (int k = lo; k < hi; ++k)
+        {
+            const double x = measure[k];
+            const double exponent = -(x - d) * (x - d) / w2;
+            bell[k] = silenceCounts && energy[k] == 0.0 ? -1.0 : exponent;
+        }
+    });
+}
+
+// Each bin's weight from its beam window (smoothed over frames, or the silent
+// weight), applied to both channels, and kept for the next frame.
+void applyWeights(double* left, double* right, const double* energy, const double* window, double* stored, int lo,
+                  int hi, bool smoothing, bool extraction, bool silenceCounts, double silentWeight)
+{
+    runVectorised(TUMBRA_LOOP {
+        for (int k = lo; k < hi; ++k)
+        {
+            const double smoothed = smoothing ? (window[k] + stored[k]) / 2.0 : window[k];
+            const double e = silenceCounts && energy[k] == 0.0 ? silentWeight : smoothed;
+            const double g = extraction ? 1.0 - e : e;
+            left[2 * k] *= g;
+            left[2 * k + 1] *= g;
+            right[2 * k] *= g;
+            right[2 * k + 1] *= g;
+            stored[k] = e;
+        }
+    });
+}
+#undef TUMBRA_LOOP
 } // namespace
 
 // kind, name, unit, reserved, step, minimum, maximum, default
@@ -55,11 +205,16 @@ CGuitarCanceler::CGuitarCanceler(audioMasterCallback audioMaster)
     : CKSFXVst(audioMaster),
       m_afInputRingL(kFrameSize),
       m_afInputRingR(kFrameSize),
-      m_adOutputL(kFrameSize),
-      m_adOutputR(kFrameSize),
-      m_adFrameL(kFrameSize),
-      m_adFrameR(kFrameSize),
+      m_adTailL(kHopSize),
+      m_adTailR(kHopSize),
+      m_pdTimeL(Fft::allocate(kFrameSize)),
+      m_pdTimeR(Fft::allocate(kFrameSize)),
+      m_pdSpectrumL(Fft::allocate(kSpectrumValues)),
+      m_pdSpectrumR(Fft::allocate(kSpectrumValues)),
       m_adStoredWeight(kNumBins, 1.0),
+      m_adEnergy(kNumBins),
+      m_adMeasure(kNumBins),
+      m_adBell(kNumBins),
       m_adHann(kFrameSize)
 {
     setNumInputs(2);
@@ -69,6 +224,10 @@ CGuitarCanceler::CGuitarCanceler(audioMasterCallback audioMaster)
 
     for (int i = 0; i < kFrameSize; ++i)
         m_adHann[static_cast<std::size_t>(i)] = 0.5 - 0.5 * std::cos(kTwoPi * i / (kFrameSize - 1));
+    // The vector code's choices and the exponential's table are made here, not
+    // on the song player's thread.
+    avx2Usable();
+    isolation::vectorExpInUse();
 
     for (int index = 0; index < kNumParams; ++index)
         SetParameterFromGui(index, sm_amGuitarCancelerParamDesc[index].fDefault);
@@ -225,10 +384,13 @@ void CGuitarCanceler::Resume()
 {
     std::fill(m_afInputRingL.begin(), m_afInputRingL.end(), 0.0f);
     std::fill(m_afInputRingR.begin(), m_afInputRingR.end(), 0.0f);
-    std::fill(m_adOutputL.begin(), m_adOutputL.end(), 0.0);
-    std::fill(m_adOutputR.begin(), m_adOutputR.end(), 0.0);
-    std::fill(m_adFrameL.begin(), m_adFrameL.end(), 0.0);
-    std::fill(m_adFrameR.begin(), m_adFrameR.end(), 0.0);
+    std::fill(m_adTailL.begin(), m_adTailL.end(), 0.0);
+    std::fill(m_adTailR.begin(), m_adTailR.end(), 0.0);
+    // The last frame's inverse, whose first half the current hop still adds.
+    m_pdOutputTimeR = m_pdTimeR.get();
+    for (double* time : { m_pdTimeL.get(), m_pdTimeR.get() })
+        if (time != nullptr)
+            std::fill(time, time + kFrameSize, 0.0);
     std::fill(m_adStoredWeight.begin(), m_adStoredWeight.end(), 1.0);
     AudioEffectX::resume();
 }
@@ -244,19 +406,40 @@ void CGuitarCanceler::ProcessReplacing(float** inputs, float** outputs, int fram
     float* inR = inputs[1];
     float* outL = outputs[0];
     float* outR = outputs[1];
-    for (int i = 0; i < frames; ++i)
+    // In runs that neither cross a frame start nor wrap a ring. Within a run
+    // every input sample is read before the output sample of the same index
+    // is written, so the buffers may be the same.
+    int i = 0;
+    while (i < frames)
     {
         // A full frame of 8,192 samples lies behind the write index every 4,096 samples.
         if (m_uInputWrite == m_uFrameStart)
             ProcessFrame();
-        m_afInputRingL[m_uInputWrite] = KSFX::FlushInput(inL[i]);
-        m_afInputRingR[m_uInputWrite] = KSFX::FlushInput(inR[i]);
-        outL[i] = static_cast<float>(m_adOutputL[m_uOutputRead]);
-        outR[i] = static_cast<float>(m_adOutputR[m_uOutputRead]);
-        m_adOutputL[m_uOutputRead] = 0.0;
-        m_adOutputR[m_uOutputRead] = 0.0;
-        m_uInputWrite = (m_uInputWrite + 1) & kIndexMask;
-        m_uOutputRead = (m_uOutputRead + 1) & kIndexMask;
+        const unsigned toFrame = (m_uFrameStart - m_uInputWrite) & kIndexMask;
+        const unsigned run = std::min({ static_cast<unsigned>(frames - i), toFrame, kFrameSize - m_uInputWrite });
+        // Tiny inputs flushed to 0, in the input too; the rest written back as they were.
+        const auto take = [run](float* in, float* ring) {
+            for (unsigned j = 0; j < run; ++j)
+            {
+                float sample = in[j];
+                ring[j] = in[j] = KSFX::FlushInput(sample);
+            }
+        };
+        take(inL + i, m_afInputRingL.data() + m_uInputWrite);
+        take(inR + i, m_afInputRingR.data() + m_uInputWrite);
+        const unsigned read = m_uInputWrite & (kHopSize - 1);
+        if (m_pdTimeL != nullptr && m_pdOutputTimeR != nullptr)
+        {
+            finishHop(m_adHann.data() + read, m_pdTimeL.get() + read, m_adTailL.data() + read, outL + i, run);
+            finishHop(m_adHann.data() + read, m_pdOutputTimeR + read, m_adTailR.data() + read, outR + i, run);
+        }
+        else
+        {
+            std::fill_n(outL + i, run, 0.0f);
+            std::fill_n(outR + i, run, 0.0f);
+        }
+        i += static_cast<int>(run);
+        m_uInputWrite = (m_uInputWrite + run) & kIndexMask;
     }
 }
 
@@ -279,117 +462,179 @@ CGuitarCanceler::SFrameParams CGuitarCanceler::ReadFrameParams() const
 void CGuitarCanceler::ProcessFrame()
 {
     const SFrameParams params = ReadFrameParams();
+    double* timeL = m_pdTimeL.get();
+    double* timeR = m_pdTimeR.get();
+    if (timeL == nullptr || timeR == nullptr || m_pdSpectrumL == nullptr || m_pdSpectrumR == nullptr)
+        return;
+    // The hop that begins now: the sums of the last frame's second halves.
+    beginHop(m_adHann.data(), timeL, m_adTailL.data());
+    beginHop(m_adHann.data(), m_pdOutputTimeR, m_adTailR.data());
 
     // No analysis window: the Hann window after the inverse transform does the tapering.
-    for (unsigned i = 0; i < static_cast<unsigned>(kFrameSize); ++i)
-    {
-        const unsigned at = (m_uFrameStart + i) & kIndexMask;
-        m_adFrameL[i] = m_afInputRingL[at];
-        m_adFrameR[i] = m_afInputRingR[at];
-    }
+    // The frame is the ring from the frame start on, in its two pieces.
+    const unsigned start = m_uFrameStart;
+    const unsigned head = kFrameSize - start;
     m_uFrameStart = (m_uFrameStart + kHopSize) & kIndexMask;
-
-    m_fft.forward(m_adFrameL.data());
-    m_fft.forward(m_adFrameR.data());
-    WeightEachBand(params);
-    m_fft.inverse(m_adFrameL.data());
-    m_fft.inverse(m_adFrameR.data());
-
-    for (unsigned i = 0; i < static_cast<unsigned>(kFrameSize); ++i)
+    const float* ringL = m_afInputRingL.data();
+    const float* ringR = m_afInputRingR.data();
+    // A mono song's channels, and silence, are the same bits in both rings: so
+    // are their transforms, weights and inverses, done once. Silence (zeros,
+    // +0 once flushed) transforms to zeros, whose signs no sum below can show.
+    const bool sameChannels = std::memcmp(ringL, ringR, sizeof(float) * kFrameSize) == 0;
+    const bool silent = sameChannels && isSilent(ringL, kFrameSize);
+    if (silent)
     {
-        const unsigned at = (m_uOverlapWrite + i) & kIndexMask;
-        m_adOutputL[at] += m_adFrameL[i] * kInverseScale * m_adHann[i];
-        m_adOutputR[at] += m_adFrameR[i] * kInverseScale * m_adHann[i];
+        std::fill(m_pdSpectrumL.get(), m_pdSpectrumL.get() + kSpectrumValues, 0.0);
     }
-    m_uOverlapWrite = (m_uOverlapWrite + kHopSize) & kIndexMask;
+    else
+    {
+        widen(ringL + start, timeL, head);
+        widen(ringL, timeL + head, start);
+        m_fft.forwardSpectrum(timeL, m_pdSpectrumL.get());
+    }
+    if (sameChannels)
+    {
+        std::copy_n(m_pdSpectrumL.get(), kSpectrumValues, m_pdSpectrumR.get());
+    }
+    else
+    {
+        widen(ringR + start, timeR, head);
+        widen(ringR, timeR + head, start);
+        m_fft.forwardSpectrum(timeR, m_pdSpectrumR.get());
+    }
+    WeightEachBand(params);
+    if (silent)
+        std::fill(timeL, timeL + kFrameSize, 0.0);
+    else
+        m_fft.inverseSpectrum(m_pdSpectrumL.get(), timeL);
+    if (sameChannels)
+        timeR = timeL;
+    else
+        m_fft.inverseSpectrum(m_pdSpectrumR.get(), timeR);
+    m_pdOutputTimeR = timeR;
 }
 
+// On FFTW's half spectrum, whose imaginary parts are the packed layout's
+// negated: the energies and the squared difference of the two channels are the
+// same numbers either way, and a product by the weight is the same up to that sign.
+// The band goes through in passes, each bin's operations in the same order as
+// one bin at a time, so that the exponentials run four at a time.
 void CGuitarCanceler::WeightEachBand(const SFrameParams& p)
 {
-    double* left = m_adFrameL.data();
-    double* right = m_adFrameR.data();
+    double* left = m_pdSpectrumL.get();
+    double* right = m_pdSpectrumR.get();
     const int lo = clampInt(p.bandMin, 1, kNumBins);
     const int hi = clampInt(p.bandMax, 1, kNumBins);
+    // The imaginary parts of the DC and n/2 terms, which a real signal's spectrum does not have.
+    left[1] = right[1] = 0.0;
+    left[2 * kNumBins + 1] = right[2 * kNumBins + 1] = 0.0;
 
     if (lo < hi && p.on)
     {
-        for (int k = lo; k < hi; ++k)
+        double* energy = m_adEnergy.data();
+        double* measure = m_adMeasure.data();
+        double* bell = m_adBell.data();
+        if (p.version == 1)
         {
-            const double lRe = left[2 * k], lIm = left[2 * k + 1];
-            const double rRe = right[2 * k], rIm = right[2 * k + 1];
-            const double energyL = lRe * lRe + lIm * lIm;
-            const double energyR = rRe * rRe + rIm * rIm;
-            double& stored = m_adStoredWeight[static_cast<std::size_t>(k)];
-            double e;
-            if (p.version != 1 && energyL + energyR == 0.0)
+            // The level ratio of right to left in bels.
+            for (int k = lo; k < hi; ++k)
             {
-                e = SilentBinWeight(p);
+                const double lRe = left[2 * k], lIm = left[2 * k + 1];
+                const double rRe = right[2 * k], rIm = right[2 * k + 1];
+                const double energyL = lRe * lRe + lIm * lIm;
+                const double energyR = rRe * rRe + rIm * rIm;
+                energy[k] = energyL + energyR;
+                measure[k] = std::log10(std::max(kEnergyFloor, energyR)) - std::log10(std::max(kEnergyFloor, energyL));
             }
-            else
+        }
+        else
+        {
+            measureBins(left, right, lo, hi, energy, measure);
+        }
+        // A bin with no energy has no measure (version 1 gives it one): its exponent is a stand-in.
+        const bool silenceCounts = p.version != 1;
+        const double w2 = p.width * p.width;
+        const double d = p.direction;
+        const double halfTop = p.gain - 1.0;
+        if ((p.beamType == kBeam2 || p.beamType == kDip2) && !(p.gain < 1.0))
+        {
+            // The bell around the nearer edge of the flat top; on the top none is needed.
+            for (int k = lo; k < hi; ++k)
             {
-                double x;
-                if (p.version == 1)
-                {
-                    // The level ratio of right to left in bels.
-                    x = std::log10(std::max(kEnergyFloor, energyR)) - std::log10(std::max(kEnergyFloor, energyL));
-                }
-                else
-                {
-                    // 0 in the centre, ∓1 for one channel alone, ±2 in opposite phase; the sign tells the side.
-                    const double dRe = lRe - rRe, dIm = lIm - rIm;
-                    x = (dRe * dRe + dIm * dIm) / (energyL + energyR);
-                    if (!(energyR > energyL))
-                        x = -x;
-                }
-                e = BeamWindow(p, x);
-                if (p.smoothing)
-                    e = (e + stored) / 2.0;
+                const double x = measure[k];
+                const double edge = x < d - halfTop ? d - halfTop : d + halfTop;
+                const bool none = (silenceCounts && energy[k] == 0.0) || (d - halfTop <= x && x <= d + halfTop);
+                bell[k] = none ? -1.0 : -(x - edge) * (x - edge) / w2;
             }
-            const double g = p.extraction ? 1.0 - e : e;
-            left[2 * k] *= g;
-            left[2 * k + 1] *= g;
-            right[2 * k] *= g;
-            right[2 * k + 1] *= g;
-            stored = e;
+        }
+        else
+        {
+            exponentsAroundBeam(measure, energy, lo, hi, d, w2, silenceCounts, bell);
+        }
+        isolation::expOf(bell + lo, bell + lo, static_cast<std::size_t>(hi - lo));
+
+        switch (p.beamType)
+        {
+        case kBeam: WeightBinsOfBeam<kBeam>(p, lo, hi); break;
+        case kDip: WeightBinsOfBeam<kDip>(p, lo, hi); break;
+        case kLeftShelf: WeightBinsOfBeam<kLeftShelf>(p, lo, hi); break;
+        case kRightShelf: WeightBinsOfBeam<kRightShelf>(p, lo, hi); break;
+        case kBeam2: WeightBinsOfBeam<kBeam2>(p, lo, hi); break;
+        case kDip2: WeightBinsOfBeam<kDip2>(p, lo, hi); break;
+        default: break;
         }
     }
 
     if (p.extraction || !p.on)
     {
-        // Below the band, with the DC and n/2 terms packed into the first two values.
-        std::fill(left, left + 2 * lo, 0.0);
-        std::fill(right, right + 2 * lo, 0.0);
-        if (p.bandMax < kNumBins)
+        // Outside the band, the DC and n/2 terms with it. A cleared bin's imaginary
+        // part is −0: the packed layout's +0, negated on its way into the transform.
+        const auto clear = [](double* spectrum, int from, int to) {
+            for (int k = from; k < to; ++k)
+            {
+                spectrum[2 * k] = 0.0;
+                spectrum[2 * k + 1] = -0.0;
+            }
+        };
+        for (double* spectrum : { left, right })
         {
-            std::fill(left + 2 * hi, left + kFrameSize, 0.0);
-            std::fill(right + 2 * hi, right + kFrameSize, 0.0);
+            spectrum[0] = 0.0;
+            spectrum[2 * kNumBins] = 0.0;
+            clear(spectrum, 1, lo);
+            if (p.bandMax < kNumBins)
+                clear(spectrum, hi, kNumBins);
         }
     }
 }
 
-double CGuitarCanceler::BeamWindow(const SFrameParams& p, double x)
+template <int beamType>
+void CGuitarCanceler::WeightBinsOfBeam(const SFrameParams& p, int lo, int hi)
 {
-    const double w2 = p.width * p.width;
+    const double* measure = m_adMeasure.data();
+    double* bell = m_adBell.data();
+    for (int k = lo; k < hi; ++k)
+        bell[k] = BeamWindowFromBell<beamType>(p, measure[k], bell[k]);
+    applyWeights(m_pdSpectrumL.get(), m_pdSpectrumR.get(), m_adEnergy.data(), bell, m_adStoredWeight.data(), lo, hi,
+                 p.smoothing, p.extraction, p.version != 1, SilentBinWeight(p));
+}
+
+template <int beamType>
+double CGuitarCanceler::BeamWindowFromBell(const SFrameParams& p, double x, double bell)
+{
     const double d = p.direction;
     const double gain = p.gain;
-    const double bell = std::exp(-(x - d) * (x - d) / w2);
-    const double k = gain - 1.0; // half the flat top of Beam 2 and Dip 2
-    // The bell around the nearer edge of the flat top.
-    const auto edgeBell = [&] {
-        const double edge = x < d - k ? d - k : d + k;
-        return std::exp(-(x - edge) * (x - edge) / w2);
-    };
+    const double k = gain - 1.0;
     const bool onTop = d - k <= x && x <= d + k;
-
     double e = 0.0;
-    switch (p.beamType)
+    switch (beamType)
     {
     case kBeam: e = gain * bell; break;
     case kDip: e = 1.0 - gain * bell; break;
     case kLeftShelf: e = x >= d ? gain : gain * bell; break;
     case kRightShelf: e = x <= d ? gain : gain * bell; break;
-    case kBeam2: e = gain < 1.0 ? gain * bell : (onTop ? 1.0 : edgeBell()); break;
-    case kDip2: e = gain < 1.0 ? 1.0 - gain * bell : (onTop ? 0.0 : 1.0 - edgeBell()); break;
+    // With gain ≥ 1 the bell is the one around the nearer edge.
+    case kBeam2: e = gain < 1.0 ? gain * bell : (onTop ? 1.0 : bell); break;
+    case kDip2: e = gain < 1.0 ? 1.0 - gain * bell : (onTop ? 0.0 : 1.0 - bell); break;
     default: break;
     }
     return std::min(std::max(e, 0.0), 1.0);

@@ -97,7 +97,12 @@ private:
     SFrameParams ReadFrameParams() const;
     void ProcessFrame();
     void WeightEachBand(const SFrameParams& p);
-    static double BeamWindow(const SFrameParams& p, double x);
+    // The beam window of a bin at measure x from its one exponential, the bell
+    // around the beam (around the nearer edge of a flat top), clamped.
+    template <int beamType>
+    static double BeamWindowFromBell(const SFrameParams& p, double x, double bell);
+    template <int beamType>
+    void WeightBinsOfBeam(const SFrameParams& p, int lo, int hi);
     // The weight of a bin with no energy in either channel, where the measure is undefined.
     static double SilentBinWeight(const SFrameParams& p);
 
@@ -107,17 +112,25 @@ private:
     // Stored values in descriptor units: switches as 0 or 1, lists and bins as whole numbers.
     float m_afParam[kNumParams] = {};
 
-    platform::RealFft<double> m_fft { kFrameSize };
+    using Fft = platform::RealFft<double>;
+    Fft m_fft { kFrameSize };
 
     std::vector<float> m_afInputRingL, m_afInputRingR;   // the last 8,192 input samples
-    std::vector<double> m_adOutputL, m_adOutputR;        // overlap-add sums waiting to be output
-    std::vector<double> m_adFrameL, m_adFrameR;          // one frame, transformed in place
+    std::vector<double> m_adTailL, m_adTailR;            // the current hop's sums from the frame before the last
+    // One frame of each channel, and its half spectrum (FFTW's layout: bin k
+    // at [2k], [2k+1] as re and −im of the packed layout), in FFTW's memory.
+    // After the inverse the frame holds what the hop being output adds.
+    Fft::Buffer m_pdTimeL, m_pdTimeR, m_pdSpectrumL, m_pdSpectrumR;
+    // The last frame's inverse of the right channel: its own, or the left's
+    // when the two were the same.
+    double* m_pdOutputTimeR = nullptr;
     std::vector<double> m_adStoredWeight;                // last weight of each bin, for smoothing
+    // Per bin of the band within a frame: the two channels' energy, the measure, the bell.
+    std::vector<double> m_adEnergy, m_adMeasure, m_adBell;
     std::vector<double> m_adHann;                        // 0.5 − 0.5·cos(2πi / 8,191)
 
-    // Indices modulo 8,192.
+    // Indices modulo 8,192. Frames start every 4,096 samples from 0, so the
+    // write index modulo 4,096 is also where the output reads.
     unsigned m_uInputWrite = 0;
     unsigned m_uFrameStart = 0;
-    unsigned m_uOutputRead = 0;
-    unsigned m_uOverlapWrite = 0;
 };

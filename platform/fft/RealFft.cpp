@@ -22,6 +22,8 @@ struct Fftw<double>
     static Plan forwardPlan(int n, double* in, Complex* out) { return fftw_plan_dft_r2c_1d(n, in, out, FFTW_ESTIMATE); }
     static Plan inversePlan(int n, Complex* in, double* out) { return fftw_plan_dft_c2r_1d(n, in, out, FFTW_ESTIMATE); }
     static void execute(Plan plan) { fftw_execute(plan); }
+    static void forward(Plan plan, double* in, Complex* out) { fftw_execute_dft_r2c(plan, in, out); }
+    static void inverse(Plan plan, Complex* in, double* out) { fftw_execute_dft_c2r(plan, in, out); }
     static void destroy(Plan plan) { fftw_destroy_plan(plan); }
 };
 
@@ -35,6 +37,8 @@ struct Fftw<float>
     static Plan forwardPlan(int n, float* in, Complex* out) { return fftwf_plan_dft_r2c_1d(n, in, out, FFTW_ESTIMATE); }
     static Plan inversePlan(int n, Complex* in, float* out) { return fftwf_plan_dft_c2r_1d(n, in, out, FFTW_ESTIMATE); }
     static void execute(Plan plan) { fftwf_execute(plan); }
+    static void forward(Plan plan, float* in, Complex* out) { fftwf_execute_dft_r2c(plan, in, out); }
+    static void inverse(Plan plan, Complex* in, float* out) { fftwf_execute_dft_c2r(plan, in, out); }
     static void destroy(Plan plan) { fftwf_destroy_plan(plan); }
 };
 } // namespace
@@ -149,6 +153,36 @@ void RealFft<Real>::inverse(Real* data)
     // (once for each of the conjugate pair): half of it is the packed inverse.
     for (int j = 0; j < m_size; ++j)
         data[j] = m_plans->time[j] * Real(0.5);
+}
+
+// The plans run on other memory than they were made on: FFTW allows it for
+// memory of the same alignment, which its own allocator gives.
+template <typename Real>
+void RealFft<Real>::forwardSpectrum(Real* time, Real* spectrum)
+{
+    if (m_plans == nullptr || time == nullptr || spectrum == nullptr)
+        return;
+    Fftw<Real>::forward(m_plans->forward, time, reinterpret_cast<typename Fftw<Real>::Complex*>(spectrum));
+}
+
+template <typename Real>
+void RealFft<Real>::inverseSpectrum(Real* spectrum, Real* time)
+{
+    if (m_plans == nullptr || time == nullptr || spectrum == nullptr)
+        return;
+    Fftw<Real>::inverse(m_plans->inverse, reinterpret_cast<typename Fftw<Real>::Complex*>(spectrum), time);
+}
+
+template <typename Real>
+void RealFft<Real>::Release::operator()(Real* block) const
+{
+    Fftw<Real>::release(block);
+}
+
+template <typename Real>
+typename RealFft<Real>::Buffer RealFft<Real>::allocate(std::size_t count)
+{
+    return Buffer(static_cast<Real*>(Fftw<Real>::allocate(sizeof(Real) * count)));
 }
 
 template class RealFft<float>;

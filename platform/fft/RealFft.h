@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <mutex>
 
 namespace platform
@@ -36,6 +38,28 @@ public:
 
     void forward(Real* data);
     void inverse(Real* data);
+
+    // The same two transforms without the packed layout and its copies, for
+    // callers that work on the half spectrum directly. They run on memory
+    // from allocate(), aligned as the plans expect, with time and spectrum
+    // apart. The spectrum holds n/2 + 1 (re, im) pairs, bin k at [2k], [2k+1],
+    // with re = R[k] and im = −I[k] (the usual e^(−iθ) sign):
+    //   forwardSpectrum: time → spectrum, time left undefined;
+    //   inverseSpectrum: spectrum → time, spectrum left undefined; twice the
+    //     packed inverse (it counts each bin between DC and n/2 for its
+    //     conjugate too), and it takes the imaginary parts of the DC and n/2
+    //     terms as they are (give 0 for a real signal's).
+    // They give the bits forward and inverse give, before those halve.
+    void forwardSpectrum(Real* time, Real* spectrum);
+    void inverseSpectrum(Real* spectrum, Real* time);
+
+    struct Release
+    {
+        void operator()(Real* block) const;
+    };
+    using Buffer = std::unique_ptr<Real[], Release>;
+    // count values, aligned for the transforms above; null when memory ran out.
+    static Buffer allocate(std::size_t count);
 
 private:
     struct Plans;

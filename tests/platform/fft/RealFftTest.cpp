@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <thread>
@@ -124,6 +125,45 @@ TYPED_TEST(RealFftTest, InverseOfForwardScaledByTwoOverNIsTheSignal)
         worst = std::fmax(worst, std::fabs(static_cast<double>(data[static_cast<std::size_t>(i)]) * 2.0 / n
                                            - static_cast<double>(x[static_cast<std::size_t>(i)])));
     EXPECT_LT(worst, sizeof(TypeParam) == 4 ? 1e-5 : 1e-13);
+}
+
+// The half spectrum is the packed layout's numbers, bit for bit: its imaginary
+// parts negated, the n/2 term in a bin of its own, and its inverse the packed
+// inverse before the halving.
+TYPED_TEST(RealFftTest, TheHalfSpectrumGivesThePackedLayoutsBits)
+{
+    using Fft = platform::RealFft<TypeParam>;
+    const int n = 8192, half = n / 2;
+    Fft fft(n);
+    const auto x = toReal<TypeParam>(testSignal(n, 9u));
+    typename Fft::Buffer time = Fft::allocate(n), spectrum = Fft::allocate(n + 2);
+    ASSERT_TRUE(time && spectrum);
+    std::copy(x.begin(), x.end(), time.get());
+    fft.forwardSpectrum(time.get(), spectrum.get());
+    auto packed = x;
+    fft.forward(packed.data());
+    EXPECT_EQ(spectrum[0], packed[0]);
+    EXPECT_EQ(spectrum[2 * half], packed[1]);
+    for (int k = 1; k < half; ++k)
+    {
+        ASSERT_EQ(spectrum[2 * k], packed[2 * k]) << "bin " << k;
+        ASSERT_EQ(-spectrum[2 * k + 1], packed[2 * k + 1]) << "bin " << k;
+    }
+
+    // Weighted bins, as a spectral processor leaves them, back to time.
+    for (int k = 1; k < half; ++k)
+    {
+        const TypeParam g = TypeParam(0.5) + TypeParam(k % 7) / TypeParam(8);
+        packed[2 * k] *= g;
+        packed[2 * k + 1] *= g;
+        spectrum[2 * k] *= g;
+        spectrum[2 * k + 1] *= g;
+    }
+    spectrum[1] = spectrum[2 * half + 1] = 0;
+    fft.inverseSpectrum(spectrum.get(), time.get());
+    fft.inverse(packed.data());
+    for (int j = 0; j < n; ++j)
+        ASSERT_EQ(time[j] * TypeParam(0.5), packed[j]) << "sample " << j;
 }
 
 TYPED_TEST(RealFftTest, SizesWithoutAPackedLayoutLeaveTheDataAlone)
