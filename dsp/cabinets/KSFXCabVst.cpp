@@ -3,9 +3,12 @@
 #include "dsp/framework/SimdFir.h"
 #include "dsp/framework/SimdIdioms.h"
 
+#include <immintrin.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 using KSFX::Guard;
 using KSFX::Lanes::Guard;
@@ -48,6 +51,182 @@ __m128 activeLanes(int j, int n)
     const __m128i lane = _mm_setr_epi32(0, kBandLag, 2 * kBandLag, 3 * kBandLag);
     return _mm_castsi128_ps(
         _mm_and_si128(_mm_cmpgt_epi32(_mm_set1_epi32(j + 1), lane), _mm_cmpgt_epi32(lane, _mm_set1_epi32(j - n))));
+}
+
+// Limit(Guard(v)) lane by lane, bit for bit, with a shorter path from v to
+// the result: a v with the sign bit set is guarded to at most 0 (−0 and a
+// negative NaN go to +0 and the NaN under either form), one without to at
+// least 0, so each form needs only its own side of the limit. SSE2 picks the
+// form with the comparison the guard makes; SSE4.1 with v's sign bit itself.
+struct SLimitGuardSse2
+{
+    static __m128 Apply(__m128 v)
+    {
+        const __m128 g = _mm_set1_ps(KSFX::kGuard);
+        const __m128 below = _mm_max_ps(_mm_set1_ps(-1.0f), _mm_add_ps(_mm_sub_ps(v, g), g));
+        const __m128 above = _mm_min_ps(_mm_set1_ps(1.0f), _mm_sub_ps(_mm_add_ps(v, g), g));
+        return select(_mm_cmplt_ps(v, _mm_setzero_ps()), below, above);
+    }
+};
+
+struct SLimitGuardBlend
+{
+    __attribute__((target("avx2"))) static __m128 Apply(__m128 v)
+    {
+        const __m128 g = _mm_set1_ps(KSFX::kGuard);
+        const __m128 below = _mm_max_ps(_mm_set1_ps(-1.0f), _mm_add_ps(_mm_sub_ps(v, g), g));
+        const __m128 above = _mm_min_ps(_mm_set1_ps(1.0f), _mm_sub_ps(_mm_add_ps(v, g), g));
+        return _mm_blendv_ps(above, below, v);
+    }
+};
+
+// The high-pass and the four bands of a chunk as a wavefront: at step j the
+// high-pass takes sample j and band b sample j − 2b, its input being what the
+// stage before it gave two steps earlier, so that a band waits only for its
+// own last output. Each lane runs its band's own operations, so every state
+// and output bit is the one-sample-at-a-time form's. At the chunk's edges the
+// lanes without a sample keep their state. The high-pass stays in the first
+// lanes of its vectors, so its recursion never leaves the vector registers.
+struct SWavefront
+{
+    __m128 c0, c1, c2, c3, c4; // band b's b0, b1, b2, a1, a2 in lane b
+    __m128 h0, h1;             // each band's copy of its input history
+    __m128 y1, y2;             // the bands' outputs
+    __m128 rLast, rBefore;     // all lanes' results of the last two steps
+    __m128 hpB0, hpB1, hpA1, hpY1, hpY2, hpIn;
+
+    template <class LimitGuard>
+    __attribute__((always_inline)) inline void Run(const float* z, float* lastBand, int n)
+    {
+        SWavefront s = *this;
+        const auto step = [&](auto checked, int j) {
+            constexpr bool kChecked = decltype(checked)::value;
+            __m128 hp = _mm_setzero_ps();
+            if (!kChecked || j < n)
+            {
+                const __m128 zj = _mm_load_ss(z + j);
+                hp = LimitGuard::Apply(_mm_add_ss(_mm_add_ss(_mm_mul_ss(s.hpB0, zj), _mm_mul_ss(s.hpB1, s.hpIn)),
+                                                  _mm_mul_ss(s.hpA1, s.hpY1)));
+                s.hpIn = zj;
+                s.hpY2 = s.hpY1;
+                s.hpY1 = hp;
+            }
+            const __m128 input = _mm_move_ss(_mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(s.rBefore), 4)), hp);
+            const __m128 r = LimitGuard::Apply(_mm_add_ps(
+                _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(s.c0, input), _mm_mul_ps(s.c1, s.h0)), _mm_mul_ps(s.c2, s.h1)),
+                           _mm_mul_ps(s.c3, s.y1)),
+                _mm_mul_ps(s.c4, s.y2)));
+            s.rBefore = s.rLast;
+            s.rLast = r;
+            if (!kChecked)
+            {
+                s.h1 = s.h0;
+                s.h0 = input;
+                s.y2 = s.y1;
+                s.y1 = r;
+            }
+            else
+            {
+                const __m128 active = activeLanes(j, n);
+                s.h1 = select(active, s.h0, s.h1);
+                s.h0 = select(active, input, s.h0);
+                s.y2 = select(active, s.y1, s.y2);
+                s.y1 = select(active, r, s.y1);
+            }
+            if (!kChecked || j >= kBandLag * 3)
+                lastBand[j - kBandLag * 3] = lane3(r);
+        };
+        // Every lane has its sample in steps kBandLag · 3 … n − 1.
+        int j = 0;
+        for (; j < kBandLag * 3; ++j)
+            step(std::true_type {}, j);
+        for (; j < n; ++j)
+            step(std::false_type {}, j);
+        for (; j < n + kBandLag * 3; ++j)
+            step(std::true_type {}, j);
+        *this = s;
+    }
+};
+
+void runWavefrontSse2(SWavefront& wave, const float* z, float* lastBand, int n)
+{
+    wave.Run<SLimitGuardSse2>(z, lastBand, n);
+}
+
+__attribute__((target("avx2"))) void runWavefrontAvx2(SWavefront& wave, const float* z, float* lastBand, int n)
+{
+    wave.Run<SLimitGuardBlend>(z, lastBand, n);
+}
+
+void runWavefront(SWavefront& wave, const float* z, float* lastBand, int n)
+{
+    if (KSFX::HasAvx2())
+        runWavefrontAvx2(wave, z, lastBand, n);
+    else
+        runWavefrontSse2(wave, z, lastBand, n);
+}
+
+// in[j] with any value too small to survive set to 0 in place (as FlushInput
+// does), and times gain into x[j]; four samples to a vector.
+void flushAndScale(float* in, float gain, float* x, int n)
+{
+    const __m128i exponentBits = _mm_set1_epi32(0x70000000);
+    const __m128i smallest = _mm_set1_epi32(0x30000000);
+    const __m128 g = _mm_set1_ps(gain);
+    int j = 0;
+    for (; j + 4 <= n; j += 4)
+    {
+        const __m128 v = _mm_loadu_ps(in + j);
+        const __m128i tiny = _mm_cmplt_epi32(_mm_and_si128(_mm_castps_si128(v), exponentBits), smallest);
+        const __m128 kept = _mm_andnot_ps(_mm_castsi128_ps(tiny), v);
+        _mm_storeu_ps(in + j, kept);
+        _mm_storeu_ps(x + j, _mm_mul_ps(kept, g));
+    }
+    for (; j < n; ++j)
+        x[j] = KSFX::FlushInput(in[j]) * gain;
+}
+
+// The response's limit and guard, then the two reflections, for a chunk of n, with
+// the delay line addressed by kDelayLength − 1. Sample j writes the previous
+// sample's response output at w + j and reads the line d1 and d2 words back, so
+// the line's words are one sequence: the d ≤ kDelayLength − 1 words before w, then
+// the chunk's. That sequence is laid out flat, the chunk's reads become
+// neighbouring words, and the outputs are computed four at a time with the
+// one-sample form's operations; the chunk's words then go into the ring.
+void reflectChunk(float* delay, std::uint32_t& w, std::uint32_t d1, std::uint32_t d2, float gain1, float gain2,
+                  const float* fir, float& firOut, float* z, int n)
+{
+    constexpr std::uint32_t kMask = CKSFXCabVst::kDelayLength - 1;
+    const int back = static_cast<int>(d1 > d2 ? d1 : d2);
+    // line[back + i] is the word written at w + i: i < 0 from the ring, 0 … n − 1 from the chunk.
+    float line[CKSFXCabVst::kDelayLength + kFirChunk];
+    for (int i = -back; i < 0; ++i)
+        line[back + i] = LoadWord(delay[(w + static_cast<std::uint32_t>(i)) & kMask]);
+    float* const chunk = line + back;
+    chunk[0] = firOut;
+    // Each response output is the word of the next sample.
+    int j = 0;
+    for (; j + 4 <= n; j += 4)
+        _mm_storeu_ps(chunk + 1 + j, Guard(KSFX::Lanes::Limit(_mm_loadu_ps(fir + j))));
+    for (; j < n; ++j)
+        chunk[1 + j] = lane0(Guard(KSFX::Lanes::Limit(_mm_set_ss(fir[j]))));
+    firOut = chunk[n];
+    const __m128 g1 = _mm_set1_ps(gain1);
+    const __m128 g2 = _mm_set1_ps(gain2);
+    const float* const tap1 = chunk - d1;
+    const float* const tap2 = chunk - d2;
+    j = 0;
+    for (; j + 4 <= n; j += 4)
+    {
+        const __m128 reflections =
+            _mm_add_ps(_mm_mul_ps(g1, _mm_loadu_ps(tap1 + j)), _mm_mul_ps(g2, _mm_loadu_ps(tap2 + j)));
+        _mm_storeu_ps(z + j, KSFX::Lanes::Limit(_mm_add_ps(_mm_loadu_ps(chunk + 1 + j), reflections)));
+    }
+    for (; j < n; ++j)
+        z[j] = lane0(KSFX::Lanes::Limit(_mm_set_ss(chunk[1 + j] + (gain1 * tap1[j] + gain2 * tap2[j]))));
+    for (int i = 0; i < n; ++i)
+        StoreWord(delay[(w + static_cast<std::uint32_t>(i)) & kMask], chunk[i]);
+    w += static_cast<std::uint32_t>(n);
 }
 
 // A designed section whose words are not all finite (a gain far beyond the
@@ -171,19 +350,24 @@ void CKSFXCabVst::ProcessReplacing(float** inputs, float** outputs, int frames)
     // The four bands side by side, band b in lane b: its coefficients, its own
     // copy of its input history (the previous stage's y1, y2) and its outputs.
     const auto lanes = [&](auto word) { return _mm_setr_ps(word(0), word(1), word(2), word(3)); };
-    const __m128 c0 = lanes([&](int b) { return band[b][0]; });
-    const __m128 c1 = lanes([&](int b) { return band[b][1]; });
-    const __m128 c2 = lanes([&](int b) { return band[b][2]; });
-    const __m128 c3 = lanes([&](int b) { return band[b][3]; });
-    const __m128 c4 = lanes([&](int b) { return band[b][4]; });
-    __m128 h0 = lanes([&](int b) { return y[b][0]; });
-    __m128 h1 = lanes([&](int b) { return y[b][1]; });
-    __m128 y1 = lanes([&](int b) { return y[b + 1][0]; });
-    __m128 y2 = lanes([&](int b) { return y[b + 1][1]; });
-    // The bands' outputs of the last two steps.
-    __m128 rLast = _mm_setzero_ps(), rBefore = _mm_setzero_ps();
-    float hpY1 = y[0][0], hpY2 = y[0][1];
-    float hpfIn = LoadWord(ram.fHpfIn);
+    SWavefront wave;
+    wave.c0 = lanes([&](int b) { return band[b][0]; });
+    wave.c1 = lanes([&](int b) { return band[b][1]; });
+    wave.c2 = lanes([&](int b) { return band[b][2]; });
+    wave.c3 = lanes([&](int b) { return band[b][3]; });
+    wave.c4 = lanes([&](int b) { return band[b][4]; });
+    wave.h0 = lanes([&](int b) { return y[b][0]; });
+    wave.h1 = lanes([&](int b) { return y[b][1]; });
+    wave.y1 = lanes([&](int b) { return y[b + 1][0]; });
+    wave.y2 = lanes([&](int b) { return y[b + 1][1]; });
+    wave.hpB0 = _mm_set_ss(hpfB0);
+    wave.hpB1 = _mm_set_ss(hpfB1);
+    wave.hpA1 = _mm_set_ss(hpfA1);
+    wave.hpY1 = _mm_set_ss(y[0][0]);
+    wave.hpY2 = _mm_set_ss(y[0][1]);
+    wave.hpIn = _mm_set_ss(LoadWord(ram.fHpfIn));
+    wave.rLast = _mm_setzero_ps();
+    wave.rBefore = _mm_setzero_ps();
     float firOut = LoadWord(ram.fFirOut);
     std::uint32_t w = static_cast<std::uint32_t>(LoadWord(ram.iWritePos));
     float* const delay = m_pfDelayLine;
@@ -198,77 +382,38 @@ void CKSFXCabVst::ProcessReplacing(float** inputs, float** outputs, int frames)
         // The response filter reads only the input: its chunk of outputs is
         // computed side by side first, and so are the delay taps, which read
         // only its past outputs.
-        for (int j = 0; j < n; ++j)
-            x[kNumFirHist + j] = KSFX::FlushInput(in[start + j]) * inputGain;
+        flushAndScale(in + start, inputGain, x + kNumFirHist, n);
         KSFX::FirBlock(taps, kNumFirTaps, x + kNumFirHist, firChunk, n);
         for (int k = 0; k < kNumFirHist; ++k)
             x[k] = x[n + k];
-        for (int j = 0; j < n; ++j)
-        {
-            StoreWord(delay[w & mask], firOut);
-            const float t1 = LoadWord(delay[(w - tap1Delay) & mask]);
-            const float t2 = LoadWord(delay[(w - tap2Delay) & mask]);
-            ++w;
-            firOut = lane0(Guard(KSFX::Lanes::Limit(_mm_set_ss(firChunk[j]))));
-            z[j] = lane0(KSFX::Lanes::Limit(_mm_set_ss(firOut + (tap1Gain * t1 + tap2Gain * t2))));
-        }
+        if (mask == kDelayLength - 1)
+            reflectChunk(delay, w, tap1Delay & mask, tap2Delay & mask, tap1Gain, tap2Gain, firChunk, firOut, z, n);
+        else
+            for (int j = 0; j < n; ++j)
+            {
+                StoreWord(delay[w & mask], firOut);
+                const float t1 = LoadWord(delay[(w - tap1Delay) & mask]);
+                const float t2 = LoadWord(delay[(w - tap2Delay) & mask]);
+                ++w;
+                firOut = lane0(Guard(KSFX::Lanes::Limit(_mm_set_ss(firChunk[j]))));
+                z[j] = lane0(KSFX::Lanes::Limit(_mm_set_ss(firOut + (tap1Gain * t1 + tap2Gain * t2))));
+            }
 
-        // The recursions as a wavefront: at step j the high-pass takes sample
-        // j and band b sample j − 2b, its input being what the stage before it
-        // gave two steps earlier, so that a band waits only for its own last
-        // output. Each lane runs its band's own operations, so every state
-        // and output bit is the one-sample-at-a-time form's. At the chunk's
-        // edges the lanes without a sample keep their state.
-        for (int j = 0; j < n + kBandLag * 3; ++j)
-        {
-            float hp = 0.0f;
-            if (j < n)
-            {
-                hp = lane0(KSFX::Lanes::Limit(Guard(_mm_set_ss(hpfB0 * z[j] + hpfB1 * hpfIn + hpfA1 * hpY1))));
-                hpfIn = z[j];
-                hpY2 = hpY1;
-                hpY1 = hp;
-            }
-            const __m128 input =
-                _mm_move_ss(_mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(rBefore), 4)), _mm_set_ss(hp));
-            const __m128 r = KSFX::Lanes::Limit(Guard(_mm_add_ps(
-                _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, input), _mm_mul_ps(c1, h0)), _mm_mul_ps(c2, h1)),
-                           _mm_mul_ps(c3, y1)),
-                _mm_mul_ps(c4, y2))));
-            rBefore = rLast;
-            rLast = r;
-            if (j >= kBandLag * 3 && j < n)
-            {
-                h1 = h0;
-                h0 = input;
-                y2 = y1;
-                y1 = r;
-            }
-            else
-            {
-                const __m128 active = activeLanes(j, n);
-                h1 = select(active, h0, h1);
-                h0 = select(active, input, h0);
-                y2 = select(active, y1, y2);
-                y1 = select(active, r, y1);
-            }
-            if (j >= kBandLag * 3)
-                lastBand[j - kBandLag * 3] = lane3(r);
-        }
+        runWavefront(wave, z, lastBand, n);
         int j = 0;
-        for (; j + 4 <= n; j += 4)
+        for (j = 0; j + 4 <= n; j += 4)
             _mm_storeu_ps(out + start + j,
                           KSFX::Lanes::Limit(_mm_mul_ps(_mm_set1_ps(kOutputGain), _mm_loadu_ps(lastBand + j))));
         for (; j < n; ++j)
             out[start + j] = Limit(kOutputGain * lastBand[j]);
     }
-    y[0][0] = hpY1;
-    y[0][1] = hpY2;
+    y[0][0] = lane0(wave.hpY1);
+    y[0][1] = lane0(wave.hpY2);
     // The bands' input histories end as the stages before them: only the
     // outputs are kept.
     alignas(16) float outputs1[4], outputs2[4];
-    _mm_store_ps(outputs1, y1);
-    _mm_store_ps(outputs2, y2);
+    _mm_store_ps(outputs1, wave.y1);
+    _mm_store_ps(outputs2, wave.y2);
     for (int b = 0; b < 4; ++b)
     {
         y[b + 1][0] = outputs1[b];
@@ -282,7 +427,7 @@ void CKSFXCabVst::ProcessReplacing(float** inputs, float** outputs, int frames)
         StoreWord(ram.afFilterHist[2 * s], y[s][0]);
         StoreWord(ram.afFilterHist[2 * s + 1], y[s][1]);
     }
-    StoreWord(ram.fHpfIn, hpfIn);
+    StoreWord(ram.fHpfIn, lane0(wave.hpIn));
     StoreWord(ram.fFirOut, firOut);
     StoreWord(ram.iWritePos, static_cast<std::int32_t>(w));
 }
