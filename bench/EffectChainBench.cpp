@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
-// The guitar chain as the audio callback runs it, with the fixed input path
-// around it (high-pass and tuner, emphasis, pickup, then the chain, then
-// de-emphasis), one second of 44.1 kHz guitar-like audio in 1024-frame blocks
-// per iteration: a typical program and the worst case with the costliest model
-// in every slot. Each run labels itself with its program.
+// The guitar chain as the audio callback runs it, with the fixed path around
+// it (the input mixer, high-pass and tuner, emphasis, pickup, then the chain,
+// de-emphasis and the final 5-channel mixer, whose other pairs are silent
+// here), one second of 44.1 kHz guitar-like audio in 1024-frame blocks per
+// iteration: a typical program and the worst case with the costliest model in
+// every slot. Each run labels itself with its program.
 namespace
 {
 constexpr int kBlock = 1024;
@@ -41,7 +42,7 @@ private:
 // The work planes of one pass, named as the audio callback names them.
 struct Planes
 {
-    enum { kInput, kGuitar, kMixerL, kMixerR, kChainL, kChainR, kNumPlanes };
+    enum { kInput, kGuitar, kMixerL, kMixerR, kChainL, kChainR, kSilence, kMixL, kMixR, kNumPlanes };
     std::vector<float> data[kNumPlanes];
 
     Planes()
@@ -74,14 +75,22 @@ enum Stage : int
     kGuitarChain = 0,
     kHighPassAndTuner = 1,
     kPickup = 2,
+    kInputMixer = 7,
+    kFinalMixer = 8,
     kEmphasis = 9,
     kDeEmphasis = 10
 };
 
 void runBlock(CTUEffectManager& manager, Planes& planes, CGuitarFeed& feed)
 {
-    const float* input = feed.next();
-    std::copy(input, input + kBlock, planes[Planes::kMixerL]);
+    const float* take = feed.next();
+    float* input = planes[Planes::kInput];
+    std::copy(take, take + kBlock, input);
+    float* silence = planes[Planes::kSilence];
+    // The input mixer takes the guitar on both channels and the (silent) audition riff.
+    float* mixerIn[] = { input, input, silence, silence, nullptr, nullptr };
+    float* mixerOut[] = { planes[Planes::kMixerL], planes[Planes::kMixerR], nullptr, nullptr };
+    manager.Process(kInputMixer, mixerIn, mixerOut, kBlock);
     float* mixerLeft[] = { planes[Planes::kMixerL] };
     float* guitar[] = { planes[Planes::kGuitar] };
     manager.Process(kHighPassAndTuner, mixerLeft, guitar, kBlock);
@@ -93,6 +102,11 @@ void runBlock(CTUEffectManager& manager, Planes& planes, CGuitarFeed& feed)
     float* chain[] = { planes[Planes::kChainL], planes[Planes::kChainR] };
     float* guitarOut[] = { planes[Planes::kMixerL], planes[Planes::kMixerR] };
     manager.Process(kDeEmphasis, chain, guitarOut, kBlock);
+    // Pairs: guitar, vocal echo, song, metronome, drum (all but the guitar silent).
+    float* finalIn[] = { planes[Planes::kMixerL], planes[Planes::kMixerR], silence, silence, silence,
+                         silence, silence, silence, silence, silence };
+    float* finalOut[] = { planes[Planes::kMixL], planes[Planes::kMixR], planes[Planes::kChainL], planes[Planes::kChainR] };
+    manager.Process(kFinalMixer, finalIn, finalOut, kBlock);
 }
 
 // Models per slot (-1: off), each with its descriptor defaults, taken over

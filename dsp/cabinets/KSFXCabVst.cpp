@@ -71,7 +71,7 @@ struct SLimitGuardSse2
 
 struct SLimitGuardBlend
 {
-    __attribute__((target("avx2"))) static __m128 Apply(__m128 v)
+    __attribute__((target("avx2"))) static inline __m128 Apply(__m128 v)
     {
         const __m128 g = _mm_set1_ps(KSFX::kGuard);
         const __m128 below = _mm_max_ps(_mm_set1_ps(-1.0f), _mm_add_ps(_mm_sub_ps(v, g), g));
@@ -99,7 +99,7 @@ struct SWavefront
     __attribute__((always_inline)) inline void Run(const float* z, float* lastBand, int n)
     {
         SWavefront s = *this;
-        const auto step = [&](auto checked, int j) {
+        const auto step = [&](auto checked, int j) __attribute__((always_inline)) {
             constexpr bool kChecked = decltype(checked)::value;
             __m128 hp = _mm_setzero_ps();
             if (!kChecked || j < n)
