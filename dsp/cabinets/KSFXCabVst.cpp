@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 using KSFX::Guard;
 using KSFX::Lanes::Guard;
@@ -53,14 +54,36 @@ __m128 activeLanes(int j, int n)
         _mm_and_si128(_mm_cmpgt_epi32(_mm_set1_epi32(j + 1), lane), _mm_cmpgt_epi32(lane, _mm_set1_epi32(j - n))));
 }
 
-// Limit(Guard(v)) lane by lane, bit for bit, with a shorter path from v to
-// the result: a v with the sign bit set is guarded to at most 0 (−0 and a
-// negative NaN go to +0 and the NaN under either form), one without to at
-// least 0, so each form needs only its own side of the limit. SSE2 picks the
-// form with the comparison the guard makes; SSE4.1 with v's sign bit itself.
-struct SLimitGuardSse2
+// The steps shared by both widths are inlined all the way into the entry of
+// their width, so the eight-lane forms run only inside the AVX2 entry; the
+// compiler's note that an eight-lane value would pass between functions of
+// different targets therefore never applies.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#define TUMBRA_CAB_INLINE __attribute__((always_inline)) inline
+#define TUMBRA_CAB_AVX2 __attribute__((target("avx2"))) static inline
+
+// The cabinet's vector steps at two widths: four lanes with SSE2, eight with
+// AVX2 (whose forms may only run where the processor has it). Each lane gets
+// the scalar idiom's operations, so each lane's bits are the scalar result's.
+struct SLanesSse2
 {
-    static __m128 Apply(__m128 v)
+    using V = __m128;
+    static constexpr int kWidth = 4;
+    static V Load(const float* p) { return _mm_loadu_ps(p); }
+    static void Store(float* p, V v) { _mm_storeu_ps(p, v); }
+    static V Set(float f) { return _mm_set1_ps(f); }
+    static V Add(V a, V b) { return _mm_add_ps(a, b); }
+    static V Mul(V a, V b) { return _mm_mul_ps(a, b); }
+    static V Limit(V v) { return KSFX::Lanes::Limit(v); }
+    static V Guard(V v) { return KSFX::Lanes::Guard(v); }
+    // FlushInput lane by lane: a value whose exponent says it cannot survive becomes +0.
+    static V Flush(V v)
+    {
+        const __m128i bits = _mm_and_si128(_mm_castps_si128(v), _mm_set1_epi32(0x70000000));
+        return _mm_andnot_ps(_mm_castsi128_ps(_mm_cmplt_epi32(bits, _mm_set1_epi32(0x30000000))), v);
+    }
+    // Limit(Guard(v)), see SLanesAvx2::LimitGuard.
+    static __m128 LimitGuard(__m128 v)
     {
         const __m128 g = _mm_set1_ps(KSFX::kGuard);
         const __m128 below = _mm_max_ps(_mm_set1_ps(-1.0f), _mm_add_ps(_mm_sub_ps(v, g), g));
@@ -69,9 +92,34 @@ struct SLimitGuardSse2
     }
 };
 
-struct SLimitGuardBlend
+struct SLanesAvx2
 {
-    __attribute__((target("avx2"))) static inline __m128 Apply(__m128 v)
+    using V = __m256;
+    static constexpr int kWidth = 8;
+    TUMBRA_CAB_AVX2 V Load(const float* p) { return _mm256_loadu_ps(p); }
+    TUMBRA_CAB_AVX2 void Store(float* p, V v) { _mm256_storeu_ps(p, v); }
+    TUMBRA_CAB_AVX2 V Set(float f) { return _mm256_set1_ps(f); }
+    TUMBRA_CAB_AVX2 V Add(V a, V b) { return _mm256_add_ps(a, b); }
+    TUMBRA_CAB_AVX2 V Mul(V a, V b) { return _mm256_mul_ps(a, b); }
+    TUMBRA_CAB_AVX2 V Limit(V v) { return _mm256_min_ps(_mm256_set1_ps(1.0f), _mm256_max_ps(_mm256_set1_ps(-1.0f), v)); }
+    // The two forms of Guard picked by v's sign bit: where it differs from
+    // v < 0 (−0 and a negative NaN) both forms give the same bits.
+    TUMBRA_CAB_AVX2 V Guard(V v)
+    {
+        const __m256 g = _mm256_set1_ps(KSFX::kGuard);
+        return _mm256_blendv_ps(_mm256_sub_ps(_mm256_add_ps(v, g), g), _mm256_add_ps(_mm256_sub_ps(v, g), g), v);
+    }
+    TUMBRA_CAB_AVX2 V Flush(V v)
+    {
+        const __m256i bits = _mm256_and_si256(_mm256_castps_si256(v), _mm256_set1_epi32(0x70000000));
+        return _mm256_andnot_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(_mm256_set1_epi32(0x30000000), bits)), v);
+    }
+    // Limit(Guard(v)) lane by lane, bit for bit, with a shorter path from v to
+    // the result: a v with the sign bit set is guarded to at most 0 (−0 and a
+    // negative NaN go to +0 and the NaN under either form), one without to at
+    // least 0, so each form needs only its own side of the limit, and v's sign
+    // bit picks the form.
+    TUMBRA_CAB_AVX2 __m128 LimitGuard(__m128 v)
     {
         const __m128 g = _mm_set1_ps(KSFX::kGuard);
         const __m128 below = _mm_max_ps(_mm_set1_ps(-1.0f), _mm_add_ps(_mm_sub_ps(v, g), g));
@@ -79,6 +127,223 @@ struct SLimitGuardBlend
         return _mm_blendv_ps(above, below, v);
     }
 };
+
+// Samples per group of the chunk's feed: what it computes between two groups
+// of steps of the recursions.
+constexpr int kFeedGroup = 8;
+
+// The part of the cabinet that holds no recursion, for one chunk: the input
+// flush and gain, the response filter, its limit and guard, and the two
+// reflections read off the delay line; it gives the recursions' inputs z.
+//
+// Sample j writes the previous sample's response output at w + j and reads the
+// line d1 and d2 words back, so the line's words are one sequence: the words
+// before w, then the chunk's. With the line addressed by kDelayLength − 1
+// (d ≤ kDelayLength − 1) that sequence is laid out flat, and neighbouring
+// samples' reads become neighbouring words. The feed runs in groups of
+// kFeedGroup samples, each group's steps the one-sample form's in its lanes,
+// so that a chunk's feed can run between the steps of the previous chunk's
+// recursions and fill the time they wait for their own results. A group
+// scales the next group's inputs and reflects the group before its own, so
+// that no load reads what a store of the same group has just written.
+struct SFeed
+{
+    static constexpr std::uint32_t kMask = CKSFXCabVst::kDelayLength - 1;
+
+    // Per block.
+    float taps[CKSFXCabVst::kNumFirTaps];
+    float inputGain, gain1, gain2;
+    std::uint32_t mask, tap1Delay, tap2Delay; // as the block reads them
+    std::uint32_t d1, d2;                     // masked, for the flat layout
+    bool flat;                                // the line is addressed by kDelayLength − 1
+    float* delay;
+    std::uint32_t w;
+    float firOut;
+    // The response filter's inputs, oldest first: the last kNumFirHist of the
+    // previous chunk, then the chunk's own.
+    float x[CKSFXCabVst::kNumFirHist + kFirChunk];
+    // line[back + i] is the word written at w + i: i < 0 from the ring, 0 … n from the chunk.
+    float line[CKSFXCabVst::kDelayLength + kFirChunk + 1];
+    float fir[kFirChunk]; // the response of the general form
+
+    // Per chunk.
+    float* in;
+    float* z;
+    float* chunk;
+    int n, scaled, filtered, reflected;
+
+    void Begin(float* chunkIn, int count, float* zOut)
+    {
+        in = chunkIn;
+        n = count;
+        z = zOut;
+        scaled = filtered = reflected = 0;
+        if (!flat || count == 0)
+            return;
+        const int back = static_cast<int>(d1 > d2 ? d1 : d2);
+        chunk = line + back;
+        // Locals, so that the word loads do not make the compiler read the members again.
+        float* const words = chunk;
+        const float* const ring = delay;
+        const std::uint32_t at = w;
+        for (int i = -back; i < 0; ++i)
+            words[i] = LoadWord(ring[(at + static_cast<std::uint32_t>(i)) & kMask]);
+        words[0] = firOut;
+    }
+
+    template <class L>
+    TUMBRA_CAB_INLINE void Scale(int j)
+    {
+        const typename L::V v = L::Flush(L::Load(in + j));
+        L::Store(in + j, v);
+        L::Store(x + CKSFXCabVst::kNumFirHist + j, L::Mul(v, L::Set(inputGain)));
+    }
+
+    // The response's limit and guard; each output is the word of the next sample.
+    template <class L>
+    TUMBRA_CAB_INLINE void Filter(int j)
+    {
+        const float* const xj = x + CKSFXCabVst::kNumFirHist + j;
+        typename L::V acc = L::Mul(L::Set(taps[0]), L::Load(xj));
+#pragma GCC unroll 20
+        for (int k = 1; k < CKSFXCabVst::kNumFirTaps; ++k)
+            acc = L::Add(acc, L::Mul(L::Set(taps[k]), L::Load(xj - k)));
+        L::Store(chunk + 1 + j, L::Guard(L::Limit(acc)));
+    }
+
+    template <class L>
+    TUMBRA_CAB_INLINE void Reflect(int j)
+    {
+        const typename L::V reflections = L::Add(L::Mul(L::Set(gain1), L::Load(chunk - d1 + j)),
+                                                 L::Mul(L::Set(gain2), L::Load(chunk - d2 + j)));
+        L::Store(z + j, L::Limit(L::Add(L::Load(chunk + 1 + j), reflections)));
+    }
+
+    // A group of the feed in kFeedGroup phases, one between each two steps of
+    // the recursions, so that no phase holds up their steps for long: the
+    // response's sums advance a few taps per phase, in tap order, each lane
+    // with its own sum; the first phase also reflects the group before, the
+    // last one scales the next group's inputs.
+    static constexpr int kTapsPerPhase = (CKSFXCabVst::kNumFirTaps + kFeedGroup - 2) / (kFeedGroup - 1);
+    bool grouping; // a group is under way
+    alignas(32) float sums[kFeedGroup];
+
+    template <class L, int P>
+    TUMBRA_CAB_INLINE void Phase()
+    {
+        if (P == 0)
+        {
+            grouping = flat && filtered + kFeedGroup <= n;
+            if (!grouping)
+                return;
+            if (scaled <= filtered)
+                for (int h = 0; h < kFeedGroup; h += L::kWidth)
+                    Scale<L>(filtered + h);
+            if (reflected + kFeedGroup <= filtered)
+            {
+                for (int h = 0; h < kFeedGroup; h += L::kWidth)
+                    Reflect<L>(reflected + h);
+                reflected += kFeedGroup;
+            }
+        }
+        else if (!grouping)
+            return;
+        if (P < kFeedGroup - 1)
+        {
+            // Taps P · kTapsPerPhase … of the group's sums.
+            constexpr int kFirst = P * kTapsPerPhase;
+            constexpr int kEnd = kFirst + kTapsPerPhase < CKSFXCabVst::kNumFirTaps ? kFirst + kTapsPerPhase
+                                                                                  : CKSFXCabVst::kNumFirTaps;
+            for (int h = 0; h < kFeedGroup; h += L::kWidth)
+            {
+                const float* const xj = x + CKSFXCabVst::kNumFirHist + filtered + h;
+                typename L::V acc = kFirst == 0 ? L::Mul(L::Set(taps[0]), L::Load(xj)) : L::Load(sums + h);
+                for (int k = kFirst == 0 ? 1 : kFirst; k < kEnd; ++k)
+                    acc = L::Add(acc, L::Mul(L::Set(taps[k]), L::Load(xj - k)));
+                L::Store(sums + h, acc);
+            }
+            return;
+        }
+        for (int h = 0; h < kFeedGroup; h += L::kWidth)
+            L::Store(chunk + 1 + filtered + h, L::Guard(L::Limit(L::Load(sums + h))));
+        filtered += kFeedGroup;
+        scaled = filtered;
+        if (filtered + kFeedGroup <= n)
+        {
+            for (int h = 0; h < kFeedGroup; h += L::kWidth)
+                Scale<L>(filtered + h);
+            scaled = filtered + kFeedGroup;
+        }
+    }
+
+    // The rest of the chunk, then its words into the line.
+    template <class L>
+    TUMBRA_CAB_INLINE void Finish()
+    {
+        if (!flat)
+        {
+            FinishGeneral();
+            return;
+        }
+        for (; scaled + L::kWidth <= n; scaled += L::kWidth)
+            Scale<L>(scaled);
+        for (; scaled < n; ++scaled)
+            x[CKSFXCabVst::kNumFirHist + scaled] = KSFX::FlushInput(in[scaled]) * inputGain;
+        for (; filtered + L::kWidth <= n; filtered += L::kWidth)
+            Filter<L>(filtered);
+        if (filtered < n)
+        {
+            KSFX::FirBlock(taps, CKSFXCabVst::kNumFirTaps, x + CKSFXCabVst::kNumFirHist + filtered, fir, n - filtered);
+            for (int j = filtered; j < n; ++j)
+                chunk[1 + j] = lane0(KSFX::Lanes::Guard(KSFX::Lanes::Limit(_mm_set_ss(fir[j - filtered]))));
+        }
+        for (; reflected + L::kWidth <= n; reflected += L::kWidth)
+            Reflect<L>(reflected);
+        for (int j = reflected; j < n; ++j)
+            z[j] = lane0(KSFX::Lanes::Limit(_mm_set_ss(chunk[1 + j] + (gain1 * chunk[j - static_cast<int>(d1)]
+                                                                      + gain2 * chunk[j - static_cast<int>(d2)]))));
+        firOut = chunk[n];
+        const float* const words = chunk;
+        float* const ring = delay;
+        const std::uint32_t at = w;
+        const int count = n;
+        for (int i = 0; i < count; ++i)
+            StoreWord(ring[(at + static_cast<std::uint32_t>(i)) & kMask], words[i]);
+        w += static_cast<std::uint32_t>(n);
+        EndChunk();
+    }
+
+    // Any other addressing, one sample after another.
+    void FinishGeneral()
+    {
+        for (int j = 0; j < n; ++j)
+            x[CKSFXCabVst::kNumFirHist + j] = KSFX::FlushInput(in[j]) * inputGain;
+        KSFX::FirBlock(taps, CKSFXCabVst::kNumFirTaps, x + CKSFXCabVst::kNumFirHist, fir, n);
+        for (int j = 0; j < n; ++j)
+        {
+            StoreWord(delay[w & mask], firOut);
+            const float t1 = LoadWord(delay[(w - tap1Delay) & mask]);
+            const float t2 = LoadWord(delay[(w - tap2Delay) & mask]);
+            ++w;
+            firOut = lane0(KSFX::Lanes::Guard(KSFX::Lanes::Limit(_mm_set_ss(fir[j]))));
+            z[j] = lane0(KSFX::Lanes::Limit(_mm_set_ss(firOut + (gain1 * t1 + gain2 * t2))));
+        }
+        EndChunk();
+    }
+
+    void EndChunk()
+    {
+        for (int k = 0; k < CKSFXCabVst::kNumFirHist; ++k)
+            x[k] = x[n + k];
+    }
+};
+
+// Steps j … j + kFeedGroup − 1 of the recursions, each after a phase of the feed's group.
+template <class L, class Step, int... P>
+TUMBRA_CAB_INLINE void feedSteps(SFeed& feed, Step& step, int j, std::integer_sequence<int, P...>)
+{
+    ((feed.Phase<L, P>(), step(std::false_type {}, j + P)), ...);
+}
 
 // The high-pass and the four bands of a chunk as a wavefront: at step j the
 // high-pass takes sample j and band b sample j − 2b, its input being what the
@@ -95,8 +360,10 @@ struct SWavefront
     __m128 rLast, rBefore;     // all lanes' results of the last two steps
     __m128 hpB0, hpB1, hpA1, hpY1, hpY2, hpIn;
 
-    template <class LimitGuard>
-    __attribute__((always_inline)) inline void Run(const float* z, float* lastBand, int n)
+    // Runs the chunk's n steps; between groups of steps, feed.Group() (the
+    // next chunk's feed) fills the time the recursions wait.
+    template <class L>
+    TUMBRA_CAB_INLINE void Run(const float* z, float* lastBand, int n, SFeed& feed)
     {
         SWavefront s = *this;
         const auto step = [&](auto checked, int j) __attribute__((always_inline)) {
@@ -105,14 +372,14 @@ struct SWavefront
             if (!kChecked || j < n)
             {
                 const __m128 zj = _mm_load_ss(z + j);
-                hp = LimitGuard::Apply(_mm_add_ss(_mm_add_ss(_mm_mul_ss(s.hpB0, zj), _mm_mul_ss(s.hpB1, s.hpIn)),
-                                                  _mm_mul_ss(s.hpA1, s.hpY1)));
+                hp = L::LimitGuard(_mm_add_ss(_mm_add_ss(_mm_mul_ss(s.hpB0, zj), _mm_mul_ss(s.hpB1, s.hpIn)),
+                                              _mm_mul_ss(s.hpA1, s.hpY1)));
                 s.hpIn = zj;
                 s.hpY2 = s.hpY1;
                 s.hpY1 = hp;
             }
             const __m128 input = _mm_move_ss(_mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(s.rBefore), 4)), hp);
-            const __m128 r = LimitGuard::Apply(_mm_add_ps(
+            const __m128 r = L::LimitGuard(_mm_add_ps(
                 _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(s.c0, input), _mm_mul_ps(s.c1, s.h0)), _mm_mul_ps(s.c2, s.h1)),
                            _mm_mul_ps(s.c3, s.y1)),
                 _mm_mul_ps(s.c4, s.y2)));
@@ -140,6 +407,8 @@ struct SWavefront
         int j = 0;
         for (; j < kBandLag * 3; ++j)
             step(std::true_type {}, j);
+        for (; j + kFeedGroup <= n; j += kFeedGroup)
+            feedSteps<L>(feed, step, j, std::make_integer_sequence<int, kFeedGroup> {});
         for (; j < n; ++j)
             step(std::false_type {}, j);
         for (; j < n + kBandLag * 3; ++j)
@@ -148,85 +417,42 @@ struct SWavefront
     }
 };
 
-void runWavefrontSse2(SWavefront& wave, const float* z, float* lastBand, int n)
+// A block in chunks: chunk c's recursions run while chunk c + 1's feed is
+// computed between their steps.
+template <class L>
+TUMBRA_CAB_INLINE void runChunks(SFeed& feed, SWavefront& wave, float* in, float* out, int frames)
 {
-    wave.Run<SLimitGuardSse2>(z, lastBand, n);
-}
-
-__attribute__((target("avx2"))) void runWavefrontAvx2(SWavefront& wave, const float* z, float* lastBand, int n)
-{
-    wave.Run<SLimitGuardBlend>(z, lastBand, n);
-}
-
-void runWavefront(SWavefront& wave, const float* z, float* lastBand, int n)
-{
-    if (KSFX::HasAvx2())
-        runWavefrontAvx2(wave, z, lastBand, n);
-    else
-        runWavefrontSse2(wave, z, lastBand, n);
-}
-
-// in[j] with any value too small to survive set to 0 in place (as FlushInput
-// does), and times gain into x[j]; four samples to a vector.
-void flushAndScale(float* in, float gain, float* x, int n)
-{
-    const __m128i exponentBits = _mm_set1_epi32(0x70000000);
-    const __m128i smallest = _mm_set1_epi32(0x30000000);
-    const __m128 g = _mm_set1_ps(gain);
-    int j = 0;
-    for (; j + 4 <= n; j += 4)
+    float zs[2][kFirChunk];
+    float lastBand[kFirChunk];
+    int n = frames < kFirChunk ? frames : kFirChunk;
+    feed.Begin(in, n, zs[0]);
+    feed.Finish<L>();
+    for (int start = 0, c = 0; start < frames; start += kFirChunk, c ^= 1)
     {
-        const __m128 v = _mm_loadu_ps(in + j);
-        const __m128i tiny = _mm_cmplt_epi32(_mm_and_si128(_mm_castps_si128(v), exponentBits), smallest);
-        const __m128 kept = _mm_andnot_ps(_mm_castsi128_ps(tiny), v);
-        _mm_storeu_ps(in + j, kept);
-        _mm_storeu_ps(x + j, _mm_mul_ps(kept, g));
+        const int next = start + kFirChunk;
+        const int nextN = frames - next < kFirChunk ? frames - next : kFirChunk;
+        feed.Begin(in + next, nextN > 0 ? nextN : 0, zs[c ^ 1]);
+        wave.Run<L>(zs[c], lastBand, n, feed);
+        if (nextN > 0)
+            feed.Finish<L>();
+        int j = 0;
+        for (; j + 4 <= n; j += 4)
+            _mm_storeu_ps(out + start + j,
+                          KSFX::Lanes::Limit(_mm_mul_ps(_mm_set1_ps(CKSFXCabVst::kOutputGain), _mm_loadu_ps(lastBand + j))));
+        for (; j < n; ++j)
+            out[start + j] = Limit(CKSFXCabVst::kOutputGain * lastBand[j]);
+        n = nextN;
     }
-    for (; j < n; ++j)
-        x[j] = KSFX::FlushInput(in[j]) * gain;
 }
 
-// The response's limit and guard, then the two reflections, for a chunk of n, with
-// the delay line addressed by kDelayLength − 1. Sample j writes the previous
-// sample's response output at w + j and reads the line d1 and d2 words back, so
-// the line's words are one sequence: the d ≤ kDelayLength − 1 words before w, then
-// the chunk's. That sequence is laid out flat, the chunk's reads become
-// neighbouring words, and the outputs are computed four at a time with the
-// one-sample form's operations; the chunk's words then go into the ring.
-void reflectChunk(float* delay, std::uint32_t& w, std::uint32_t d1, std::uint32_t d2, float gain1, float gain2,
-                  const float* fir, float& firOut, float* z, int n)
+void runChunksSse2(SFeed& feed, SWavefront& wave, float* in, float* out, int frames)
 {
-    constexpr std::uint32_t kMask = CKSFXCabVst::kDelayLength - 1;
-    const int back = static_cast<int>(d1 > d2 ? d1 : d2);
-    // line[back + i] is the word written at w + i: i < 0 from the ring, 0 … n − 1 from the chunk.
-    float line[CKSFXCabVst::kDelayLength + kFirChunk];
-    for (int i = -back; i < 0; ++i)
-        line[back + i] = LoadWord(delay[(w + static_cast<std::uint32_t>(i)) & kMask]);
-    float* const chunk = line + back;
-    chunk[0] = firOut;
-    // Each response output is the word of the next sample.
-    int j = 0;
-    for (; j + 4 <= n; j += 4)
-        _mm_storeu_ps(chunk + 1 + j, Guard(KSFX::Lanes::Limit(_mm_loadu_ps(fir + j))));
-    for (; j < n; ++j)
-        chunk[1 + j] = lane0(Guard(KSFX::Lanes::Limit(_mm_set_ss(fir[j]))));
-    firOut = chunk[n];
-    const __m128 g1 = _mm_set1_ps(gain1);
-    const __m128 g2 = _mm_set1_ps(gain2);
-    const float* const tap1 = chunk - d1;
-    const float* const tap2 = chunk - d2;
-    j = 0;
-    for (; j + 4 <= n; j += 4)
-    {
-        const __m128 reflections =
-            _mm_add_ps(_mm_mul_ps(g1, _mm_loadu_ps(tap1 + j)), _mm_mul_ps(g2, _mm_loadu_ps(tap2 + j)));
-        _mm_storeu_ps(z + j, KSFX::Lanes::Limit(_mm_add_ps(_mm_loadu_ps(chunk + 1 + j), reflections)));
-    }
-    for (; j < n; ++j)
-        z[j] = lane0(KSFX::Lanes::Limit(_mm_set_ss(chunk[1 + j] + (gain1 * tap1[j] + gain2 * tap2[j]))));
-    for (int i = 0; i < n; ++i)
-        StoreWord(delay[(w + static_cast<std::uint32_t>(i)) & kMask], chunk[i]);
-    w += static_cast<std::uint32_t>(n);
+    runChunks<SLanesSse2>(feed, wave, in, out, frames);
+}
+
+__attribute__((target("avx2"))) void runChunksAvx2(SFeed& feed, SWavefront& wave, float* in, float* out, int frames)
+{
+    runChunks<SLanesAvx2>(feed, wave, in, out, frames);
 }
 
 // A designed section whose words are not all finite (a gain far beyond the
@@ -331,15 +557,23 @@ void CKSFXCabVst::ProcessReplacing(float** inputs, float** outputs, int frames)
         band[b][3] = LoadWord(bandRecords[b][kA1]);
         band[b][4] = LoadWord(bandRecords[b][kA2]);
     }
-    float taps[kNumFirTaps];
+    SFeed feed;
     for (int k = 0; k < kNumFirTaps; ++k)
-        taps[k] = LoadWord(m_afFirTaps[k]);
-    // The response filter's inputs, oldest first: the last kNumFirHist of the
-    // previous chunk, then the chunk's own.
-    float x[kNumFirHist + kFirChunk];
+        feed.taps[k] = LoadWord(m_afFirTaps[k]);
     for (int k = 0; k < kNumFirHist; ++k)
-        x[kNumFirHist - 1 - k] = LoadWord(m_afFirHist[k]);
-    float firChunk[kFirChunk];
+        feed.x[kNumFirHist - 1 - k] = LoadWord(m_afFirHist[k]);
+    feed.inputGain = inputGain;
+    feed.gain1 = tap1Gain;
+    feed.gain2 = tap2Gain;
+    feed.mask = mask;
+    feed.tap1Delay = tap1Delay;
+    feed.tap2Delay = tap2Delay;
+    feed.flat = mask == kDelayLength - 1;
+    feed.d1 = tap1Delay & mask;
+    feed.d2 = tap2Delay & mask;
+    feed.delay = m_pfDelayLine;
+    feed.w = static_cast<std::uint32_t>(LoadWord(ram.iWritePos));
+    feed.firOut = LoadWord(ram.fFirOut);
     // (y1, y2) of the high-pass, the low band and bands 1 to 3.
     float y[5][2];
     for (int s = 0; s < 5; ++s)
@@ -368,45 +602,11 @@ void CKSFXCabVst::ProcessReplacing(float** inputs, float** outputs, int frames)
     wave.hpIn = _mm_set_ss(LoadWord(ram.fHpfIn));
     wave.rLast = _mm_setzero_ps();
     wave.rBefore = _mm_setzero_ps();
-    float firOut = LoadWord(ram.fFirOut);
-    std::uint32_t w = static_cast<std::uint32_t>(LoadWord(ram.iWritePos));
-    float* const delay = m_pfDelayLine;
-    float* const in = inputs[0];
-    float* const out = outputs[0];
-    float z[kFirChunk];
-    float lastBand[kFirChunk];
+    if (KSFX::HasAvx2())
+        runChunksAvx2(feed, wave, inputs[0], outputs[0], frames);
+    else
+        runChunksSse2(feed, wave, inputs[0], outputs[0], frames);
 
-    for (int start = 0; start < frames; start += kFirChunk)
-    {
-        const int n = frames - start < kFirChunk ? frames - start : kFirChunk;
-        // The response filter reads only the input: its chunk of outputs is
-        // computed side by side first, and so are the delay taps, which read
-        // only its past outputs.
-        flushAndScale(in + start, inputGain, x + kNumFirHist, n);
-        KSFX::FirBlock(taps, kNumFirTaps, x + kNumFirHist, firChunk, n);
-        for (int k = 0; k < kNumFirHist; ++k)
-            x[k] = x[n + k];
-        if (mask == kDelayLength - 1)
-            reflectChunk(delay, w, tap1Delay & mask, tap2Delay & mask, tap1Gain, tap2Gain, firChunk, firOut, z, n);
-        else
-            for (int j = 0; j < n; ++j)
-            {
-                StoreWord(delay[w & mask], firOut);
-                const float t1 = LoadWord(delay[(w - tap1Delay) & mask]);
-                const float t2 = LoadWord(delay[(w - tap2Delay) & mask]);
-                ++w;
-                firOut = lane0(Guard(KSFX::Lanes::Limit(_mm_set_ss(firChunk[j]))));
-                z[j] = lane0(KSFX::Lanes::Limit(_mm_set_ss(firOut + (tap1Gain * t1 + tap2Gain * t2))));
-            }
-
-        runWavefront(wave, z, lastBand, n);
-        int j = 0;
-        for (j = 0; j + 4 <= n; j += 4)
-            _mm_storeu_ps(out + start + j,
-                          KSFX::Lanes::Limit(_mm_mul_ps(_mm_set1_ps(kOutputGain), _mm_loadu_ps(lastBand + j))));
-        for (; j < n; ++j)
-            out[start + j] = Limit(kOutputGain * lastBand[j]);
-    }
     y[0][0] = lane0(wave.hpY1);
     y[0][1] = lane0(wave.hpY2);
     // The bands' input histories end as the stages before them: only the
@@ -421,15 +621,15 @@ void CKSFXCabVst::ProcessReplacing(float** inputs, float** outputs, int frames)
     }
 
     for (int k = 0; k < kNumFirHist; ++k)
-        StoreWord(m_afFirHist[k], x[kNumFirHist - 1 - k]);
+        StoreWord(m_afFirHist[k], feed.x[kNumFirHist - 1 - k]);
     for (int s = 0; s < 5; ++s)
     {
         StoreWord(ram.afFilterHist[2 * s], y[s][0]);
         StoreWord(ram.afFilterHist[2 * s + 1], y[s][1]);
     }
     StoreWord(ram.fHpfIn, lane0(wave.hpIn));
-    StoreWord(ram.fFirOut, firOut);
-    StoreWord(ram.iWritePos, static_cast<std::int32_t>(w));
+    StoreWord(ram.fFirOut, feed.firOut);
+    StoreWord(ram.iWritePos, static_cast<std::int32_t>(feed.w));
 }
 
 void CKSFXCabVst::SetParameter(int index, float value01, int time)
