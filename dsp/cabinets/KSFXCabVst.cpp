@@ -62,6 +62,18 @@ __m128 activeLanes(int j, int n)
 #define TUMBRA_CAB_INLINE __attribute__((always_inline)) inline
 #define TUMBRA_CAB_AVX2 __attribute__((target("avx2"))) static inline
 
+// Limit(Guard(v)) lane by lane, bit for bit, with a shorter path from v to
+// the result: a v with the sign bit set is guarded to at most 0 (−0 and a
+// negative NaN go to +0 and the NaN under either form), one without to at
+// least 0, so each form needs only its own side of the limit. The caller picks
+// below where v < 0 or, giving the same bits, where v's sign bit is set.
+inline void limitGuardForms(__m128 v, __m128& below, __m128& above)
+{
+    const __m128 g = _mm_set1_ps(KSFX::kGuard);
+    below = _mm_max_ps(_mm_set1_ps(-1.0f), _mm_add_ps(_mm_sub_ps(v, g), g));
+    above = _mm_min_ps(_mm_set1_ps(1.0f), _mm_sub_ps(_mm_add_ps(v, g), g));
+}
+
 // The cabinet's vector steps at two widths: four lanes with SSE2, eight with
 // AVX2 (whose forms may only run where the processor has it). Each lane gets
 // the scalar idiom's operations, so each lane's bits are the scalar result's.
@@ -82,12 +94,11 @@ struct SLanesSse2
         const __m128i bits = _mm_and_si128(_mm_castps_si128(v), _mm_set1_epi32(0x70000000));
         return _mm_andnot_ps(_mm_castsi128_ps(_mm_cmplt_epi32(bits, _mm_set1_epi32(0x30000000))), v);
     }
-    // Limit(Guard(v)), see SLanesAvx2::LimitGuard.
+    // Limit(Guard(v)), see limitGuardForms.
     static __m128 LimitGuard(__m128 v)
     {
-        const __m128 g = _mm_set1_ps(KSFX::kGuard);
-        const __m128 below = _mm_max_ps(_mm_set1_ps(-1.0f), _mm_add_ps(_mm_sub_ps(v, g), g));
-        const __m128 above = _mm_min_ps(_mm_set1_ps(1.0f), _mm_sub_ps(_mm_add_ps(v, g), g));
+        __m128 below, above;
+        limitGuardForms(v, below, above);
         return select(_mm_cmplt_ps(v, _mm_setzero_ps()), below, above);
     }
 };
@@ -114,16 +125,11 @@ struct SLanesAvx2
         const __m256i bits = _mm256_and_si256(_mm256_castps_si256(v), _mm256_set1_epi32(0x70000000));
         return _mm256_andnot_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(_mm256_set1_epi32(0x30000000), bits)), v);
     }
-    // Limit(Guard(v)) lane by lane, bit for bit, with a shorter path from v to
-    // the result: a v with the sign bit set is guarded to at most 0 (−0 and a
-    // negative NaN go to +0 and the NaN under either form), one without to at
-    // least 0, so each form needs only its own side of the limit, and v's sign
-    // bit picks the form.
+    // Limit(Guard(v)), the form picked by v's sign bit.
     TUMBRA_CAB_AVX2 __m128 LimitGuard(__m128 v)
     {
-        const __m128 g = _mm_set1_ps(KSFX::kGuard);
-        const __m128 below = _mm_max_ps(_mm_set1_ps(-1.0f), _mm_add_ps(_mm_sub_ps(v, g), g));
-        const __m128 above = _mm_min_ps(_mm_set1_ps(1.0f), _mm_sub_ps(_mm_add_ps(v, g), g));
+        __m128 below, above;
+        limitGuardForms(v, below, above);
         return _mm_blendv_ps(above, below, v);
     }
 };
@@ -531,6 +537,13 @@ void CKSFXCabVst::ClearDspRam()
     KSFX::ZeroWords(m_pfDelayLine, kDelayLength);
 }
 
+std::atomic<bool> CKSFXCabVst::s_bWideForm { true };
+
+void CKSFXCabVst::AllowWideForm(bool allowed)
+{
+    s_bWideForm.store(allowed, std::memory_order_relaxed);
+}
+
 void CKSFXCabVst::Process(float**, float**, int) {}
 
 void CKSFXCabVst::ProcessReplacing(float** inputs, float** outputs, int frames)
@@ -538,12 +551,13 @@ void CKSFXCabVst::ProcessReplacing(float** inputs, float** outputs, int frames)
     if (frames < 1)
         return;
     SCabRam& ram = *m_pCabRam;
-    const std::uint32_t mask = static_cast<std::uint32_t>(LoadWord(ram.iDelayMask));
-    const std::uint32_t tap1Delay = static_cast<std::uint32_t>(LoadWord(ram.iTap1Delay));
-    const std::uint32_t tap2Delay = tap1Delay + static_cast<std::uint32_t>(LoadWord(ram.iTap2Delay));
-    const float tap1Gain = LoadWord(ram.fTap1Gain);
-    const float tap2Gain = LoadWord(ram.fTap2Gain);
-    const float inputGain = LoadWord(ram.fInputGain);
+    SFeed feed;
+    feed.mask = static_cast<std::uint32_t>(LoadWord(ram.iDelayMask));
+    feed.tap1Delay = static_cast<std::uint32_t>(LoadWord(ram.iTap1Delay));
+    feed.tap2Delay = feed.tap1Delay + static_cast<std::uint32_t>(LoadWord(ram.iTap2Delay));
+    feed.gain1 = LoadWord(ram.fTap1Gain);
+    feed.gain2 = LoadWord(ram.fTap2Gain);
+    feed.inputGain = LoadWord(ram.fInputGain);
     const float hpfB0 = LoadWord(ram.afHpf[kB0]);
     const float hpfB1 = LoadWord(ram.afHpf[kB1]);
     const float hpfA1 = LoadWord(ram.afHpf[kA1]);
@@ -557,20 +571,13 @@ void CKSFXCabVst::ProcessReplacing(float** inputs, float** outputs, int frames)
         band[b][3] = LoadWord(bandRecords[b][kA1]);
         band[b][4] = LoadWord(bandRecords[b][kA2]);
     }
-    SFeed feed;
     for (int k = 0; k < kNumFirTaps; ++k)
         feed.taps[k] = LoadWord(m_afFirTaps[k]);
     for (int k = 0; k < kNumFirHist; ++k)
         feed.x[kNumFirHist - 1 - k] = LoadWord(m_afFirHist[k]);
-    feed.inputGain = inputGain;
-    feed.gain1 = tap1Gain;
-    feed.gain2 = tap2Gain;
-    feed.mask = mask;
-    feed.tap1Delay = tap1Delay;
-    feed.tap2Delay = tap2Delay;
-    feed.flat = mask == kDelayLength - 1;
-    feed.d1 = tap1Delay & mask;
-    feed.d2 = tap2Delay & mask;
+    feed.flat = feed.mask == kDelayLength - 1;
+    feed.d1 = feed.tap1Delay & feed.mask;
+    feed.d2 = feed.tap2Delay & feed.mask;
     feed.delay = m_pfDelayLine;
     feed.w = static_cast<std::uint32_t>(LoadWord(ram.iWritePos));
     feed.firOut = LoadWord(ram.fFirOut);
@@ -602,7 +609,7 @@ void CKSFXCabVst::ProcessReplacing(float** inputs, float** outputs, int frames)
     wave.hpIn = _mm_set_ss(LoadWord(ram.fHpfIn));
     wave.rLast = _mm_setzero_ps();
     wave.rBefore = _mm_setzero_ps();
-    if (KSFX::HasAvx2())
+    if (KSFX::HasAvx2() && s_bWideForm.load(std::memory_order_relaxed))
         runChunksAvx2(feed, wave, inputs[0], outputs[0], frames);
     else
         runChunksSse2(feed, wave, inputs[0], outputs[0], frames);
