@@ -205,16 +205,25 @@ struct SFeed
         L::Store(x + CKSFXCabVst::kNumFirHist + j, L::Mul(v, L::Set(inputGain)));
     }
 
-    // The response's limit and guard; each output is the word of the next sample.
-    template <class L>
+    // The response of G · kWidth neighbouring samples from j, then its limit and
+    // guard; each output is the word of the next sample. The G sums advance
+    // together, so each tap is set once for all of them and their chains overlap.
+    template <class L, int G>
     TUMBRA_CAB_INLINE void Filter(int j)
     {
         const float* const xj = x + CKSFXCabVst::kNumFirHist + j;
-        typename L::V acc = L::Mul(L::Set(taps[0]), L::Load(xj));
+        typename L::V acc[G];
+        for (int g = 0; g < G; ++g)
+            acc[g] = L::Mul(L::Set(taps[0]), L::Load(xj + g * L::kWidth));
 #pragma GCC unroll 20
         for (int k = 1; k < CKSFXCabVst::kNumFirTaps; ++k)
-            acc = L::Add(acc, L::Mul(L::Set(taps[k]), L::Load(xj - k)));
-        L::Store(chunk + 1 + j, L::Guard(L::Limit(acc)));
+        {
+            const typename L::V tap = L::Set(taps[k]);
+            for (int g = 0; g < G; ++g)
+                acc[g] = L::Add(acc[g], L::Mul(tap, L::Load(xj + g * L::kWidth - k)));
+        }
+        for (int g = 0; g < G; ++g)
+            L::Store(chunk + 1 + j + g * L::kWidth, L::Guard(L::Limit(acc[g])));
     }
 
     template <class L>
@@ -295,8 +304,11 @@ struct SFeed
             Scale<L>(scaled);
         for (; scaled < n; ++scaled)
             x[CKSFXCabVst::kNumFirHist + scaled] = KSFX::FlushInput(in[scaled]) * inputGain;
+        constexpr int kSums = 3;
+        for (; filtered + kSums * L::kWidth <= n; filtered += kSums * L::kWidth)
+            Filter<L, kSums>(filtered);
         for (; filtered + L::kWidth <= n; filtered += L::kWidth)
-            Filter<L>(filtered);
+            Filter<L, 1>(filtered);
         if (filtered < n)
         {
             KSFX::FirBlock(taps, CKSFXCabVst::kNumFirTaps, x + CKSFXCabVst::kNumFirHist + filtered, fir, n - filtered);
