@@ -172,18 +172,26 @@ struct SFeed
     float line[CKSFXCabVst::kDelayLength + kFirChunk + 1];
     float fir[kFirChunk]; // the response of the general form
 
+    // The high-pass's feed-forward part, b0 · z[j] + b1 · z[j − 1], and the
+    // last z of the chunk before (the high-pass's input history).
+    float hpB0, hpB1, lastZ;
+
     // Per chunk.
     float* in;
-    float* z;
+    float* z;  // z[−1] is lastZ
+    float* hp; // the high-pass's feed-forward part
+    int passed; // samples whose feed-forward part is done
     float* chunk;
     int n, scaled, filtered, reflected;
 
-    void Begin(float* chunkIn, int count, float* zOut)
+    void Begin(float* chunkIn, int count, float* zOut, float* hpOut)
     {
         in = chunkIn;
         n = count;
         z = zOut;
-        scaled = filtered = reflected = 0;
+        hp = hpOut;
+        z[-1] = lastZ;
+        scaled = filtered = reflected = passed = 0;
         if (!flat || count == 0)
             return;
         const int back = static_cast<int>(d1 > d2 ? d1 : d2);
@@ -234,6 +242,12 @@ struct SFeed
         L::Store(z + j, L::Limit(L::Add(L::Load(chunk + 1 + j), reflections)));
     }
 
+    template <class L>
+    TUMBRA_CAB_INLINE void Pass(int j)
+    {
+        L::Store(hp + j, L::Add(L::Mul(L::Set(hpB0), L::Load(z + j)), L::Mul(L::Set(hpB1), L::Load(z + j - 1))));
+    }
+
     // A group of the feed in kFeedGroup phases, one between each two steps of
     // the recursions, so that no phase holds up their steps for long: the
     // response's sums advance a few taps per phase, in tap order, each lane
@@ -254,6 +268,12 @@ struct SFeed
             if (scaled <= filtered)
                 for (int h = 0; h < kFeedGroup; h += L::kWidth)
                     Scale<L>(filtered + h);
+            if (passed + kFeedGroup <= reflected)
+            {
+                for (int h = 0; h < kFeedGroup; h += L::kWidth)
+                    Pass<L>(passed + h);
+                passed += kFeedGroup;
+            }
             if (reflected + kFeedGroup <= filtered)
             {
                 for (int h = 0; h < kFeedGroup; h += L::kWidth)
@@ -320,6 +340,7 @@ struct SFeed
         for (int j = reflected; j < n; ++j)
             z[j] = lane0(KSFX::Lanes::Limit(_mm_set_ss(chunk[1 + j] + (gain1 * chunk[j - static_cast<int>(d1)]
                                                                       + gain2 * chunk[j - static_cast<int>(d2)]))));
+        PassRest<L>();
         firOut = chunk[n];
         const float* const words = chunk;
         float* const ring = delay;
@@ -329,6 +350,16 @@ struct SFeed
             StoreWord(ring[(at + static_cast<std::uint32_t>(i)) & kMask], words[i]);
         w += static_cast<std::uint32_t>(n);
         EndChunk();
+    }
+
+    template <class L>
+    TUMBRA_CAB_INLINE void PassRest()
+    {
+        for (; passed + L::kWidth <= n; passed += L::kWidth)
+            Pass<L>(passed);
+        for (int j = passed; j < n; ++j)
+            hp[j] = hpB0 * z[j] + hpB1 * z[j - 1];
+        lastZ = z[n - 1];
     }
 
     // Any other addressing, one sample after another.
@@ -346,6 +377,9 @@ struct SFeed
             firOut = lane0(KSFX::Lanes::Guard(KSFX::Lanes::Limit(_mm_set_ss(fir[j]))));
             z[j] = lane0(KSFX::Lanes::Limit(_mm_set_ss(firOut + (gain1 * t1 + gain2 * t2))));
         }
+        for (int k = 0; k < n; ++k)
+            hp[k] = hpB0 * z[k] + hpB1 * z[k - 1];
+        lastZ = z[n - 1];
         EndChunk();
     }
 
@@ -376,12 +410,12 @@ struct SWavefront
     __m128 h0, h1;             // each band's copy of its input history
     __m128 y1, y2;             // the bands' outputs
     __m128 rLast, rBefore;     // all lanes' results of the last two steps
-    __m128 hpB0, hpB1, hpA1, hpY1, hpY2, hpIn;
+    __m128 hpA1, hpY1, hpY2;
 
     // Runs the chunk's n steps; between groups of steps, feed.Group() (the
     // next chunk's feed) fills the time the recursions wait.
     template <class L>
-    TUMBRA_CAB_INLINE void Run(const float* z, float* lastBand, int n, SFeed& feed)
+    TUMBRA_CAB_INLINE void Run(const float* hpIn, float* lastBand, int n, SFeed& feed)
     {
         SWavefront s = *this;
         const auto step = [&](auto checked, int j) __attribute__((always_inline)) {
@@ -389,10 +423,7 @@ struct SWavefront
             __m128 hp = _mm_setzero_ps();
             if (!kChecked || j < n)
             {
-                const __m128 zj = _mm_load_ss(z + j);
-                hp = L::LimitGuard(_mm_add_ss(_mm_add_ss(_mm_mul_ss(s.hpB0, zj), _mm_mul_ss(s.hpB1, s.hpIn)),
-                                              _mm_mul_ss(s.hpA1, s.hpY1)));
-                s.hpIn = zj;
+                hp = L::LimitGuard(_mm_add_ss(_mm_load_ss(hpIn + j), _mm_mul_ss(s.hpA1, s.hpY1)));
                 s.hpY2 = s.hpY1;
                 s.hpY1 = hp;
             }
@@ -440,17 +471,18 @@ struct SWavefront
 template <class L>
 TUMBRA_CAB_INLINE void runChunks(SFeed& feed, SWavefront& wave, float* in, float* out, int frames)
 {
-    float zs[2][kFirChunk];
+    float zs[2][1 + kFirChunk];
+    float hps[2][kFirChunk];
     float lastBand[kFirChunk];
     int n = frames < kFirChunk ? frames : kFirChunk;
-    feed.Begin(in, n, zs[0]);
+    feed.Begin(in, n, zs[0] + 1, hps[0]);
     feed.Finish<L>();
     for (int start = 0, c = 0; start < frames; start += kFirChunk, c ^= 1)
     {
         const int next = start + kFirChunk;
         const int nextN = frames - next < kFirChunk ? frames - next : kFirChunk;
-        feed.Begin(in + next, nextN > 0 ? nextN : 0, zs[c ^ 1]);
-        wave.Run<L>(zs[c], lastBand, n, feed);
+        feed.Begin(in + next, nextN > 0 ? nextN : 0, zs[c ^ 1] + 1, hps[c ^ 1]);
+        wave.Run<L>(hps[c], lastBand, n, feed);
         if (nextN > 0)
             feed.Finish<L>();
         int j = 0;
@@ -613,12 +645,12 @@ void CKSFXCabVst::ProcessReplacing(float** inputs, float** outputs, int frames)
     wave.h1 = lanes([&](int b) { return y[b][1]; });
     wave.y1 = lanes([&](int b) { return y[b + 1][0]; });
     wave.y2 = lanes([&](int b) { return y[b + 1][1]; });
-    wave.hpB0 = _mm_set_ss(hpfB0);
-    wave.hpB1 = _mm_set_ss(hpfB1);
+    feed.hpB0 = hpfB0;
+    feed.hpB1 = hpfB1;
     wave.hpA1 = _mm_set_ss(hpfA1);
     wave.hpY1 = _mm_set_ss(y[0][0]);
     wave.hpY2 = _mm_set_ss(y[0][1]);
-    wave.hpIn = _mm_set_ss(LoadWord(ram.fHpfIn));
+    feed.lastZ = LoadWord(ram.fHpfIn);
     wave.rLast = _mm_setzero_ps();
     wave.rBefore = _mm_setzero_ps();
     if (KSFX::HasAvx2() && s_bWideForm.load(std::memory_order_relaxed))
@@ -646,7 +678,7 @@ void CKSFXCabVst::ProcessReplacing(float** inputs, float** outputs, int frames)
         StoreWord(ram.afFilterHist[2 * s], y[s][0]);
         StoreWord(ram.afFilterHist[2 * s + 1], y[s][1]);
     }
-    StoreWord(ram.fHpfIn, lane0(wave.hpIn));
+    StoreWord(ram.fHpfIn, feed.lastZ);
     StoreWord(ram.fFirOut, feed.firOut);
     StoreWord(ram.iWritePos, static_cast<std::int32_t>(feed.w));
 }
