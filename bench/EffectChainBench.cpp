@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
-// The guitar chain as the audio callback runs it, with the fixed input path
-// around it (high-pass and tuner, emphasis, pickup, then the chain, then
-// de-emphasis), one second of 44.1 kHz guitar-like audio in 1024-frame blocks
-// per iteration: a typical program and the worst case with the costliest model
-// in every slot. Each run labels itself with its program.
+// The guitar chain as the audio callback runs it, with the fixed path around
+// it (the input mixer, high-pass and tuner, emphasis, pickup, then the chain,
+// de-emphasis and the final 5-channel mixer, whose other pairs are silent
+// here), one second of 44.1 kHz guitar-like audio in 1024-frame blocks per
+// iteration: a typical program and the worst case with the costliest model in
+// every slot. Each run labels itself with its program.
 namespace
 {
 constexpr int kBlock = 1024;
@@ -41,7 +42,7 @@ private:
 // The work planes of one pass, named as the audio callback names them.
 struct Planes
 {
-    enum { kInput, kGuitar, kMixerL, kMixerR, kChainL, kChainR, kNumPlanes };
+    enum { kInput, kGuitar, kMixerL, kMixerR, kChainL, kChainR, kSilence, kMixL, kMixR, kNumPlanes };
     std::vector<float> data[kNumPlanes];
 
     Planes()
@@ -74,14 +75,22 @@ enum Stage : int
     kGuitarChain = 0,
     kHighPassAndTuner = 1,
     kPickup = 2,
+    kInputMixer = 7,
+    kFinalMixer = 8,
     kEmphasis = 9,
     kDeEmphasis = 10
 };
 
 void runBlock(CTUEffectManager& manager, Planes& planes, CGuitarFeed& feed)
 {
-    const float* input = feed.next();
-    std::copy(input, input + kBlock, planes[Planes::kMixerL]);
+    const float* take = feed.next();
+    float* input = planes[Planes::kInput];
+    std::copy(take, take + kBlock, input);
+    float* silence = planes[Planes::kSilence];
+    // The input mixer takes the guitar on both channels and the (silent) audition riff.
+    float* mixerIn[] = { input, input, silence, silence, nullptr, nullptr };
+    float* mixerOut[] = { planes[Planes::kMixerL], planes[Planes::kMixerR], nullptr, nullptr };
+    manager.Process(kInputMixer, mixerIn, mixerOut, kBlock);
     float* mixerLeft[] = { planes[Planes::kMixerL] };
     float* guitar[] = { planes[Planes::kGuitar] };
     manager.Process(kHighPassAndTuner, mixerLeft, guitar, kBlock);
@@ -93,6 +102,11 @@ void runBlock(CTUEffectManager& manager, Planes& planes, CGuitarFeed& feed)
     float* chain[] = { planes[Planes::kChainL], planes[Planes::kChainR] };
     float* guitarOut[] = { planes[Planes::kMixerL], planes[Planes::kMixerR] };
     manager.Process(kDeEmphasis, chain, guitarOut, kBlock);
+    // Pairs: guitar, vocal echo, song, metronome, drum (all but the guitar silent).
+    float* finalIn[] = { planes[Planes::kMixerL], planes[Planes::kMixerR], silence, silence, silence,
+                         silence, silence, silence, silence, silence };
+    float* finalOut[] = { planes[Planes::kMixL], planes[Planes::kMixR], planes[Planes::kChainL], planes[Planes::kChainR] };
+    manager.Process(kFinalMixer, finalIn, finalOut, kBlock);
 }
 
 // Models per slot (-1: off), each with its descriptor defaults, taken over
@@ -158,19 +172,22 @@ void measure(benchmark::State& state, CTUEffectManager& manager, const std::vect
 const std::vector<int> kTypicalProgram = { -1, 10, -1, 2, 6, -1, 2, 5, 10 };
 
 // The costliest model of each slot, taken from the per-model table
-// (BM_EffectChainSlotModel: the fixed path with that one slot on, median of 3
-// runs of 5 seconds of the take, pinned to one core) and written down, so that
-// every run measures the same program. The table's top of each slot, ms of CPU
-// per second of audio:
-//   0 PROGRAM LEVEL 1.45 (its only model)      5 NOISE REDUCTION 1.44 (its only model)
-//   1 U-VIBE 5.70, BLK ORG PHASE 5.42          6 DUO PHASE 4.65, TALK MOD 3.80
-//   2 BLK ORG PHASE 5.67, U-VIBE 5.20          7 ANALOG DELAY 3.56, SWEEP DELAY 3.48
-//   3 UK 80S 16.5, UK 90S 16.3, US HIGAIN 16.1 8 HD-CHAMBER 5.38, HD-ROOM 5.30, HD-HALL 5.26
-//   4 CAB TWEED 1X12 2.33, CAB BLACK 2X10 2.21
-// Models within a few per cent of each other trade places from run to run;
-// the top of the run above is kept. Take the table again when a model's cost
-// changes much.
-const std::vector<int> kWorstCaseProgram = { 0, 5, 6, 6, 1, 0, 5, 2, 13 };
+// (BM_EffectChainSlotModel: the fixed path, with both mixers, and that one slot
+// on; the median over four runs of each model's median of 3, pinned to one
+// core) and written down, so that every run measures the same program. The
+// table's top of each slot, ms of CPU per second of audio:
+//   0 PROGRAM LEVEL 2.3 (its only model)      5 NOISE REDUCTION 2.5 (its only model)
+//   1 U-VIBE 7.3, BLK ORG PHASE 7.1           6 DUO PHASE 6.1, TALK MOD 5.5
+//   2 BLK ORG PHASE 6.9, U-VIBE 6.6           7 SWEEP DELAY 5.2, MOD DELAY 5.0, ANALOG DELAY 4.8
+//   3 the twelve amps with power-stage feedback, 20.5 to 18.0, then the others at 9 to 11
+//   4 the twelve cabinets, 3.1 to 2.9
+//   8 HD-CHAMBER 6.8, HD-HALL 6.8, HD-ROOM 6.6
+// The machine's load drifted during the runs, so models within a few per cent
+// of each other trade places from run to run. The amps with feedback share one
+// power stage and the cabinets one engine: within each group the spread is
+// the load's, so the models picked there stay (UK 80S, CAB TWEED 1X12). Take
+// the table again when a model's cost changes much.
+const std::vector<int> kWorstCaseProgram = { 0, 5, 6, 6, 1, 0, 5, 4, 13 };
 // The program the worst case was before the table was taken (PROGRAM LEVEL,
 // METAL DIST twice, UK 80S, CAB UK H30 4X12, NOISE REDUCTION, DUO PHASE, SWEEP
 // DELAY, SLAP), kept to show what the table changed.

@@ -3,6 +3,7 @@
 #include "dsp/framework/TableModule.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -96,6 +97,9 @@ public:
     const SCabRam& CabRam() const { return *m_pCabRam; }
     const float* DelayLine() const { return m_pfDelayLine; }
     const float* FirTaps() const { return m_afFirTaps; }
+    // Whether a processor with AVX2 runs the eight-lane form (the default) or
+    // the four-lane one, so that tests can hold both to the same bits.
+    static void AllowWideForm(bool allowed);
 
 protected:
     // Engine construction, then the model's: its id, init image, descriptors,
@@ -109,6 +113,7 @@ private:
     void DesignBand(int band, int time);
     static bool IsFrequencyRow(int index) { return index % 3 == 1 || index == kHpf; }
 
+    static std::atomic<bool> s_bWideForm;
     const SCabModel& m_model;
     SCabRam* m_pCabRam = nullptr;
     const SCabRam* m_pInitRam = nullptr;

@@ -6,7 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <numeric>
 #include <ostream>
 #include <string>
@@ -373,6 +377,84 @@ TEST(CabinetEngine, ClearEmptiesTheFiltersAndDelayLineButLetsTheResponseHistoryR
 
     ModuleCommands::Initialize(cab);
     EXPECT_EQ(run(cab, std::vector<float>(256, 0.0f)), std::vector<float>(256, 0.0f)) << "InitializeDspRam empties it";
+}
+
+// Probes whose lines the models do not reach: the longest delay the line holds
+// (1000 + 23), and a line addressed by a smaller mask.
+const SCabRam kLongestRam = CKSFXCabVst::MakeInitRam(1000, 23, 0.5f, -0.4f, 1.0f / 16.0f);
+const SCabRam kMaskedRam = [] {
+    SCabRam ram = CKSFXCabVst::MakeInitRam(300, 400, 0.3f, 0.3f, 1.0f / 16.0f);
+    ram.iDelayMask = 511;
+    return ram;
+}();
+const SCabModel kLineProbes[] = { { "LONGEST", vstFourCharId("PRBL"), &kLongestRam, kProbeParams.data(), kProbeTaps },
+                                  { "MASKED", vstFourCharId("PRBM"), &kMaskedRam, kProbeParams.data(), kProbeTaps } };
+
+class LineProbe : public CKSFXCabVst
+{
+public:
+    explicit LineProbe(const SCabModel& model) : CKSFXCabVst(nullptr, model) {}
+};
+
+// Guitar-like tones with overs, a stretch of values too small to keep, and silence.
+std::vector<float> takeWithEdges(std::size_t length)
+{
+    std::vector<float> x(length);
+    std::uint32_t seed = 7;
+    for (std::size_t i = 0; i < length; ++i)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        const float noise = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+        const float t = static_cast<float>(i) / 44100.0f;
+        const float tone = 0.4f * std::sin(2.0f * 3.14159265f * 110.0f * t) + 0.1f * noise;
+        const std::size_t part = i / 3000 % 4;
+        x[i] = part == 0 ? tone : (part == 1 ? 4.0f * tone : (part == 2 ? 1e-9f * noise : 0.0f));
+    }
+    return x;
+}
+
+// The output, the flushed input and the state words after the take in blocks of the given sizes, in turn.
+std::vector<std::uint32_t> runInBlocks(CKSFXCabVst& cab, const std::vector<int>& sizes)
+{
+    std::vector<float> x = takeWithEdges(20000);
+    std::vector<float> y(x.size());
+    for (std::size_t done = 0, n = 0; done < x.size(); ++n)
+    {
+        const std::size_t frames = std::min<std::size_t>(static_cast<std::size_t>(sizes[n % sizes.size()]), x.size() - done);
+        float* in[] = { x.data() + done };
+        float* out[] = { y.data() + done };
+        cab.processReplacing(in, out, static_cast<VstInt32>(frames));
+        done += frames;
+    }
+    std::vector<std::uint32_t> bits(2 * x.size() + sizeof(SCabRam) / 4 + CKSFXCabVst::kDelayLength);
+    std::memcpy(bits.data(), y.data(), sizeof(float) * y.size());
+    std::memcpy(bits.data() + y.size(), x.data(), sizeof(float) * x.size());
+    std::memcpy(bits.data() + 2 * x.size(), &cab.CabRam(), offsetof(SCabRam, pfDelay));
+    std::memcpy(bits.data() + 2 * x.size() + sizeof(SCabRam) / 4, cab.DelayLine(), sizeof(float) * CKSFXCabVst::kDelayLength);
+    return bits;
+}
+
+TEST(CabinetEngine, TheFourAndEightLaneFormsGiveTheSameBitsInBlocksOfAnySize)
+{
+    const std::vector<int> whole = { 1024 };
+    const std::vector<int> awkward = { 1, 255, 256, 257, 7, 64, 1000, 3, 513, 8, 9 };
+    const auto check = [&](const std::function<std::unique_ptr<CKSFXCabVst>()>& make, const std::string& name) {
+        CKSFXCabVst::AllowWideForm(true);
+        auto wide = make();
+        const std::vector<std::uint32_t> expected = runInBlocks(*wide, whole);
+        auto wideSplit = make();
+        EXPECT_EQ(runInBlocks(*wideSplit, awkward), expected) << name << ", eight lanes, awkward blocks";
+        CKSFXCabVst::AllowWideForm(false);
+        auto narrow = make();
+        EXPECT_EQ(runInBlocks(*narrow, whole), expected) << name << ", four lanes";
+        auto narrowSplit = make();
+        EXPECT_EQ(runInBlocks(*narrowSplit, awkward), expected) << name << ", four lanes, awkward blocks";
+        CKSFXCabVst::AllowWideForm(true);
+    };
+    for (int kind = 0; kind < kNumCabModels; ++kind)
+        check([kind] { return CreateCabVst(kind, nullptr); }, "kind " + std::to_string(kind));
+    for (const SCabModel& probe : kLineProbes)
+        check([&probe] { return std::make_unique<LineProbe>(probe); }, probe.pszName);
 }
 
 } // namespace
