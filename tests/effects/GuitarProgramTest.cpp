@@ -6,7 +6,7 @@ TEST(GuitarProgram, NewProgramIsTheDefaultProgram)
 {
     const CTUGuitarProgram program;
 
-    const int models[] = { 0, 10, 7, 2, 6, 0, 5, 0, 2 };
+    const int models[] = { 0, 10, 2, 2, 6, 0, 5, 0, 2 };
     ASSERT_EQ(program.m_aModules.size(), 9u);
     for (int slot = 0; slot < 9; ++slot)
     {
