@@ -225,7 +225,7 @@ TEST_F(RealPlayerTimeline, ThePlayheadFollowsRealPlaybackAndTheWindowPagesAlongU
     EXPECT_TRUE(timeline().isFollowingPlayback());
 
     // Past the window's end the window pages to the playhead.
-    ASSERT_TRUE(waitFor([&] { return gui->getThumbnailStartTime() >= 2.0; }, 4000));
+    ASSERT_TRUE(waitFor([&] { return gui->getThumbnailStartTime() >= 2.0; }));
     EXPECT_NEAR(gui->getThumbnailStartTime(), player->GetCurPositionAsSecond(), 0.3);
     EXPECT_DOUBLE_EQ(gui->getThumbnailDisplayedTime(), 2.0);
 
@@ -236,8 +236,8 @@ TEST_F(RealPlayerTimeline, ThePlayheadFollowsRealPlaybackAndTheWindowPagesAlongU
     EXPECT_DOUBLE_EQ(gui->getThumbnailStartTime(), 20.0);
     // ...until playback passes 95 % of it: then it follows again.
     player->SetCurPositionBySecond(21.92);
-    ASSERT_TRUE(waitFor([&] { return timeline().isFollowingPlayback(); }, 2000));
-    ASSERT_TRUE(waitFor([&] { return gui->getThumbnailStartTime() >= 22.0; }, 3000));
+    ASSERT_TRUE(waitFor([&] { return timeline().isFollowingPlayback(); }));
+    ASSERT_TRUE(waitFor([&] { return gui->getThumbnailStartTime() >= 22.0; }));
 }
 
 TEST_F(RealPlayerTimeline, AClickOnTheTimelineOutsideThePlayheadSeeksTheRealPlayer)
@@ -252,7 +252,7 @@ TEST_F(RealPlayerTimeline, AClickOnTheTimelineOutsideThePlayheadSeeksTheRealPlay
 
     // Playing on from there.
     player->Play();
-    ASSERT_TRUE(waitFor([&] { return player->GetCurPositionAsSecond() > 15.3; }, 3000));
+    ASSERT_TRUE(waitFor([&] { return player->GetCurPositionAsSecond() > 15.3; }));
     EXPECT_LT(player->GetCurPositionAsSecond(), 17.0);
 }
 
@@ -266,8 +266,8 @@ TEST_F(RealPlayerTimeline, AClickOnPlayInTheFooterPlaysTheRealPlayerAndAdvancesT
     EXPECT_EQ(play.GetState(), 0);
     const auto centre = footer.getLocalPoint(&play, play.getLocalBounds().getCentre());
     Script(footer).at(centre.x, centre.y).down().up().run();
-    ASSERT_TRUE(waitFor([&] { return player->GetPlayingStatus() == Tumbra::PlayerAreaPlayer::kPlaying; }, 3000));
-    ASSERT_TRUE(waitFor([&] { return player->GetCurPositionAsSecond() > 0.5; }, 3000));
+    ASSERT_TRUE(waitFor([&] { return player->GetPlayingStatus() == Tumbra::PlayerAreaPlayer::kPlaying; }));
+    ASSERT_TRUE(waitFor([&] { return player->GetCurPositionAsSecond() > 0.5; }));
     pump(100);
     EXPECT_NE(readout.getText(), "00:00.000");
     EXPECT_TRUE(readout.getText().startsWith("00:0")) << readout.getText();
@@ -275,7 +275,7 @@ TEST_F(RealPlayerTimeline, AClickOnPlayInTheFooterPlaysTheRealPlayerAndAdvancesT
 
     // A second click pauses where it is.
     Script(footer).at(centre.x, centre.y).down().up().run();
-    ASSERT_TRUE(waitFor([&] { return player->GetPlayingStatus() != Tumbra::PlayerAreaPlayer::kPlaying; }, 3000));
+    ASSERT_TRUE(waitFor([&] { return player->GetPlayingStatus() != Tumbra::PlayerAreaPlayer::kPlaying; }));
     pump(100);
     EXPECT_EQ(play.GetState(), 0);
     EXPECT_GT(player->GetCurPositionAsSecond(), 0.5);
@@ -375,7 +375,7 @@ TEST_F(RealPlayerTimeline, TwoFilesDraggedInWarnOnceAndAreImportedTheLastStaying
     ASSERT_NE(ok, nullptr);
     const auto centre = ok->getLocalBounds().getCentre();
     Script(*ok).at(centre.x, centre.y).down().up().run();
-    EXPECT_TRUE(waitFor([&] { return timeline().getWarning() == nullptr; }, 2000)) << "its button closes it";
+    EXPECT_TRUE(waitFor([&] { return timeline().getWarning() == nullptr; })) << "its button closes it";
     EXPECT_NE(libraryItemFor(first), nullptr);
     EXPECT_NE(libraryItemFor(second), nullptr);
 }
