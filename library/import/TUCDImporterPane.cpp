@@ -592,10 +592,11 @@ void CTUCDImporterPane::buildTableIfNeeded()
     if (isThreadRunning())
         return;
     m_pTable->setEnabled(m_iState == kCDReady);
-    if (m_pReader == nullptr)
-        m_pTitleLabel->setText(localized("ImportCD_CDTitle") + (m_iState == kImportFinished ? m_sDiscName : "-"),
-                               false);
-    else if (!m_bTableBuilt)
+    // A finished import keeps the title its disc was listed under (a known
+    // disc's own title) until the pane closes.
+    if (m_pReader == nullptr && m_iState != kImportFinished)
+        m_pTitleLabel->setText(localized("ImportCD_CDTitle") + "-", false);
+    else if (m_pReader != nullptr && !m_bTableBuilt)
     {
         m_pReader->m_iCDIndex = -1;
         bool opened = false;

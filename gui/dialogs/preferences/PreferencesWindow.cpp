@@ -130,6 +130,17 @@ void PreferencesWindow::closeButtonPressed()
     hide();
 }
 
+void PreferencesWindow::resized()
+{
+    juce::DialogWindow::resized();
+    // The toolkit asks a growing window to repaint before its native window
+    // has the new size, and that request is cut to the old one: the strip a
+    // taller page adds (its lowest rows) would wait for the display's
+    // exposure, a paint later than the rest. Asked again now, the whole page
+    // is drawn in one paint.
+    repaint();
+}
+
 bool PreferencesWindow::keyPressed(const juce::KeyPress& key)
 {
     if (CTUKeyEventHandler::isCloseKey(key))

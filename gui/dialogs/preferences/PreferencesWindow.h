@@ -37,6 +37,7 @@ public:
     PreferencesView* getView() const;
 
     void closeButtonPressed() override;
+    void resized() override;
     bool keyPressed(const juce::KeyPress& key) override;
 
     juce::ApplicationCommandTarget* getNextCommandTarget() override;

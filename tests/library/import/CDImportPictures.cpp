@@ -3,22 +3,28 @@
 // a track ticked ("cdimport-listed"), a track being ripped
 // ("cdimport-ripping") and the finished import ("cdimport-done"). Not a test.
 #include "app/core/Preferences.h"
+#include "app/core/TUUtilities.h"
 #include "app/core/TimeConverter.h"
 #include "app/shell/services/GuiManager.h"
 #include "app/shell/services/StoredSettings.h"
 #include "foundation/GRVResource.h"
+#include "gui/dialogs/DialogManager.h"
 #include "gui/toolkit/FontManager.h"
 #include "gui/toolkit/TULookAndFeel.h"
 #include "library/TULibraryManager.h"
 #include "library/import/TUCDImporterPane.h"
 #include "platform/Bundle.h"
 #include "platform/FontAliases.h"
+#include "tests/library/import/RecorderStandIn.h"
 #include "tests/media/CdImages.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <iostream>
+#include <mutex>
 #include <thread>
 
 namespace
@@ -30,19 +36,57 @@ bool write(const juce::Image& image, const juce::File& file)
     return out.openedOk() && juce::PNGImageFormat().writeImageToStream(image, out);
 }
 
-// Takes the frames slowly, so that the picture catches a track half ripped.
-class SlowRecorder : public CTURipRecorder
+// Writes the track as the tests' recorder does, so that the import finds a
+// whole file; for the ripping picture it takes the frames slowly, so that the
+// picture catches a track half ripped.
+class PictureRecorder : public tumbra::test::RecorderStandIn
 {
 public:
-    void Start() override {}
-    int Push(const float* const*, int frames) override
+    PictureRecorder(const juce::String& path, bool slow) : RecorderStandIn(path, {}), m_bSlow(slow) {}
+    int Push(const float* const* planes, int frames) override
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(4));
-        return frames;
+        if (m_bSlow)
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        return RecorderStandIn::Push(planes, frames);
     }
-    int GetFreeRoom() const override { return 65536; }
-    bool IsWriting() const override { return true; }
-    void Stop() override {}
+
+private:
+    const bool m_bSlow;
+};
+
+// Ends the program with a message if it has not finished within the limit:
+// whatever it waits on (a box, a drive, a thread), a picture never hangs.
+class Watchdog
+{
+public:
+    explicit Watchdog(const juce::String& view)
+        : m_thread([this, view] {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              if (!m_done.wait_for(lock, std::chrono::seconds(kLimitSeconds), [this] { return m_bFinished; }))
+              {
+                  std::cerr << "cd_import_pictures: " << view << ": not drawn within " << kLimitSeconds
+                            << " s\n";
+                  std::_Exit(1);
+              }
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_bFinished = true;
+        }
+        m_done.notify_one();
+        m_thread.join();
+    }
+
+private:
+    static constexpr int kLimitSeconds = 200;
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_bFinished = false;
+    std::thread m_thread;
 };
 
 // The first known disc, its tracks a few seconds off the table's lengths.
@@ -69,6 +113,21 @@ void settle(int ms)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil(ms);
 }
+
+// Runs the message loop until the condition holds or the seconds have passed;
+// whether it holds.
+template <typename Condition>
+bool settleUntil(Condition condition, int seconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(seconds) * 1000;
+    while (!condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+        settle(50);
+    }
+    return true;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -79,10 +138,17 @@ int main(int argc, char** argv)
         return 2;
     }
     const juce::String view(argv[1]);
+    if (view != "cdimport-nodisc" && view != "cdimport-listed" && view != "cdimport-ripping" && view != "cdimport-done")
+    {
+        std::cerr << "cd_import_pictures: unknown view " << view << "\n";
+        return 2;
+    }
+    const Watchdog watchdog(view);
     const juce::File folder = juce::File::getCurrentWorkingDirectory().getChildFile(argv[2]);
     folder.createDirectory();
     const auto discs = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("discs");
-    if (view != "cdimport-nodisc")
+    const bool withDisc = view != "cdimport-nodisc";
+    if (withDisc)
         setenv("TUMBRA_CD_IMAGES", writeKnownDisc(discs).c_str(), 1);
 
     juce::ScopedJuceInitialiser_GUI gui;
@@ -91,10 +157,27 @@ int main(int argc, char** argv)
     Preferences::CreateInstance()->Load();
     GuiManager::CreateInstance();
     CTULibraryManager::CreateInstance()->Load();
-    CTUCDImporterPane::SetRecorderFactory([](const juce::String&, const juce::String&, double, int, int) {
-        return std::unique_ptr<CTURipRecorder>(std::make_unique<SlowRecorder>());
+    const bool slow = view == "cdimport-ripping";
+    CTUCDImporterPane::SetRecorderFactory([slow](const juce::String&, const juce::String& path, double, int, int) {
+        return std::unique_ptr<CTURipRecorder>(std::make_unique<PictureRecorder>(path, slow));
     });
     bool ok = true;
+    const auto fail = [&ok, &view](const juce::String& why) {
+        std::cerr << "cd_import_pictures: " << view << ": " << why << "\n";
+        ok = false;
+    };
+    // No box waits for a click here: the finished import's box is the one
+    // the last picture waits for, any other is a fault the picture shows.
+    const auto completedTitle = CTUUtilities::TranslateLinefeed(
+        CGRVResource::sm_pInstance->GetLocalizedString("AlertDialogWindow_ImportingCDCompleted_Title"));
+    bool completed = false;
+    Tumbra::DialogManager::setAnswerer([&](Tumbra::AlertBox& box) {
+        if (box.getMessage() == completedTitle)
+            completed = true;
+        else
+            fail("unexpected box \"" + box.getName() + "\": " + box.getMessage());
+        return 0;
+    });
     {
         CTULookAndFeel look;
         if (FontManager::get().getMode() == FontManager::kModeJapanese)
@@ -104,12 +187,15 @@ int main(int argc, char** argv)
             CTUCDImporterPane pane;
             pane.guiIdle200();
             pane.OnTUGuiRefresh(CTUCDImporterPane::kRefreshAll);
-            if (view != "cdimport-nodisc")
+            const int expected = withDisc ? CTUCDImporterPane::kCDReady : CTUCDImporterPane::kNoCD;
+            if (pane.getState() != expected)
+                fail(withDisc ? "the disc image was not taken as a disc" : "a disc was found where none is listed");
+            if (withDisc && ok)
             {
                 pane.setTicked(2, true);
                 pane.getTable().updateContent();
             }
-            if (view == "cdimport-ripping" || view == "cdimport-done")
+            if (ok && (view == "cdimport-ripping" || view == "cdimport-done"))
             {
                 pane.beginRipping();
                 pane.OnTUGuiRefresh(CTUCDImporterPane::kRefreshAll);
@@ -117,26 +203,35 @@ int main(int argc, char** argv)
                 if (view == "cdimport-ripping")
                 {
                     // Far enough into the track for its bar to show.
-                    for (int i = 0; i < 100 && pane.getPercent() < 30; ++i)
-                        settle(50);
+                    if (!settleUntil([&pane] { return pane.getPercent() >= 30; }, 60))
+                        fail("the track's rip did not reach 30 %");
                     pane.OnTUGuiRefresh(CTUCDImporterPane::kRefreshProgress);
                 }
                 else
                 {
-                    while (pane.isThreadRunning())
-                        settle(50);
-                    for (int tick = 0; tick < CTUCDImporterPane::kImportCountdownTicks; ++tick)
+                    if (!settleUntil([&pane] { return !pane.isThreadRunning(); }, 120))
+                        fail("the track's rip did not end");
+                    for (int tick = 0; ok && tick < CTUCDImporterPane::kImportCountdownTicks; ++tick)
                         pane.guiIdle200();
+                    // The refresh the manager's tick would serve tells that
+                    // the import finished.
+                    pane.CheckUpdates();
+                    if (ok && !completed)
+                        fail("the finished import was never reported");
+                    if (pane.getState() != CTUCDImporterPane::kImportFinished)
+                        fail("the import did not finish");
                     pane.OnTUGuiRefresh(CTUCDImporterPane::kRefreshAll);
                 }
             }
             settle(300);
-            ok = write(pane.createComponentSnapshot(pane.getLocalBounds()), folder.getChildFile(view + ".png"));
+            if (!write(pane.createComponentSnapshot(pane.getLocalBounds()), folder.getChildFile(view + ".png")))
+                fail("the picture could not be written");
             pane.signalThreadShouldExit();
             pane.stopThread(-1);
         }
         juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
     }
+    Tumbra::DialogManager::setAnswerer({});
     CTUCDImporterPane::SetRecorderFactory({});
     CTULibraryManager::DestroyInstance();
     GuiManager::DestroyInstance();

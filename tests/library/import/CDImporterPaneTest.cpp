@@ -4,6 +4,7 @@
 #include "tests/media/RecordingSupport.h"
 
 #include <cstring>
+#include <functional>
 
 #include <unistd.h>
 
@@ -232,28 +233,50 @@ TEST_F(CDRippingTest, WithoutAFactoryTheApplicationsRecordersRip)
 
 TEST_F(CDRippingTest, TheFinishedImportClosesWithItsBox)
 {
-    auto& pane = readyPane(0);
-    pane.setTicked(0, true);
-    // On the ripping thread behind the real progress window.
-    pane.ButtonClickedImport();
-    EXPECT_EQ(pane.getState(), Pane::kRipping);
-    EXPECT_EQ(pane.getImportCountdown(), Pane::kImportCountdownTicks);
-    EXPECT_EQ(finished.joinIntoString("|"), "Track 1.wav 99960 stopped");
-    for (int tick = 0; tick < Pane::kImportCountdownTicks; ++tick)
-        pane.guiIdle200();
-    EXPECT_EQ(pane.getState(), Pane::kImportFinished);
-    EXPECT_EQ(m_player.songs.size(), 1);
-    // Until the pane closes it tells of the import: the disc, the tracks
-    // that came in and the words of the box.
-    const auto title = pane.getTitleText();
-    pane.OnTUGuiRefresh(Pane::kRefreshAll);
-    EXPECT_EQ(pane.getTitleText(), title);
-    EXPECT_NE(title, localized("ImportCD_CDTitle") + "-");
-    EXPECT_TRUE(pane.isTicked(0));
-    EXPECT_EQ(pane.getStatusText(), localized("AlertDialogWindow_ImportingCDCompleted_Title"));
-    pane.OnTUGuiRefresh(Pane::kRefreshFinished);
-    ASSERT_EQ(alerts.size(), 1);
-    EXPECT_TRUE(alerts[0].endsWith(localized("AlertDialogWindow_ImportingCDCompleted_Title")));
+    struct Case
+    {
+        const char* what;
+        std::function<juce::String()> disc;
+        int row;
+    };
+    const Case cases[] = {
+        { "an unknown disc", [this] { return m_images.write("short", { 170, 170, 170, 170, 170 }); }, 0 },
+        // Its shortest track.
+        { "a known disc",
+          [this] { return m_images.write("known", knownDiscSectors(Pane::sm_amKaraokeTrackInfoDisc2, 14, 0.0)); }, 6 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        alerts.clear();
+        finished.clear();
+        auto& pane = paneWithDisc(c.disc());
+        ASSERT_EQ(pane.getState(), Pane::kCDReady);
+        const auto listedTitle = pane.getTitleText();
+        pane.setTicked(c.row, true);
+        // On the ripping thread behind the real progress window.
+        pane.ButtonClickedImport();
+        EXPECT_EQ(pane.getState(), Pane::kRipping);
+        EXPECT_EQ(pane.getImportCountdown(), Pane::kImportCountdownTicks);
+        ASSERT_EQ(finished.size(), 1);
+        EXPECT_TRUE(finished[0].startsWith("Track " + juce::String(c.row + 1) + ".wav "));
+        EXPECT_TRUE(finished[0].endsWith(" stopped"));
+        for (int tick = 0; tick < Pane::kImportCountdownTicks; ++tick)
+            pane.guiIdle200();
+        EXPECT_EQ(pane.getState(), Pane::kImportFinished);
+        EXPECT_EQ(m_player.songs.size(), 1);
+        m_player.songs.clear();
+        // Until the pane closes it tells of the import: the disc under the
+        // title it was listed with, the tracks that came in and the words of
+        // the box.
+        pane.OnTUGuiRefresh(Pane::kRefreshAll);
+        EXPECT_EQ(pane.getTitleText(), listedTitle);
+        EXPECT_TRUE(pane.isTicked(c.row));
+        EXPECT_EQ(pane.getStatusText(), localized("AlertDialogWindow_ImportingCDCompleted_Title"));
+        pane.OnTUGuiRefresh(Pane::kRefreshFinished);
+        ASSERT_EQ(alerts.size(), 1);
+        EXPECT_TRUE(alerts[0].endsWith(localized("AlertDialogWindow_ImportingCDCompleted_Title")));
+    }
 }
 // A track whose read failed mid-way was ended as if it were whole and
 // imported short, and a full disk gave a track file of no data, both without

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 using preferencestest::FakeDeviceSpec;
@@ -138,6 +140,63 @@ TEST_F(PreferencesHardwareTest, AGrowingSelectorMakesThePageAndTheWindowTaller)
     EXPECT_GT(window.getContentComponent()->getHeight(), before);
     EXPECT_EQ(page.getMicLevelKnob().getBounds(), juce::Rectangle<int>(330, h + 35, 40, 40));
     EXPECT_EQ(page.getMicOnOffToggle().getBounds(), juce::Rectangle<int>(170, h + 45, 150, 24));
+}
+
+// Counts its paints; drawn over the place it watches, it draws nothing.
+class PaintProbe : public juce::Component
+{
+public:
+    PaintProbe() { setInterceptsMouseClicks(false, false); }
+    void paint(juce::Graphics&) override
+    {
+        if (paints++ == 0 && onFirstPaint)
+            onFirstPaint();
+    }
+    int paints = 0;
+    std::function<void()> onFirstPaint;
+};
+
+// The page is taller than the one before it, so the window grows as it
+// shows it. The toolkit's own repaint of the window was clipped to the
+// window's old size, and the rows below it (the microphone's) waited for the
+// display's exposure to be drawn, one paint after the rest of the page.
+TEST_F(PreferencesHardwareTest, TheWholePageIsDrawnInTheFirstPaintAfterItIsShown)
+{
+    ASSERT_TRUE(ready);
+    PreferencesWindow window([this](int tab) -> std::unique_ptr<juce::Component> {
+        if (tab == PreferencesView::kHardwareTab)
+            return makeHardwarePage(true, &devices, effects);
+        auto page = std::make_unique<PaintProbe>();
+        page->setSize(10, 200);
+        return page;
+    });
+    auto& view = *window.getView();
+    view.setTab(0);
+    window.setVisible(true);
+    ASSERT_TRUE(tumbra::test::isOnScreen(window));
+    auto& general = *dynamic_cast<PaintProbe*>(view.getPage(0));
+    ASSERT_TRUE(tumbra::test::pumpUntil([&general] { return general.paints > 0; }));
+
+    auto& page = *dynamic_cast<PreferencesHardware*>(view.getPage(PreferencesView::kHardwareTab));
+    // The lowest row, and the first under the tabs; the lowest is painted
+    // first in a pass that draws both.
+    PaintProbe lowest, first;
+    lowest.setBounds(page.getMicOnOffToggle().getBounds());
+    first.setBounds(0, 0, page.getWidth(), 10);
+    page.addAndMakeVisible(lowest);
+    page.addAndMakeVisible(first);
+    int lowestPaintsBeforeFirst = -1;
+    first.onFirstPaint = [&] { lowestPaintsBeforeFirst = lowest.paints; };
+    const int before = window.getHeight();
+
+    view.setTab(PreferencesView::kHardwareTab);
+    ASSERT_GT(window.getHeight(), before);
+    ASSERT_GE(window.getLocalArea(&lowest, lowest.getLocalBounds()).getY(), before) << "the row lies in the new strip";
+    // The paint the toolkit's next tick makes, made now: before the
+    // display's exposure of the new strip can be read and added to it.
+    window.getPeer()->performAnyPendingRepaintsNow();
+    ASSERT_TRUE(tumbra::test::pumpUntil([&first] { return first.paints > 0; }));
+    EXPECT_EQ(lowestPaintsBeforeFirst, 1);
 }
 
 TEST_F(PreferencesHardwareTest, TheDriverPathChoosesTheHardwarePage)
