@@ -32,13 +32,13 @@ CTULibData::ItemCreator s_qxrProgramCreator = nullptr;
 
 juce::String attributeOf(const CTULibData* node, const juce::Identifier& name)
 {
-    const auto* xml = node->GetXml();
+    const auto* xml = node->ReadXml();
     return xml != nullptr ? xml->getStringAttribute(name) : juce::String();
 }
 
 double numberOf(const CTULibData* node, const juce::String& name)
 {
-    const auto* xml = node->GetXml();
+    const auto* xml = node->ReadXml();
     // Our reader: the framework's overflows on long digit runs. What is no
     // finite number sorts as 0, which keeps the comparators a strict order.
     return xml != nullptr ? CGRVNumberText::ReadReal(xml->getStringAttribute(name)).value_or(0.0) : 0.0;
@@ -131,6 +131,7 @@ void CTULibData::setID(const juce::Uuid& id)
     m_id = id;
     if (m_pXml != nullptr)
         m_pXml->setAttribute(kAttrID, Tumbra::IdentifierToText(id));
+    MarkEdited();
 }
 
 void CTULibData::setOriginalID(const juce::Uuid& id)
@@ -138,6 +139,7 @@ void CTULibData::setOriginalID(const juce::Uuid& id)
     m_originalID = id;
     if (m_pXml != nullptr)
         m_pXml->setAttribute(kAttrOriginalID, Tumbra::IdentifierToText(id));
+    MarkEdited();
 }
 
 CTULibData* CTULibData::GetOriginal(bool orSelf)
@@ -149,7 +151,36 @@ CTULibData* CTULibData::GetOriginal(bool orSelf)
 
 juce::XmlElement* CTULibData::GetXml() const
 {
+    MarkEdited();
     return m_pOriginal != nullptr ? m_pOriginal->m_pXml.get() : m_pXml.get();
+}
+
+const juce::XmlElement* CTULibData::ReadXml() const
+{
+    return m_pOriginal != nullptr ? m_pOriginal->m_pXml.get() : m_pXml.get();
+}
+
+void CTULibData::MarkEdited() const
+{
+    ++(m_pOriginal != nullptr ? m_pOriginal : this)->m_uEdits;
+}
+
+const std::string& CTULibData::GetDerivedText(TextMaker make) const
+{
+    if (m_pOriginal != nullptr)
+        return m_pOriginal->GetDerivedText(make);
+    // The count is read before the element: an edit meanwhile leaves the
+    // text stale for the next reader rather than taken for current.
+    const auto edits = m_uEdits.load();
+    if (m_textMaker != make || m_uTextEdits != edits)
+    {
+        m_sDerivedText.clear();
+        if (m_pXml != nullptr)
+            make(*m_pXml, m_sDerivedText);
+        m_textMaker = make;
+        m_uTextEdits = edits;
+    }
+    return m_sDerivedText;
 }
 
 bool CTULibData::ReplaceXml(const juce::XmlElement& element)
@@ -161,6 +192,7 @@ bool CTULibData::ReplaceXml(const juce::XmlElement& element)
     copy->setAttribute(kAttrID, Tumbra::IdentifierToText(m_id));
     copy->setAttribute(kAttrOriginalID, Tumbra::IdentifierToText(m_originalID));
     m_pXml = std::move(copy);
+    MarkEdited();
     // The new element may be or stop being made for auto-change.
     ForgetParentsCounts();
     return true;
@@ -194,6 +226,7 @@ void CTULibData::SetName(const juce::String& name)
 {
     if (auto* xml = GetXml())
         xml->setAttribute(kAttrName, CGRVXmlFile::CarriableText(name));
+    MarkEdited();
 }
 
 CTULibData* CTULibData::GetChild(int index) const
@@ -386,7 +419,7 @@ CTUItemData* CTULibData::CreateAlias(CTULibData* node, const juce::Uuid& id)
 
 CTULibData* CTULibData::CreateCopy(CTULibData* node, const juce::Uuid& id)
 {
-    const auto* source = node != nullptr ? node->GetXml() : nullptr;
+    const auto* source = node != nullptr ? node->ReadXml() : nullptr;
     if (source == nullptr)
         return nullptr;
     juce::XmlElement copy(*source);
@@ -418,7 +451,7 @@ juce::String CTUItemData::GetType() const
 
 bool CTUItemData::IsAutoChange() const
 {
-    const auto* xml = GetXml();
+    const auto* xml = ReadXml();
     return xml != nullptr && xml->getBoolAttribute(kAttrAutoChange, false);
 }
 

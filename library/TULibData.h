@@ -3,6 +3,8 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 class CTUItemData;
@@ -45,8 +47,23 @@ public:
     bool IsOriginal() const noexcept { return m_pOriginal == nullptr; }
     // An alias's original; for an original itself when orSelf, else null.
     CTULibData* GetOriginal(bool orSelf);
-    // The own element, or the original's for an alias.
+    // The own element, or the original's for an alias, handed out for
+    // editing: the text derived from it (below) is made afresh when next
+    // asked for.
     juce::XmlElement* GetXml() const;
+    // The same element, only to read: the derived text stays.
+    const juce::XmlElement* ReadXml() const;
+    // Tells that the element was edited, through a pointer GetXml gave out
+    // earlier; the library's edits end with it.
+    void MarkEdited() const;
+    // A text derived from the element by the function (the local search's
+    // folded searched attributes), kept on the original, so that a pass over
+    // many items reads one short text each instead of each element's
+    // attribute list. Made again whenever the element may have changed since
+    // (handed out by GetXml, replaced, marked edited). Read under the
+    // library lock, by one reader at a time.
+    using TextMaker = void (*)(const juce::XmlElement& element, std::string& text);
+    const std::string& GetDerivedText(TextMaker make) const;
     // An original takes a deep copy of the element, stamped with its own
     // "ID" and "OriginalID"; an alias refuses (false).
     bool ReplaceXml(const juce::XmlElement& element);
@@ -144,6 +161,13 @@ private:
     std::vector<CTULibData*> m_apAliases;
     // Atomic because players give their items back from their own threads.
     std::atomic<int> m_iRefCount { 1 };
+    // The times the element was handed out for editing, replaced or marked
+    // edited; atomic because GetXml is called on any thread.
+    mutable std::atomic<std::uint32_t> m_uEdits { 0 };
+    // The derived text, with the maker and the count of edits it was made at.
+    mutable std::uint32_t m_uTextEdits = 0;
+    mutable TextMaker m_textMaker = nullptr; // null until made
+    mutable std::string m_sDerivedText;
 };
 
 // An item: a song, a guitar program or a QXR program; also every alias.

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <string>
 
 // ---------------------------------------------------------------------------
 // CSearchIdList
@@ -47,13 +49,13 @@ CTUSearchSource::CTUSearchSource(const CTULibData& list, juce::CriticalSection& 
     : m_treeLock(treeLock)
 {
     const juce::ScopedLock lock(m_treeLock);
-    if (const auto* xml = list.GetXml())
+    if (const auto* xml = list.ReadXml())
         m_sPlace = xml->getStringAttribute("Place");
     m_apEntries.reserve(static_cast<std::size_t>(list.GetNumChildren()));
     for (int i = 0; i < list.GetNumChildren(); ++i)
     {
         auto* child = list.GetChild(i);
-        if (dynamic_cast<CTUItemData*>(child) == nullptr || child->GetXml() == nullptr)
+        if (dynamic_cast<CTUItemData*>(child) == nullptr || child->ReadXml() == nullptr)
             continue;
         child->Retain();
         m_apEntries.push_back(child);
@@ -75,15 +77,18 @@ juce::XmlElement* CTUSearchSource::CopyEntry(const CTULibData& entry) const
 }
 
 void CTUSearchSource::CopyMatches(std::size_t from, std::size_t to,
-                                  const std::function<bool(const juce::XmlElement&)>& matches,
-                                  std::vector<juce::XmlElement*>& out) const
+                                  const std::function<bool(const std::string&)>& matches,
+                                  juce::XmlElement& result) const
 {
     const juce::ScopedLock lock(m_treeLock);
-    for (std::size_t i = from; i < to && i < m_apEntries.size(); ++i)
+    // From the last entry back, each prepended: the list's order, and no
+    // array of copies to grow (whose large blocks make the allocator sort
+    // every small block freed since).
+    for (std::size_t i = std::min(to, m_apEntries.size()); i-- > from;)
     {
-        const auto* xml = m_apEntries[i]->GetXml();
-        if (xml != nullptr && matches(*xml))
-            out.push_back(CopyEntry(*m_apEntries[i]));
+        const auto& entry = *m_apEntries[i];
+        if (entry.ReadXml() != nullptr && matches(entry.GetDerivedText(CTUSearchXmlTree::MakeSearchText)))
+            result.prependChildElement(CopyEntry(entry));
     }
 }
 
@@ -168,59 +173,61 @@ juce::juce_wchar fold(juce::juce_wchar c)
     return juce::CharacterFunctions::toLowerCase(c);
 }
 
-// Whether the folded word occurs in the text, ignoring case; walks the
-// text's own characters, so a search over many items allocates nothing.
-bool containsFoldedWide(const juce::String& text, const std::vector<juce::juce_wchar>& word)
+// The folded characters of the text in UTF-8, whose bytes of one character
+// never match inside another's: a folded word's bytes occur in a folded
+// text exactly where its characters do. The framework's reader gives at
+// most 21 bits a character, which four bytes hold.
+void appendFolded(const juce::String& text, std::string& out)
 {
-    for (auto start = text.getCharPointer(); !start.isEmpty(); ++start)
+    for (auto c = text.getCharPointer(); !c.isEmpty(); ++c)
     {
-        auto t = start;
-        std::size_t i = 0;
-        while (i < word.size() && !t.isEmpty() && fold(*t) == word[i])
+        const auto code = static_cast<std::uint32_t>(fold(*c)) & 0x1fffff;
+        if (code < 0x80)
+            out.push_back(static_cast<char>(code));
+        else if (code < 0x800)
         {
-            ++t;
-            ++i;
+            out.push_back(static_cast<char>(0xc0 | (code >> 6)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3f)));
         }
-        if (i == word.size())
-            return true;
+        else if (code < 0x10000)
+        {
+            out.push_back(static_cast<char>(0xe0 | (code >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3f)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3f)));
+        }
+        else
+        {
+            out.push_back(static_cast<char>(0xf0 | (code >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3f)));
+            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3f)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3f)));
+        }
     }
-    return word.empty();
 }
 
-// The same on the bytes of an ASCII text, the common case; any other text
-// takes the character walk.
-bool containsFolded(const juce::String& text, const std::vector<juce::juce_wchar>& word)
+constexpr std::size_t kTargets = std::size(CTUSearchXmlTree::sm_asSearchTarget);
+
+// The searched names as the framework pools them, kept alive to the end:
+// an attribute is told by the address of its name's text, no text compared.
+const std::array<const char*, kTargets>& targetNames()
 {
-    if (word.empty())
-        return true;
-    if (word[0] >= 128)
-        return containsFoldedWide(text, word);
-    // The word's first letter in both cases, to pass over other bytes fast.
-    const char lower = static_cast<char>(word[0]);
-    const char upper = lower >= 'a' && lower <= 'z' ? static_cast<char>(lower - 32) : lower;
-    for (const char* start = text.getCharPointer().getAddress(); *start != 0; ++start)
+    static const struct Names
     {
-        if (static_cast<unsigned char>(*start) >= 128)
-            return containsFoldedWide(text, word);
-        if (*start != lower && *start != upper)
-            continue;
-        std::size_t i = 1;
-        while (i < word.size() && start[i] != 0 && static_cast<unsigned char>(start[i]) < 128
-               && fold(static_cast<juce::juce_wchar>(start[i])) == word[i])
-            ++i;
-        if (i == word.size())
-            return true;
-    }
-    return false;
+        std::array<juce::Identifier, kTargets> identifiers;
+        std::array<const char*, kTargets> texts {};
+        Names()
+        {
+            for (std::size_t i = 0; i < kTargets; ++i)
+            {
+                identifiers[i] = juce::Identifier(CTUSearchXmlTree::sm_asSearchTarget[i]);
+                texts[i] = identifiers[i].getCharPointer().getAddress();
+            }
+        }
+    } names;
+    return names.texts;
 }
-} // namespace
 
-namespace
-{
-// Whether an item holds every word of a search in one of the searched
-// attributes. The attribute names of an element are pooled by the framework,
-// as are these, so an attribute is told by the address of its name's text:
-// one walk of the item's attributes, no text compared.
+// Whether the search text holds every word of a search, ignoring case.
 class WordMatcher
 {
 public:
@@ -233,52 +240,74 @@ public:
             word = word.trim();
         kept.removeEmptyStrings();
         for (const auto& word : kept)
-        {
-            m_words.emplace_back();
-            for (auto c = word.getCharPointer(); !c.isEmpty(); ++c)
-                m_words.back().push_back(fold(*c));
-        }
-        for (std::size_t i = 0; i < kTargets; ++i)
-        {
-            m_targets[i] = juce::Identifier(CTUSearchXmlTree::sm_asSearchTarget[i]);
-            m_names[i] = m_targets[i].getCharPointer().getAddress();
-        }
+            appendFolded(word, m_words.emplace_back());
     }
 
-    bool operator()(const juce::XmlElement& item) const
+    bool operator()(const std::string& text) const
     {
-        if (m_words.empty())
-            return true;
-        std::array<const juce::String*, kTargets> values {};
-        // Up to the first empty name, which only an index past the last
-        // attribute gives: counting them first would walk the list once more.
-        for (int i = 0;; ++i)
-        {
-            const auto& attributeName = item.getAttributeName(i);
-            if (attributeName.isEmpty())
-                break;
-            const char* name = attributeName.getCharPointer().getAddress();
-            for (std::size_t t = 0; t < kTargets; ++t)
-                if (name == m_names[t])
-                {
-                    if (values[t] == nullptr) // the first of a repeated name, as a lookup finds
-                        values[t] = &item.getAttributeValue(i);
-                    break;
-                }
-        }
-        return std::all_of(m_words.begin(), m_words.end(), [&](const auto& word) {
-            return std::any_of(values.begin(), values.end(),
-                               [&](const juce::String* value) { return value != nullptr && containsFolded(*value, word); });
-        });
+        return std::all_of(m_words.begin(), m_words.end(),
+                           [&](const std::string& word) { return contains(text, word); });
     }
 
 private:
-    static constexpr std::size_t kTargets = std::size(CTUSearchXmlTree::sm_asSearchTarget);
-    std::vector<std::vector<juce::juce_wchar>> m_words;
-    std::array<juce::Identifier, kTargets> m_targets; // keeps the pooled names alive
-    std::array<const char*, kTargets> m_names {};
-};
+    // A word holds no NUL, so it is found only inside one attribute. A plain
+    // walk: the texts are short, and a library call per candidate (or the
+    // table of 256 shifts memmem clears first) costs more than it saves.
+    static bool contains(const std::string& text, const std::string& word)
+    {
+        const std::size_t length = word.size();
+        if (length > text.size())
+            return false;
+        const char* t = text.data();
+        const char* w = word.data();
+        const char first = w[0];
+        for (const char* end = t + (text.size() - length); t <= end; ++t)
+        {
+            if (*t != first)
+                continue;
+            std::size_t i = 1;
+            while (i < length && t[i] == w[i])
+                ++i;
+            if (i == length)
+                return true;
+        }
+        return false;
+    }
 
+    std::vector<std::string> m_words;
+};
+} // namespace
+
+void CTUSearchXmlTree::MakeSearchText(const juce::XmlElement& item, std::string& text)
+{
+    const auto& names = targetNames();
+    std::array<const juce::String*, kTargets> values {};
+    // Up to the first empty name, which only an index past the last
+    // attribute gives: counting them first would walk the list once more.
+    for (int i = 0;; ++i)
+    {
+        const auto& attributeName = item.getAttributeName(i);
+        if (attributeName.isEmpty())
+            break;
+        const char* name = attributeName.getCharPointer().getAddress();
+        for (std::size_t t = 0; t < kTargets; ++t)
+            if (name == names[t])
+            {
+                if (values[t] == nullptr) // the first of a repeated name, as a lookup finds
+                    values[t] = &item.getAttributeValue(i);
+                break;
+            }
+    }
+    for (const auto* value : values)
+        if (value != nullptr)
+        {
+            appendFolded(*value, text);
+            text.push_back('\0');
+        }
+}
+
+namespace
+{
 std::unique_ptr<juce::XmlElement> resultElement(const juce::String& words, const juce::Uuid& searchId)
 {
     auto result = std::make_unique<juce::XmlElement>("Library");
@@ -304,9 +333,12 @@ std::unique_ptr<juce::XmlElement> CTUSearchXmlTree::SearchElement(const juce::St
     auto result = resultElement(words, searchId);
     const juce::String place = source.getStringAttribute("Place");
     std::vector<juce::XmlElement*> copies;
+    std::string text;
     for (auto* child : source.getChildIterator())
     {
-        if (!matches(*child))
+        text.clear();
+        MakeSearchText(*child, text);
+        if (!matches(text))
             continue;
         child->setAttribute("Place", place);
         copies.push_back(new juce::XmlElement(*child));
@@ -321,20 +353,17 @@ std::unique_ptr<juce::XmlElement> CTUSearchXmlTree::SearchSource(const juce::Str
                                                                  const std::function<bool()>& stopped)
 {
     const WordMatcher matches(words);
-    const std::function<bool(const juce::XmlElement&)> match = std::cref(matches);
-    std::vector<juce::XmlElement*> copies;
-    for (std::size_t from = 0; from < source.size(); from += kEntriesPerSlice)
+    const std::function<bool(const std::string&)> match = std::cref(matches);
+    auto result = resultElement(words, searchId);
+    // The slices from the last: each goes in front of those after it.
+    for (std::size_t to = source.size(); to > 0;)
     {
         if (stopped && stopped())
-        {
-            for (auto* copy : copies)
-                delete copy;
             return nullptr;
-        }
-        source.CopyMatches(from, std::min(source.size(), from + kEntriesPerSlice), match, copies);
+        const std::size_t from = to - std::min(to, kEntriesPerSlice);
+        source.CopyMatches(from, to, match, *result);
+        to = from;
     }
-    auto result = resultElement(words, searchId);
-    takeInOrder(*result, copies);
     return result;
 }
 

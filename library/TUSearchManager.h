@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CTULibData;
@@ -50,12 +51,14 @@ public:
     CTUSearchSource& operator=(const CTUSearchSource&) = delete;
 
     std::size_t size() const noexcept { return m_apEntries.size(); }
-    // The copies of the entries [from, to) that match, in list order, each as
-    // the list copy for a search would hold it: an alias with its own "ID"
-    // and "OriginalID", every entry with its "Order", and with the list's
-    // "Place". Takes the tree's lock for the whole slice.
-    void CopyMatches(std::size_t from, std::size_t to, const std::function<bool(const juce::XmlElement&)>& matches,
-                     std::vector<juce::XmlElement*>& out) const;
+    // Puts in front of the result's children, in list order, the copies of
+    // the entries [from, to) whose search text (see
+    // CTUSearchXmlTree::MakeSearchText) matches, each as the list copy for a
+    // search would hold it: an alias with its own "ID" and "OriginalID",
+    // every entry with its "Order", and with the list's "Place". Takes the
+    // tree's lock for the whole slice.
+    void CopyMatches(std::size_t from, std::size_t to, const std::function<bool(const std::string&)>& matches,
+                     juce::XmlElement& result) const;
 
 private:
     juce::XmlElement* CopyEntry(const CTULibData& entry) const;
@@ -96,6 +99,11 @@ public:
     static std::unique_ptr<juce::XmlElement> SearchSource(const juce::String& words, const CTUSearchSource& source,
                                                           const juce::Uuid& searchId,
                                                           const std::function<bool()>& stopped = {});
+    // What a search reads of an item: its searched attributes, each with its
+    // letters folded to lower case in UTF-8 and ended by a NUL. A list's
+    // entries keep theirs (CTULibData::GetDerivedText) from one search to
+    // the next.
+    static void MakeSearchText(const juce::XmlElement& item, std::string& text);
     // Entries read under one hold of the tree's lock: well under a millisecond.
     static constexpr std::size_t kEntriesPerSlice = 1024;
 
