@@ -165,6 +165,18 @@ void CTULibData::MarkEdited() const
     ++(m_pOriginal != nullptr ? m_pOriginal : this)->m_uEdits;
 }
 
+void CTULibData::PrefetchNode() const noexcept
+{
+    // The fields from the element to the derived text may span two lines.
+    __builtin_prefetch(&m_pXml);
+    __builtin_prefetch(reinterpret_cast<const char*>(&m_sDerivedText) + sizeof(std::string) - 1);
+}
+
+void CTULibData::PrefetchDerivedText() const noexcept
+{
+    __builtin_prefetch((m_pOriginal != nullptr ? m_pOriginal : this)->m_sDerivedText.data());
+}
+
 const std::string& CTULibData::GetDerivedText(TextMaker make) const
 {
     if (m_pOriginal != nullptr)

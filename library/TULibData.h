@@ -64,6 +64,10 @@ public:
     // library lock, by one reader at a time.
     using TextMaker = void (*)(const juce::XmlElement& element, std::string& text);
     const std::string& GetDerivedText(TextMaker make) const;
+    // Ask the processor early for what GetDerivedText reads: the node's own
+    // fields (PrefetchNode, which reads nothing), then the text.
+    void PrefetchNode() const noexcept;
+    void PrefetchDerivedText() const noexcept;
     // An original takes a deep copy of the element, stamped with its own
     // "ID" and "OriginalID"; an alias refuses (false).
     bool ReplaceXml(const juce::XmlElement& element);
@@ -154,13 +158,10 @@ private:
     int m_iOrdinaryItems = -1; // -1 until counted
     juce::Uuid m_id;
     juce::Uuid m_originalID;
+    // From here to the derived text: what a search reads of each entry,
+    // side by side.
     std::unique_ptr<juce::XmlElement> m_pXml;
     CTULibData* m_pOriginal = nullptr;
-    CTULibData* m_pParent = nullptr;
-    std::vector<CTULibData*> m_apChildren;
-    std::vector<CTULibData*> m_apAliases;
-    // Atomic because players give their items back from their own threads.
-    std::atomic<int> m_iRefCount { 1 };
     // The times the element was handed out for editing, replaced or marked
     // edited; atomic because GetXml is called on any thread.
     mutable std::atomic<std::uint32_t> m_uEdits { 0 };
@@ -168,6 +169,11 @@ private:
     mutable std::uint32_t m_uTextEdits = 0;
     mutable TextMaker m_textMaker = nullptr; // null until made
     mutable std::string m_sDerivedText;
+    CTULibData* m_pParent = nullptr;
+    std::vector<CTULibData*> m_apChildren;
+    std::vector<CTULibData*> m_apAliases;
+    // Atomic because players give their items back from their own threads.
+    std::atomic<int> m_iRefCount { 1 };
 };
 
 // An item: a song, a guitar program or a QXR program; also every alias.

@@ -81,14 +81,32 @@ void CTUSearchSource::CopyMatches(std::size_t from, std::size_t to,
                                   juce::XmlElement& result) const
 {
     const juce::ScopedLock lock(m_treeLock);
-    // From the last entry back, each prepended: the list's order, and no
+    // Runs from the last back, each prepended: the list's order, with no
     // array of copies to grow (whose large blocks make the allocator sort
-    // every small block freed since).
-    for (std::size_t i = std::min(to, m_apEntries.size()); i-- > from;)
+    // every small block freed since). Inside a run the entries are read
+    // forward, as they lie in memory.
+    constexpr std::size_t kRun = 256;
+    constexpr std::size_t kAhead = 8;
+    std::array<const CTULibData*, kRun> matched {};
+    for (std::size_t end = std::min(to, m_apEntries.size()); end > from;)
     {
-        const auto& entry = *m_apEntries[i];
-        if (entry.ReadXml() != nullptr && matches(entry.GetDerivedText(CTUSearchXmlTree::MakeSearchText)))
-            result.prependChildElement(CopyEntry(entry));
+        const std::size_t begin = end - std::min(end - from, kRun);
+        std::size_t count = 0;
+        for (std::size_t i = begin; i < end; ++i)
+        {
+            // The entries lie apart in memory: each is asked for a few
+            // steps ahead, its text a few steps after that.
+            if (i + 2 * kAhead < m_apEntries.size())
+                m_apEntries[i + 2 * kAhead]->PrefetchNode();
+            if (i + kAhead < m_apEntries.size())
+                m_apEntries[i + kAhead]->PrefetchDerivedText();
+            const auto& entry = *m_apEntries[i];
+            if (entry.ReadXml() != nullptr && matches(entry.GetDerivedText(CTUSearchXmlTree::MakeSearchText)))
+                matched[count++] = &entry;
+        }
+        while (count > 0)
+            result.prependChildElement(CopyEntry(*matched[--count]));
+        end = begin;
     }
 }
 

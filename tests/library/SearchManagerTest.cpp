@@ -97,6 +97,41 @@ TEST_F(SearchSourceTest, AListSourceAnswersAsACopyOfTheListDoes)
     EXPECT_EQ(CTUSearchXmlTree::SearchSource("riff", source, searchId, [] { return true; }), nullptr);
 }
 
+// Each item keeps the text a search reads from one search to the next.
+// After every kind of edit, made after a search, a search finds the entries
+// as they are now, as a pass over a fresh copy of the list does.
+TEST_F(SearchSourceTest, ASearchAfterEditsFindsTheEntriesAsTheyAreNow)
+{
+    using M = CTULibraryManager;
+    auto* downloads = list(M::kMyDownloadsID);
+    const char* const titles[] = { "Riff one", "Song two", "Song three", "Song four", "Song five", "Riff six" };
+    for (int n = 1; n <= 6; ++n)
+        add(n, "Music", M::kMyDownloadsID, "Name=\"" + juce::String(titles[n - 1]) + "\"");
+    const juce::Uuid searchId = CTUGuidManager::NewID();
+    const auto found = [&] {
+        const CTUSearchSource source(*downloads, *manager().ObtainCriticalSection());
+        std::unique_ptr<juce::XmlElement> copy(manager().CreateXmlFromSoruceList(downloads));
+        auto fromSource = CTUSearchXmlTree::SearchSource("RIFF", source, searchId);
+        EXPECT_EQ(fromSource->toString(), CTUSearchXmlTree::SearchElement("RIFF", *copy, searchId)->toString());
+        return names(*fromSource).joinIntoString(",");
+    };
+    const auto entry = [&](int n) { return downloads->GetChild(n - 1); };
+    EXPECT_EQ(found(), "Riff one,Riff six");
+
+    entry(1)->SetName("Calm one");                           // a rename, through an alias
+    entry(2)->GetOriginal(true)->SetName("Riff two");        // and of the original
+    entry(3)->GetXml()->setAttribute("Genre", "Riff rock"); // a searched attribute edited
+    auto* kept = entry(4)->GetXml();                         // kept, and edited after a search
+    EXPECT_EQ(found(), "Riff two,Song three,Riff six");
+    kept->setAttribute("Artist", "The Riffers");
+    manager().UpdateItem(entry(4), true);
+    const auto replacement = juce::parseXML("<Item Type=\"Music\" Name=\"Song five\" Album=\"Riffs\"/>");
+    ASSERT_TRUE(manager().ReplaceItemXml(entry(5)->GetOriginalID(), *replacement));
+    ASSERT_TRUE(manager().RemoveItem(entry(6), true));
+    add(7, "Music", M::kMyDownloadsID, "Name=\"Riff seven\"");
+    EXPECT_EQ(found(), "Riff two,Song three,Song four,Song five,Riff seven");
+}
+
 TEST(SearchIdListTest, RemovesTheLastEqualEntry)
 {
     CSearchIdList ids;
