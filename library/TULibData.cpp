@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -165,34 +166,66 @@ void CTULibData::MarkEdited() const
     ++(m_pOriginal != nullptr ? m_pOriginal : this)->m_uEdits;
 }
 
+// The block's text follows it, the capacity's worth of bytes.
+struct CTULibData::DerivedText
+{
+    TextMaker make;
+    std::uint32_t edits;
+    std::uint32_t size;
+    std::uint32_t capacity;
+
+    char* text() noexcept { return reinterpret_cast<char*>(this + 1); }
+
+    static DerivedText* Create(std::size_t capacity)
+    {
+        auto* block = static_cast<DerivedText*>(::operator new(sizeof(DerivedText) + capacity));
+        return new (block) DerivedText { nullptr, 0, 0, static_cast<std::uint32_t>(capacity) };
+    }
+};
+
+void CTULibData::DerivedTextDeleter::operator()(DerivedText* text) const noexcept
+{
+    text->~DerivedText();
+    ::operator delete(text);
+}
+
 void CTULibData::PrefetchNode() const noexcept
 {
-    // The fields from the element to the derived text may span two lines.
-    __builtin_prefetch(&m_pXml);
-    __builtin_prefetch(reinterpret_cast<const char*>(&m_sDerivedText) + sizeof(std::string) - 1);
+    // The fields from the count of edits to the derived text's block.
+    __builtin_prefetch(&m_uEdits);
+    __builtin_prefetch(&m_pDerivedText);
 }
 
 void CTULibData::PrefetchDerivedText() const noexcept
 {
-    __builtin_prefetch((m_pOriginal != nullptr ? m_pOriginal : this)->m_sDerivedText.data());
+    if (const auto* block = (m_pOriginal != nullptr ? m_pOriginal : this)->m_pDerivedText.get())
+        __builtin_prefetch(block);
 }
 
-const std::string& CTULibData::GetDerivedText(TextMaker make) const
+std::string_view CTULibData::GetDerivedText(TextMaker make) const
 {
     if (m_pOriginal != nullptr)
         return m_pOriginal->GetDerivedText(make);
     // The count is read before the element: an edit meanwhile leaves the
     // text stale for the next reader rather than taken for current.
     const auto edits = m_uEdits.load();
-    if (m_textMaker != make || m_uTextEdits != edits)
+    auto* block = m_pDerivedText.get();
+    if (block == nullptr || block->make != make || block->edits != edits)
     {
-        m_sDerivedText.clear();
+        std::string text;
         if (m_pXml != nullptr)
-            make(*m_pXml, m_sDerivedText);
-        m_textMaker = make;
-        m_uTextEdits = edits;
+            make(*m_pXml, text);
+        if (block == nullptr || block->capacity < text.size())
+        {
+            m_pDerivedText.reset(DerivedText::Create(text.size()));
+            block = m_pDerivedText.get();
+        }
+        std::copy(text.begin(), text.end(), block->text());
+        block->make = make;
+        block->edits = edits;
+        block->size = static_cast<std::uint32_t>(text.size());
     }
-    return m_sDerivedText;
+    return { block->text(), block->size };
 }
 
 bool CTULibData::ReplaceXml(const juce::XmlElement& element)

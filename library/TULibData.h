@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CTUItemData;
@@ -63,7 +65,7 @@ public:
     // (handed out by GetXml, replaced, marked edited). Read under the
     // library lock, by one reader at a time.
     using TextMaker = void (*)(const juce::XmlElement& element, std::string& text);
-    const std::string& GetDerivedText(TextMaker make) const;
+    std::string_view GetDerivedText(TextMaker make) const;
     // Ask the processor early for what GetDerivedText reads: the node's own
     // fields (PrefetchNode, which reads nothing), then the text.
     void PrefetchNode() const noexcept;
@@ -153,22 +155,27 @@ private:
     static bool IsOrdinaryItem(const CTULibData* node);
     void ForgetParentsCounts();
 
+    // The derived text with the maker and the count of edits it was made
+    // at, in one block: a search reads one short block of each entry.
+    struct DerivedText;
+    struct DerivedTextDeleter
+    {
+        void operator()(DerivedText* text) const noexcept;
+    };
+
     int m_iOrder = -1;
     unsigned m_uFlags = 0;
     int m_iOrdinaryItems = -1; // -1 until counted
     juce::Uuid m_id;
     juce::Uuid m_originalID;
     // From here to the derived text: what a search reads of each entry,
-    // side by side.
+    // side by side. The times the element was handed out for editing,
+    // replaced or marked edited; atomic because GetXml is called on any
+    // thread.
+    mutable std::atomic<std::uint32_t> m_uEdits { 0 };
     std::unique_ptr<juce::XmlElement> m_pXml;
     CTULibData* m_pOriginal = nullptr;
-    // The times the element was handed out for editing, replaced or marked
-    // edited; atomic because GetXml is called on any thread.
-    mutable std::atomic<std::uint32_t> m_uEdits { 0 };
-    // The derived text, with the maker and the count of edits it was made at.
-    mutable std::uint32_t m_uTextEdits = 0;
-    mutable TextMaker m_textMaker = nullptr; // null until made
-    mutable std::string m_sDerivedText;
+    mutable std::unique_ptr<DerivedText, DerivedTextDeleter> m_pDerivedText; // null until made
     CTULibData* m_pParent = nullptr;
     std::vector<CTULibData*> m_apChildren;
     std::vector<CTULibData*> m_apAliases;

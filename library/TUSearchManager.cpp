@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 // ---------------------------------------------------------------------------
 // CSearchIdList
@@ -77,7 +78,7 @@ juce::XmlElement* CTUSearchSource::CopyEntry(const CTULibData& entry) const
 }
 
 void CTUSearchSource::CopyMatches(std::size_t from, std::size_t to,
-                                  const std::function<bool(const std::string&)>& matches,
+                                  const std::function<bool(std::string_view)>& matches,
                                   juce::XmlElement& result) const
 {
     const juce::ScopedLock lock(m_treeLock);
@@ -261,7 +262,7 @@ public:
             appendFolded(word, m_words.emplace_back());
     }
 
-    bool operator()(const std::string& text) const
+    bool operator()(std::string_view text) const
     {
         return std::all_of(m_words.begin(), m_words.end(),
                            [&](const std::string& word) { return contains(text, word); });
@@ -271,7 +272,7 @@ private:
     // A word holds no NUL, so it is found only inside one attribute. A plain
     // walk: the texts are short, and a library call per candidate (or the
     // table of 256 shifts memmem clears first) costs more than it saves.
-    static bool contains(const std::string& text, const std::string& word)
+    static bool contains(std::string_view text, const std::string& word)
     {
         const std::size_t length = word.size();
         if (length > text.size())
@@ -356,7 +357,7 @@ std::unique_ptr<juce::XmlElement> CTUSearchXmlTree::SearchElement(const juce::St
     {
         text.clear();
         MakeSearchText(*child, text);
-        if (!matches(text))
+        if (!matches(std::string_view(text)))
             continue;
         child->setAttribute("Place", place);
         copies.push_back(new juce::XmlElement(*child));
@@ -371,7 +372,7 @@ std::unique_ptr<juce::XmlElement> CTUSearchXmlTree::SearchSource(const juce::Str
                                                                  const std::function<bool()>& stopped)
 {
     const WordMatcher matches(words);
-    const std::function<bool(const std::string&)> match = std::cref(matches);
+    const std::function<bool(std::string_view)> match = std::cref(matches);
     auto result = resultElement(words, searchId);
     // The slices from the last: each goes in front of those after it.
     for (std::size_t to = source.size(); to > 0;)

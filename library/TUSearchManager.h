@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CTULibData;
@@ -57,7 +58,7 @@ public:
     // search would hold it: an alias with its own "ID" and "OriginalID",
     // every entry with its "Order", and with the list's "Place". Takes the
     // tree's lock for the whole slice.
-    void CopyMatches(std::size_t from, std::size_t to, const std::function<bool(const std::string&)>& matches,
+    void CopyMatches(std::size_t from, std::size_t to, const std::function<bool(std::string_view)>& matches,
                      juce::XmlElement& result) const;
 
 private:
