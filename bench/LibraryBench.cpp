@@ -212,6 +212,29 @@ void BM_LibraryLocalSearchAfterEdits(benchmark::State& state)
 }
 BENCHMARK(BM_LibraryLocalSearchAfterEdits)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The first search after the library was read, when every entry's search
+// text is still to be made.
+void BM_LibraryLocalSearchAfterLoad(benchmark::State& state)
+{
+    loadedManager();
+    const juce::Uuid id = CTUGuidManager::NewID();
+    std::unique_ptr<CTUSearchSource> source;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        source.reset(); // the search thread's, after the pass
+        CTULibraryManager::DestroyInstance();
+        auto& manager = loadedManager();
+        source = std::make_unique<CTUSearchSource>(*manager.GetSourceListByID(CTULibraryManager::kAllMusicID),
+                                                   *manager.ObtainCriticalSection());
+        state.ResumeTiming();
+        auto result = CTUSearchXmlTree::SearchSource("artist 99 rock", *source, id);
+        benchmark::DoNotOptimize(result->getNumChildElements());
+    }
+    source.reset();
+}
+BENCHMARK(BM_LibraryLocalSearchAfterLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // What starting a search costs the message thread: taking the list's entries.
 void BM_LibrarySearchStart(benchmark::State& state)
 {

@@ -212,7 +212,9 @@ std::string_view CTULibData::GetDerivedText(TextMaker make) const
     auto* block = m_pDerivedText.get();
     if (block == nullptr || block->make != make || block->edits != edits)
     {
-        std::string text;
+        // Made in a buffer each thread keeps: a pass makes many texts.
+        thread_local std::string text;
+        text.clear();
         if (m_pXml != nullptr)
             make(*m_pXml, text);
         if (block == nullptr || block->capacity < text.size())
