@@ -168,10 +168,10 @@ private:
     int m_iOrdinaryItems = -1; // -1 until counted
     juce::Uuid m_id;
     juce::Uuid m_originalID;
-    // From here to the derived text: what a search reads of each entry,
-    // side by side. The times the element was handed out for editing,
-    // replaced or marked edited; atomic because GetXml is called on any
-    // thread.
+    // What a search reads of each entry lies side by side, from here to the
+    // derived text.
+    // The times the element was handed out for editing, replaced or marked
+    // edited; atomic because GetXml is called on any thread.
     mutable std::atomic<std::uint32_t> m_uEdits { 0 };
     std::unique_ptr<juce::XmlElement> m_pXml;
     CTULibData* m_pOriginal = nullptr;
