@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,38 @@ void BM_LibraryLocalSearchAfterLoad(benchmark::State& state)
     source.reset();
 }
 BENCHMARK(BM_LibraryLocalSearchAfterLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The background pass the program runs after reading the library, which
+// makes every entry's search text so that the first search is as quick as
+// the next: how long after the load it ends, and its longest hold of the lock.
+void BM_LibraryPrepareAfterLoad(benchmark::State& state)
+{
+    loadedManager();
+    std::unique_ptr<CTUSearchSource> source;
+    double longestSliceMs = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        source.reset();
+        CTULibraryManager::DestroyInstance();
+        auto& manager = loadedManager();
+        source = std::make_unique<CTUSearchSource>(*manager.GetSourceListByID(CTULibraryManager::kAllMusicID),
+                                                   *manager.ObtainCriticalSection());
+        state.ResumeTiming();
+        // From one slice's start to the next: the lock's holds.
+        std::optional<std::chrono::steady_clock::time_point> last;
+        benchmark::DoNotOptimize(CTUSearchXmlTree::PrepareSource(*source, [&] {
+            const auto now = std::chrono::steady_clock::now();
+            if (last)
+                longestSliceMs = std::max(longestSliceMs, std::chrono::duration<double, std::milli>(now - *last).count());
+            last = now;
+            return false;
+        }));
+    }
+    source.reset();
+    state.counters["longest_slice_ms"] = longestSliceMs;
+}
+BENCHMARK(BM_LibraryPrepareAfterLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // What starting a search costs the message thread: taking the list's entries.
 void BM_LibrarySearchStart(benchmark::State& state)

@@ -129,6 +129,7 @@ void CTUSearchXmlTree::FinishRunningPass()
         signalThreadShouldExit();
     waitForThreadToExit(-1);
     m_bListPass = false;
+    m_bPreparing = false;
 }
 
 bool CTUSearchXmlTree::BeginPass(const juce::String& words, bool hasSource, const juce::Uuid& searchId)
@@ -163,6 +164,18 @@ void CTUSearchXmlTree::Search(juce::String words, std::unique_ptr<CTUSearchSourc
     startThread();
 }
 
+void CTUSearchXmlTree::Prepare(std::unique_ptr<CTUSearchSource> source)
+{
+    if (source == nullptr || isThreadRunning())
+        return;
+    FinishRunningPass();
+    m_sWords.clear();
+    m_pListSource = std::move(source);
+    m_bListPass = true;
+    m_bPreparing = true;
+    startThread(juce::Thread::Priority::low);
+}
+
 void CTUSearchXmlTree::Search(juce::String words, CTULibData* list, juce::Uuid& searchId)
 {
     auto* xml = list != nullptr ? list->GetXml() : nullptr;
@@ -171,6 +184,20 @@ void CTUSearchXmlTree::Search(juce::String words, CTULibData* list, juce::Uuid& 
 
 namespace
 {
+// After a load the allocator holds the many blocks the load freed, still
+// unsorted; the first requests for blocks of the search texts' sizes sort
+// them, a millisecond each. Asked for before a pass's first slice, that
+// happens while the library's lock is free.
+void askForTextBlocks()
+{
+    std::vector<void*> blocks;
+    for (int round = 0; round < 16; ++round)
+        for (std::size_t size = 32; size <= 256; size += 16)
+            blocks.push_back(::operator new(size));
+    for (void* block : blocks)
+        ::operator delete(block);
+}
+
 // The lower-case letter, the same whatever the process's locale (the C
 // library folds only ASCII under the "C" locale): Latin, Greek and Cyrillic
 // capitals by their ranges, anything else through the C library.
@@ -374,6 +401,7 @@ std::unique_ptr<juce::XmlElement> CTUSearchXmlTree::SearchSource(const juce::Str
     const WordMatcher matches(words);
     const std::function<bool(std::string_view)> match = std::cref(matches);
     auto result = resultElement(words, searchId);
+    askForTextBlocks();
     // The slices from the last: each goes in front of those after it.
     for (std::size_t to = source.size(); to > 0;)
     {
@@ -386,8 +414,30 @@ std::unique_ptr<juce::XmlElement> CTUSearchXmlTree::SearchSource(const juce::Str
     return result;
 }
 
+bool CTUSearchXmlTree::PrepareSource(const CTUSearchSource& source, const std::function<bool()>& stopped)
+{
+    const std::function<bool(std::string_view)> none = [](std::string_view) { return false; };
+    juce::XmlElement nothing("Library");
+    askForTextBlocks();
+    // Forward, as the entries were read in: their elements lie in that order.
+    for (std::size_t from = 0; from < source.size(); from += kEntriesPerSlice)
+    {
+        if (stopped && stopped())
+            return false;
+        source.CopyMatches(from, std::min(source.size(), from + kEntriesPerSlice), none, nothing);
+    }
+    return true;
+}
+
 void CTUSearchXmlTree::run()
 {
+    if (m_bPreparing)
+    {
+        if (m_pListSource != nullptr)
+            PrepareSource(*m_pListSource, [this] { return threadShouldExit(); });
+        m_pListSource.reset();
+        return;
+    }
     if (m_sWords.isEmpty())
         return;
     if (m_pListSource != nullptr)
@@ -476,6 +526,11 @@ juce::Uuid CTUSearchManager::Search(const juce::String& words, const juce::Uuid&
     m_idList.add(id);
     m_pOnLine->Search(words, id, GetSearchScope(scope), count, target, order);
     return id;
+}
+
+void CTUSearchManager::PrepareLocalSearch(std::unique_ptr<CTUSearchSource> source)
+{
+    m_tree.Prepare(std::move(source));
 }
 
 void CTUSearchManager::SetSearchWords(const juce::String& words, bool notify)
