@@ -9,7 +9,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -162,17 +164,30 @@ BENCHMARK(BM_LibrarySave)->Unit(benchmark::kMillisecond)->Iterations(3);
 // One local search pass over "All Music", as the search thread runs it: over
 // the list's entries, a slice at a time under the library's lock. The longest
 // slice is what an edit on the message thread could wait at worst.
-void BM_LibraryLocalSearch(benchmark::State& state)
+void searchAllMusic(benchmark::State& state, bool afterEdits)
 {
     auto& manager = loadedManager();
-    const CTUSearchSource source(*manager.GetSourceListByID(CTULibraryManager::kAllMusicID),
-                                 *manager.ObtainCriticalSection());
+    auto* music = manager.GetSourceListByID(CTULibraryManager::kAllMusicID);
+    const CTUSearchSource source(*music, *manager.ObtainCriticalSection());
     const juce::Uuid id = CTUGuidManager::NewID();
+    const auto search = [&](const std::function<bool()>& stopped) {
+        return CTUSearchXmlTree::SearchSource("artist 99 rock", source, id, stopped);
+    };
+    // The texts the entries keep from one search to the next, as any search
+    // since the load leaves them.
+    search({});
     double longestSliceMs = 0.0;
     for (auto _ : state)
     {
+        if (afterEdits)
+        {
+            state.PauseTiming();
+            for (int i = 0; i < music->GetNumChildren(); ++i)
+                music->GetChild(i)->MarkEdited();
+            state.ResumeTiming();
+        }
         auto last = std::chrono::steady_clock::now();
-        auto result = CTUSearchXmlTree::SearchSource("artist 99 rock", source, id, [&] {
+        auto result = search([&] {
             const auto now = std::chrono::steady_clock::now();
             longestSliceMs = std::max(longestSliceMs, std::chrono::duration<double, std::milli>(now - last).count());
             last = now;
@@ -183,7 +198,75 @@ void BM_LibraryLocalSearch(benchmark::State& state)
     state.counters["songs"] = static_cast<double>(source.size());
     state.counters["longest_slice_ms"] = longestSliceMs;
 }
+
+void BM_LibraryLocalSearch(benchmark::State& state)
+{
+    searchAllMusic(state, false);
+}
 BENCHMARK(BM_LibraryLocalSearch)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same when every song was edited since the last search: each entry's
+// search text is made again from its element.
+void BM_LibraryLocalSearchAfterEdits(benchmark::State& state)
+{
+    searchAllMusic(state, true);
+}
+BENCHMARK(BM_LibraryLocalSearchAfterEdits)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The first search after the library was read, when every entry's search
+// text is still to be made.
+void BM_LibraryLocalSearchAfterLoad(benchmark::State& state)
+{
+    loadedManager();
+    const juce::Uuid id = CTUGuidManager::NewID();
+    std::unique_ptr<CTUSearchSource> source;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        source.reset(); // the search thread's, after the pass
+        CTULibraryManager::DestroyInstance();
+        auto& manager = loadedManager();
+        source = std::make_unique<CTUSearchSource>(*manager.GetSourceListByID(CTULibraryManager::kAllMusicID),
+                                                   *manager.ObtainCriticalSection());
+        state.ResumeTiming();
+        auto result = CTUSearchXmlTree::SearchSource("artist 99 rock", *source, id);
+        benchmark::DoNotOptimize(result->getNumChildElements());
+    }
+    source.reset();
+}
+BENCHMARK(BM_LibraryLocalSearchAfterLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The background pass the program runs after reading the library, which
+// makes every entry's search text so that the first search is as quick as
+// the next: how long after the load it ends, and its longest hold of the lock.
+void BM_LibraryPrepareAfterLoad(benchmark::State& state)
+{
+    loadedManager();
+    std::unique_ptr<CTUSearchSource> source;
+    double longestSliceMs = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        source.reset();
+        CTULibraryManager::DestroyInstance();
+        auto& manager = loadedManager();
+        source = std::make_unique<CTUSearchSource>(*manager.GetSourceListByID(CTULibraryManager::kAllMusicID),
+                                                   *manager.ObtainCriticalSection());
+        state.ResumeTiming();
+        // From one slice's start to the next: the lock's holds.
+        std::optional<std::chrono::steady_clock::time_point> last;
+        benchmark::DoNotOptimize(CTUSearchXmlTree::PrepareSource(*source, [&] {
+            const auto now = std::chrono::steady_clock::now();
+            if (last)
+                longestSliceMs = std::max(longestSliceMs, std::chrono::duration<double, std::milli>(now - *last).count());
+            last = now;
+            return false;
+        }));
+    }
+    source.reset();
+    state.counters["longest_slice_ms"] = longestSliceMs;
+}
+BENCHMARK(BM_LibraryPrepareAfterLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // What starting a search costs the message thread: taking the list's entries.
 void BM_LibrarySearchStart(benchmark::State& state)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -32,13 +33,13 @@ CTULibData::ItemCreator s_qxrProgramCreator = nullptr;
 
 juce::String attributeOf(const CTULibData* node, const juce::Identifier& name)
 {
-    const auto* xml = node->GetXml();
+    const auto* xml = node->ReadXml();
     return xml != nullptr ? xml->getStringAttribute(name) : juce::String();
 }
 
 double numberOf(const CTULibData* node, const juce::String& name)
 {
-    const auto* xml = node->GetXml();
+    const auto* xml = node->ReadXml();
     // Our reader: the framework's overflows on long digit runs. What is no
     // finite number sorts as 0, which keeps the comparators a strict order.
     return xml != nullptr ? CGRVNumberText::ReadReal(xml->getStringAttribute(name)).value_or(0.0) : 0.0;
@@ -131,6 +132,7 @@ void CTULibData::setID(const juce::Uuid& id)
     m_id = id;
     if (m_pXml != nullptr)
         m_pXml->setAttribute(kAttrID, Tumbra::IdentifierToText(id));
+    MarkEdited();
 }
 
 void CTULibData::setOriginalID(const juce::Uuid& id)
@@ -138,6 +140,7 @@ void CTULibData::setOriginalID(const juce::Uuid& id)
     m_originalID = id;
     if (m_pXml != nullptr)
         m_pXml->setAttribute(kAttrOriginalID, Tumbra::IdentifierToText(id));
+    MarkEdited();
 }
 
 CTULibData* CTULibData::GetOriginal(bool orSelf)
@@ -149,7 +152,82 @@ CTULibData* CTULibData::GetOriginal(bool orSelf)
 
 juce::XmlElement* CTULibData::GetXml() const
 {
+    MarkEdited();
     return m_pOriginal != nullptr ? m_pOriginal->m_pXml.get() : m_pXml.get();
+}
+
+const juce::XmlElement* CTULibData::ReadXml() const
+{
+    return m_pOriginal != nullptr ? m_pOriginal->m_pXml.get() : m_pXml.get();
+}
+
+void CTULibData::MarkEdited() const
+{
+    ++(m_pOriginal != nullptr ? m_pOriginal : this)->m_uEdits;
+}
+
+// The block's text follows it, the capacity's worth of bytes.
+struct CTULibData::DerivedText
+{
+    TextMaker make;
+    std::uint32_t edits;
+    std::uint32_t size;
+    std::uint32_t capacity;
+
+    char* text() noexcept { return reinterpret_cast<char*>(this + 1); }
+
+    static DerivedText* Create(std::size_t capacity)
+    {
+        auto* block = static_cast<DerivedText*>(::operator new(sizeof(DerivedText) + capacity));
+        return new (block) DerivedText { nullptr, 0, 0, static_cast<std::uint32_t>(capacity) };
+    }
+};
+
+void CTULibData::DerivedTextDeleter::operator()(DerivedText* text) const noexcept
+{
+    text->~DerivedText();
+    ::operator delete(text);
+}
+
+void CTULibData::PrefetchNode() const noexcept
+{
+    // The fields from the count of edits to the derived text's block.
+    __builtin_prefetch(&m_uEdits);
+    __builtin_prefetch(&m_pDerivedText);
+}
+
+void CTULibData::PrefetchDerivedText() const noexcept
+{
+    if (const auto* block = (m_pOriginal != nullptr ? m_pOriginal : this)->m_pDerivedText.get())
+        __builtin_prefetch(block);
+}
+
+std::string_view CTULibData::GetDerivedText(TextMaker make) const
+{
+    if (m_pOriginal != nullptr)
+        return m_pOriginal->GetDerivedText(make);
+    // The count is read before the element: an edit meanwhile leaves the
+    // text stale for the next reader rather than taken for current.
+    const auto edits = m_uEdits.load();
+    auto* block = m_pDerivedText.get();
+    if (block == nullptr || block->make != make || block->edits != edits)
+    {
+        // Made in a buffer each thread keeps: a pass makes many texts.
+        thread_local std::string text;
+        text.clear();
+        if (m_pXml != nullptr)
+            make(*m_pXml, text);
+        if (block == nullptr || block->capacity < text.size())
+        {
+            m_pDerivedText.reset(DerivedText::Create(text.size()));
+            block = m_pDerivedText.get();
+        }
+        std::copy(text.begin(), text.end(), block->text());
+        block->make = make;
+        block->edits = edits;
+        block->size = static_cast<std::uint32_t>(text.size());
+    }
+    return { block->text(), block->size };
 }
 
 bool CTULibData::ReplaceXml(const juce::XmlElement& element)
@@ -161,6 +239,7 @@ bool CTULibData::ReplaceXml(const juce::XmlElement& element)
     copy->setAttribute(kAttrID, Tumbra::IdentifierToText(m_id));
     copy->setAttribute(kAttrOriginalID, Tumbra::IdentifierToText(m_originalID));
     m_pXml = std::move(copy);
+    MarkEdited();
     // The new element may be or stop being made for auto-change.
     ForgetParentsCounts();
     return true;
@@ -194,6 +273,7 @@ void CTULibData::SetName(const juce::String& name)
 {
     if (auto* xml = GetXml())
         xml->setAttribute(kAttrName, CGRVXmlFile::CarriableText(name));
+    MarkEdited();
 }
 
 CTULibData* CTULibData::GetChild(int index) const
@@ -386,7 +466,7 @@ CTUItemData* CTULibData::CreateAlias(CTULibData* node, const juce::Uuid& id)
 
 CTULibData* CTULibData::CreateCopy(CTULibData* node, const juce::Uuid& id)
 {
-    const auto* source = node != nullptr ? node->GetXml() : nullptr;
+    const auto* source = node != nullptr ? node->ReadXml() : nullptr;
     if (source == nullptr)
         return nullptr;
     juce::XmlElement copy(*source);
@@ -418,7 +498,7 @@ juce::String CTUItemData::GetType() const
 
 bool CTUItemData::IsAutoChange() const
 {
-    const auto* xml = GetXml();
+    const auto* xml = ReadXml();
     return xml != nullptr && xml->getBoolAttribute(kAttrAutoChange, false);
 }
 

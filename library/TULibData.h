@@ -3,6 +3,10 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class CTUItemData;
@@ -45,8 +49,27 @@ public:
     bool IsOriginal() const noexcept { return m_pOriginal == nullptr; }
     // An alias's original; for an original itself when orSelf, else null.
     CTULibData* GetOriginal(bool orSelf);
-    // The own element, or the original's for an alias.
+    // The own element, or the original's for an alias, handed out for
+    // editing: the text derived from it (below) is made afresh when next
+    // asked for.
     juce::XmlElement* GetXml() const;
+    // The same element, only to read: the derived text stays.
+    const juce::XmlElement* ReadXml() const;
+    // Tells that the element was edited, through a pointer GetXml gave out
+    // earlier; the library's edits end with it.
+    void MarkEdited() const;
+    // A text derived from the element by the function (the local search's
+    // folded searched attributes), kept on the original, so that a pass over
+    // many items reads one short text each instead of each element's
+    // attribute list. Made again whenever the element may have changed since
+    // (handed out by GetXml, replaced, marked edited). Read under the
+    // library lock, by one reader at a time.
+    using TextMaker = void (*)(const juce::XmlElement& element, std::string& text);
+    std::string_view GetDerivedText(TextMaker make) const;
+    // Ask the processor early for what GetDerivedText reads: the node's own
+    // fields (PrefetchNode, which reads nothing), then the text.
+    void PrefetchNode() const noexcept;
+    void PrefetchDerivedText() const noexcept;
     // An original takes a deep copy of the element, stamped with its own
     // "ID" and "OriginalID"; an alias refuses (false).
     bool ReplaceXml(const juce::XmlElement& element);
@@ -132,13 +155,27 @@ private:
     static bool IsOrdinaryItem(const CTULibData* node);
     void ForgetParentsCounts();
 
+    // The derived text with the maker and the count of edits it was made
+    // at, in one block: a search reads one short block of each entry.
+    struct DerivedText;
+    struct DerivedTextDeleter
+    {
+        void operator()(DerivedText* text) const noexcept;
+    };
+
     int m_iOrder = -1;
     unsigned m_uFlags = 0;
     int m_iOrdinaryItems = -1; // -1 until counted
     juce::Uuid m_id;
     juce::Uuid m_originalID;
+    // What a search reads of each entry lies side by side, from here to the
+    // derived text.
+    // The times the element was handed out for editing, replaced or marked
+    // edited; atomic because GetXml is called on any thread.
+    mutable std::atomic<std::uint32_t> m_uEdits { 0 };
     std::unique_ptr<juce::XmlElement> m_pXml;
     CTULibData* m_pOriginal = nullptr;
+    mutable std::unique_ptr<DerivedText, DerivedTextDeleter> m_pDerivedText; // null until made
     CTULibData* m_pParent = nullptr;
     std::vector<CTULibData*> m_apChildren;
     std::vector<CTULibData*> m_apAliases;

@@ -34,7 +34,7 @@ juce::String textOf(const juce::Uuid& id)
 
 bool hasTag(const CTULibData* node, const char* tag)
 {
-    const auto* xml = node != nullptr ? node->GetXml() : nullptr;
+    const auto* xml = node != nullptr ? node->ReadXml() : nullptr;
     return xml != nullptr && xml->hasTagName(tag);
 }
 
@@ -65,13 +65,13 @@ CTUListData* asList(CTULibData* node)
 
 juce::String attribute(const CTULibData* node, const char* name)
 {
-    const auto* xml = node != nullptr ? node->GetXml() : nullptr;
+    const auto* xml = node != nullptr ? node->ReadXml() : nullptr;
     return xml != nullptr ? xml->getStringAttribute(name) : juce::String();
 }
 
 bool boolAttribute(const CTULibData* node, const char* name)
 {
-    const auto* xml = node != nullptr ? node->GetXml() : nullptr;
+    const auto* xml = node != nullptr ? node->ReadXml() : nullptr;
     return xml != nullptr && xml->getBoolAttribute(name);
 }
 
@@ -721,6 +721,9 @@ void CTULibraryManager::UpdateItem(CTULibData* item, bool notify)
     {
         const juce::ScopedLock lock(m_mDataProviderLock);
         StampNow(item, "DateModified");
+        // The caller edited the element first, perhaps through a pointer it
+        // kept: what was derived from it is stale.
+        item->MarkEdited();
     }
     if (notify)
         Notify([&](CTULibraryListener& l) { l.OnTULibraryItemChanged(this, asItem(item)); });
@@ -971,16 +974,16 @@ CTULibData* CTULibraryManager::internalImportAnItem(const juce::File& file, CTUL
 
 juce::XmlElement* CTULibraryManager::CreateXmlFromSoruceList(CTULibData* list) const
 {
-    if (list == nullptr || list->GetXml() == nullptr)
+    if (list == nullptr || list->ReadXml() == nullptr)
         return nullptr;
     const juce::ScopedLock lock(m_mDataProviderLock);
-    auto* result = new juce::XmlElement(*list->GetXml());
+    auto* result = new juce::XmlElement(*list->ReadXml());
     result->deleteAllChildElements();
     // Built from the end: prepending is immediate, appending walks the list.
     for (int i = list->GetNumChildren() - 1; i >= 0; --i)
     {
         auto* child = asItem(list->GetChild(i));
-        if (child != nullptr && child->GetXml() != nullptr)
+        if (child != nullptr && child->ReadXml() != nullptr)
             result->prependChildElement(CreateXmlOfListEntry(*child));
     }
     return result;
@@ -988,7 +991,7 @@ juce::XmlElement* CTULibraryManager::CreateXmlFromSoruceList(CTULibData* list) c
 
 juce::XmlElement* CTULibraryManager::CreateXmlOfListEntry(const CTULibData& entry)
 {
-    auto* copy = new juce::XmlElement(*entry.GetXml());
+    auto* copy = new juce::XmlElement(*entry.ReadXml());
     if (!entry.IsOriginal())
     {
         copy->setAttribute("ID", textOf(entry.GetID()));
@@ -1181,7 +1184,7 @@ CTULibData* CTULibraryManager::FindData(const juce::String& idText, CTULibData* 
         start = m_pRoot;
     if (start == nullptr || !start->IsOriginal())
         return nullptr;
-    if (start->GetXml()->getStringAttribute("ID") == idText)
+    if (start->ReadXml()->getStringAttribute("ID") == idText)
         return start;
     for (int i = 0; i < start->GetNumChildren(); ++i)
         if (auto* found = FindData(idText, start->GetChild(i)))
@@ -1274,10 +1277,10 @@ juce::XmlElement* elementOfTree(const CTULibData* node)
 {
     juce::XmlElement* element = nullptr;
     if (node->IsOriginal())
-        element = new juce::XmlElement(*node->GetXml());
+        element = new juce::XmlElement(*node->ReadXml());
     else
     {
-        element = new juce::XmlElement(node->GetXml()->getTagName());
+        element = new juce::XmlElement(node->ReadXml()->getTagName());
         element->setAttribute("ID", textOf(node->GetID()));
     }
     element->setAttribute("OriginalID", textOf(node->GetOriginalID()));

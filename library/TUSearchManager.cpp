@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 
 // ---------------------------------------------------------------------------
 // CSearchIdList
@@ -47,13 +50,13 @@ CTUSearchSource::CTUSearchSource(const CTULibData& list, juce::CriticalSection& 
     : m_treeLock(treeLock)
 {
     const juce::ScopedLock lock(m_treeLock);
-    if (const auto* xml = list.GetXml())
+    if (const auto* xml = list.ReadXml())
         m_sPlace = xml->getStringAttribute("Place");
     m_apEntries.reserve(static_cast<std::size_t>(list.GetNumChildren()));
     for (int i = 0; i < list.GetNumChildren(); ++i)
     {
         auto* child = list.GetChild(i);
-        if (dynamic_cast<CTUItemData*>(child) == nullptr || child->GetXml() == nullptr)
+        if (dynamic_cast<CTUItemData*>(child) == nullptr || child->ReadXml() == nullptr)
             continue;
         child->Retain();
         m_apEntries.push_back(child);
@@ -75,15 +78,36 @@ juce::XmlElement* CTUSearchSource::CopyEntry(const CTULibData& entry) const
 }
 
 void CTUSearchSource::CopyMatches(std::size_t from, std::size_t to,
-                                  const std::function<bool(const juce::XmlElement&)>& matches,
-                                  std::vector<juce::XmlElement*>& out) const
+                                  const std::function<bool(std::string_view)>& matches,
+                                  juce::XmlElement& result) const
 {
     const juce::ScopedLock lock(m_treeLock);
-    for (std::size_t i = from; i < to && i < m_apEntries.size(); ++i)
+    // Runs from the last back, each prepended: the list's order, with no
+    // array of copies to grow (whose large blocks make the allocator sort
+    // every small block freed since). Inside a run the entries are read
+    // forward, as they lie in memory.
+    constexpr std::size_t kRun = 256;
+    constexpr std::size_t kAhead = 8;
+    std::array<const CTULibData*, kRun> matched {};
+    for (std::size_t end = std::min(to, m_apEntries.size()); end > from;)
     {
-        const auto* xml = m_apEntries[i]->GetXml();
-        if (xml != nullptr && matches(*xml))
-            out.push_back(CopyEntry(*m_apEntries[i]));
+        const std::size_t begin = end - std::min(end - from, kRun);
+        std::size_t count = 0;
+        for (std::size_t i = begin; i < end; ++i)
+        {
+            // The entries lie apart in memory: each is asked for a few
+            // steps ahead, its text a few steps after that.
+            if (i + 2 * kAhead < m_apEntries.size())
+                m_apEntries[i + 2 * kAhead]->PrefetchNode();
+            if (i + kAhead < m_apEntries.size())
+                m_apEntries[i + kAhead]->PrefetchDerivedText();
+            const auto& entry = *m_apEntries[i];
+            if (entry.ReadXml() != nullptr && matches(entry.GetDerivedText(CTUSearchXmlTree::MakeSearchText)))
+                matched[count++] = &entry;
+        }
+        while (count > 0)
+            result.prependChildElement(CopyEntry(*matched[--count]));
+        end = begin;
     }
 }
 
@@ -105,6 +129,7 @@ void CTUSearchXmlTree::FinishRunningPass()
         signalThreadShouldExit();
     waitForThreadToExit(-1);
     m_bListPass = false;
+    m_bPreparing = false;
 }
 
 bool CTUSearchXmlTree::BeginPass(const juce::String& words, bool hasSource, const juce::Uuid& searchId)
@@ -139,6 +164,18 @@ void CTUSearchXmlTree::Search(juce::String words, std::unique_ptr<CTUSearchSourc
     startThread();
 }
 
+void CTUSearchXmlTree::Prepare(std::unique_ptr<CTUSearchSource> source)
+{
+    if (source == nullptr || isThreadRunning())
+        return;
+    FinishRunningPass();
+    m_sWords.clear();
+    m_pListSource = std::move(source);
+    m_bListPass = true;
+    m_bPreparing = true;
+    startThread(juce::Thread::Priority::low);
+}
+
 void CTUSearchXmlTree::Search(juce::String words, CTULibData* list, juce::Uuid& searchId)
 {
     auto* xml = list != nullptr ? list->GetXml() : nullptr;
@@ -147,6 +184,20 @@ void CTUSearchXmlTree::Search(juce::String words, CTULibData* list, juce::Uuid& 
 
 namespace
 {
+// After a load the allocator holds the many blocks the load freed, still
+// unsorted; the first requests for blocks of the search texts' sizes sort
+// them, a millisecond each. Asked for before a pass's first slice, that
+// happens while the library's lock is free.
+void askForTextBlocks()
+{
+    std::vector<void*> blocks;
+    for (int round = 0; round < 16; ++round)
+        for (std::size_t size = 32; size <= 256; size += 16)
+            blocks.push_back(::operator new(size));
+    for (void* block : blocks)
+        ::operator delete(block);
+}
+
 // The lower-case letter, the same whatever the process's locale (the C
 // library folds only ASCII under the "C" locale): Latin, Greek and Cyrillic
 // capitals by their ranges, anything else through the C library.
@@ -168,59 +219,61 @@ juce::juce_wchar fold(juce::juce_wchar c)
     return juce::CharacterFunctions::toLowerCase(c);
 }
 
-// Whether the folded word occurs in the text, ignoring case; walks the
-// text's own characters, so a search over many items allocates nothing.
-bool containsFoldedWide(const juce::String& text, const std::vector<juce::juce_wchar>& word)
+// The folded characters of the text in UTF-8, whose bytes of one character
+// never match inside another's: a folded word's bytes occur in a folded
+// text exactly where its characters do. The framework's reader gives at
+// most 21 bits a character, which four bytes hold.
+void appendFolded(const juce::String& text, std::string& out)
 {
-    for (auto start = text.getCharPointer(); !start.isEmpty(); ++start)
+    for (auto c = text.getCharPointer(); !c.isEmpty(); ++c)
     {
-        auto t = start;
-        std::size_t i = 0;
-        while (i < word.size() && !t.isEmpty() && fold(*t) == word[i])
+        const auto code = static_cast<std::uint32_t>(fold(*c)) & 0x1fffff;
+        if (code < 0x80)
+            out.push_back(static_cast<char>(code));
+        else if (code < 0x800)
         {
-            ++t;
-            ++i;
+            out.push_back(static_cast<char>(0xc0 | (code >> 6)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3f)));
         }
-        if (i == word.size())
-            return true;
+        else if (code < 0x10000)
+        {
+            out.push_back(static_cast<char>(0xe0 | (code >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3f)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3f)));
+        }
+        else
+        {
+            out.push_back(static_cast<char>(0xf0 | (code >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3f)));
+            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3f)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3f)));
+        }
     }
-    return word.empty();
 }
 
-// The same on the bytes of an ASCII text, the common case; any other text
-// takes the character walk.
-bool containsFolded(const juce::String& text, const std::vector<juce::juce_wchar>& word)
+constexpr std::size_t kTargets = std::size(CTUSearchXmlTree::sm_asSearchTarget);
+
+// The searched names as the framework pools them, kept alive to the end:
+// an attribute is told by the address of its name's text, no text compared.
+const std::array<const char*, kTargets>& targetNames()
 {
-    if (word.empty())
-        return true;
-    if (word[0] >= 128)
-        return containsFoldedWide(text, word);
-    // The word's first letter in both cases, to pass over other bytes fast.
-    const char lower = static_cast<char>(word[0]);
-    const char upper = lower >= 'a' && lower <= 'z' ? static_cast<char>(lower - 32) : lower;
-    for (const char* start = text.getCharPointer().getAddress(); *start != 0; ++start)
+    static const struct Names
     {
-        if (static_cast<unsigned char>(*start) >= 128)
-            return containsFoldedWide(text, word);
-        if (*start != lower && *start != upper)
-            continue;
-        std::size_t i = 1;
-        while (i < word.size() && start[i] != 0 && static_cast<unsigned char>(start[i]) < 128
-               && fold(static_cast<juce::juce_wchar>(start[i])) == word[i])
-            ++i;
-        if (i == word.size())
-            return true;
-    }
-    return false;
+        std::array<juce::Identifier, kTargets> identifiers;
+        std::array<const char*, kTargets> texts {};
+        Names()
+        {
+            for (std::size_t i = 0; i < kTargets; ++i)
+            {
+                identifiers[i] = juce::Identifier(CTUSearchXmlTree::sm_asSearchTarget[i]);
+                texts[i] = identifiers[i].getCharPointer().getAddress();
+            }
+        }
+    } names;
+    return names.texts;
 }
-} // namespace
 
-namespace
-{
-// Whether an item holds every word of a search in one of the searched
-// attributes. The attribute names of an element are pooled by the framework,
-// as are these, so an attribute is told by the address of its name's text:
-// one walk of the item's attributes, no text compared.
+// Whether the search text holds every word of a search, ignoring case.
 class WordMatcher
 {
 public:
@@ -233,52 +286,74 @@ public:
             word = word.trim();
         kept.removeEmptyStrings();
         for (const auto& word : kept)
-        {
-            m_words.emplace_back();
-            for (auto c = word.getCharPointer(); !c.isEmpty(); ++c)
-                m_words.back().push_back(fold(*c));
-        }
-        for (std::size_t i = 0; i < kTargets; ++i)
-        {
-            m_targets[i] = juce::Identifier(CTUSearchXmlTree::sm_asSearchTarget[i]);
-            m_names[i] = m_targets[i].getCharPointer().getAddress();
-        }
+            appendFolded(word, m_words.emplace_back());
     }
 
-    bool operator()(const juce::XmlElement& item) const
+    bool operator()(std::string_view text) const
     {
-        if (m_words.empty())
-            return true;
-        std::array<const juce::String*, kTargets> values {};
-        // Up to the first empty name, which only an index past the last
-        // attribute gives: counting them first would walk the list once more.
-        for (int i = 0;; ++i)
-        {
-            const auto& attributeName = item.getAttributeName(i);
-            if (attributeName.isEmpty())
-                break;
-            const char* name = attributeName.getCharPointer().getAddress();
-            for (std::size_t t = 0; t < kTargets; ++t)
-                if (name == m_names[t])
-                {
-                    if (values[t] == nullptr) // the first of a repeated name, as a lookup finds
-                        values[t] = &item.getAttributeValue(i);
-                    break;
-                }
-        }
-        return std::all_of(m_words.begin(), m_words.end(), [&](const auto& word) {
-            return std::any_of(values.begin(), values.end(),
-                               [&](const juce::String* value) { return value != nullptr && containsFolded(*value, word); });
-        });
+        return std::all_of(m_words.begin(), m_words.end(),
+                           [&](const std::string& word) { return contains(text, word); });
     }
 
 private:
-    static constexpr std::size_t kTargets = std::size(CTUSearchXmlTree::sm_asSearchTarget);
-    std::vector<std::vector<juce::juce_wchar>> m_words;
-    std::array<juce::Identifier, kTargets> m_targets; // keeps the pooled names alive
-    std::array<const char*, kTargets> m_names {};
-};
+    // A word holds no NUL, so it is found only inside one attribute. A plain
+    // walk: the texts are short, and a library call per candidate (or the
+    // table of 256 shifts memmem clears first) costs more than it saves.
+    static bool contains(std::string_view text, const std::string& word)
+    {
+        const std::size_t length = word.size();
+        if (length > text.size())
+            return false;
+        const char* t = text.data();
+        const char* w = word.data();
+        const char first = w[0];
+        for (const char* end = t + (text.size() - length); t <= end; ++t)
+        {
+            if (*t != first)
+                continue;
+            std::size_t i = 1;
+            while (i < length && t[i] == w[i])
+                ++i;
+            if (i == length)
+                return true;
+        }
+        return false;
+    }
 
+    std::vector<std::string> m_words;
+};
+} // namespace
+
+void CTUSearchXmlTree::MakeSearchText(const juce::XmlElement& item, std::string& text)
+{
+    const auto& names = targetNames();
+    std::array<const juce::String*, kTargets> values {};
+    // Up to the first empty name, which only an index past the last
+    // attribute gives: counting them first would walk the list once more.
+    for (int i = 0;; ++i)
+    {
+        const auto& attributeName = item.getAttributeName(i);
+        if (attributeName.isEmpty())
+            break;
+        const char* name = attributeName.getCharPointer().getAddress();
+        for (std::size_t t = 0; t < kTargets; ++t)
+            if (name == names[t])
+            {
+                if (values[t] == nullptr) // the first of a repeated name, as a lookup finds
+                    values[t] = &item.getAttributeValue(i);
+                break;
+            }
+    }
+    for (const auto* value : values)
+        if (value != nullptr)
+        {
+            appendFolded(*value, text);
+            text.push_back('\0');
+        }
+}
+
+namespace
+{
 std::unique_ptr<juce::XmlElement> resultElement(const juce::String& words, const juce::Uuid& searchId)
 {
     auto result = std::make_unique<juce::XmlElement>("Library");
@@ -304,9 +379,12 @@ std::unique_ptr<juce::XmlElement> CTUSearchXmlTree::SearchElement(const juce::St
     auto result = resultElement(words, searchId);
     const juce::String place = source.getStringAttribute("Place");
     std::vector<juce::XmlElement*> copies;
+    std::string text;
     for (auto* child : source.getChildIterator())
     {
-        if (!matches(*child))
+        text.clear();
+        MakeSearchText(*child, text);
+        if (!matches(std::string_view(text)))
             continue;
         child->setAttribute("Place", place);
         copies.push_back(new juce::XmlElement(*child));
@@ -321,25 +399,45 @@ std::unique_ptr<juce::XmlElement> CTUSearchXmlTree::SearchSource(const juce::Str
                                                                  const std::function<bool()>& stopped)
 {
     const WordMatcher matches(words);
-    const std::function<bool(const juce::XmlElement&)> match = std::cref(matches);
-    std::vector<juce::XmlElement*> copies;
+    const std::function<bool(std::string_view)> match = std::cref(matches);
+    auto result = resultElement(words, searchId);
+    askForTextBlocks();
+    // The slices from the last: each goes in front of those after it.
+    for (std::size_t to = source.size(); to > 0;)
+    {
+        if (stopped && stopped())
+            return nullptr;
+        const std::size_t from = to - std::min(to, kEntriesPerSlice);
+        source.CopyMatches(from, to, match, *result);
+        to = from;
+    }
+    return result;
+}
+
+bool CTUSearchXmlTree::PrepareSource(const CTUSearchSource& source, const std::function<bool()>& stopped)
+{
+    const std::function<bool(std::string_view)> none = [](std::string_view) { return false; };
+    juce::XmlElement nothing("Library");
+    askForTextBlocks();
+    // Forward, as the entries were read in: their elements lie in that order.
     for (std::size_t from = 0; from < source.size(); from += kEntriesPerSlice)
     {
         if (stopped && stopped())
-        {
-            for (auto* copy : copies)
-                delete copy;
-            return nullptr;
-        }
-        source.CopyMatches(from, std::min(source.size(), from + kEntriesPerSlice), match, copies);
+            return false;
+        source.CopyMatches(from, std::min(source.size(), from + kEntriesPerSlice), none, nothing);
     }
-    auto result = resultElement(words, searchId);
-    takeInOrder(*result, copies);
-    return result;
+    return true;
 }
 
 void CTUSearchXmlTree::run()
 {
+    if (m_bPreparing)
+    {
+        if (m_pListSource != nullptr)
+            PrepareSource(*m_pListSource, [this] { return threadShouldExit(); });
+        m_pListSource.reset();
+        return;
+    }
     if (m_sWords.isEmpty())
         return;
     if (m_pListSource != nullptr)
@@ -428,6 +526,11 @@ juce::Uuid CTUSearchManager::Search(const juce::String& words, const juce::Uuid&
     m_idList.add(id);
     m_pOnLine->Search(words, id, GetSearchScope(scope), count, target, order);
     return id;
+}
+
+void CTUSearchManager::PrepareLocalSearch(std::unique_ptr<CTUSearchSource> source)
+{
+    m_tree.Prepare(std::move(source));
 }
 
 void CTUSearchManager::SetSearchWords(const juce::String& words, bool notify)

@@ -7,8 +7,11 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class CTULibData;
@@ -50,12 +53,14 @@ public:
     CTUSearchSource& operator=(const CTUSearchSource&) = delete;
 
     std::size_t size() const noexcept { return m_apEntries.size(); }
-    // The copies of the entries [from, to) that match, in list order, each as
-    // the list copy for a search would hold it: an alias with its own "ID"
-    // and "OriginalID", every entry with its "Order", and with the list's
-    // "Place". Takes the tree's lock for the whole slice.
-    void CopyMatches(std::size_t from, std::size_t to, const std::function<bool(const juce::XmlElement&)>& matches,
-                     std::vector<juce::XmlElement*>& out) const;
+    // Puts in front of the result's children, in list order, the copies of
+    // the entries [from, to) whose search text (see
+    // CTUSearchXmlTree::MakeSearchText) matches, each as the list copy for a
+    // search would hold it: an alias with its own "ID" and "OriginalID",
+    // every entry with its "Order", and with the list's "Place". Takes the
+    // tree's lock for the whole slice.
+    void CopyMatches(std::size_t from, std::size_t to, const std::function<bool(std::string_view)>& matches,
+                     juce::XmlElement& result) const;
 
 private:
     juce::XmlElement* CopyEntry(const CTULibData& entry) const;
@@ -84,7 +89,12 @@ public:
     void Search(juce::String words, CTULibData* list, juce::Uuid& searchId);
     // The same over a list's entries.
     void Search(juce::String words, std::unique_ptr<CTUSearchSource> source, const juce::Uuid& searchId);
-    bool IsSearching() const { return isThreadRunning(); }
+    // Makes the entries' search texts ahead of the first search, at low
+    // priority, so that it does not pay for them; answers nothing. Does
+    // nothing while a pass runs; a search started meanwhile stops it.
+    void Prepare(std::unique_ptr<CTUSearchSource> source);
+    // A search, not the preparing pass, is running.
+    bool IsSearching() const { return isThreadRunning() && !m_bPreparing; }
 
     // The pass itself: the "Library" element of the children of source that
     // hold every word (split at spaces) in one of the searched attributes,
@@ -96,6 +106,14 @@ public:
     static std::unique_ptr<juce::XmlElement> SearchSource(const juce::String& words, const CTUSearchSource& source,
                                                           const juce::Uuid& searchId,
                                                           const std::function<bool()>& stopped = {});
+    // Makes every entry's search text, a slice at a time; false when stopped
+    // asked it to give up between two slices.
+    static bool PrepareSource(const CTUSearchSource& source, const std::function<bool()>& stopped = {});
+    // What a search reads of an item: its searched attributes, each with its
+    // letters folded to lower case in UTF-8 and ended by a NUL. A list's
+    // entries keep theirs (CTULibData::GetDerivedText) from one search to
+    // the next.
+    static void MakeSearchText(const juce::XmlElement& item, std::string& text);
     // Entries read under one hold of the tree's lock: well under a millisecond.
     static constexpr std::size_t kEntriesPerSlice = 1024;
 
@@ -110,6 +128,7 @@ private:
     std::unique_ptr<juce::XmlElement> m_pSource;
     std::unique_ptr<CTUSearchSource> m_pListSource;
     bool m_bListPass = false; // the message thread's: the running pass is over a list source
+    std::atomic<bool> m_bPreparing { false }; // the running or last pass only made the texts
     juce::Uuid m_searchId;
 };
 
@@ -157,6 +176,9 @@ public:
                       const juce::String& listId);
     // The same over a list's entries (taken over unless the null id comes back).
     juce::Uuid Search(const juce::String& words, std::unique_ptr<CTUSearchSource>& source, const juce::Uuid& id);
+    // Has the list's entries ready for a first search soon (see
+    // CTUSearchXmlTree::Prepare).
+    void PrepareLocalSearch(std::unique_ptr<CTUSearchSource> source);
     juce::Uuid Search(const juce::String& words, const juce::Uuid& id, const juce::String& listId, int scope,
                       int count, int target, int order);
     static juce::String GetSearchScope(int scope);

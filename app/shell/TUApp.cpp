@@ -350,6 +350,11 @@ void CTUApp::initialise(const juce::String&)
         library->importASong(track, nullptr, false, false);
         recovered.add(track.getFileName());
     }
+    // The first search of a large library would make every song's search
+    // text; a pass in the background makes them now.
+    if (auto* music = library->GetSourceListByID(CTULibraryManager::kAllMusicID))
+        CTUSearchManager::sm_pInstance->PrepareLocalSearch(
+            std::make_unique<CTUSearchSource>(*music, *library->ObtainCriticalSection()));
 
     auto* commands = CommandManager::CreateInstance();
     commands->setDispatcher(m_pTaskDispatcher.get());

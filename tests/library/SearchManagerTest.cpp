@@ -62,6 +62,18 @@ class SearchSourceTest : public LibraryFixture
 {
 protected:
     SearchSourceTest() { manager().Load(); }
+
+    static constexpr int kSongs = 2 * static_cast<int>(CTUSearchXmlTree::kEntriesPerSlice) + 3;
+    // "Song 1" … in My Downloads, every thousandth from the first with the
+    // genre "Riff rock": entries over three slices of a pass.
+    CTULibData* addSongsOverThreeSlices()
+    {
+        using M = CTULibraryManager;
+        for (int n = 1; n <= kSongs; ++n)
+            add(n, "Music", M::kMyDownloadsID,
+                "Name=\"Song " + juce::String(n) + "\"" + (n % 1000 == 1 ? " Genre=\"Riff rock\"" : ""));
+        return list(M::kMyDownloadsID);
+    }
 };
 
 // A pass over a list's entries, slice by slice, answers as a pass over a copy
@@ -70,11 +82,8 @@ protected:
 TEST_F(SearchSourceTest, AListSourceAnswersAsACopyOfTheListDoes)
 {
     using M = CTULibraryManager;
-    auto* downloads = list(M::kMyDownloadsID);
-    const int count = 2 * static_cast<int>(CTUSearchXmlTree::kEntriesPerSlice) + 3;
-    for (int n = 1; n <= count; ++n)
-        add(n, "Music", M::kMyDownloadsID,
-            "Name=\"Song " + juce::String(n) + "\"" + (n % 1000 == 1 ? " Genre=\"Riff rock\"" : ""));
+    auto* downloads = addSongsOverThreeSlices();
+    const int count = kSongs;
     add(count + 1, "Music", M::kAllMusicID, "Name=\"Riff in All Music only\"");
 
     std::unique_ptr<juce::XmlElement> copy(manager().CreateXmlFromSoruceList(downloads));
@@ -95,6 +104,80 @@ TEST_F(SearchSourceTest, AListSourceAnswersAsACopyOfTheListDoes)
     EXPECT_EQ(names(*CTUSearchXmlTree::SearchSource("riff", source, searchId)).joinIntoString(","),
               "Song 1,Song 1001,Song 2001");
     EXPECT_EQ(CTUSearchXmlTree::SearchSource("riff", source, searchId, [] { return true; }), nullptr);
+}
+
+// Each item keeps the text a search reads from one search to the next.
+// After every kind of edit, made after a search, a search finds the entries
+// as they are now, as a pass over a fresh copy of the list does.
+TEST_F(SearchSourceTest, ASearchAfterEditsFindsTheEntriesAsTheyAreNow)
+{
+    using M = CTULibraryManager;
+    auto* downloads = list(M::kMyDownloadsID);
+    const char* const titles[] = { "Riff one", "Song two", "Song three", "Song four", "Song five", "Riff six" };
+    for (int n = 1; n <= 6; ++n)
+        add(n, "Music", M::kMyDownloadsID, "Name=\"" + juce::String(titles[n - 1]) + "\"");
+    const juce::Uuid searchId = CTUGuidManager::NewID();
+    const auto found = [&] {
+        const CTUSearchSource source(*downloads, *manager().ObtainCriticalSection());
+        std::unique_ptr<juce::XmlElement> copy(manager().CreateXmlFromSoruceList(downloads));
+        auto fromSource = CTUSearchXmlTree::SearchSource("RIFF", source, searchId);
+        EXPECT_EQ(fromSource->toString(), CTUSearchXmlTree::SearchElement("RIFF", *copy, searchId)->toString());
+        return names(*fromSource).joinIntoString(",");
+    };
+    const auto entry = [&](int n) { return downloads->GetChild(n - 1); };
+    EXPECT_EQ(found(), "Riff one,Riff six");
+
+    entry(1)->SetName("Calm one");                           // a rename, through an alias
+    entry(2)->GetOriginal(true)->SetName("Riff two");        // and of the original
+    entry(3)->GetXml()->setAttribute("Genre", "Riff rock"); // a searched attribute edited
+    auto* kept = entry(4)->GetXml();                         // kept, and edited after a search
+    EXPECT_EQ(found(), "Riff two,Song three,Riff six");
+    kept->setAttribute("Artist", "The Riffers");
+    manager().UpdateItem(entry(4), true);
+    const auto replacement = juce::parseXML("<Item Type=\"Music\" Name=\"Song five\" Album=\"Riffs\"/>");
+    ASSERT_TRUE(manager().ReplaceItemXml(entry(5)->GetOriginalID(), *replacement));
+    ASSERT_TRUE(manager().RemoveItem(entry(6), true));
+    add(7, "Music", M::kMyDownloadsID, "Name=\"Riff seven\"");
+    EXPECT_EQ(found(), "Riff two,Song three,Song four,Song five,Riff seven");
+}
+
+// The pass that makes the entries' texts ahead of the first search answers
+// nothing and is no search; a search started while it runs stops it and
+// answers as ever, and later searches answer as a pass over a copy does.
+TEST_F(SearchSourceTest, ThePreparingPassAnswersNothingAndLeavesSearchesAsTheyWere)
+{
+    auto* downloads = addSongsOverThreeSlices();
+    struct Answers : CGRVSearchXmlTreeListener
+    {
+        juce::StringArray received;
+        juce::WaitableEvent arrived;
+        void OnGRVSearchResultReturned(CGRVSearchXmlTree*, juce::XmlElement* result, const juce::Uuid&) override
+        {
+            std::unique_ptr<juce::XmlElement> owned(result);
+            received.add(owned != nullptr ? names(*owned).joinIntoString(",") : "(none)");
+            arrived.signal();
+        }
+    } answers;
+    CTUSearchXmlTree tree;
+    tree.AddListener(&answers);
+    const auto source = [&] { return std::make_unique<CTUSearchSource>(*downloads, *manager().ObtainCriticalSection()); };
+
+    tree.Prepare(source());
+    EXPECT_FALSE(tree.IsSearching());
+    ASSERT_TRUE(tree.waitForThreadToExit(10000));
+    EXPECT_TRUE(answers.received.isEmpty());
+
+    tree.Prepare(source());
+    tree.Search("riff", source(), CTUGuidManager::NewID());
+    ASSERT_TRUE(answers.arrived.wait(10000));
+    ASSERT_TRUE(tree.waitForThreadToExit(10000));
+    EXPECT_EQ(answers.received.joinIntoString(";"), "Song 1,Song 1001,Song 2001");
+
+    const juce::Uuid searchId = CTUGuidManager::NewID();
+    std::unique_ptr<juce::XmlElement> copy(manager().CreateXmlFromSoruceList(downloads));
+    EXPECT_EQ(CTUSearchXmlTree::SearchSource("song 2051", *source(), searchId)->toString(),
+              CTUSearchXmlTree::SearchElement("song 2051", *copy, searchId)->toString());
+    tree.RemoveListener(&answers);
 }
 
 TEST(SearchIdListTest, RemovesTheLastEqualEntry)
