@@ -1079,9 +1079,9 @@ public:
 
     // Step t in three pieces, in this order (after Decimate()): the presence blend, the
     // equalisers and the shelf of Skewed.
-    void PresenceStep(int t) { Presence<true>(t); }
-    void EqualiserStep(int t) { Equalisers<true>(t); }
-    void ShelfStep(int t) { Shelf<true>(t); }
+    void PresenceStep(int t) { InRange(t) ? Presence<false>(t) : Presence<true>(t); }
+    void EqualiserStep(int t) { InRange(t) ? Equalisers<false>(t) : Equalisers<true>(t); }
+    void ShelfStep(int t) { InRange(t) ? Shelf<false>(t) : Shelf<true>(t); }
 
     void Finish()
     {
@@ -1094,6 +1094,9 @@ public:
 
 private:
     static constexpr int kAt = KSFX::kClipperHistory;
+
+    // Whether every part of step t has its sample, so that it may run without tests.
+    bool InRange(int t) const { return t >= 5 && t < m_n; }
 
     // Samples j … j + 3 of the power stage's outputs into the phases' arrays.
     void Transpose(int j)
