@@ -584,7 +584,7 @@ void CKSFXAmpVst::UpdateZrSPSimEQ(int time)
 namespace
 {
 // TONE(v): band-pass, middle and treble high-passes summed; memories serve both positions.
-inline double toneStack(SAmpRam& r, double v)
+__attribute__((always_inline)) inline double toneStack(SAmpRam& r, double v)
 {
     const float vf = static_cast<float>(v);
     const float* bp = r.afToneBass;
@@ -1038,15 +1038,15 @@ class CPostPass
 {
 public:
     CPostPass(SPostStage& stage, const float* h, float zrOut, const float* powerOut, float* out, int n)
-        : m_stage(stage), m_st(stage), m_h(h), m_zrOut(zrOut), m_powerOut(powerOut), m_out(out), m_n(n),
-          m_padded((n + 3) & ~3), m_eqs(m_st, n)
+        : m_stage(stage), m_h(h), m_zrOut(zrOut), m_powerOut(powerOut), m_out(out), m_n(n), m_padded((n + 3) & ~3),
+          m_q { stage, CPostEqLanes(stage, n), 0.0, 0.0f }
     {
         // The power stage's outputs by phase, the three samples before the chunk first.
         for (int k = 0; k < 4; ++k)
         {
             m_phase[k][0] = 0.0f;
             for (int m = 1; m <= 3; ++m)
-                m_phase[k][kAt - m] = m_st.afPowerDownHist[4 * (m - 1) + k];
+                m_phase[k][kAt - m] = m_q.st.afPowerDownHist[4 * (m - 1) + k];
             m_phases[k] = m_phase[k] + kAt;
         }
     }
@@ -1065,13 +1065,16 @@ public:
         // Step t runs the shelf and level on sample t, the equalisers' lanes on samples t − 1
         // (the low one) to t − 4 (equaliser 3) and the presence blend on sample t − 5; the
         // steps in which every part has its sample run without tests.
+        // The recursions' states in locals, which the outputs cannot alias.
+        SRecursion q = m_q;
         int t = 0;
         for (; t < 5 && t < m_n + 5; ++t)
-            Skewed<true>(t);
+            Skewed<true>(t, q);
         for (; t < m_n; ++t)
-            Skewed<false>(t);
+            Skewed<false>(t, q);
         for (; t < m_n + 5; ++t)
-            Skewed<true>(t);
+            Skewed<true>(t, q);
+        m_q = q;
         Finish();
     }
 
@@ -1079,17 +1082,17 @@ public:
 
     // Step t in three pieces, in this order (after Decimate()): the presence blend, the
     // equalisers and the shelf of Skewed.
-    void PresenceStep(int t) { InRange(t) ? Presence<false>(t) : Presence<true>(t); }
-    void EqualiserStep(int t) { InRange(t) ? Equalisers<false>(t) : Equalisers<true>(t); }
-    void ShelfStep(int t) { InRange(t) ? Shelf<false>(t) : Shelf<true>(t); }
+    void PresenceStep(int t) { InRange(t) ? Presence<false>(t, m_q) : Presence<true>(t, m_q); }
+    void EqualiserStep(int t) { InRange(t) ? Equalisers<false>(t, m_q) : Equalisers<true>(t, m_q); }
+    void ShelfStep(int t) { InRange(t) ? Shelf<false>(t, m_q) : Shelf<true>(t, m_q); }
 
     void Finish()
     {
         for (int m = 1; m <= 3; ++m)
             for (int k = 0; k < 4; ++k)
-                m_st.afPowerDownHist[4 * (m - 1) + k] = m_phases[k][m_n - m];
-        m_eqs.Store(m_st);
-        m_stage = m_st;
+                m_q.st.afPowerDownHist[4 * (m - 1) + k] = m_phases[k][m_n - m];
+        m_q.eqs.Store(m_q.st);
+        m_stage = m_q.st;
     }
 
 private:
@@ -1110,66 +1113,72 @@ private:
         _mm_store_ps(m_phases[3] + j, o3);
     }
 
-    template <bool Checked>
-    void Skewed(int t)
+    // What the recursive stages keep from step to step.
+    struct SRecursion
     {
-        Presence<Checked>(t);
-        Equalisers<Checked>(t);
-        Shelf<Checked>(t);
+        SPostStage st;
+        CPostEqLanes eqs;
+        double level; // the shelf and level's output of the step before
+        float eq3;    // equaliser 3's of the step before
+    };
+
+    template <bool Checked>
+    void Skewed(int t, SRecursion& q)
+    {
+        Presence<Checked>(t, q);
+        Equalisers<Checked>(t, q);
+        Shelf<Checked>(t, q);
     }
 
     template <bool Checked>
-    void Presence(int t)
+    void Presence(int t, SRecursion& q)
     {
         const int presence = t - 5;
         if (!Checked || (presence >= 0 && presence < m_n))
         {
-            const float z = m_eq3;
-            const float* pr = m_st.afPresence;
-            const float e = KSFX::Limit(KSFX::Guard(pr[0] * z + pr[1] * m_st.afPresenceHist[0] + pr[4] * m_st.afPresenceHist[1]));
-            m_st.afPresenceHist[0] = z;
-            m_st.afPresenceHist[1] = e;
+            const float z = q.eq3;
+            const float* pr = q.st.afPresence;
+            const float e = KSFX::Limit(KSFX::Guard(pr[0] * z + pr[1] * q.st.afPresenceHist[0] + pr[4] * q.st.afPresenceHist[1]));
+            q.st.afPresenceHist[0] = z;
+            q.st.afPresenceHist[1] = e;
             const float delta = KSFX::Limit(e - z);
             m_out[presence] = static_cast<float>(
-                limitD(4.0 * (static_cast<double>(z) + static_cast<double>(m_st.fPresenceMix) * static_cast<double>(delta))));
+                limitD(4.0 * (static_cast<double>(z) + static_cast<double>(q.st.fPresenceMix) * static_cast<double>(delta))));
         }
     }
 
     template <bool Checked>
-    void Equalisers(int t)
+    void Equalisers(int t, SRecursion& q)
     {
         if (!Checked || (t >= 1 && t < m_n + 4))
-            m_eq3 = m_eqs.Step<Checked>(t - 1, m_level);
+            q.eq3 = q.eqs.Step<Checked>(t - 1, q.level);
     }
 
     template <bool Checked>
-    void Shelf(int t)
+    void Shelf(int t, SRecursion& q)
     {
         if (!Checked || t < m_n)
         {
             // Glowstage shelf and level, then the output level.
             const float rr = 0.5f * m_acc[t];
-            const float* zs = m_st.afZrShelf;
-            float g = KSFX::Limit(KSFX::Guard(zs[0] * rr + zs[1] * m_st.afZrShelfHist[0] + zs[4] * m_st.afZrShelfHist[1]));
-            m_st.afZrShelfHist[0] = rr;
-            m_st.afZrShelfHist[1] = g;
+            const float* zs = q.st.afZrShelf;
+            float g = KSFX::Limit(KSFX::Guard(zs[0] * rr + zs[1] * q.st.afZrShelfHist[0] + zs[4] * q.st.afZrShelfHist[1]));
+            q.st.afZrShelfHist[0] = rr;
+            q.st.afZrShelfHist[1] = g;
             g = g * m_zrOut;
-            m_level = limitD(0.25 * (2.0 * static_cast<double>(g)) * static_cast<double>(m_st.fOutputGain)
-                             * static_cast<double>(m_st.fTrimGain));
+            q.level = limitD(0.25 * (2.0 * static_cast<double>(g)) * static_cast<double>(q.st.fOutputGain)
+                             * static_cast<double>(q.st.fTrimGain));
         }
     }
 
     SPostStage& m_stage;
-    SPostStage m_st;
     const float* m_h;
     float m_zrOut;
     const float* m_powerOut;
     float* m_out;
     int m_n;
     int m_padded;
-    CPostEqLanes m_eqs;
-    double m_level = 0.0; // the shelf and level's output of the step before
-    float m_eq3 = 0.0f;   // equaliser 3's of the step before
+    SRecursion m_q;
     alignas(16) float m_phase[4][kAt + kAmpChunk];
     float* m_phases[4];
     alignas(16) float m_acc[kAmpChunk];
@@ -1200,7 +1209,7 @@ public:
     }
 
     template <int kStage>
-    void operator()(std::integral_constant<int, kStage>, int j)
+    __attribute__((always_inline)) void operator()(std::integral_constant<int, kStage>, int j)
     {
         if constexpr (kStage == 0)
         {
@@ -1250,7 +1259,8 @@ public:
             m_v[j] = m_toneFirst ? toneStack(m_r, m_second[j]) : m_second[j];
     }
 
-    void Run()
+    // The skewed loop inlined whole.
+    __attribute__((flatten)) void Run()
     {
         KSFX::RunSkewed<5>(m_n, *this);
         Finish();
