@@ -1,13 +1,17 @@
 #include "bench/BenchSupport.h"
 
 #include "tests/dsp/amps/AmpModelTable.h"
+#include "tests/dsp/amps/ReferenceAmp.h"
 
 #include <cmath>
 #include <vector>
 
 // Every amplifier model at its defaults on one second of 44.1 kHz guitar-like audio,
-// processed in place in 1024-frame blocks as the chain runs it.
-static void BM_AmpModelOneSecond(benchmark::State& state)
+// processed in place in 1024-frame blocks as the chain runs it; the reference form runs
+// the chain as it was before the power stage's feedback loop shared its time with the
+// other passes (the same bits), for a side-by-side figure in one run.
+template <bool Reference>
+static void ampModelOneSecond(benchmark::State& state)
 {
     const SAmpModelRow& row = kAmpModelRows[state.range(0)];
     state.SetLabel(row.szTestName);
@@ -31,10 +35,25 @@ static void BM_AmpModelOneSecond(benchmark::State& state)
         for (int start = 0; start < kFrames; start += kBlock)
         {
             float* planes[1] = { buffer.data() + start };
-            amp->processReplacing(planes, planes, std::min(kBlock, kFrames - start));
+            const int frames = std::min(kBlock, kFrames - start);
+            if (Reference)
+                ReferenceAmpProcess(*amp, planes[0], planes[0], frames);
+            else
+                amp->processReplacing(planes, planes, frames);
         }
         benchmark::ClobberMemory();
     }
     tumbra::bench::reportRealTimeFactor(state, kFrames);
 }
+
+static void BM_AmpModelOneSecond(benchmark::State& state)
+{
+    ampModelOneSecond<false>(state);
+}
 BENCHMARK(BM_AmpModelOneSecond)->DenseRange(0, kNumAmpModels - 1)->Unit(benchmark::kMillisecond);
+
+static void BM_AmpReferenceOneSecond(benchmark::State& state)
+{
+    ampModelOneSecond<true>(state);
+}
+BENCHMARK(BM_AmpReferenceOneSecond)->DenseRange(0, kNumAmpModels - 1)->Unit(benchmark::kMillisecond);

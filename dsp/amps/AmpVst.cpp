@@ -10,8 +10,10 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 using KSFX::LoadWord;
 using KSFX::StoreWord;
@@ -582,7 +584,7 @@ void CKSFXAmpVst::UpdateZrSPSimEQ(int time)
 namespace
 {
 // TONE(v): band-pass, middle and treble high-passes summed; memories serve both positions.
-inline double toneStack(SAmpRam& r, double v)
+__attribute__((always_inline)) inline double toneStack(SAmpRam& r, double v)
 {
     const float vf = static_cast<float>(v);
     const float* bp = r.afToneBass;
@@ -775,46 +777,78 @@ struct SPowerStage
     }
 };
 
-// The power stage over count sub-samples, one form per switch setting so that the
-// loop tests none of them. Without feedback the tube curves do not depend on one
-// another and run first, apart from the equalisers' recursion.
-template <bool Nfb, bool Resonance, int PowerClass>
-void runPowerStage(SPowerStage& stage, const float* phases, float* out, int count)
+// The two equaliser sections after the tube, and the limit, on stage's states.
+inline float powerEqualise(SPowerStage& ps, float tube)
+{
+    const double t1 = powerEqSection(&ps.eq[0], &ps.eqState[0], static_cast<double>(tube));
+    const double t2 = powerEqSection(&ps.eq[4], &ps.eqState[2], t1);
+    ps.out = KSFX::Limit(static_cast<float>(t2));
+    return ps.out;
+}
+
+// The power stage without feedback over count sub-samples: the tube curves do not depend
+// on one another and run first as a block, apart from the equalisers' recursion.
+template <int PowerClass>
+void runPowerStageOpen(SPowerStage& stage, const float* phases, float* out, int count)
 {
     SPowerStage ps = stage;
-    // The two equaliser sections after the tube, and the limit.
-    const auto eq = [&ps](float tube) {
-        const double t1 = powerEqSection(&ps.eq[0], &ps.eqState[0], static_cast<double>(tube));
-        const double t2 = powerEqSection(&ps.eq[4], &ps.eqState[2], t1);
-        ps.out = KSFX::Limit(static_cast<float>(t2));
-        return ps.out;
-    };
-    if (!Nfb)
-    {
-        // The sub-samples' exps do not depend on one another: they run as a block.
-        double e[4 * kAmpChunk];
-        tubeExponents<PowerClass>(phases, e, count);
-        KSFX::ExpBlock(e, count);
-        tubesFromExps<PowerClass>(phases, e, out, count);
-        for (int m = 0; m < count; ++m)
-            out[m] = eq(out[m]);
-    }
-    else
-        for (int m = 0; m < count; ++m)
-        {
-            float f = ps.out * 0.065113f;
-            ps.nfbLp = (ps.nfbLp - f) * ps.nfbPole + f;
-            f = (ps.nfbLp - f) * 0.82664f + f;
-            if (Resonance)
-            {
-                const float res = ps.resPole * ps.resOut + (ps.resPole + 1.0f) * 0.5f * (f - ps.resIn);
-                ps.resIn = f;
-                ps.resOut = res;
-                f = (res - f) * 0.85f + f;
-            }
-            out[m] = eq(tubeCurve(PowerClass, phases[m] - f));
-        }
+    double e[4 * kAmpChunk];
+    tubeExponents<PowerClass>(phases, e, count);
+    KSFX::ExpBlock(e, count);
+    tubesFromExps<PowerClass>(phases, e, out, count);
+    for (int m = 0; m < count; ++m)
+        out[m] = powerEqualise(ps, out[m]);
     stage = ps;
+}
+
+// One sub-sample of the power stage with feedback, in two halves around the tube's exp:
+// the feedback filters, the tube's input x and the exponent; then the tube from x and
+// e^exponent, the equalisers and the limit.
+template <bool Resonance, int PowerClass>
+inline double feedbackExponent(SPowerStage& ps, float phase, double& x)
+{
+    float f = ps.out * 0.065113f;
+    ps.nfbLp = (ps.nfbLp - f) * ps.nfbPole + f;
+    f = (ps.nfbLp - f) * 0.82664f + f;
+    if (Resonance)
+    {
+        const float res = ps.resPole * ps.resOut + (ps.resPole + 1.0f) * 0.5f * (f - ps.resIn);
+        ps.resIn = f;
+        ps.resOut = res;
+        f = (res - f) * 0.85f + f;
+    }
+    x = static_cast<double>(phase - f);
+    return tubeExponent(PowerClass, x);
+}
+
+template <int PowerClass>
+inline float feedbackFinish(SPowerStage& ps, double x, double e)
+{
+    return powerEqualise(ps, tubeFromExp(PowerClass, x, e));
+}
+
+// The power stage with feedback over count sub-samples, each waiting for the one before:
+// with the library's exp, or with its fused form inline where that gives the same bits.
+template <bool Resonance, int PowerClass>
+void runPowerStageFeedback(SPowerStage& stage, const float* phases, float* out, int count)
+{
+    SPowerStage ps = stage;
+    for (int m = 0; m < count; ++m)
+    {
+        double x;
+        const double a = feedbackExponent<Resonance, PowerClass>(ps, phases[m], x);
+        out[m] = feedbackFinish<PowerClass>(ps, x, std::exp(a));
+    }
+    stage = ps;
+}
+
+// One sub-sample of the power stage with feedback, the library's fused exp inline.
+template <bool Resonance, int PowerClass>
+__attribute__((target("avx2,fma"))) inline float feedbackSubSampleFma(SPowerStage& ps, float phase)
+{
+    double x;
+    const double a = feedbackExponent<Resonance, PowerClass>(ps, phase, x);
+    return feedbackFinish<PowerClass>(ps, x, KSFX::ExpFma(a));
 }
 
 // What the stages after the power stage read and keep (the names of the amplifier
@@ -996,235 +1030,622 @@ private:
 
 // Decimation of the power stage's output, the shelf and level, the post equalisers
 // and the presence blend, for n samples (four power-stage outputs each). The decimator
-// holds no recursion and runs first over the chunk, four samples to a vector; the
-// recursive stages after it run skewed, the four equalisers as lanes.
-void runPostStage(SPostStage& stage, const float* h, float zrOut, const float* powerOut, float* out, int n)
+// holds no recursion and runs over groups of four samples, four to a vector; the
+// recursive stages after it run skewed, the four equalisers as lanes. Run() does the
+// whole chunk; Decimate() and then the pieces of every step t = 0 … Steps() − 1 do the
+// same, for a loop that runs them beside another pass.
+class CPostPass
 {
-    SPostStage st = stage;
-    constexpr int kAt = KSFX::kClipperHistory;
-    const int padded = (n + 3) & ~3;
-    // The power stage's outputs by phase, the three samples before the chunk first.
-    alignas(16) float phase[4][kAt + kAmpChunk];
-    float* phases[4];
-    for (int k = 0; k < 4; ++k)
+public:
+    CPostPass(SPostStage& stage, const float* h, float zrOut, const float* powerOut, float* out, int n)
+        : m_stage(stage), m_h(h), m_zrOut(zrOut), m_powerOut(powerOut), m_out(out), m_n(n), m_padded((n + 3) & ~3),
+          m_q { stage, CPostEqLanes(stage, n), 0.0, 0.0f }
     {
-        phase[k][0] = 0.0f;
-        for (int m = 1; m <= 3; ++m)
-            phase[k][kAt - m] = st.afPowerDownHist[4 * (m - 1) + k];
-        phases[k] = phase[k] + kAt;
+        // The power stage's outputs by phase, the three samples before the chunk first.
+        for (int k = 0; k < 4; ++k)
+        {
+            m_phase[k][0] = 0.0f;
+            for (int m = 1; m <= 3; ++m)
+                m_phase[k][kAt - m] = m_q.st.afPowerDownHist[4 * (m - 1) + k];
+            m_phases[k] = m_phase[k] + kAt;
+        }
     }
-    for (int j = 0; j < padded; j += 4)
+
+    // The decimator over the whole chunk, before the steps.
+    void Decimate()
     {
-        const auto group = [&](int g) { return j + g < n ? _mm_loadu_ps(powerOut + 4 * (j + g)) : _mm_setzero_ps(); };
+        for (int j = 0; j < m_padded; j += 4)
+            Transpose(j);
+        KSFX::DecimateLanes(m_h, m_phases, m_acc, m_padded);
+    }
+
+    void Run()
+    {
+        Decimate();
+        // Step t runs the shelf and level on sample t, the equalisers' lanes on samples t − 1
+        // (the low one) to t − 4 (equaliser 3) and the presence blend on sample t − 5; the
+        // steps in which every part has its sample run without tests.
+        // The recursions' states in locals, which the outputs cannot alias.
+        SRecursion q = m_q;
+        int t = 0;
+        for (; t < 5 && t < m_n + 5; ++t)
+            Skewed<true>(t, q);
+        for (; t < m_n; ++t)
+            Skewed<false>(t, q);
+        for (; t < m_n + 5; ++t)
+            Skewed<true>(t, q);
+        m_q = q;
+        Finish();
+    }
+
+    int Steps() const { return m_n + 5; }
+
+    // Step t in three pieces, in this order (after Decimate()): the presence blend, the
+    // equalisers and the shelf of Skewed.
+    void PresenceStep(int t) { InRange(t) ? Presence<false>(t, m_q) : Presence<true>(t, m_q); }
+    void EqualiserStep(int t) { InRange(t) ? Equalisers<false>(t, m_q) : Equalisers<true>(t, m_q); }
+    void ShelfStep(int t) { InRange(t) ? Shelf<false>(t, m_q) : Shelf<true>(t, m_q); }
+
+    void Finish()
+    {
+        for (int m = 1; m <= 3; ++m)
+            for (int k = 0; k < 4; ++k)
+                m_q.st.afPowerDownHist[4 * (m - 1) + k] = m_phases[k][m_n - m];
+        m_q.eqs.Store(m_q.st);
+        m_stage = m_q.st;
+    }
+
+private:
+    static constexpr int kAt = KSFX::kClipperHistory;
+
+    // Whether every part of step t has its sample, so that it may run without tests.
+    bool InRange(int t) const { return t >= 5 && t < m_n; }
+
+    // Samples j … j + 3 of the power stage's outputs into the phases' arrays.
+    void Transpose(int j)
+    {
+        const auto group = [&](int g) { return j + g < m_n ? _mm_loadu_ps(m_powerOut + 4 * (j + g)) : _mm_setzero_ps(); };
         __m128 o0 = group(0), o1 = group(1), o2 = group(2), o3 = group(3);
         _MM_TRANSPOSE4_PS(o0, o1, o2, o3);
-        _mm_store_ps(phases[0] + j, o0);
-        _mm_store_ps(phases[1] + j, o1);
-        _mm_store_ps(phases[2] + j, o2);
-        _mm_store_ps(phases[3] + j, o3);
+        _mm_store_ps(m_phases[0] + j, o0);
+        _mm_store_ps(m_phases[1] + j, o1);
+        _mm_store_ps(m_phases[2] + j, o2);
+        _mm_store_ps(m_phases[3] + j, o3);
     }
-    // Decimation over each group and the previous three (newest phase first).
-    alignas(16) float acc[kAmpChunk];
-    KSFX::DecimateLanes(h, phases, acc, padded);
-    for (int m = 1; m <= 3; ++m)
-        for (int k = 0; k < 4; ++k)
-            st.afPowerDownHist[4 * (m - 1) + k] = phases[k][n - m];
 
-    // Step t runs the shelf and level on sample t, the equalisers' lanes on samples t − 1
-    // (the low one) to t − 4 (equaliser 3) and the presence blend on sample t − 5; the
-    // steps in which every part has its sample run without tests.
-    CPostEqLanes eqs(st, n);
-    double level = 0.0; // the shelf and level's output of the step before
-    float eq3 = 0.0f;   // equaliser 3's of the step before
-    const auto step = [&](auto checked, int t) {
-        constexpr bool kChecked = decltype(checked)::value;
+    // What the recursive stages keep from step to step.
+    struct SRecursion
+    {
+        SPostStage st;
+        CPostEqLanes eqs;
+        double level; // the shelf and level's output of the step before
+        float eq3;    // equaliser 3's of the step before
+    };
+
+    template <bool Checked>
+    void Skewed(int t, SRecursion& q)
+    {
+        Presence<Checked>(t, q);
+        Equalisers<Checked>(t, q);
+        Shelf<Checked>(t, q);
+    }
+
+    template <bool Checked>
+    void Presence(int t, SRecursion& q)
+    {
         const int presence = t - 5;
-        if (!kChecked || (presence >= 0 && presence < n))
+        if (!Checked || (presence >= 0 && presence < m_n))
         {
-            const float z = eq3;
-            const float* pr = st.afPresence;
-            const float e = KSFX::Limit(KSFX::Guard(pr[0] * z + pr[1] * st.afPresenceHist[0] + pr[4] * st.afPresenceHist[1]));
-            st.afPresenceHist[0] = z;
-            st.afPresenceHist[1] = e;
+            const float z = q.eq3;
+            const float* pr = q.st.afPresence;
+            const float e = KSFX::Limit(KSFX::Guard(pr[0] * z + pr[1] * q.st.afPresenceHist[0] + pr[4] * q.st.afPresenceHist[1]));
+            q.st.afPresenceHist[0] = z;
+            q.st.afPresenceHist[1] = e;
             const float delta = KSFX::Limit(e - z);
-            out[presence] = static_cast<float>(
-                limitD(4.0 * (static_cast<double>(z) + static_cast<double>(st.fPresenceMix) * static_cast<double>(delta))));
+            m_out[presence] = static_cast<float>(
+                limitD(4.0 * (static_cast<double>(z) + static_cast<double>(q.st.fPresenceMix) * static_cast<double>(delta))));
         }
-        if (!kChecked || (t >= 1 && t < n + 4))
-            eq3 = eqs.Step<kChecked>(t - 1, level);
-        if (!kChecked || t < n)
+    }
+
+    template <bool Checked>
+    void Equalisers(int t, SRecursion& q)
+    {
+        if (!Checked || (t >= 1 && t < m_n + 4))
+            q.eq3 = q.eqs.Step<Checked>(t - 1, q.level);
+    }
+
+    template <bool Checked>
+    void Shelf(int t, SRecursion& q)
+    {
+        if (!Checked || t < m_n)
         {
             // Glowstage shelf and level, then the output level.
-            const float rr = 0.5f * acc[t];
-            const float* zs = st.afZrShelf;
-            float g = KSFX::Limit(KSFX::Guard(zs[0] * rr + zs[1] * st.afZrShelfHist[0] + zs[4] * st.afZrShelfHist[1]));
-            st.afZrShelfHist[0] = rr;
-            st.afZrShelfHist[1] = g;
-            g = g * zrOut;
-            level = limitD(0.25 * (2.0 * static_cast<double>(g)) * static_cast<double>(st.fOutputGain)
-                           * static_cast<double>(st.fTrimGain));
+            const float rr = 0.5f * m_acc[t];
+            const float* zs = q.st.afZrShelf;
+            float g = KSFX::Limit(KSFX::Guard(zs[0] * rr + zs[1] * q.st.afZrShelfHist[0] + zs[4] * q.st.afZrShelfHist[1]));
+            q.st.afZrShelfHist[0] = rr;
+            q.st.afZrShelfHist[1] = g;
+            g = g * m_zrOut;
+            q.level = limitD(0.25 * (2.0 * static_cast<double>(g)) * static_cast<double>(q.st.fOutputGain)
+                             * static_cast<double>(q.st.fTrimGain));
         }
-    };
-    int t = 0;
-    for (; t < 5 && t < n + 5; ++t)
-        step(std::true_type {}, t);
-    for (; t < n; ++t)
-        step(std::false_type {}, t);
-    for (; t < n + 5; ++t)
-        step(std::true_type {}, t);
-    eqs.Store(st);
-    stage = st;
-}
+    }
+
+    SPostStage& m_stage;
+    const float* m_h;
+    float m_zrOut;
+    const float* m_powerOut;
+    float* m_out;
+    int m_n;
+    int m_padded;
+    SRecursion m_q;
+    alignas(16) float m_phase[4][kAt + kAmpChunk];
+    float* m_phases[4];
+    alignas(16) float m_acc[kAmpChunk];
+};
 
 // The preamp's filters up to its clipper over n samples: the gain glides and the bright
 // stage, the input high-pass, the two pre equalisers and the tone stack in its first
-// position, run skewed on local copies of their states. Where the amplifier block lets a
+// position, run skewed on copies of their states. Where the amplifier block lets a
 // stage's output history serve as the next stage's input history, the next stage keeps
 // its own copy, which holds the same values a step later. Gives the clipper's inputs,
-// the smoothed gains and the power stage's smoothed drive per sample.
-void runPreampFront(SAmpRam& r, float s, double brite, float* in, double* v, float* gain, float* powerGain, int n)
+// the smoothed gains and the power stage's smoothed drive per sample. Run() does the
+// chunk; the stages of every step t = 0 … Steps() − 1 the same piecewise, and Finish()
+// keeps the states.
+class CPreampFrontPass
 {
-    float gainSmoothed = r.fGainSmoothed;
-    float zrGainSmoothed = r.fZrGainSmoothed;
-    const float gainTarget = r.fGainTarget;
-    const float zrGainTarget = r.fZrGainTarget;
-    double briteLp = r.dBriteLp;
-    const float hpf0 = r.afHpf[0], hpf1 = r.afHpf[1], hpf4 = r.afHpf[4];
-    float hpfIn = r.fHpfIn;
-    float hpfOut[2] = { r.afHpfOut[0], r.afHpfOut[1] };
-    float eq1In[2] = { r.afHpfOut[0], r.afHpfOut[1] };
-    double eq1Out[2] = { r.adPreEq1Out[0], r.adPreEq1Out[1] };
-    double eq2In[2] = { r.adPreEq1Out[0], r.adPreEq1Out[1] };
-    double eq2Out[2] = { r.adPreEq2Out[0], r.adPreEq2Out[1] };
-    float q1[6], q2[6];
-    std::memcpy(q1, r.afPreEq1, sizeof q1);
-    std::memcpy(q2, r.afPreEq2, sizeof q2);
-    const bool toneFirst = r.iTonePosition == 0;
+public:
+    CPreampFrontPass(SAmpRam& r, float s, double brite, float* in, double* v, float* gain, float* powerGain, int n)
+        : m_r(r), m_s(s), m_brite(brite), m_in(in), m_v(v), m_gain(gain), m_powerGain(powerGain), m_n(n),
+          m_gainSmoothed(r.fGainSmoothed), m_zrGainSmoothed(r.fZrGainSmoothed), m_gainTarget(r.fGainTarget),
+          m_zrGainTarget(r.fZrGainTarget), m_briteLp(r.dBriteLp), m_hpf0(r.afHpf[0]), m_hpf1(r.afHpf[1]),
+          m_hpf4(r.afHpf[4]), m_hpfIn(r.fHpfIn), m_hpfOut { r.afHpfOut[0], r.afHpfOut[1] },
+          m_eq1In { r.afHpfOut[0], r.afHpfOut[1] }, m_eq1Out { r.adPreEq1Out[0], r.adPreEq1Out[1] },
+          m_eq2In { r.adPreEq1Out[0], r.adPreEq1Out[1] }, m_eq2Out { r.adPreEq2Out[0], r.adPreEq2Out[1] },
+          m_toneFirst(r.iTonePosition == 0)
+    {
+        std::memcpy(m_q1, r.afPreEq1, sizeof m_q1);
+        std::memcpy(m_q2, r.afPreEq2, sizeof m_q2);
+    }
 
-    float bright[kAmpChunk];
-    float highPassed[kAmpChunk];
-    double first[kAmpChunk];
-    double second[kAmpChunk];
-    KSFX::RunSkewed<5>(n, [&](auto stageIndex, int j) {
-        constexpr int kStage = decltype(stageIndex)::value;
+    template <int kStage>
+    __attribute__((always_inline)) void operator()(std::integral_constant<int, kStage>, int j)
+    {
         if constexpr (kStage == 0)
         {
-            const double x = static_cast<double>(KSFX::FlushInput(in[j]));
-            gainSmoothed = KSFX::Guard(s * gainSmoothed + (1.0f - s) * gainTarget);
-            zrGainSmoothed = KSFX::Guard(s * zrGainSmoothed + (1.0f - s) * zrGainTarget);
-            const float gS = gainSmoothed;
+            const double x = static_cast<double>(KSFX::FlushInput(m_in[j]));
+            m_gainSmoothed = KSFX::Guard(m_s * m_gainSmoothed + (1.0f - m_s) * m_gainTarget);
+            m_zrGainSmoothed = KSFX::Guard(m_s * m_zrGainSmoothed + (1.0f - m_s) * m_zrGainTarget);
+            const float gS = m_gainSmoothed;
             // Bright stage: the lower the gain, the more of the low-passed part is removed.
-            const double lp = limitD(guardD(brite * briteLp + (1.0 - brite) * x));
-            briteLp = lp;
-            bright[j] = static_cast<float>(limitD(0.5 * (x - (1.0 - static_cast<double>(gS)) * lp)));
-            gain[j] = gS;
-            powerGain[j] = zrGainSmoothed;
+            const double lp = limitD(guardD(m_brite * m_briteLp + (1.0 - m_brite) * x));
+            m_briteLp = lp;
+            m_bright[j] = static_cast<float>(limitD(0.5 * (x - (1.0 - static_cast<double>(gS)) * lp)));
+            m_gain[j] = gS;
+            m_powerGain[j] = m_zrGainSmoothed;
         }
         else if constexpr (kStage == 1)
         {
             // Input high-pass.
-            const float y = bright[j];
-            const float hp = KSFX::Limit(KSFX::Guard(hpf0 * y + hpf1 * hpfIn + hpf4 * hpfOut[0]));
-            hpfIn = y;
-            push2(hpfOut, hp);
-            highPassed[j] = hp;
+            const float y = m_bright[j];
+            const float hp = KSFX::Limit(KSFX::Guard(m_hpf0 * y + m_hpf1 * m_hpfIn + m_hpf4 * m_hpfOut[0]));
+            m_hpfIn = y;
+            push2(m_hpfOut, hp);
+            m_highPassed[j] = hp;
         }
         else if constexpr (kStage == 2)
         {
             // The two pre equalisers.
-            const float hp = highPassed[j];
-            const double e1 = limitD(guardD(static_cast<double>(q1[0] * hp) + static_cast<double>(q1[1] * eq1In[0])
-                                            + static_cast<double>(q1[2] * eq1In[1]) + static_cast<double>(q1[4]) * eq1Out[0]
-                                            + static_cast<double>(q1[5]) * eq1Out[1]));
-            push2(eq1In, hp);
-            push2(eq1Out, e1);
-            first[j] = e1;
+            const float hp = m_highPassed[j];
+            const double e1 = limitD(guardD(static_cast<double>(m_q1[0] * hp) + static_cast<double>(m_q1[1] * m_eq1In[0])
+                                            + static_cast<double>(m_q1[2] * m_eq1In[1]) + static_cast<double>(m_q1[4]) * m_eq1Out[0]
+                                            + static_cast<double>(m_q1[5]) * m_eq1Out[1]));
+            push2(m_eq1In, hp);
+            push2(m_eq1Out, e1);
+            m_first[j] = e1;
         }
         else if constexpr (kStage == 3)
         {
-            const double e1 = first[j];
-            const double e2 = limitD(guardD(static_cast<double>(q2[0]) * e1
-                                            + static_cast<double>(q2[1] * static_cast<float>(eq2In[0]))
-                                            + static_cast<double>(q2[2] * static_cast<float>(eq2In[1]))
-                                            + static_cast<double>(q2[4]) * eq2Out[0] + static_cast<double>(q2[5]) * eq2Out[1]));
-            push2(eq2In, e1);
-            push2(eq2Out, e2);
-            second[j] = limitD(2.0 * e2);
+            const double e1 = m_first[j];
+            const double e2 = limitD(guardD(static_cast<double>(m_q2[0]) * e1
+                                            + static_cast<double>(m_q2[1] * static_cast<float>(m_eq2In[0]))
+                                            + static_cast<double>(m_q2[2] * static_cast<float>(m_eq2In[1]))
+                                            + static_cast<double>(m_q2[4]) * m_eq2Out[0] + static_cast<double>(m_q2[5]) * m_eq2Out[1]));
+            push2(m_eq2In, e1);
+            push2(m_eq2Out, e2);
+            m_second[j] = limitD(2.0 * e2);
         }
         else
-            v[j] = toneFirst ? toneStack(r, second[j]) : second[j];
-    });
+            m_v[j] = m_toneFirst ? toneStack(m_r, m_second[j]) : m_second[j];
+    }
 
-    r.fGainSmoothed = gainSmoothed;
-    r.fZrGainSmoothed = zrGainSmoothed;
-    r.dBriteLp = briteLp;
-    r.fHpfIn = hpfIn;
-    std::memcpy(r.afHpfOut, hpfOut, sizeof hpfOut);
-    std::memcpy(r.adPreEq1Out, eq1Out, sizeof eq1Out);
-    std::memcpy(r.adPreEq2Out, eq2Out, sizeof eq2Out);
-}
+    // The skewed loop inlined whole.
+    __attribute__((flatten)) void Run()
+    {
+        KSFX::RunSkewed<5>(m_n, *this);
+        Finish();
+    }
+    int Steps() const { return m_n + 4; }
+    // Step t stage by stage, K = 0 … 4 in turn: stage K on sample t − K.
+    template <int K>
+    void StageStep(int t)
+    {
+        const int i = t - K;
+        if (i >= 0 && i < m_n)
+            (*this)(std::integral_constant<int, K> {}, i);
+    }
 
-// The preamp's 4x-oversampled clipper over n samples: v the interpolator's inputs,
-// gain each sample's smoothed gain; d the decimator's sums. Nothing in it feeds back,
-// so neighbouring samples share vectors through the interpolation (in double) and
-// through the shaper and the decimator, each lane with the scalar steps in order.
-void runPreampClipper(SAmpRam& r, double preampScale, const double* v, const float* gain, float* d, int n)
+    void Finish()
+    {
+        m_r.fGainSmoothed = m_gainSmoothed;
+        m_r.fZrGainSmoothed = m_zrGainSmoothed;
+        m_r.dBriteLp = m_briteLp;
+        m_r.fHpfIn = m_hpfIn;
+        std::memcpy(m_r.afHpfOut, m_hpfOut, sizeof m_hpfOut);
+        std::memcpy(m_r.adPreEq1Out, m_eq1Out, sizeof m_eq1Out);
+        std::memcpy(m_r.adPreEq2Out, m_eq2Out, sizeof m_eq2Out);
+    }
+
+private:
+    SAmpRam& m_r;
+    float m_s;
+    double m_brite;
+    float* m_in;
+    double* m_v;
+    float* m_gain;
+    float* m_powerGain;
+    int m_n;
+    float m_gainSmoothed;
+    float m_zrGainSmoothed;
+    float m_gainTarget;
+    float m_zrGainTarget;
+    double m_briteLp;
+    float m_hpf0, m_hpf1, m_hpf4;
+    float m_hpfIn;
+    float m_hpfOut[2];
+    float m_eq1In[2];
+    double m_eq1Out[2];
+    double m_eq2In[2];
+    double m_eq2Out[2];
+    bool m_toneFirst;
+    float m_q1[6], m_q2[6];
+    float m_bright[kAmpChunk];
+    float m_highPassed[kAmpChunk];
+    double m_first[kAmpChunk];
+    double m_second[kAmpChunk];
+};
+
+// The preamp's rest, from its 4x-oversampled clipper to the power stage's interpolated
+// and driven sub-samples, over n samples: v the interpolator's inputs, gain each sample's
+// smoothed gain, powerGain the power stage's smoothed drive. Nothing in the clipper feeds
+// back, so neighbouring samples share vectors through the interpolation (in double) and
+// through the shaper and the decimator, each lane with the scalar steps in order; then,
+// sample by sample, the power stage's drive, the tone stack in its second position, the
+// "PreHPF", the power stage's input ring and its interpolation (the four phases side by
+// side). Run() does the chunk; Clip() and then SampleStep(j) for j < Steps() the same.
+class CPreampBackPass
 {
-    constexpr int kAt = KSFX::kClipperHistory;
-    const int padded = (n + 3) & ~3;
-    alignas(16) double input[kAt + kAmpChunk];
-    alignas(16) float gains[kAmpChunk];
-    alignas(16) float scaled[4][kAmpChunk];
-    alignas(16) float shaped[4][kAt + kAmpChunk];
-    alignas(16) float sum[kAmpChunk];
-    input[0] = 0.0;
-    for (int m = 0; m < 3; ++m)
-        input[kAt - 1 - m] = r.adOsUpHist[m];
-    for (int i = 0; i < padded; ++i)
+public:
+    CPreampBackPass(SAmpRam& r, double preampScale, const double* v, const float* gain, const float* powerGain,
+                    const float* h, float inDrive, float* powerPhases, int n)
+        : m_r(r), m_preampScale(preampScale), m_powerGain(powerGain), m_h(h), m_inDrive(inDrive),
+          m_powerPhases(powerPhases), m_n(n), m_padded((n + 3) & ~3)
     {
-        input[kAt + i] = i < n ? v[i] : 0.0;
-        gains[i] = i < n ? gain[i] : 0.0f;
-    }
-    float* phases[4];
-    for (int k = 0; k < 4; ++k)
-    {
-        shaped[k][0] = 0.0f;
+        m_input[0] = 0.0;
         for (int m = 0; m < 3; ++m)
-            shaped[k][kAt - 1 - m] = r.afOsDownHist[4 * k + m];
-        phases[k] = shaped[k] + kAt;
+            m_input[kAt - 1 - m] = r.adOsUpHist[m];
+        for (int i = 0; i < m_padded; ++i)
+        {
+            m_input[kAt + i] = i < n ? v[i] : 0.0;
+            m_gains[i] = i < n ? gain[i] : 0.0f;
+        }
+        for (int k = 0; k < 4; ++k)
+        {
+            m_shaped[k][0] = 0.0f;
+            for (int m = 0; m < 3; ++m)
+                m_shaped[k][kAt - 1 - m] = r.afOsDownHist[4 * k + m];
+            m_phases[k] = m_shaped[k] + kAt;
+        }
+        const int pos = r.iPowerRingPos & 3;
+        m_powerIn[0] = r.afPowerRing[(pos + 1) & 3];
+        m_powerIn[1] = r.afPowerRing[(pos + 2) & 3];
+        m_powerIn[2] = r.afPowerRing[(pos + 3) & 3];
     }
 
-    float* scaledPhases[4] = { scaled[0], scaled[1], scaled[2], scaled[3] };
-    KSFX::InterpolateLanesDouble(r.afOsUpTaps, input + kAt, gains, preampScale, scaledPhases, padded);
-    for (int k = 0; k < 4; ++k)
-        KSFX::ShapeLanes(scaled[k], phases[k], padded);
-    KSFX::DecimateLanes(r.afOsDownTaps, phases, sum, padded);
-    for (int i = 0; i < n; ++i)
-        d[i] = sum[i];
-
-    if (n <= 0)
-        return;
-    for (int m = 0; m < 3; ++m)
-        r.adOsUpHist[m] = input[kAt + n - 1 - m];
-    for (int k = 0; k < 4; ++k)
+    void Run()
     {
-        r.afOsPhase[k] = scaled[k][n - 1];
-        for (int m = 0; m < 4; ++m)
-            r.afOsDownHist[4 * k + m] = shaped[k][kAt + n - 1 - m];
+        Clip();
+        for (int j = 0; j < m_n; ++j)
+            ToPowerStage(j);
+        InterpolatePowerStage(m_h, kZrDrive, m_inDrive, m_powerIn, m_powerPhases, m_n);
+        Finish();
     }
-}
+
+    // The clipper over the whole chunk, before the steps.
+    void Clip()
+    {
+        float* scaledPhases[4] = { m_scaled[0], m_scaled[1], m_scaled[2], m_scaled[3] };
+        KSFX::InterpolateLanesDouble(m_r.afOsUpTaps, m_input + kAt, m_gains, m_preampScale, scaledPhases, m_padded);
+        for (int k = 0; k < 4; ++k)
+            KSFX::ShapeLanes(m_scaled[k], m_phases[k], m_padded);
+        KSFX::DecimateLanes(m_r.afOsDownTaps, m_phases, m_sum, m_padded);
+    }
+
+    int Steps() const { return m_n; }
+
+    // Step j: sample j on to the power stage's sub-samples (after Clip()).
+    void SampleStep(int j)
+    {
+        ToPowerStage(j);
+        InterpolatePowerStage(m_h, kZrDrive, m_inDrive, m_powerIn + j, m_powerPhases + 4 * j, 1);
+    }
+
+    void Finish()
+    {
+        if (m_n <= 0)
+            return;
+        for (int m = 0; m < 3; ++m)
+            m_r.adOsUpHist[m] = m_input[kAt + m_n - 1 - m];
+        for (int k = 0; k < 4; ++k)
+        {
+            m_r.afOsPhase[k] = m_scaled[k][m_n - 1];
+            for (int m = 0; m < 4; ++m)
+                m_r.afOsDownHist[4 * k + m] = m_shaped[k][kAt + m_n - 1 - m];
+        }
+    }
+
+private:
+    static constexpr int kAt = KSFX::kClipperHistory;
+    static constexpr float kZrDrive = 6.0f;
+
+    // The clipper's sum for sample j on to the power stage's input.
+    void ToPowerStage(int j)
+    {
+        SAmpRam& r = m_r;
+        const float d = m_sum[j];
+        const double zS = static_cast<double>(m_powerGain[j]);
+
+        // Power-stage drive, then the tone stack in its second position.
+        double p = limitD(zS * guardD(static_cast<double>(KSFX::Limit(d))));
+        if (r.iTonePosition != 0)
+            p = toneStack(r, p);
+
+        if (r.iBypassPreHpf != 1)
+        {
+            const float pf = static_cast<float>(p);
+            const float sum = r.afPreHpf[0] * pf + r.afPreHpf[1] * r.afPreHpfHist[0] + r.afPreHpf[4] * r.afPreHpfHist[1];
+            const float o = static_cast<float>(limitD(guardD(static_cast<double>(sum))));
+            r.afPreHpfHist[0] = pf;
+            r.afPreHpfHist[1] = o;
+            p = static_cast<double>(o);
+        }
+
+        // Into the power stage's input ring.
+        const int pos = r.iPowerRingPos & 3;
+        r.afPowerRing[pos] = static_cast<float>(p);
+        r.iPowerRingPos = (pos + 1) & 3;
+        m_powerIn[3 + j] = r.afPowerRing[pos];
+    }
+
+    SAmpRam& m_r;
+    double m_preampScale;
+    const float* m_powerGain;
+    const float* m_h;
+    float m_inDrive;
+    float* m_powerPhases;
+    int m_n;
+    int m_padded;
+    alignas(16) double m_input[kAt + kAmpChunk];
+    alignas(16) float m_gains[kAmpChunk];
+    alignas(16) float m_scaled[4][kAmpChunk];
+    alignas(16) float m_shaped[4][kAt + kAmpChunk];
+    float* m_phases[4];
+    alignas(16) float m_sum[kAmpChunk];
+    float m_powerIn[3 + kAmpChunk]; // the three inputs before the chunk, then the chunk's
+};
 
 using PowerStageFn = void (*)(SPowerStage&, const float*, float*, int);
 
 PowerStageFn PowerStageFor(bool nfb, bool resonance, int powerClass)
 {
-    static constexpr PowerStageFn kForms[2][2][2] = {
-        { { runPowerStage<false, false, 0>, runPowerStage<false, false, 1> },
-          { runPowerStage<false, false, 0>, runPowerStage<false, false, 1> } }, // resonance acts only with feedback
-        { { runPowerStage<true, false, 0>, runPowerStage<true, false, 1> },
-          { runPowerStage<true, true, 0>, runPowerStage<true, true, 1> } },
+    // Resonance acts only with feedback.
+    static constexpr PowerStageFn kOpen[2] = { runPowerStageOpen<0>, runPowerStageOpen<1> };
+    static constexpr PowerStageFn kFeedback[2][2] = {
+        { runPowerStageFeedback<false, 0>, runPowerStageFeedback<false, 1> },
+        { runPowerStageFeedback<true, 0>, runPowerStageFeedback<true, 1> },
     };
-    return kForms[nfb ? 1 : 0][resonance ? 1 : 0][powerClass != 0 ? 1 : 0];
+    const int c = powerClass != 0 ? 1 : 0;
+    return nfb ? kFeedback[resonance ? 1 : 0][c] : kOpen[c];
+}
+
+// The power stage's recursion with feedback held in the low lanes of vectors whose other
+// lanes stay 0, so that its conversions between single and double precision can take
+// the packed forms, which are quicker than the scalar ones and round the low lane the
+// same way. Every operation is the scalar form's, on the low lane.
+struct SFeedbackLanes
+{
+    __m128 out;
+    __m128 nfbLp;
+    __m128 resIn;
+    __m128 resOut;
+    __m128 nfbPole;
+    __m128 resPole;
+    __m128 resGain; // (resPole + 1)·0.5, as the scalar form computes it
+
+    explicit SFeedbackLanes(const SPowerStage& ps)
+        : out(_mm_set_ss(ps.out)), nfbLp(_mm_set_ss(ps.nfbLp)), resIn(_mm_set_ss(ps.resIn)), resOut(_mm_set_ss(ps.resOut)),
+          nfbPole(_mm_set_ss(ps.nfbPole)), resPole(_mm_set_ss(ps.resPole)), resGain(_mm_set_ss((ps.resPole + 1.0f) * 0.5f))
+    {
+    }
+    void Store(SPowerStage& ps) const
+    {
+        ps.out = _mm_cvtss_f32(out);
+        ps.nfbLp = _mm_cvtss_f32(nfbLp);
+        ps.resIn = _mm_cvtss_f32(resIn);
+        ps.resOut = _mm_cvtss_f32(resOut);
+    }
+};
+
+// powerEqSection on the low lane of x.
+inline __m128d powerEqSectionLow(const float* c, float* state, __m128d x)
+{
+    const __m128d back1 = _mm_set_sd(static_cast<double>(c[1] * state[0]));
+    const __m128d w = _mm_add_sd(_mm_sub_sd(x, back1), _mm_set_sd(static_cast<double>(c[3] * state[1])));
+    const __m128 wf = _mm_cvtpd_ps(w);
+    const __m128d t = _mm_add_sd(_mm_add_sd(_mm_cvtps_pd(_mm_mul_ss(_mm_set_ss(c[0]), wf)), back1),
+                                 _mm_set_sd(static_cast<double>(c[2] * state[1])));
+    state[1] = state[0];
+    state[0] = _mm_cvtss_f32(wf);
+    return t;
+}
+
+// One sub-sample of the power stage with feedback in four pieces (part 0 … 3 in turn),
+// for a loop that puts other work between them: the feedback filters and the tube's
+// exponent, the exp, the tube and the first equaliser section, the second section and
+// the limit.
+struct SFeedbackSub
+{
+    __m128d x;
+    __m128d a;
+    __m128d e;
+    __m128d t1;
+};
+
+template <bool Resonance, int PowerClass>
+__attribute__((target("avx2,fma"), always_inline)) inline void feedbackPiece(SPowerStage& ps, SFeedbackLanes& l,
+                                                                             SFeedbackSub& sub, int part,
+                                                                             const float& phase, float& out)
+{
+    switch (part)
+    {
+    case 0:
+    {
+        const __m128 f0 = _mm_mul_ss(l.out, _mm_set_ss(0.065113f));
+        l.nfbLp = _mm_add_ss(_mm_mul_ss(_mm_sub_ss(l.nfbLp, f0), l.nfbPole), f0);
+        __m128 f = _mm_add_ss(_mm_mul_ss(_mm_sub_ss(l.nfbLp, f0), _mm_set_ss(0.82664f)), f0);
+        if (Resonance)
+        {
+            const __m128 res = _mm_add_ss(_mm_mul_ss(l.resPole, l.resOut), _mm_mul_ss(l.resGain, _mm_sub_ss(f, l.resIn)));
+            l.resIn = f;
+            l.resOut = res;
+            f = _mm_add_ss(_mm_mul_ss(_mm_sub_ss(res, f), _mm_set_ss(0.85f)), f);
+        }
+        sub.x = _mm_cvtps_pd(_mm_sub_ss(_mm_load_ss(&phase), f));
+        const bool positive = _mm_cvtsd_f64(sub.x) >= 0.0;
+        if (PowerClass == 0)
+            sub.a = _mm_mul_sd(_mm_set_sd(positive ? -6.0 : 6.0), sub.x);
+        else
+        {
+            const __m128d xx = _mm_mul_sd(sub.x, sub.x);
+            if (positive)
+                sub.a = _mm_mul_sd(_mm_set_sd(-4.5), _mm_add_sd(sub.x, xx));
+            else
+                sub.a = _mm_mul_sd(_mm_set_sd(5.0), _mm_sub_sd(sub.x, xx));
+        }
+        break;
+    }
+    case 1: sub.e = KSFX::ExpFmaLow(sub.a); break;
+    case 2:
+    {
+        const bool positive = _mm_cvtsd_f64(sub.x) >= 0.0;
+        const double k = PowerClass == 0 ? (positive ? 0.755 : -0.765) : (positive ? 0.8 : -0.8325);
+        const __m128 tube = _mm_cvtpd_ps(_mm_mul_sd(_mm_set_sd(k), _mm_sub_sd(_mm_set_sd(1.0), sub.e)));
+        sub.t1 = powerEqSectionLow(&ps.eq[0], &ps.eqState[0], _mm_cvtps_pd(tube));
+        break;
+    }
+    default:
+    {
+        const __m128d t2 = powerEqSectionLow(&ps.eq[4], &ps.eqState[2], sub.t1);
+        l.out = _mm_min_ss(_mm_set_ss(1.0f), _mm_max_ss(_mm_set_ss(-1.0f), _mm_cvtpd_ps(t2)));
+        out = _mm_cvtss_f32(l.out);
+        break;
+    }
+    }
+}
+
+// The power stage with feedback on one chunk, each sub-sample waiting for the one before,
+// with the recursive steps of the other passes between the pieces of its sub-samples:
+// the preamp's front for a later chunk, its rest for the next one and the post stages
+// for the one before, none of which reads what this chunk's feedback loop makes. The
+// processor fills the loop's waits with them. Each pass still meets its samples in order
+// with its own operations, on its own states. Where a pass is absent or has more steps
+// than the chunk, its steps run alone.
+template <bool Resonance, int PowerClass>
+__attribute__((target("avx2,fma"))) void runPipelinedChunk(SPowerStage& stage, const float* phases, float* out, int n,
+                                                           CPreampFrontPass* front, CPreampBackPass* back,
+                                                           CPostPass* post)
+{
+    SPowerStage ps = stage;
+    SFeedbackLanes lanes(ps);
+    const int frontSteps = front ? front->Steps() : 0;
+    const int backSteps = back ? back->Steps() : 0;
+    const int postSteps = post ? post->Steps() : 0;
+    const int steps = std::max(std::max(n, frontSteps), std::max(backSteps, postSteps));
+    for (int j = 0; j < steps; ++j)
+    {
+        const bool chain = j < n;
+        const bool fr = j < frontSteps;
+        const bool bk = j < backSteps;
+        const bool po = j < postSteps;
+        // Each sub-sample in four pieces, a piece of another pass after each.
+        SFeedbackSub sub {};
+        const float* ph = phases + 4 * j;
+        float* o = out + 4 * j;
+        if (chain)
+            feedbackPiece<Resonance, PowerClass>(ps, lanes, sub, 0, ph[0], o[0]);
+        if (fr) front->StageStep<0>(j);
+        if (chain)
+            feedbackPiece<Resonance, PowerClass>(ps, lanes, sub, 1, ph[0], o[0]);
+        if (fr) front->StageStep<1>(j);
+        if (chain)
+            feedbackPiece<Resonance, PowerClass>(ps, lanes, sub, 2, ph[0], o[0]);
+        if (fr) front->StageStep<2>(j);
+        if (chain)
+            feedbackPiece<Resonance, PowerClass>(ps, lanes, sub, 3, ph[0], o[0]);
+        if (fr) front->StageStep<3>(j);
+        if (chain)
+            feedbackPiece<Resonance, PowerClass>(ps, lanes, sub, 0, ph[1], o[1]);
+        if (fr) front->StageStep<4>(j);
+        if (chain)
+            feedbackPiece<Resonance, PowerClass>(ps, lanes, sub, 1, ph[1], o[1]);
+        if (chain)
+            feedbackPiece<Resonance, PowerClass>(ps, lanes, sub, 2, ph[1], o[1]);
+        if (bk) back->SampleStep(j);
+        if (chain)
+            feedbackPiece<Resonance, PowerClass>(ps, lanes, sub, 3, ph[1], o[1]);
+        if (chain)
+            feedbackPiece<Resonance, PowerClass>(ps, lanes, sub, 0, ph[2], o[2]);
+        if (chain)
+            feedbackPiece<Resonance, PowerClass>(ps, lanes, sub, 1, ph[2], o[2]);
+        if (po) post->PresenceStep(j);
+        if (chain)
+            feedbackPiece<Resonance, PowerClass>(ps, lanes, sub, 2, ph[2], o[2]);
+        if (po) post->EqualiserStep(j);
+        if (chain)
+            feedbackPiece<Resonance, PowerClass>(ps, lanes, sub, 3, ph[2], o[2]);
+        if (po) post->ShelfStep(j);
+        if (chain)
+            feedbackPiece<Resonance, PowerClass>(ps, lanes, sub, 0, ph[3], o[3]);
+        if (chain)
+            feedbackPiece<Resonance, PowerClass>(ps, lanes, sub, 1, ph[3], o[3]);
+        if (chain)
+            feedbackPiece<Resonance, PowerClass>(ps, lanes, sub, 2, ph[3], o[3]);
+        if (chain)
+            feedbackPiece<Resonance, PowerClass>(ps, lanes, sub, 3, ph[3], o[3]);
+    }
+    lanes.Store(ps);
+    stage = ps;
+}
+
+using PipelinedFn = void (*)(SPowerStage&, const float*, float*, int, CPreampFrontPass*, CPreampBackPass*, CPostPass*);
+
+PipelinedFn PipelinedFor(bool resonance, int powerClass)
+{
+    static constexpr PipelinedFn kForms[2][2] = {
+        { runPipelinedChunk<false, 0>, runPipelinedChunk<false, 1> },
+        { runPipelinedChunk<true, 0>, runPipelinedChunk<true, 1> },
+    };
+    return kForms[resonance ? 1 : 0][powerClass != 0 ? 1 : 0];
 }
 } // namespace
 
@@ -1251,7 +1672,6 @@ void CKSFXAmpVst::ProcessReplacing(float** inputs, float** outputs, int frames)
     // 16 · 2^(GainShift + 1): exact powers of two.
     const double preampScale = std::ldexp(16.0, shift + 1);
     const double brite = static_cast<double>(r.fBriteCap);
-    const float zrDrive = 6.0f;
     const float zrInDrive = 2.0f * zrIn;
     float h[16];
     for (int j = 0; j < 16; ++j)
@@ -1259,67 +1679,82 @@ void CKSFXAmpVst::ProcessReplacing(float** inputs, float** outputs, int frames)
 
     float* in = inputs[0];
     float* out = outputs[0];
-    // The block runs in chunks, each in six passes: the preamp's filters up to its
-    // clipper, the clipper (neighbouring samples side by side), the preamp's rest up
-    // to the power stage's input, the power stage's interpolation (its four phases
-    // side by side), the power stage's own recursion, and the rest. Every sample sees the
-    // same operations in the same order as in one pass; splitting keeps each
-    // pass's states in registers across the exp calls of the tube curve.
-    double preampIn[kAmpChunk];        // the preamp clipper's inputs
-    float preampGain[kAmpChunk];       // and their smoothed gains
-    float preampOut[kAmpChunk];        // the clipper's decimated sums
-    float powerGain[kAmpChunk];        // the power stage's smoothed drive, per sample
-    float powerIn[3 + kAmpChunk];      // the three inputs before the chunk, then the chunk's
-    float powerPhases[4 * kAmpChunk];  // the interpolated and driven sub-samples
-    float powerOut[4 * kAmpChunk];     // the power stage's outputs, four per sample
-    const PowerStageFn powerStage = PowerStageFor(nfb, resonance, powerClass);
+    // The block runs in chunks, each in four passes: the preamp's filters up to its
+    // clipper; the clipper (neighbouring samples side by side), the preamp's rest and the
+    // power stage's interpolation (its four phases side by side); the power stage's own
+    // recursion; and the rest. Every sample sees the same operations in the same order as
+    // in one pass; splitting keeps each pass's states in registers across the exp calls
+    // of the tube curve.
     SPowerStage power;
     power.Load(r);
     SPostStage post;
     post.Load(r);
-    for (int start = 0; start < frames; start += kAmpChunk)
+    if (nfb && KSFX::HasExpLanes())
     {
-        const int n = frames - start < kAmpChunk ? frames - start : kAmpChunk;
+        // With feedback, chunk c's power stage runs beside the front of chunk c + 2, the rest
+        // of the preamp of chunk c + 1 and the post stages of chunk c − 1; the buffers of
+        // neighbouring chunks alternate.
+        struct SChunk
         {
-            const int pos = r.iPowerRingPos & 3;
-            powerIn[0] = r.afPowerRing[(pos + 1) & 3];
-            powerIn[1] = r.afPowerRing[(pos + 2) & 3];
-            powerIn[2] = r.afPowerRing[(pos + 3) & 3];
-        }
-        runPreampFront(r, s, brite, in + start, preampIn, preampGain, powerGain, n);
-        runPreampClipper(r, preampScale, preampIn, preampGain, preampOut, n);
-
-        for (int j = 0; j < n; ++j)
+            double preampIn[kAmpChunk];
+            float preampGain[kAmpChunk];
+            float powerGain[kAmpChunk];
+            float powerPhases[4 * kAmpChunk];
+            float powerOut[4 * kAmpChunk];
+        };
+        SChunk chunk[2];
+        const PipelinedFn pipelined = PipelinedFor(resonance, powerClass);
+        const int chunks = (frames + kAmpChunk - 1) / kAmpChunk;
+        const auto length = [&](int c) { return c < 0 || c >= chunks ? 0 : std::min(kAmpChunk, frames - c * kAmpChunk); };
+        for (int c = -2; c <= chunks; ++c)
         {
-            const float d = preampOut[j];
-            const double zS = static_cast<double>(powerGain[j]);
-
-            // Power-stage drive, then the tone stack in its second position.
-            double p = limitD(zS * guardD(static_cast<double>(KSFX::Limit(d))));
-            if (r.iTonePosition != 0)
-                p = toneStack(r, p);
-
-            if (r.iBypassPreHpf != 1)
+            std::optional<CPreampFrontPass> front;
+            std::optional<CPreampBackPass> back;
+            std::optional<CPostPass> postPass;
+            if (length(c + 2) > 0)
             {
-                const float pf = static_cast<float>(p);
-                const float sum = r.afPreHpf[0] * pf + r.afPreHpf[1] * r.afPreHpfHist[0] + r.afPreHpf[4] * r.afPreHpfHist[1];
-                const float o = static_cast<float>(limitD(guardD(static_cast<double>(sum))));
-                r.afPreHpfHist[0] = pf;
-                r.afPreHpfHist[1] = o;
-                p = static_cast<double>(o);
+                SChunk& b = chunk[(c + 2) & 1];
+                front.emplace(r, s, brite, in + (c + 2) * kAmpChunk, b.preampIn, b.preampGain, b.powerGain, length(c + 2));
             }
-
-            // Into the power stage's input ring.
-            const int pos = r.iPowerRingPos & 3;
-            r.afPowerRing[pos] = static_cast<float>(p);
-            r.iPowerRingPos = (pos + 1) & 3;
-            powerIn[3 + j] = r.afPowerRing[pos];
+            if (length(c + 1) > 0)
+            {
+                SChunk& b = chunk[(c + 1) & 1];
+                back.emplace(r, preampScale, b.preampIn, b.preampGain, b.powerGain, h, zrInDrive, b.powerPhases,
+                             length(c + 1));
+            }
+            if (length(c - 1) > 0)
+                postPass.emplace(post, h, zrOut, chunk[(c - 1) & 1].powerOut, out + (c - 1) * kAmpChunk, length(c - 1));
+            if (back)
+                back->Clip();
+            if (postPass)
+                postPass->Decimate();
+            SChunk& b = chunk[c & 1];
+            pipelined(power, b.powerPhases, b.powerOut, length(c), front ? &*front : nullptr, back ? &*back : nullptr,
+                      postPass ? &*postPass : nullptr);
+            if (front)
+                front->Finish();
+            if (back)
+                back->Finish();
+            if (postPass)
+                postPass->Finish();
         }
-
-        InterpolatePowerStage(h, zrDrive, zrInDrive, powerIn, powerPhases, n);
-        powerStage(power, powerPhases, powerOut, 4 * n);
-
-        runPostStage(post, h, zrOut, powerOut, out + start, n);
+    }
+    else
+    {
+        double preampIn[kAmpChunk];       // the preamp clipper's inputs
+        float preampGain[kAmpChunk];      // and their smoothed gains
+        float powerGain[kAmpChunk];       // the power stage's smoothed drive, per sample
+        float powerPhases[4 * kAmpChunk]; // the interpolated and driven sub-samples
+        float powerOut[4 * kAmpChunk];    // the power stage's outputs, four per sample
+        const PowerStageFn powerStage = PowerStageFor(nfb, resonance, powerClass);
+        for (int start = 0; start < frames; start += kAmpChunk)
+        {
+            const int n = frames - start < kAmpChunk ? frames - start : kAmpChunk;
+            CPreampFrontPass(r, s, brite, in + start, preampIn, preampGain, powerGain, n).Run();
+            CPreampBackPass(r, preampScale, preampIn, preampGain, powerGain, h, zrInDrive, powerPhases, n).Run();
+            powerStage(power, powerPhases, powerOut, 4 * n);
+            CPostPass(post, h, zrOut, powerOut, out + start, n).Run();
+        }
     }
 
     power.Store(r);

@@ -7,22 +7,9 @@
 
 namespace KSFX
 {
-namespace
-{
-constexpr double kInvLn2N = 0x1.71547652b82fep7;      // 128 / ln 2
-constexpr double kNegLn2HiN = -0x1.62e42fefa0000p-8;  // −ln 2 / 128, high part (its low bits zero)
-constexpr double kNegLn2LoN = -0x1.cf79abc9e3b3ap-47; // and the rest
-constexpr double kShift = 0x1.8p52;                   // rounds the scaled argument to an integer
-// e^r − 1 − r ≈ r²·(C2 + r·C3) + r⁴·(C4 + r·C5) for |r| ≤ ln 2 / 256.
-constexpr double kC2 = 0x1.ffffffffffdbdp-2;
-constexpr double kC3 = 0x1.555555555543cp-3;
-constexpr double kC4 = 0x1.55555cf172b91p-5;
-constexpr double kC5 = 0x1.1111167a4d017p-7;
+using namespace ExpFmaForm;
 
-// 2^(k/128) = H·(1 + T) for k = 0 … 127: the bits of T, then the bits of H less k·2^45,
-// so that adding the integer k·2^45 (k now the whole scaled argument) gives 2^(k/128)'s
-// exponent as well.
-alignas(64) const std::uint64_t kExpTable[256] = {
+alignas(64) const std::uint64_t ExpFmaForm::kTable[256] = {
     0x0000000000000000ull, 0x3ff0000000000000ull,
     0x3c9b3b4f1a88bf6eull, 0x3feff63da9fb3335ull,
     0xbc7160139cd8dc5dull, 0x3fefec9a3e778061ull,
@@ -152,7 +139,6 @@ alignas(64) const std::uint64_t kExpTable[256] = {
     0x3c77893b4d91cd9dull, 0x3fefe7c1819e90d8ull,
     0x3c5305c14160cc89ull, 0x3feff3c22b8f71f1ull,
 };
-} // namespace
 
 void ExpBlockScalar(double* v, int n)
 {
@@ -172,11 +158,11 @@ __attribute__((target("avx2,fma"))) void ExpBlockAvx2(double* x, int n)
     const __m256d c4 = _mm256_set1_pd(kC4);
     const __m256d c5 = _mm256_set1_pd(kC5);
     const __m256i exponentMask = _mm256_set1_epi64x(0x7ff);
-    const __m256i belowRange = _mm256_set1_epi64x(0x3c8);
-    const __m256i rangeEnd = _mm256_set1_epi64x(0x408);
+    const __m256i belowRange = _mm256_set1_epi64x(kBelowRange);
+    const __m256i rangeEnd = _mm256_set1_epi64x(kRangeEnd);
     const __m256i indexMask = _mm256_set1_epi64x(127);
-    const auto* tails = reinterpret_cast<const double*>(kExpTable);
-    const auto* scales = reinterpret_cast<const long long*>(kExpTable + 1);
+    const auto* tails = reinterpret_cast<const double*>(kTable);
+    const auto* scales = reinterpret_cast<const long long*>(kTable + 1);
     int i = 0;
     for (; i + 4 <= n; i += 4)
     {
@@ -215,6 +201,12 @@ __attribute__((target("avx2,fma"))) void ExpBlockAvx2(double* x, int n)
 
 namespace
 {
+__attribute__((target("avx2,fma"))) void expEachFma(double* v, int n)
+{
+    for (int i = 0; i < n; ++i)
+        v[i] = ExpFma(v[i]);
+}
+
 // The lanes are used only where the library itself takes the fused form; probing a
 // spread of arguments catches a library that computes it otherwise.
 bool lanesAgreeWithTheLibrary()
@@ -232,10 +224,13 @@ bool lanesAgreeWithTheLibrary()
         x[i] = (unit - 0.5) * 1400.0 * std::ldexp(1.0, -static_cast<int>(i % 24));
     }
     double library[kProbes];
+    double one[kProbes];
     std::memcpy(library, x, sizeof x);
+    std::memcpy(one, x, sizeof x);
     ExpBlockAvx2(x, kProbes);
+    expEachFma(one, kProbes);
     ExpBlockScalar(library, kProbes);
-    return std::memcmp(x, library, sizeof x) == 0;
+    return std::memcmp(x, library, sizeof x) == 0 && std::memcmp(one, library, sizeof one) == 0;
 }
 
 // Decided once at load, so that the audio thread never meets a guarded first use.
