@@ -1388,16 +1388,17 @@ public:
         m_powerIn[0] = r.afPowerRing[(pos + 1) & 3];
         m_powerIn[1] = r.afPowerRing[(pos + 2) & 3];
         m_powerIn[2] = r.afPowerRing[(pos + 3) & 3];
+        m_toPower = Load();
     }
 
     void Run()
     {
         Clip();
         // The "PreHPF"'s states and the ring in locals, which the outputs cannot alias.
-        SToPower q = Load();
+        SToPower q = m_toPower;
         for (int j = 0; j < m_n; ++j)
             ToPowerStage(j, q);
-        Store(q);
+        m_toPower = q;
         InterpolatePowerStage(m_h, kZrDrive, m_inDrive, m_powerIn, m_powerPhases, m_n);
         Finish();
     }
@@ -1417,14 +1418,13 @@ public:
     // Step j: sample j on to the power stage's sub-samples (after Clip()).
     void SampleStep(int j)
     {
-        SToPower q = Load();
-        ToPowerStage(j, q);
-        Store(q);
+        ToPowerStage(j, m_toPower);
         InterpolatePowerStage(m_h, kZrDrive, m_inDrive, m_powerIn + j, m_powerPhases + 4 * j, 1);
     }
 
     void Finish()
     {
+        Store(m_toPower);
         if (m_n <= 0)
             return;
         for (int m = 0; m < 3; ++m)
@@ -1514,6 +1514,7 @@ private:
     float* m_phases[4];
     alignas(16) float m_sum[kAmpChunk];
     float m_powerIn[3 + kAmpChunk]; // the three inputs before the chunk, then the chunk's
+    SToPower m_toPower;
 };
 
 using PowerStageFn = void (*)(SPowerStage&, const float*, float*, int);
