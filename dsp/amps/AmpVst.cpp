@@ -792,7 +792,8 @@ template <int PowerClass>
 void runPowerStageOpen(SPowerStage& stage, const float* phases, float* out, int count)
 {
     SPowerStage ps = stage;
-    double e[4 * kAmpChunk];
+    // Aligned to the cache line, so that no vector of the exp block straddles two.
+    alignas(64) double e[4 * kAmpChunk];
     tubeExponents<PowerClass>(phases, e, count);
     KSFX::ExpBlock(e, count);
     tubesFromExps<PowerClass>(phases, e, out, count);
@@ -1074,8 +1075,7 @@ public:
             Skewed<false>(t, q);
         for (; t < m_n + 5; ++t)
             Skewed<true>(t, q);
-        m_q = q;
-        Finish();
+        Finish(q);
     }
 
     int Steps() const { return m_n + 5; }
@@ -1086,14 +1086,7 @@ public:
     void EqualiserStep(int t) { InRange(t) ? Equalisers<false>(t, m_q) : Equalisers<true>(t, m_q); }
     void ShelfStep(int t) { InRange(t) ? Shelf<false>(t, m_q) : Shelf<true>(t, m_q); }
 
-    void Finish()
-    {
-        for (int m = 1; m <= 3; ++m)
-            for (int k = 0; k < 4; ++k)
-                m_q.st.afPowerDownHist[4 * (m - 1) + k] = m_phases[k][m_n - m];
-        m_q.eqs.Store(m_q.st);
-        m_stage = m_q.st;
-    }
+    void Finish() { Finish(m_q); }
 
 private:
     static constexpr int kAt = KSFX::kClipperHistory;
@@ -1121,6 +1114,16 @@ private:
         double level; // the shelf and level's output of the step before
         float eq3;    // equaliser 3's of the step before
     };
+
+    // The states of q kept in the stage.
+    void Finish(SRecursion& q)
+    {
+        for (int m = 1; m <= 3; ++m)
+            for (int k = 0; k < 4; ++k)
+                q.st.afPowerDownHist[4 * (m - 1) + k] = m_phases[k][m_n - m];
+        q.eqs.Store(q.st);
+        m_stage = q.st;
+    }
 
     template <bool Checked>
     void Skewed(int t, SRecursion& q)
@@ -1196,74 +1199,49 @@ class CPreampFrontPass
 {
 public:
     CPreampFrontPass(SAmpRam& r, float s, double brite, float* in, double* v, float* gain, float* powerGain, int n)
-        : m_r(r), m_s(s), m_brite(brite), m_in(in), m_v(v), m_gain(gain), m_powerGain(powerGain), m_n(n),
-          m_gainSmoothed(r.fGainSmoothed), m_zrGainSmoothed(r.fZrGainSmoothed), m_gainTarget(r.fGainTarget),
-          m_zrGainTarget(r.fZrGainTarget), m_briteLp(r.dBriteLp), m_hpf0(r.afHpf[0]), m_hpf1(r.afHpf[1]),
-          m_hpf4(r.afHpf[4]), m_hpfIn(r.fHpfIn), m_hpfOut { r.afHpfOut[0], r.afHpfOut[1] },
-          m_eq1In { r.afHpfOut[0], r.afHpfOut[1] }, m_eq1Out { r.adPreEq1Out[0], r.adPreEq1Out[1] },
-          m_eq2In { r.adPreEq1Out[0], r.adPreEq1Out[1] }, m_eq2Out { r.adPreEq2Out[0], r.adPreEq2Out[1] },
-          m_toneFirst(r.iTonePosition == 0)
+        : m_n(n),
+          m_q { &r,
+                s,
+                brite,
+                in,
+                v,
+                gain,
+                powerGain,
+                r.fGainSmoothed,
+                r.fZrGainSmoothed,
+                r.fGainTarget,
+                r.fZrGainTarget,
+                r.dBriteLp,
+                r.afHpf[0],
+                r.afHpf[1],
+                r.afHpf[4],
+                r.fHpfIn,
+                { r.afHpfOut[0], r.afHpfOut[1] },
+                { r.afHpfOut[0], r.afHpfOut[1] },
+                { r.adPreEq1Out[0], r.adPreEq1Out[1] },
+                { r.adPreEq1Out[0], r.adPreEq1Out[1] },
+                { r.adPreEq2Out[0], r.adPreEq2Out[1] },
+                r.iTonePosition == 0,
+                {},
+                {} }
     {
-        std::memcpy(m_q1, r.afPreEq1, sizeof m_q1);
-        std::memcpy(m_q2, r.afPreEq2, sizeof m_q2);
+        std::memcpy(m_q.q1, r.afPreEq1, sizeof m_q.q1);
+        std::memcpy(m_q.q2, r.afPreEq2, sizeof m_q.q2);
     }
 
     template <int kStage>
-    __attribute__((always_inline)) void operator()(std::integral_constant<int, kStage>, int j)
+    __attribute__((always_inline)) void operator()(std::integral_constant<int, kStage> stage, int j)
     {
-        if constexpr (kStage == 0)
-        {
-            const double x = static_cast<double>(KSFX::FlushInput(m_in[j]));
-            m_gainSmoothed = KSFX::Guard(m_s * m_gainSmoothed + (1.0f - m_s) * m_gainTarget);
-            m_zrGainSmoothed = KSFX::Guard(m_s * m_zrGainSmoothed + (1.0f - m_s) * m_zrGainTarget);
-            const float gS = m_gainSmoothed;
-            // Bright stage: the lower the gain, the more of the low-passed part is removed.
-            const double lp = limitD(guardD(m_brite * m_briteLp + (1.0 - m_brite) * x));
-            m_briteLp = lp;
-            m_bright[j] = static_cast<float>(limitD(0.5 * (x - (1.0 - static_cast<double>(gS)) * lp)));
-            m_gain[j] = gS;
-            m_powerGain[j] = m_zrGainSmoothed;
-        }
-        else if constexpr (kStage == 1)
-        {
-            // Input high-pass.
-            const float y = m_bright[j];
-            const float hp = KSFX::Limit(KSFX::Guard(m_hpf0 * y + m_hpf1 * m_hpfIn + m_hpf4 * m_hpfOut[0]));
-            m_hpfIn = y;
-            push2(m_hpfOut, hp);
-            m_highPassed[j] = hp;
-        }
-        else if constexpr (kStage == 2)
-        {
-            // The two pre equalisers.
-            const float hp = m_highPassed[j];
-            const double e1 = limitD(guardD(static_cast<double>(m_q1[0] * hp) + static_cast<double>(m_q1[1] * m_eq1In[0])
-                                            + static_cast<double>(m_q1[2] * m_eq1In[1]) + static_cast<double>(m_q1[4]) * m_eq1Out[0]
-                                            + static_cast<double>(m_q1[5]) * m_eq1Out[1]));
-            push2(m_eq1In, hp);
-            push2(m_eq1Out, e1);
-            m_first[j] = e1;
-        }
-        else if constexpr (kStage == 3)
-        {
-            const double e1 = m_first[j];
-            const double e2 = limitD(guardD(static_cast<double>(m_q2[0]) * e1
-                                            + static_cast<double>(m_q2[1] * static_cast<float>(m_eq2In[0]))
-                                            + static_cast<double>(m_q2[2] * static_cast<float>(m_eq2In[1]))
-                                            + static_cast<double>(m_q2[4]) * m_eq2Out[0] + static_cast<double>(m_q2[5]) * m_eq2Out[1]));
-            push2(m_eq2In, e1);
-            push2(m_eq2Out, e2);
-            m_second[j] = limitD(2.0 * e2);
-        }
-        else
-            m_v[j] = m_toneFirst ? toneStack(m_r, m_second[j]) : m_second[j];
+        Stage(m_q, stage, j);
     }
 
-    // The skewed loop inlined whole.
+    // The skewed loop inlined whole, on a local copy of the states and constants, which
+    // the outputs cannot alias.
     __attribute__((flatten)) void Run()
     {
-        KSFX::RunSkewed<5>(m_n, *this);
-        Finish();
+        SFront q = m_q;
+        KSFX::RunSkewed<5>(m_n, [&](auto stage, int j) { Stage(q, stage, j); });
+        Finish(q);
     }
     int Steps() const { return m_n + 4; }
     // Step t stage by stage, K = 0 … 4 in turn: stage K on sample t − K.
@@ -1275,40 +1253,100 @@ public:
             (*this)(std::integral_constant<int, K> {}, i);
     }
 
-    void Finish()
-    {
-        m_r.fGainSmoothed = m_gainSmoothed;
-        m_r.fZrGainSmoothed = m_zrGainSmoothed;
-        m_r.dBriteLp = m_briteLp;
-        m_r.fHpfIn = m_hpfIn;
-        std::memcpy(m_r.afHpfOut, m_hpfOut, sizeof m_hpfOut);
-        std::memcpy(m_r.adPreEq1Out, m_eq1Out, sizeof m_eq1Out);
-        std::memcpy(m_r.adPreEq2Out, m_eq2Out, sizeof m_eq2Out);
-    }
+    void Finish() { Finish(m_q); }
 
 private:
-    SAmpRam& m_r;
-    float m_s;
-    double m_brite;
-    float* m_in;
-    double* m_v;
-    float* m_gain;
-    float* m_powerGain;
+    // The stages' states, their constants and the outputs.
+    struct SFront
+    {
+        SAmpRam* r;
+        float s;
+        double brite;
+        float* in;
+        double* v;
+        float* gain;
+        float* powerGain;
+        float gainSmoothed;
+        float zrGainSmoothed;
+        float gainTarget;
+        float zrGainTarget;
+        double briteLp;
+        float hpf0, hpf1, hpf4;
+        float hpfIn;
+        float hpfOut[2];
+        float eq1In[2];
+        double eq1Out[2];
+        double eq2In[2];
+        double eq2Out[2];
+        bool toneFirst;
+        float q1[6], q2[6];
+    };
+
+    static void Finish(const SFront& q)
+    {
+        SAmpRam& r = *q.r;
+        r.fGainSmoothed = q.gainSmoothed;
+        r.fZrGainSmoothed = q.zrGainSmoothed;
+        r.dBriteLp = q.briteLp;
+        r.fHpfIn = q.hpfIn;
+        std::memcpy(r.afHpfOut, q.hpfOut, sizeof q.hpfOut);
+        std::memcpy(r.adPreEq1Out, q.eq1Out, sizeof q.eq1Out);
+        std::memcpy(r.adPreEq2Out, q.eq2Out, sizeof q.eq2Out);
+    }
+
+    template <int kStage>
+    __attribute__((always_inline)) void Stage(SFront& q, std::integral_constant<int, kStage>, int j)
+    {
+        if constexpr (kStage == 0)
+        {
+            const double x = static_cast<double>(KSFX::FlushInput(q.in[j]));
+            q.gainSmoothed = KSFX::Guard(q.s * q.gainSmoothed + (1.0f - q.s) * q.gainTarget);
+            q.zrGainSmoothed = KSFX::Guard(q.s * q.zrGainSmoothed + (1.0f - q.s) * q.zrGainTarget);
+            const float gS = q.gainSmoothed;
+            // Bright stage: the lower the gain, the more of the low-passed part is removed.
+            const double lp = limitD(guardD(q.brite * q.briteLp + (1.0 - q.brite) * x));
+            q.briteLp = lp;
+            m_bright[j] = static_cast<float>(limitD(0.5 * (x - (1.0 - static_cast<double>(gS)) * lp)));
+            q.gain[j] = gS;
+            q.powerGain[j] = q.zrGainSmoothed;
+        }
+        else if constexpr (kStage == 1)
+        {
+            // Input high-pass.
+            const float y = m_bright[j];
+            const float hp = KSFX::Limit(KSFX::Guard(q.hpf0 * y + q.hpf1 * q.hpfIn + q.hpf4 * q.hpfOut[0]));
+            q.hpfIn = y;
+            push2(q.hpfOut, hp);
+            m_highPassed[j] = hp;
+        }
+        else if constexpr (kStage == 2)
+        {
+            // The two pre equalisers.
+            const float hp = m_highPassed[j];
+            const double e1 = limitD(guardD(static_cast<double>(q.q1[0] * hp) + static_cast<double>(q.q1[1] * q.eq1In[0])
+                                            + static_cast<double>(q.q1[2] * q.eq1In[1]) + static_cast<double>(q.q1[4]) * q.eq1Out[0]
+                                            + static_cast<double>(q.q1[5]) * q.eq1Out[1]));
+            push2(q.eq1In, hp);
+            push2(q.eq1Out, e1);
+            m_first[j] = e1;
+        }
+        else if constexpr (kStage == 3)
+        {
+            const double e1 = m_first[j];
+            const double e2 = limitD(guardD(static_cast<double>(q.q2[0]) * e1
+                                            + static_cast<double>(q.q2[1] * static_cast<float>(q.eq2In[0]))
+                                            + static_cast<double>(q.q2[2] * static_cast<float>(q.eq2In[1]))
+                                            + static_cast<double>(q.q2[4]) * q.eq2Out[0] + static_cast<double>(q.q2[5]) * q.eq2Out[1]));
+            push2(q.eq2In, e1);
+            push2(q.eq2Out, e2);
+            m_second[j] = limitD(2.0 * e2);
+        }
+        else
+            q.v[j] = q.toneFirst ? toneStack(*q.r, m_second[j]) : m_second[j];
+    }
+
     int m_n;
-    float m_gainSmoothed;
-    float m_zrGainSmoothed;
-    float m_gainTarget;
-    float m_zrGainTarget;
-    double m_briteLp;
-    float m_hpf0, m_hpf1, m_hpf4;
-    float m_hpfIn;
-    float m_hpfOut[2];
-    float m_eq1In[2];
-    double m_eq1Out[2];
-    double m_eq2In[2];
-    double m_eq2Out[2];
-    bool m_toneFirst;
-    float m_q1[6], m_q2[6];
+    SFront m_q;
     float m_bright[kAmpChunk];
     float m_highPassed[kAmpChunk];
     double m_first[kAmpChunk];
@@ -1350,13 +1388,17 @@ public:
         m_powerIn[0] = r.afPowerRing[(pos + 1) & 3];
         m_powerIn[1] = r.afPowerRing[(pos + 2) & 3];
         m_powerIn[2] = r.afPowerRing[(pos + 3) & 3];
+        m_toPower = Load();
     }
 
     void Run()
     {
         Clip();
+        // The "PreHPF"'s states and the ring in locals, which the outputs cannot alias.
+        SToPower q = m_toPower;
         for (int j = 0; j < m_n; ++j)
-            ToPowerStage(j);
+            ToPowerStage(j, q);
+        m_toPower = q;
         InterpolatePowerStage(m_h, kZrDrive, m_inDrive, m_powerIn, m_powerPhases, m_n);
         Finish();
     }
@@ -1376,12 +1418,13 @@ public:
     // Step j: sample j on to the power stage's sub-samples (after Clip()).
     void SampleStep(int j)
     {
-        ToPowerStage(j);
+        ToPowerStage(j, m_toPower);
         InterpolatePowerStage(m_h, kZrDrive, m_inDrive, m_powerIn + j, m_powerPhases + 4 * j, 1);
     }
 
     void Finish()
     {
+        Store(m_toPower);
         if (m_n <= 0)
             return;
         for (int m = 0; m < 3; ++m)
@@ -1398,8 +1441,37 @@ private:
     static constexpr int kAt = KSFX::kClipperHistory;
     static constexpr float kZrDrive = 6.0f;
 
+    struct SToPower
+    {
+        float c0, c1, c4;
+        float hist[2];
+        float ring[4];
+        int pos;
+        bool toneSecond;
+        bool preHpf;
+    };
+    SToPower Load() const
+    {
+        const SAmpRam& r = m_r;
+        return { r.afPreHpf[0],
+                 r.afPreHpf[1],
+                 r.afPreHpf[4],
+                 { r.afPreHpfHist[0], r.afPreHpfHist[1] },
+                 { r.afPowerRing[0], r.afPowerRing[1], r.afPowerRing[2], r.afPowerRing[3] },
+                 r.iPowerRingPos,
+                 r.iTonePosition != 0,
+                 r.iBypassPreHpf != 1 };
+    }
+    void Store(const SToPower& q)
+    {
+        SAmpRam& r = m_r;
+        std::memcpy(r.afPreHpfHist, q.hist, sizeof q.hist);
+        std::memcpy(r.afPowerRing, q.ring, sizeof q.ring);
+        r.iPowerRingPos = q.pos;
+    }
+
     // The clipper's sum for sample j on to the power stage's input.
-    void ToPowerStage(int j)
+    void ToPowerStage(int j, SToPower& q)
     {
         SAmpRam& r = m_r;
         const float d = m_sum[j];
@@ -1407,24 +1479,24 @@ private:
 
         // Power-stage drive, then the tone stack in its second position.
         double p = limitD(zS * guardD(static_cast<double>(KSFX::Limit(d))));
-        if (r.iTonePosition != 0)
+        if (q.toneSecond)
             p = toneStack(r, p);
 
-        if (r.iBypassPreHpf != 1)
+        if (q.preHpf)
         {
             const float pf = static_cast<float>(p);
-            const float sum = r.afPreHpf[0] * pf + r.afPreHpf[1] * r.afPreHpfHist[0] + r.afPreHpf[4] * r.afPreHpfHist[1];
+            const float sum = q.c0 * pf + q.c1 * q.hist[0] + q.c4 * q.hist[1];
             const float o = static_cast<float>(limitD(guardD(static_cast<double>(sum))));
-            r.afPreHpfHist[0] = pf;
-            r.afPreHpfHist[1] = o;
+            q.hist[0] = pf;
+            q.hist[1] = o;
             p = static_cast<double>(o);
         }
 
         // Into the power stage's input ring.
-        const int pos = r.iPowerRingPos & 3;
-        r.afPowerRing[pos] = static_cast<float>(p);
-        r.iPowerRingPos = (pos + 1) & 3;
-        m_powerIn[3 + j] = r.afPowerRing[pos];
+        const int pos = q.pos & 3;
+        q.ring[pos] = static_cast<float>(p);
+        q.pos = (pos + 1) & 3;
+        m_powerIn[3 + j] = q.ring[pos];
     }
 
     SAmpRam& m_r;
@@ -1442,6 +1514,7 @@ private:
     float* m_phases[4];
     alignas(16) float m_sum[kAmpChunk];
     float m_powerIn[3 + kAmpChunk]; // the three inputs before the chunk, then the chunk's
+    SToPower m_toPower;
 };
 
 using PowerStageFn = void (*)(SPowerStage&, const float*, float*, int);
@@ -1647,6 +1720,28 @@ PipelinedFn PipelinedFor(bool resonance, int powerClass)
     };
     return kForms[resonance ? 1 : 0][powerClass != 0 ? 1 : 0];
 }
+
+// The passes chunk after chunk, each to its end before the next. Out of line, so that its
+// buffers and the passes' objects have a frame of their own, apart from the interleaved
+// form's.
+__attribute__((noinline)) void runChunks(SAmpRam& r, SPowerStage& power, SPostStage& post, PowerStageFn powerStage,
+                                         float s, double brite, double preampScale, const float* h, float zrInDrive,
+                                         float zrOut, float* in, float* out, int frames)
+{
+    alignas(64) double preampIn[kAmpChunk];       // the preamp clipper's inputs
+    alignas(64) float preampGain[kAmpChunk];      // and their smoothed gains
+    alignas(64) float powerGain[kAmpChunk];       // the power stage's smoothed drive, per sample
+    alignas(64) float powerPhases[4 * kAmpChunk]; // the interpolated and driven sub-samples
+    alignas(64) float powerOut[4 * kAmpChunk];    // the power stage's outputs, four per sample
+    for (int start = 0; start < frames; start += kAmpChunk)
+    {
+        const int n = frames - start < kAmpChunk ? frames - start : kAmpChunk;
+        CPreampFrontPass(r, s, brite, in + start, preampIn, preampGain, powerGain, n).Run();
+        CPreampBackPass(r, preampScale, preampIn, preampGain, powerGain, h, zrInDrive, powerPhases, n).Run();
+        powerStage(power, powerPhases, powerOut, 4 * n);
+        CPostPass(post, h, zrOut, powerOut, out + start, n).Run();
+    }
+}
 } // namespace
 
 void CKSFXAmpVst::ProcessReplacing(float** inputs, float** outputs, int frames)
@@ -1740,22 +1835,8 @@ void CKSFXAmpVst::ProcessReplacing(float** inputs, float** outputs, int frames)
         }
     }
     else
-    {
-        double preampIn[kAmpChunk];       // the preamp clipper's inputs
-        float preampGain[kAmpChunk];      // and their smoothed gains
-        float powerGain[kAmpChunk];       // the power stage's smoothed drive, per sample
-        float powerPhases[4 * kAmpChunk]; // the interpolated and driven sub-samples
-        float powerOut[4 * kAmpChunk];    // the power stage's outputs, four per sample
-        const PowerStageFn powerStage = PowerStageFor(nfb, resonance, powerClass);
-        for (int start = 0; start < frames; start += kAmpChunk)
-        {
-            const int n = frames - start < kAmpChunk ? frames - start : kAmpChunk;
-            CPreampFrontPass(r, s, brite, in + start, preampIn, preampGain, powerGain, n).Run();
-            CPreampBackPass(r, preampScale, preampIn, preampGain, powerGain, h, zrInDrive, powerPhases, n).Run();
-            powerStage(power, powerPhases, powerOut, 4 * n);
-            CPostPass(post, h, zrOut, powerOut, out + start, n).Run();
-        }
-    }
+        runChunks(r, power, post, PowerStageFor(nfb, resonance, powerClass), s, brite, preampScale, h, zrInDrive, zrOut,
+                  in, out, frames);
 
     power.Store(r);
     post.Store(r);
