@@ -1572,7 +1572,7 @@ inline __m128d powerEqSectionLow(const float* c, float* state, __m128d x)
     return t;
 }
 
-// One sub-sample of the power stage with feedback in four pieces (part 0 … 3 in turn),
+// One sub-sample of the power stage with feedback in four steps (0 … 3 in turn),
 // for a loop that puts other work between them: the feedback filters and the tube's
 // exponent, the exp, the tube and the first equaliser section, the second section and
 // the limit.
