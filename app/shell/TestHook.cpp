@@ -473,6 +473,26 @@ bool CTUTestHook::runOn(const juce::String& action, CTUMainWindow& window)
         }
         return true;
     }
+    if (name == "unblocked")
+    {
+        // Done once no alert or other modal box stands over the window: what
+        // the user does next reaches the window, not the box.
+        return juce::Component::getCurrentlyModalComponent() == nullptr;
+    }
+    if (name == "music")
+    {
+        // The songs the library's music list holds, by name, sorted so that
+        // two starts can be compared: "music <count>: <name> | <name> …".
+        auto* library = CTULibraryManager::sm_pInstance;
+        auto* music = library != nullptr ? library->GetSourceListByID(CTULibraryManager::kAllMusicID) : nullptr;
+        juce::StringArray names;
+        for (int i = 0; music != nullptr && i < music->GetNumChildren(); ++i)
+            if (auto* item = dynamic_cast<CTUItemData*>(music->GetChild(i)))
+                names.add(item->GetName(false));
+        names.sort(false);
+        log("music " + juce::String(names.size()) + ": " + names.joinIntoString(" | "));
+        return true;
+    }
     if (runEffectAction(name, argument))
         return true;
     log("unknown action " + action);

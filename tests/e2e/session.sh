@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Started where no display answers, the program says so and ends. Then two
-# sessions of a guitarist. In the first: a song of 100 BPM opened, a
+# sessions of a guitarist. The first starts over a library file it cannot
+# read (a song name an older writer left as a character XML cannot carry):
+# the file is kept aside as it was, the user is told, and the session goes
+# on with a new library. In it: a song whose tags hold control characters
+# opened, then a song of 100 BPM, a
 # program chosen, the metronome off, Ctrl+R typed: "Are You Ready?", the
 # count at the song's beat, the song playing after the count, and the take,
 # with the guitar in it, in My Recordings as long as the time recorded
 # (within a beat). Then
-# Quit, and the second: the song, the program and the window back, the
+# Quit, and the second: the library's songs back, the odd one under its
+# name without the characters, nothing more kept aside and no alert; the
+# song, the program and the window back, the
 # waveform drawn on the timeline, the main window the only one mapped; the
 # browser opened and closed leaves nothing mapped over the editor.
 #
@@ -18,6 +24,33 @@ song="$work/Song For Counting.mp3"
 "$probe" guitar 44100 30 "$work/song.f32" || fatal "no song"
 sox -q -t raw -r 44100 -e floating-point -b 32 -c 1 "$work/song.f32" "$work/song.wav" || fatal "sox made no song"
 lame --quiet --id3v2-only --tv "TBPM=$tempo" "$work/song.wav" "$song" || fatal "lame made no song"
+# Tags as other programs write them: control characters in the title and
+# the artist, a tab among them.
+odd="$work/Odd Tags.mp3"
+odd_name=$'OddSong\tWithEscape'
+sox -q -n -r 44100 -c 1 -b 16 "$work/odd.wav" synth 2 sine 440 vol 0.3 || fatal "sox made no odd song"
+lame --quiet --id3v2-only --tt $'Odd\001Song\tWith\033Escape' --ta $'Art\002ist' "$work/odd.wav" "$odd" \
+  || fatal "lame made no odd song"
+
+# The library an older writer left: a song's name with U+0001 written as a
+# character reference, which no XML reader takes.
+library_file="$data/NORB/Tumbra/Libraries3.xml"
+mkdir -p "$(dirname "$library_file")"
+printf '%s\r\n' '<?xml version="1.0" encoding="UTF-8"?>' '<Root>' '  <Version Version="3.05.0"/>' '  <Libraries>' \
+  '    <Item ID="{2d0c5f8e-6a51-4c1e-9d1b-7f3a2e4b8c90}" Type="Music" Name="Old&#1;Song" Path="/nowhere/Old Song.mp3"/>' \
+  '  </Libraries>' '</Root>' >"$library_file"
+cp "$library_file" "$work/damaged-library.xml"
+kept_aside() {
+  find "$data" \( -name "*.damaged*" -o -name "*.unreadable*" \) -printf '%P\n' 2>/dev/null | sort
+}
+still_kept() {
+  cmp -s "$library_file.damaged" "$work/damaged-library.xml"
+}
+# The songs of the library's music list, as the hook names them.
+music() {
+  app_do music
+  grep "^music " "$log" | tail -n1
+}
 
 # Where no display answers, the program says so and ends with status 1,
 # without having written a file (a display number no server has).
@@ -33,8 +66,25 @@ start_server
 use_jack_device
 start_app
 wait_ports
+alert_title="A damaged file was kept aside"
+told() {
+  grep -q "^alert $alert_title" "$log"
+}
+wait_for 30 "the alert of the damaged library" told
+check "$(told && echo 1)" "an unreadable library at the start is told of" \
+  "alerts: $(grep '^alert ' "$log" | tr '\n' ';')"
+# The hook answers the alert; what follows is for the window.
+app_do unblocked
+check "$(still_kept && [ "$(kept_aside)" = NORB/Tumbra/Libraries3.xml.damaged ] && echo 1)" \
+  "the unreadable library is kept aside as it was" "kept aside: $(kept_aside | tr '\n' ' ')"
 # The welcome view stands over the pane until the user closes it.
 app_do "key=escape"
+app_do "choose=$odd"
+app_do "command=Open Audio File"
+counting=$song
+song=$odd
+wait_for 60 "the odd song" song_loaded || fatal "the song with odd tags did not load: $(state song)"
+song=$counting
 app_do "choose=$song"
 app_do "command=Open Audio File"
 wait_for 60 "the song" song_loaded || fatal "the song did not load: $(state song)"
@@ -119,15 +169,21 @@ app_do "click=PreviewControllerExitClose"
 wait_for 60 "the song after the preview" song_loaded
 app_do state
 program=$(state program)
+songs=$(music)
 quit_app
-grep -qF "$(basename "${take:-no take}")" "$data/NORB/Tumbra/Libraries3.xml" 2>/dev/null
+grep -qF "$(basename "${take:-no take}")" "$library_file" 2>/dev/null
 check "$([ $? -eq 0 ] && echo 1)" "the saved library lists the take" "not in Libraries3.xml"
+check "$(still_kept && echo 1)" "the kept-aside library is still there after the quit" \
+  "kept aside: $(kept_aside | tr '\n' ' ')"
 
 # --- the second session
 start_app
 wait_for 60 "the song back" song_loaded
 check "$([ "$(state song)" = "$song" ] && echo 1)" "the song comes back" "song $(state song)"
 check "$([ "$(state program)" = "$program" ] && echo 1)" "the program comes back" "$(state program), was $program"
+echo "   the library held $songs"
+check "$([ "$(music)" = "$songs" ] && grep -qF " $odd_name" <<<"$songs" && echo 1)" \
+  "the library's songs come back, the one with control characters in its tags among them" "now $(music)"
 check "$([ "$(window_size)" = "$size" ] && [ "$size" != 970,705 ] && echo 1)" "the window comes back at its size" \
   "$(window_size), was $size, saved as $(grep -o 'PosAndSize="[^"]*"' "$prefs")"
 drawn() {
@@ -168,4 +224,7 @@ check "$(settled && echo 1)" "the browser opened and closed leaves no mapped chi
   "$(mapped_children "$window") windows mapped inside the main window"
 
 quit_app
+check "$(! grep -q "^alert " "$log" && still_kept && [ "$(kept_aside)" = NORB/Tumbra/Libraries3.xml.damaged ] && echo 1)" \
+  "the library read at the second start keeps nothing more aside" \
+  "alerts: $(grep '^alert ' "$log" | tr '\n' ';') kept aside: $(kept_aside | tr '\n' ' ')"
 finish
