@@ -1120,17 +1120,29 @@ juce::File keepDamagedFile(const juce::File& file)
 }
 } // namespace
 
+void CTULibraryManager::keepAside(const juce::File& file, bool recoveryCopy)
+{
+    const auto kept = keepDamagedFile(file);
+    if (kept != juce::File())
+        m_keptAside.push_back({ file, kept, recoveryCopy });
+}
+
 int CTULibraryManager::LoadLibrary()
 {
     // A save killed half-way leaves its temporary beside the file; no save
     // runs while the library loads.
     for (const auto& path : { getIIILibraryFilePath(), getIIILibraryCacheFilePath(), GetLibraryCacheFilePath() })
         CGRVXmlFile::RemoveStaleTemporaries(juce::File(path));
-    m_keptAside = juce::File();
+    m_keptAside.clear();
     int result = LoadedFromCache;
-    std::unique_ptr<juce::XmlElement> document = readLibraryFile(juce::File(getIIILibraryCacheFilePath()), 0);
+    const juce::File cache(getIIILibraryCacheFilePath());
+    std::unique_ptr<juce::XmlElement> document = readLibraryFile(cache, 0);
     if (document == nullptr)
     {
+        // The quit deletes the copy once the library is saved: one that does
+        // not read goes aside first, with the changes it may hold.
+        if (cache.existsAsFile())
+            keepAside(cache, true);
         const std::pair<juce::String, int> candidates[] = { { getIIILibraryFilePath(), LoadedFromLibraryFile },
                                                             { GetLibraryCacheFilePath(), LoadedFromCache },
                                                             { GetLibraryFilePath(false), LoadedFromLibraryFile },
@@ -1144,8 +1156,8 @@ int CTULibraryManager::LoadLibrary()
             document = readLibraryFile(file, 0);
             if (document != nullptr)
                 result = candidateResult;
-            else if (path == getIIILibraryFilePath())
-                m_keptAside = keepDamagedFile(file);
+            else
+                keepAside(file, path == GetLibraryCacheFilePath());
             break;
         }
         if (document == nullptr)

@@ -7,6 +7,7 @@
 #include <juce_core/juce_core.h>
 
 #include <unordered_map>
+#include <vector>
 
 class CTULibraryManager;
 
@@ -220,9 +221,19 @@ public:
     void RestoreSettingsFromPreferences();
     void SaveSettingsIntoPreferences();
     const juce::String& GetFileVersion() const noexcept { return m_sFileVersion; }
-    // The library file the last load could not read and kept aside (the
-    // library then started from the template); none when it read.
-    const juce::File& GetFileKeptAside() const noexcept { return m_keptAside; }
+    // A library file the last load could not read, and where it was kept
+    // aside, so that no later save or quit destroys what the user may still
+    // recover. A recovery copy (a cache) holds the changes a run made after
+    // its last save; any other file was the library, which then started
+    // from the template.
+    struct FileKeptAside
+    {
+        juce::File file;
+        juce::File keptAs;
+        bool recoveryCopy = false;
+    };
+    // Every file the last load kept aside; none when all it tried read.
+    const std::vector<FileKeptAside>& GetFilesKeptAside() const noexcept { return m_keptAside; }
 
     static juce::String GetLibraryFilePath(bool second);
     static juce::String getIIILibraryFilePath();
@@ -262,6 +273,8 @@ private:
     CTUListData* GetOrCreateSpecial(const juce::Uuid& id);
     void AppendChild(CTULibData* parent, CTULibData* child);
     static void StampNow(CTULibData* item, const char* attribute);
+    // Moves the unreadable file aside and notes where it went.
+    void keepAside(const juce::File& file, bool recoveryCopy);
 
     juce::CriticalSection m_mDataProviderLock;
     CTUListData* m_pRoot = nullptr;
@@ -269,7 +282,7 @@ private:
     CTULibData* m_pActiveSourceList = nullptr;
     CTUItemData* m_pSelectedItem = nullptr;
     juce::String m_sFileVersion;
-    juce::File m_keptAside;
+    std::vector<FileKeptAside> m_keptAside;
     bool m_bRequirePresets = false;
     // The originals of the tree being loaded, by the text of their "ID".
     // Hashed over the text's bytes, and each hash is kept with its entry

@@ -240,19 +240,17 @@ bool CTUApp::saveLibraryBeforeQuit(bool ask)
 
 void CTUApp::tellOfFilesKeptAside()
 {
+    using Kept = Tumbra::DialogManager::KeptFile;
     if (auto* library = CTULibraryManager::sm_pInstance)
-    {
-        const auto kept = library->GetFileKeptAside();
-        if (kept != juce::File())
-            Tumbra::DialogManager::alertFileKeptAside(
-                juce::File(CTULibraryManager::getIIILibraryFilePath()).getFileName(), kept.getFileName(), true);
-    }
+        for (const auto& kept : library->GetFilesKeptAside())
+            Tumbra::DialogManager::alertFileKeptAside(kept.file.getFileName(), kept.keptAs.getFileName(),
+                                                      kept.recoveryCopy ? Kept::libraryRecoveryCopy : Kept::library);
     if (auto* preferences = Preferences::sm_pInstance)
     {
         const auto kept = preferences->GetFileKeptAside();
         if (kept != juce::File())
             Tumbra::DialogManager::alertFileKeptAside(preferences->GetFile().getFileName(), kept.getFileName(),
-                                                      false);
+                                                      Kept::preferences);
     }
 }
 

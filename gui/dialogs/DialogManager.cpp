@@ -289,11 +289,13 @@ void DialogManager::alertTrackNotImported(const juce::String& trackName, const j
          fileMessage(trackName, "AlertTrackNotImportedMsg", reason));
 }
 
-void DialogManager::alertFileKeptAside(const juce::String& fileName, const juce::String& keptAs, bool library)
+void DialogManager::alertFileKeptAside(const juce::String& fileName, const juce::String& keptAs, KeptFile kind)
 {
+    const char* explanation = kind == KeptFile::library               ? "AlertFileKeptAside_LibraryMsg"
+                              : kind == KeptFile::libraryRecoveryCopy ? "AlertFileKeptAside_LibraryCopyMsg"
+                                                                      : "AlertFileKeptAside_PreferencesMsg";
     tell(juce::MessageBoxIconType::WarningIcon, text("AlertFileKeptAsideTitle"),
-         fileMessage(fileName, library ? "AlertFileKeptAside_LibraryMsg" : "AlertFileKeptAside_PreferencesMsg",
-                     keptAs));
+         fileMessage(fileName, explanation, keptAs));
 }
 
 void DialogManager::alertRecordingsRecovered(const juce::StringArray& fileNames)

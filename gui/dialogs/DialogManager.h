@@ -116,9 +116,16 @@ public:
     static void alertFileNotSaved(const juce::String& fileName, const juce::String& reason);
     // A CD track was not read or written whole and was not imported.
     static void alertTrackNotImported(const juce::String& trackName, const juce::String& reason);
-    // A file that could not be read at start was kept aside under keptAs;
-    // library tells whether the library (else the preferences) started anew.
-    static void alertFileKeptAside(const juce::String& fileName, const juce::String& keptAs, bool library);
+    // A file that could not be read at start was kept aside under keptAs:
+    // the library or the preferences, which started anew, or the library's
+    // recovery copy, which held the changes since the last save.
+    enum class KeptFile
+    {
+        library,
+        libraryRecoveryCopy,
+        preferences
+    };
+    static void alertFileKeptAside(const juce::String& fileName, const juce::String& keptAs, KeptFile kind);
     // Takes and CD tracks cut short when the application last ended were
     // kept under these names.
     static void alertRecordingsRecovered(const juce::StringArray& fileNames);

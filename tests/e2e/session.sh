@@ -9,11 +9,13 @@
 # count at the song's beat, the song playing after the count, and the take,
 # with the guitar in it, in My Recordings as long as the time recorded
 # (within a beat). Then
-# Quit, and the second: the library's songs back, the odd one under its
-# name without the characters, nothing more kept aside and no alert; the
+# Quit, and the second, over the library's recovery copy left unreadable:
+# the copy kept aside as it was and told of, the library itself read, its
+# songs back, the odd one under its name without the characters; the
 # song, the program and the window back, the
 # waveform drawn on the timeline, the main window the only one mapped; the
-# browser opened and closed leaves nothing mapped over the editor.
+# browser opened and closed leaves nothing mapped over the editor. What
+# was kept aside is still there after each quit.
 #
 #   session.sh BUNDLE PROBE   (inside run_with_display.sh)
 . "$(dirname "$0")/fixture.sh"
@@ -41,10 +43,21 @@ printf '%s\r\n' '<?xml version="1.0" encoding="UTF-8"?>' '<Root>' '  <Version Ve
   '  </Libraries>' '</Root>' >"$library_file"
 cp "$library_file" "$work/damaged-library.xml"
 kept_aside() {
-  find "$data" \( -name "*.damaged*" -o -name "*.unreadable*" \) -printf '%P\n' 2>/dev/null | sort
+  find "$data" \( -name "*.damaged*" -o -name "*.unreadable*" \) -printf '%P\n' 2>/dev/null | LC_ALL=C sort
 }
 still_kept() {
   cmp -s "$library_file.damaged" "$work/damaged-library.xml"
+}
+alert_title="A damaged file was kept aside"
+told() {
+  grep -q "^alert $alert_title" "$log"
+}
+# The alert at the start, which the hook answers; what follows is for the
+# window.
+wait_told() {
+  wait_for 30 "the alert of $1" told
+  check "$(told && echo 1)" "$1 at the start is told of" "alerts: $(grep '^alert ' "$log" | tr '\n' ';')"
+  app_do unblocked
 }
 # The songs of the library's music list, as the hook names them.
 music() {
@@ -66,15 +79,7 @@ start_server
 use_jack_device
 start_app
 wait_ports
-alert_title="A damaged file was kept aside"
-told() {
-  grep -q "^alert $alert_title" "$log"
-}
-wait_for 30 "the alert of the damaged library" told
-check "$(told && echo 1)" "an unreadable library at the start is told of" \
-  "alerts: $(grep '^alert ' "$log" | tr '\n' ';')"
-# The hook answers the alert; what follows is for the window.
-app_do unblocked
+wait_told "the unreadable library"
 check "$(still_kept && [ "$(kept_aside)" = NORB/Tumbra/Libraries3.xml.damaged ] && echo 1)" \
   "the unreadable library is kept aside as it was" "kept aside: $(kept_aside | tr '\n' ' ')"
 # The welcome view stands over the pane until the user closes it.
@@ -176,8 +181,20 @@ check "$([ $? -eq 0 ] && echo 1)" "the saved library lists the take" "not in Lib
 check "$(still_kept && echo 1)" "the kept-aside library is still there after the quit" \
   "kept aside: $(kept_aside | tr '\n' ' ')"
 
+# The copy of the library the program keeps while it runs, left unreadable
+# (by the older writer, as above) by a run that ended without a quit.
+cache_file="$data/NORB/Tumbra/.Libraries3.xml"
+cp "$work/damaged-library.xml" "$cache_file"
+copy_kept() {
+  cmp -s "$cache_file.damaged" "$work/damaged-library.xml"
+}
+both_kept=$(printf '%s\n' NORB/Tumbra/.Libraries3.xml.damaged NORB/Tumbra/Libraries3.xml.damaged)
+
 # --- the second session
 start_app
+wait_told "the unreadable copy of the library"
+check "$(copy_kept && [ "$(kept_aside)" = "$both_kept" ] && echo 1)" \
+  "the unreadable copy is kept aside as it was, the library itself read" "kept aside: $(kept_aside | tr '\n' ' ')"
 wait_for 60 "the song back" song_loaded
 check "$([ "$(state song)" = "$song" ] && echo 1)" "the song comes back" "song $(state song)"
 check "$([ "$(state program)" = "$program" ] && echo 1)" "the program comes back" "$(state program), was $program"
@@ -224,7 +241,6 @@ check "$(settled && echo 1)" "the browser opened and closed leaves no mapped chi
   "$(mapped_children "$window") windows mapped inside the main window"
 
 quit_app
-check "$(! grep -q "^alert " "$log" && still_kept && [ "$(kept_aside)" = NORB/Tumbra/Libraries3.xml.damaged ] && echo 1)" \
-  "the library read at the second start keeps nothing more aside" \
-  "alerts: $(grep '^alert ' "$log" | tr '\n' ';') kept aside: $(kept_aside | tr '\n' ' ')"
+check "$(still_kept && copy_kept && [ "$(kept_aside)" = "$both_kept" ] && echo 1)" \
+  "what was kept aside is still there after the second quit, and nothing more" "kept aside: $(kept_aside | tr '\n' ' ')"
 finish

@@ -185,17 +185,55 @@ TEST_F(LibraryFilesTest, AFailedSaveReportsItAndKeepsTheOldFile)
 }
 
 // A damaged library was kept aside without a word to the user; the start
-// now knows which file it kept, so that it can say so.
-TEST_F(LibraryFilesTest, TheDamagedFileKeptAsideIsNamed)
+// now knows which file it kept, so that it can say so. An unreadable
+// recovery copy was passed over in silence and deleted at the next quit,
+// with the changes it held; the older files were passed over unreported.
+TEST_F(LibraryFilesTest, EveryLibraryFileThatDoesNotReadIsKeptAsideAndNamed)
 {
-    writeFile(file("Libraries3.xml"), "<Root><Libraries");
-    EXPECT_EQ(manager().Load(), M::LoadedFromTemplate);
-    EXPECT_EQ(manager().GetFileKeptAside(), file("Libraries3.xml.damaged"));
-    EXPECT_EQ(readFile(manager().GetFileKeptAside()).toString(), "<Root><Libraries");
-
+    struct Case
+    {
+        std::vector<std::pair<const char*, const char*>> files; // name, song name ("!" unparsable)
+        int result;
+        const char* loaded; // song name, or "" for the template
+        std::vector<std::pair<const char*, bool>> kept; // name, recovery copy
+    };
+    const Case cases[] = {
+        { { { "Libraries3.xml", "!" } }, M::LoadedFromTemplate, "", { { "Libraries3.xml", false } } },
+        { { { ".Libraries3.xml", "!" }, { "Libraries3.xml", "library" } }, M::LoadedFromLibraryFile, "library",
+          { { ".Libraries3.xml", true } } },
+        { { { ".Libraries3.xml", "!" }, { "Libraries3.xml", "!" } }, M::LoadedFromTemplate, "",
+          { { ".Libraries3.xml", true }, { "Libraries3.xml", false } } },
+        { { { ".Libraries.xml", "!" } }, M::LoadedFromTemplate, "", { { ".Libraries.xml", true } } },
+        { { { "Libraries.xml", "!" } }, M::LoadedFromTemplate, "", { { "Libraries.xml", false } } },
+        { { { "Libraries2.xml", "!" } }, M::LoadedFromTemplate, "", { { "Libraries2.xml", false } } },
+        { { { ".Libraries3.xml", "cache" }, { "Libraries3.xml", "!" } }, M::LoadedFromCache, "cache", {} },
+    };
+    for (const auto& c : cases)
+    {
+        dataFolder().deleteRecursively();
+        dataFolder().createDirectory();
+        for (const auto& [name, songName] : c.files)
+            writeFile(file(name), juce::String(songName) == "!" ? juce::String("<Root><Libraries") : document(songName));
+        const auto what = juce::String(c.files.front().first) + " " + c.files.front().second;
+        EXPECT_EQ(manager().Load(), c.result) << what;
+        auto* first = song(1);
+        EXPECT_EQ(first != nullptr ? first->GetName(false) : juce::String(), c.loaded) << what;
+        const auto& kept = manager().GetFilesKeptAside();
+        ASSERT_EQ(kept.size(), c.kept.size()) << what;
+        for (std::size_t i = 0; i < kept.size(); ++i)
+        {
+            const auto [name, copy] = c.kept[i];
+            EXPECT_EQ(kept[i].file, file(name)) << what;
+            EXPECT_EQ(kept[i].recoveryCopy, copy) << name;
+            EXPECT_EQ(kept[i].keptAs, file(name).getSiblingFile(juce::String(name) + ".damaged")) << name;
+            EXPECT_EQ(readFile(kept[i].keptAs).toString(), "<Root><Libraries") << name;
+            EXPECT_FALSE(file(name).exists()) << name << " is left where a save or the quit destroys it";
+        }
+    }
+    file(".Libraries3.xml").deleteFile();
     writeFile(file("Libraries3.xml"), document("Song"));
     EXPECT_EQ(manager().Load(), M::LoadedFromLibraryFile);
-    EXPECT_EQ(manager().GetFileKeptAside(), juce::File()) << "a library that read keeps nothing aside";
+    EXPECT_TRUE(manager().GetFilesKeptAside().empty()) << "a library that read keeps nothing aside";
 }
 
 // Saves killed half-way left "*.tmp-XXXXXX" beside the library and its cache
