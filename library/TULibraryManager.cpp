@@ -912,8 +912,16 @@ CTULibData* CTULibraryManager::ImportAnItem(const juce::File& file, CTULibData* 
     return nullptr;
 }
 
+bool CTULibraryManager::CanKeepPath(const juce::File& file)
+{
+    const auto path = file.getFullPathName();
+    return CGRVXmlFile::CarriableText(path) == path;
+}
+
 CTULibData* CTULibraryManager::importASong(const juce::File& file, CTULibData* list, bool, bool notify)
 {
+    if (!CanKeepPath(file))
+        return nullptr;
     const juce::String id = textOf(CTUGuidManager::NewID());
     juce::XmlElement element(kTagItem);
     element.setAttribute("ID", id);

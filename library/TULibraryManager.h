@@ -239,6 +239,10 @@ public:
     static juce::String getIIILibraryFilePath();
     static juce::String GetLibraryCacheFilePath();
     static juce::String getIIILibraryCacheFilePath();
+    // Whether the library can keep the file's path as it is: XML carries no
+    // control character but tab, LF and CR in any form, so a path with one
+    // would be kept as another path, a song that never plays.
+    static bool CanKeepPath(const juce::File& file);
 
     void run() override;
 

@@ -283,6 +283,12 @@ void DialogManager::alertFileNotSaved(const juce::String& fileName, const juce::
          fileMessage(fileName, "AlertFileNotSavedMsg", reason));
 }
 
+void DialogManager::alertSongNameNotKept(const juce::String& fileName)
+{
+    tell(juce::MessageBoxIconType::WarningIcon, text("AlertSongNameNotKeptTitle"),
+         fileMessage(fileName, "AlertSongNameNotKeptMsg", {}));
+}
+
 void DialogManager::alertTrackNotImported(const juce::String& trackName, const juce::String& reason)
 {
     tell(juce::MessageBoxIconType::WarningIcon, text("AlertTrackNotImportedTitle"),

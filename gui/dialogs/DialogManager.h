@@ -114,6 +114,8 @@ public:
     // A file the user saved (a set, a program, an exported recording, the
     // preferences, the library) was not saved; an old one stays as it was.
     static void alertFileNotSaved(const juce::String& fileName, const juce::String& reason);
+    // A song file was not added: the library cannot keep its name.
+    static void alertSongNameNotKept(const juce::String& fileName);
     // A CD track was not read or written whole and was not imported.
     static void alertTrackNotImported(const juce::String& trackName, const juce::String& reason);
     // A file that could not be read at start was kept aside under keptAs:

@@ -89,6 +89,22 @@ app_do "command=Open Audio File"
 counting=$song
 song=$odd
 wait_for 60 "the odd song" song_loaded || fatal "the song with odd tags did not load: $(state song)"
+# A file whose name holds a control character: no library file can keep
+# that name, so the song is not added under another one that plays
+# nothing; the user is told, and the song before stays.
+odd_file="$work/"$'Odd\001Name.mp3'
+cp "$odd" "$odd_file"
+held=$(music)
+app_do "choose=$odd_file"
+app_do "command=Open Audio File"
+refused() {
+  grep -q "^alert The song cannot be added" "$log"
+}
+wait_for 30 "the alert of the file's name" refused
+app_do unblocked
+check "$(refused && [ "$(music)" = "$held" ] && song_loaded && echo 1)" \
+  "a song whose file name holds a control character is refused with a word, the library and song as they were" \
+  "alerts: $(grep '^alert ' "$log" | tr '\n' ';') $(music), was $held; song $(state song)"
 song=$counting
 app_do "choose=$song"
 app_do "command=Open Audio File"

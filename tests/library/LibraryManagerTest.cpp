@@ -397,6 +397,29 @@ TEST_F(LibraryManagerTest, ASongWhoseTitleHoldsAControlCharacterSurvivesTheNextS
     EXPECT_EQ(list(M::kMyDownloadsID)->GetNumChildren(), 1);
 }
 
+// A file name holding U+0001 was kept in the library as the name without
+// it: an entry that never played, and no word to the user. A tab is kept.
+TEST_F(LibraryManagerTest, ASongIsAddedOnlyUnderThePathOfItsFile)
+{
+    const std::string tone = mediaFixture("library-plain.mp3", "lame --quiet {wav} {out}", 1.0);
+    ASSERT_FALSE(tone.empty());
+    const std::pair<const char*, bool> cases[] = { { "Tone\001X.mp3", false }, { "Tone\tX.mp3", true } };
+    for (const auto& [name, added] : cases)
+    {
+        const juce::File song = m_temp.child(name);
+        ASSERT_TRUE(juce::File(tone).copyFileTo(song));
+        EXPECT_EQ(M::CanKeepPath(song), added) << name;
+        const int before = list(M::kMyDownloadsID)->GetNumChildren();
+        auto* alias = manager().ImportAnItem(song, list(M::kMyDownloadsID), false, true);
+        EXPECT_EQ(alias != nullptr, added) << name;
+        EXPECT_EQ(list(M::kMyDownloadsID)->GetNumChildren(), before + (added ? 1 : 0)) << name;
+        if (alias != nullptr)
+        {
+            EXPECT_EQ(alias->GetXml()->getStringAttribute("Path"), song.getFullPathName()) << name;
+        }
+    }
+}
+
 TEST_F(LibraryManagerTest, SearchXmlRoundTripsThroughAliases)
 {
     const juce::Uuid listId = manager().AddNewSourceList("Mine", "Local", juce::Uuid::null(), juce::Uuid::null());

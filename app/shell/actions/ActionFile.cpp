@@ -69,6 +69,16 @@ void releaseNode(CTULibData* node)
     if (node != nullptr)
         node->Release();
 }
+
+// Whether the library can keep the song file's path; the user is told when
+// not, for the library would keep it as another file, which plays nothing.
+bool songPathKept(const juce::File& file)
+{
+    if (CTULibraryManager::CanKeepPath(file))
+        return true;
+    DialogManager::alertSongNameNotKept(file.getFileName());
+    return false;
+}
 } // namespace
 
 // --- shared steps
@@ -284,6 +294,8 @@ bool ActionFile::selectAudioFile(CTULibData* item)
           importableAudioFileExtentions() });
     if (!chosen || !chosen->existsAsFile())
         return false;
+    if (!songPathKept(*chosen))
+        return false;
     element->setAttribute("Path", chosen->getFullPathName());
     item->SetName(chosen->getFileNameWithoutExtension());
     if (m_pLibraryManager != nullptr)
@@ -301,6 +313,9 @@ void ActionFile::importAudioFile()
     if (!chosen)
         return;
     auto* item = switchAudioFile(*chosen);
+    // Nor do the recent lists keep what the library could not.
+    if (item == nullptr && !CTULibraryManager::CanKeepPath(*chosen))
+        return;
     memoryPath(kSongKey, *chosen);
     if (auto* settings = recentLists())
         addToRecent(settings->recentAudioFiles, *chosen, false);
@@ -320,6 +335,9 @@ CTULibData* ActionFile::importSongAndSet(const juce::File& file, CTULibData* lis
 CTULibData* ActionFile::switchAudioFile(const juce::File& file)
 {
     if (m_pLibraryManager == nullptr)
+        return nullptr;
+    // Told before the song stops.
+    if (!songPathKept(file))
         return nullptr;
     auto* music = m_pLibraryManager->GetMasterSourceList(kMusicType);
     m_pLibraryManager->SetSelectedLibrary(music, false);

@@ -192,6 +192,8 @@ std::vector<Case> catalogue()
         message("FileNotSaved", [] { D::alertFileNotSaved("Song.sulo", "Read-only file system"); },
                 raw("AlertFileNotSavedTitle"), "Song.sulo\n\n" + lf("AlertFileNotSavedMsg") + "\n\nRead-only file system",
                 Icon::WarningIcon),
+        message("SongNameNotKept", [] { D::alertSongNameNotKept("Take.wav"); }, raw("AlertSongNameNotKeptTitle"),
+                "Take.wav\n\n" + lf("AlertSongNameNotKeptMsg"), Icon::WarningIcon),
         message("TrackNotImported", [] { D::alertTrackNotImported("Track 3", "the disc could not be read"); },
                 raw("AlertTrackNotImportedTitle"),
                 "Track 3\n\n" + lf("AlertTrackNotImportedMsg") + "\n\nthe disc could not be read", Icon::WarningIcon),

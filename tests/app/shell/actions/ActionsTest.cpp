@@ -530,6 +530,36 @@ TEST_F(FileActions, EachChooserOpensWhereTheUserLastWas)
     EXPECT_EQ(CGRVXmlFile::Read(there.getChildFile("Live.suloset"))->getStringAttribute("Artist"), "Another");
 }
 
+// A song file whose name holds a control character went into the library
+// under the name without it, an entry that never played, without a word.
+TEST_F(FileActions, ASongFileTheLibraryCannotKeepIsRefusedWithAWord)
+{
+    const auto title = CGRVResource::sm_pInstance->GetLocalizedString("AlertSongNameNotKeptTitle");
+    const auto odd = home().getChildFile("Odd\001Name.wav");
+    odd.replaceWithText("RIFF");
+    const int before = countMusicItems();
+    answers.push_back(odd);
+    Tumbra::ActionFile().importAudioFile();
+    EXPECT_EQ(alerts, juce::StringArray(title));
+    EXPECT_EQ(countMusicItems(), before);
+    EXPECT_EQ(StoredSettings::getInstance()->recentAudioFiles.getNumFiles(), 0);
+
+    // Nor does a song whose file has gone take it as its new file.
+    juce::XmlElement song("Item");
+    song.setAttribute("Type", "Music");
+    song.setAttribute("Name", "gone");
+    song.setAttribute("Path", home().getChildFile("gone.wav").getFullPathName());
+    auto* item = library->AddItem(song, library->GetMasterSourceList("Music"), false, false);
+    ASSERT_NE(item, nullptr);
+    alerts.clear();
+    alertAnswer = 1; // choose the file now
+    answers.push_back(odd);
+    EXPECT_FALSE(Tumbra::ActionFile().selectAudioFile(item));
+    EXPECT_EQ(alerts.size(), 2);
+    EXPECT_EQ(alerts[alerts.size() - 1], title);
+    EXPECT_EQ(item->GetXml()->getStringAttribute("Path"), home().getChildFile("gone.wav").getFullPathName());
+}
+
 // A set, program or recording the disk did not take was once called saved;
 // now the user is told, and a file that was there stays as it was.
 TEST_F(FileActions, ASaveTheDiskRefusesIsReportedAndLeavesTheOldFile)
