@@ -4,9 +4,9 @@
 # read (a song name an older writer left as a character XML cannot carry):
 # the file is kept aside as it was, the user is told, and the session goes
 # on with a new library. In it: a song whose tags hold control characters
-# opened, then a song of 100 BPM, a
-# program chosen, the metronome off, Ctrl+R typed: "Are You Ready?", the
-# count at the song's beat, the song playing after the count, and the take,
+# opened, one whose file name holds one refused with a word, then a song
+# of 100 BPM, a program chosen, the metronome off, Ctrl+R typed: "Are You
+# Ready?", the count at the song's beat, the song playing after the count, and the take,
 # with the guitar in it, in My Recordings as long as the time recorded
 # (within a beat). Then
 # Quit, and the second, over the library's recovery copy left unreadable:
