@@ -240,16 +240,17 @@ bool CTUApp::saveLibraryBeforeQuit(bool ask)
 
 void CTUApp::tellOfFilesKeptAside()
 {
+    // The kept file by its whole path: the folder is hidden from the user.
     using Kept = Tumbra::DialogManager::KeptFile;
     if (auto* library = CTULibraryManager::sm_pInstance)
         for (const auto& kept : library->GetFilesKeptAside())
-            Tumbra::DialogManager::alertFileKeptAside(kept.file.getFileName(), kept.keptAs.getFileName(),
+            Tumbra::DialogManager::alertFileKeptAside(kept.file.getFileName(), kept.keptAs.getFullPathName(),
                                                       kept.recoveryCopy ? Kept::libraryRecoveryCopy : Kept::library);
     if (auto* preferences = Preferences::sm_pInstance)
     {
         const auto kept = preferences->GetFileKeptAside();
         if (kept != juce::File())
-            Tumbra::DialogManager::alertFileKeptAside(preferences->GetFile().getFileName(), kept.getFileName(),
+            Tumbra::DialogManager::alertFileKeptAside(preferences->GetFile().getFileName(), kept.getFullPathName(),
                                                       Kept::preferences);
     }
 }
