@@ -10,10 +10,12 @@
 #include "app/shell/services/ShellNeighbours.h"
 #include "effects/manager/TUEffectManager.h"
 #include "effects/items/TUFXData.h"
+#include "effects/items/TUQXRData.h"
 #include "engine/TUAudioPlayerManager.h"
 #include "gui/dialogs/ItemInfo.h"
 #include "gui/effects/ProgramSelector.h"
 #include "gui/effects/ToolbarView.h"
+#include "gui/isolation/QXRFacade.h"
 #include "gui/isolation/QXRSongPlayer.h"
 #include "gui/library/ListSongTransport.h"
 #include "gui/player/PlayerAreaPlayer.h"
@@ -75,20 +77,39 @@ Kind* findChild(juce::Component& parent)
     return nullptr;
 }
 
-// The library's guitar program of that name, or null.
-CTUItemData* guitarProgramNamed(const juce::String& name)
+// The program of that name in the library's list, or null; qxr picks QXR
+// programs, else guitar programs.
+CTUItemData* programNamed(const juce::Uuid& list, const juce::String& name, bool qxr)
 {
     auto* library = CTULibraryManager::sm_pInstance;
-    auto* programs = library != nullptr ? library->GetSourceListByID(CTULibraryManager::kAllEffectsID) : nullptr;
+    auto* programs = library != nullptr ? library->GetSourceListByID(list) : nullptr;
     if (programs == nullptr)
         return nullptr;
     for (int i = 0; i < programs->GetNumChildren(); ++i)
     {
         auto* item = dynamic_cast<CTUItemData*>(programs->GetChild(i));
-        if (item != nullptr && item->IsEffect() && item->GetName(false) == name)
+        if (item != nullptr && (qxr ? item->IsQXR() : item->IsEffect()) && item->GetName(false) == name)
             return item;
     }
     return nullptr;
+}
+
+CTUItemData* guitarProgramNamed(const juce::String& name)
+{
+    return programNamed(CTULibraryManager::kAllEffectsID, name, false);
+}
+
+// Guitar isolation as the QXR editor shows it: on or off, the mode, the
+// working program.
+void logQXR(const CTUTestHook& hook)
+{
+    auto* effects = CTUEffectManager::sm_pInstance;
+    if (effects == nullptr)
+        return;
+    auto* program = effects->GetWorkingQXRItem();
+    hook.log(juce::String("qxr ") + (effects->GetQXRSettings().isBypass() ? "off" : "on") + " mode "
+             + juce::String(Tumbra::QXRFacade::getInstance()->getParameter(Tumbra::QXRFacade::kMode)) + " program "
+             + (program != nullptr ? program->GetName(false) : juce::String("none")));
 }
 } // namespace
 
@@ -471,6 +492,41 @@ bool CTUTestHook::runOn(const juce::String& action, CTUMainWindow& window)
             player->SetTempoRatio(values[0].getDoubleValue());
             player->SetPitchRatio(std::pow(2.0, values[1].getDoubleValue() / 1200.0));
         }
+        return true;
+    }
+    if (name == "qxrprogram")
+    {
+        // A shipped QXR program picked by name, as the QXR program selector
+        // loads it; with no name, only the report.
+        if (argument.isNotEmpty())
+        {
+            auto* program = programNamed(CTULibraryManager::kQXRPresetsID, argument, true);
+            auto* effects = CTUEffectManager::sm_pInstance;
+            if (program == nullptr || effects == nullptr || !effects->SetQXRProgram(program, true))
+                log("no QXR program " + argument);
+        }
+        logQXR(*this);
+        return true;
+    }
+    if (name == "qxrparam" && argument.containsChar(','))
+    {
+        // What the QXR editor's controls set, by the facade's id.
+        const int id = argument.upToFirstOccurrenceOf(",", false, false).getIntValue();
+        if (id >= 0 && id < Tumbra::QXRFacade::kNumParameters)
+            Tumbra::QXRFacade::getInstance()->setParameter(
+                static_cast<Tumbra::QXRFacade::Parameter>(id),
+                argument.fromFirstOccurrenceOf(",", false, false).getDoubleValue());
+        logQXR(*this);
+        return true;
+    }
+    if (name == "transport")
+    {
+        // Where the song stands and its A-B loop.
+        if (auto* player = CTUAudioPlayerManager::sm_pInstance)
+            log("transport position " + juce::String(player->GetCurPositionAsSecond(), 3) + " a "
+                + juce::String(player->GetABStartPositionAsSecond(), 3) + " b "
+                + juce::String(player->GetABEndPositionAsSecond(), 3) + " loop "
+                + (player->IsABEnabled() ? "1" : "0"));
         return true;
     }
     if (runEffectAction(name, argument))
