@@ -18,6 +18,7 @@
 #include "gui/isolation/QXRFacade.h"
 #include "gui/isolation/QXRSongPlayer.h"
 #include "gui/library/ListSongTransport.h"
+#include "gui/player/AutoChangeLanes.h"
 #include "gui/player/PlayerAreaPlayer.h"
 #include "gui/player/Thumbnail.h"
 #include "gui/player/TimelineView.h"
@@ -527,6 +528,35 @@ bool CTUTestHook::runOn(const juce::String& action, CTUMainWindow& window)
                 + juce::String(player->GetABStartPositionAsSecond(), 3) + " b "
                 + juce::String(player->GetABEndPositionAsSecond(), 3) + " loop "
                 + (player->IsABEnabled() ? "1" : "0"));
+        return true;
+    }
+    if (name == "lane")
+    {
+        // Where on the screen the guitar-program lane stands for that time,
+        // and the marker buttons it shows, for real clicks.
+        auto* lane = findChild<AutoChangeEffect>(window.getMainPane());
+        auto* gui = GuiManager::sm_pInstance;
+        auto* player = CTUAudioPlayerManager::sm_pInstance;
+        if (lane == nullptr || gui == nullptr || player == nullptr || gui->getThumbnailDisplayedTime() <= 0.0)
+        {
+            log("no lane");
+            return true;
+        }
+        const double x = (argument.getDoubleValue() - gui->getThumbnailStartTime())
+                         / gui->getThumbnailDisplayedTime() * lane->getWidth();
+        const auto point = lane->localPointToGlobal(juce::Point<int>((int) x, lane->getHeight() / 2));
+        log("lane " + juce::String(point.x) + " " + juce::String(point.y));
+        for (int i = 0; i < AutoChange::kNumButtons; ++i)
+        {
+            auto* button = lane->getButton(i);
+            const auto* record = button != nullptr && button->isShowing() ? player->GetSeqDataByID(button->GetID())
+                                                                          : nullptr;
+            if (record == nullptr || (record->flags & 3) != 0)
+                continue;
+            const auto centre = button->localPointToGlobal(button->getLocalBounds().getCentre());
+            log("marker " + juce::String(record->time, 3) + " " + juce::String(centre.x) + " "
+                + juce::String(centre.y) + (button->isEnabled() ? " enabled" : " disabled"));
+        }
         return true;
     }
     if (runEffectAction(name, argument))

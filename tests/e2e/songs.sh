@@ -175,5 +175,37 @@ echo "   the loop's parts heard: $heard"
 check "$(grep -qE '^(660 )?(550 660 )+550( 660)?$' <<<"$heard" && echo 1)" \
   "after B the loop plays A's part again, never the part after B" "heard $heard Hz, the loop holds 550 and 660 Hz"
 
+# A marker as a guitarist uses it: with the loop off, a click on the
+# guitar-program lane at 5.5 s puts a marker there, a click on the marker
+# jumps to it, and what plays is the part from there on.
+app_do "command=Loop On|Loop Off"
+app_do "command=Stop"
+app_do transport
+[ "$(state transport | awk '{ print $8 }')" = 0 ] || fatal "the loop is still on: $(state transport)"
+app_do "lane=5.5"
+[ -n "$(state lane)" ] || fatal "no guitar-program lane on the screen"
+read -r lane_x lane_y <<<"$(state lane)"
+xdotool mousemove --sync "$lane_x" "$lane_y" click 1
+marker_shown() {
+  app_do "lane=5.5"
+  [ -n "$(state marker)" ]
+}
+wait_for 20 "a marker on the lane" marker_shown || fatal "the click on the lane made no marker"
+read -r marker_time marker_x marker_y marker_enabled <<<"$(state marker)"
+echo "   the marker: at $marker_time s, $marker_enabled"
+check "$(holds 't > 5.4 && t < 5.6' -v t="$marker_time")" "a click on the lane puts a marker where it is clicked" \
+  "the marker at $marker_time s, the click at 5.5 s"
+xdotool mousemove --sync "$marker_x" "$marker_y" click 1
+at_marker() {
+  app_do transport
+  holds 'p >= t && p < t + 0.1' -v p="$(state transport | awk '{ print $2 }')" -v t="$marker_time" | grep -q 1
+}
+wait_for 20 "the jump to the marker" at_marker || fatal "the click on the marker did not jump to it: $(state transport)"
+play_open_song marker
+heard=$("$probe" tones "$rate" "$work/marker.f32x2" "${hz[@]}" | sed -n 's/^tones //p')
+echo "   the parts heard from the marker: $heard"
+check "$(grep -qE '^880 990( 1100)?$' <<<"$heard" && echo 1)" "the song plays on from the marker it jumped to" \
+  "heard $heard Hz, the part at the marker is 880 Hz"
+
 quit_app
 finish
