@@ -50,6 +50,9 @@ class CTUMainWindow;
 //   qxrparam=<id>,<value> set a guitar-isolation setting by its QXR facade id, as the
 //                         QXR editor's controls do, and log as qxrprogram
 //   transport             log "transport position <s> a <s> b <s> loop 0|1"
+//   lane=<seconds>        log "lane <x> <y>", the screen point of the guitar-program lane
+//                         at that time, and "marker <s> <x> <y> enabled|disabled" for
+//                         each marker button it shows
 //   follow=<file>         from then on run the actions appended to that file, one
 //                         a line, each logged "done <action>" when it is done
 // Changes a user sees come and go are logged as they happen, each
