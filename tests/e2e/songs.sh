@@ -102,7 +102,9 @@ done
 # bins and keeps them) and leaves the bass within 4 dB (its Lo/Hi boost
 # lifts it by about 3.4); the editor's switch to Extract keeps the guitar
 # within 2 dB and takes the bass out. Each against the song with isolation
-# off.
+# off. A setting chosen while the song stands still is heard only after the
+# song player's look-ahead (about 0.6 s of the song, canceled before the
+# change): the medians over the recording's blocks leave that start out.
 part="$work/part.f32"
 "$probe" guitar 44100 12 "$part" || fatal "no guitar part"
 sox -q -t raw -r 44100 -e floating-point -b 32 -c 1 "$part" "$work/part.wav" sinc 500 remix 1v0.9969 1v0.0785 \
