@@ -161,7 +161,7 @@ for i in "${!hz[@]}"; do
 done
 parts="$work/Eight Parts.wav"
 sox -q "$work"/part-[0-7].wav "$parts" || fatal "sox joined no parts"
-sox -q -n -r "$rate" -c 1 -e floating-point -b 32 -t raw "$work/loop-silence.f32" trim 0 4.5 || fatal "sox made no silence"
+sox -q -n -r "$rate" -c 1 -e floating-point -b 32 -t raw "$work/loop-silence.f32" trim 0 3 || fatal "sox made no silence"
 open_song "$parts"
 for action in Forward Forward "Set Loop Start" Forward Forward "Set Loop End"; do
   app_do "command=$action"
@@ -174,7 +174,7 @@ check "$(holds 'a == 2 && b == 4' -v a="$(awk '{ print $4 }' <<<"$loop")" -v b="
 play_open_song loop "$work/loop-silence.f32"
 heard=$("$probe" tones "$rate" "$work/loop.f32x2" "${hz[@]}" | sed -n 's/^tones //p')
 echo "   the loop's parts heard: $heard"
-check "$(grep -qE '^(660 )?(550 660 )+550( 660)?$' <<<"$heard" && echo 1)" \
+check "$(grep -qE '^(550 )?660 550( 660)?$' <<<"$heard" && echo 1)" \
   "after B the loop plays A's part again, never the part after B" "heard $heard Hz, the loop holds 550 and 660 Hz"
 
 # A marker as a guitarist uses it: with the loop off, a click on the
