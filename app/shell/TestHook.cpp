@@ -10,12 +10,15 @@
 #include "app/shell/services/ShellNeighbours.h"
 #include "effects/manager/TUEffectManager.h"
 #include "effects/items/TUFXData.h"
+#include "effects/items/TUQXRData.h"
 #include "engine/TUAudioPlayerManager.h"
 #include "gui/dialogs/ItemInfo.h"
 #include "gui/effects/ProgramSelector.h"
 #include "gui/effects/ToolbarView.h"
+#include "gui/isolation/QXRFacade.h"
 #include "gui/isolation/QXRSongPlayer.h"
 #include "gui/library/ListSongTransport.h"
+#include "gui/player/AutoChangeLanes.h"
 #include "gui/player/PlayerAreaPlayer.h"
 #include "gui/player/Thumbnail.h"
 #include "gui/player/TimelineView.h"
@@ -75,20 +78,39 @@ Kind* findChild(juce::Component& parent)
     return nullptr;
 }
 
-// The library's guitar program of that name, or null.
-CTUItemData* guitarProgramNamed(const juce::String& name)
+// The program of that name in the library's list, or null; qxr picks QXR
+// programs, else guitar programs.
+CTUItemData* programNamed(const juce::Uuid& list, const juce::String& name, bool qxr)
 {
     auto* library = CTULibraryManager::sm_pInstance;
-    auto* programs = library != nullptr ? library->GetSourceListByID(CTULibraryManager::kAllEffectsID) : nullptr;
+    auto* programs = library != nullptr ? library->GetSourceListByID(list) : nullptr;
     if (programs == nullptr)
         return nullptr;
     for (int i = 0; i < programs->GetNumChildren(); ++i)
     {
         auto* item = dynamic_cast<CTUItemData*>(programs->GetChild(i));
-        if (item != nullptr && item->IsEffect() && item->GetName(false) == name)
+        if (item != nullptr && (qxr ? item->IsQXR() : item->IsEffect()) && item->GetName(false) == name)
             return item;
     }
     return nullptr;
+}
+
+CTUItemData* guitarProgramNamed(const juce::String& name)
+{
+    return programNamed(CTULibraryManager::kAllEffectsID, name, false);
+}
+
+// Guitar isolation as the QXR editor shows it: on or off, the mode, the
+// working program.
+void logQXR(const CTUTestHook& hook)
+{
+    auto* effects = CTUEffectManager::sm_pInstance;
+    if (effects == nullptr)
+        return;
+    auto* program = effects->GetWorkingQXRItem();
+    hook.log(juce::String("qxr ") + (effects->GetQXRSettings().isBypass() ? "off" : "on") + " mode "
+             + juce::String(Tumbra::QXRFacade::getInstance()->getParameter(Tumbra::QXRFacade::kMode)) + " program "
+             + (program != nullptr ? program->GetName(false) : juce::String("none")));
 }
 } // namespace
 
@@ -491,6 +513,70 @@ bool CTUTestHook::runOn(const juce::String& action, CTUMainWindow& window)
                 names.add(item->GetName(false));
         names.sort(false);
         log("music " + juce::String(names.size()) + ": " + names.joinIntoString(" | "));
+        return true;
+    }
+    if (name == "qxrprogram")
+    {
+        // A shipped QXR program picked by name, as the QXR program selector
+        // loads it; with no name, only the report.
+        if (argument.isNotEmpty())
+        {
+            auto* program = programNamed(CTULibraryManager::kQXRPresetsID, argument, true);
+            auto* effects = CTUEffectManager::sm_pInstance;
+            if (program == nullptr || effects == nullptr || !effects->SetQXRProgram(program, true))
+                log("no QXR program " + argument);
+        }
+        logQXR(*this);
+        return true;
+    }
+    if (name == "qxrparam" && argument.containsChar(','))
+    {
+        // What the QXR editor's controls set, by the facade's id.
+        const int id = argument.upToFirstOccurrenceOf(",", false, false).getIntValue();
+        if (id >= 0 && id < Tumbra::QXRFacade::kNumParameters)
+            Tumbra::QXRFacade::getInstance()->setParameter(
+                static_cast<Tumbra::QXRFacade::Parameter>(id),
+                argument.fromFirstOccurrenceOf(",", false, false).getDoubleValue());
+        logQXR(*this);
+        return true;
+    }
+    if (name == "transport")
+    {
+        // Where the song stands and its A-B loop.
+        if (auto* player = CTUAudioPlayerManager::sm_pInstance)
+            log("transport position " + juce::String(player->GetCurPositionAsSecond(), 3) + " a "
+                + juce::String(player->GetABStartPositionAsSecond(), 3) + " b "
+                + juce::String(player->GetABEndPositionAsSecond(), 3) + " loop "
+                + (player->IsABEnabled() ? "1" : "0"));
+        return true;
+    }
+    if (name == "lane")
+    {
+        // Where on the screen the guitar-program lane stands for that time,
+        // and the marker buttons it shows, for real clicks.
+        auto* lane = findChild<AutoChangeEffect>(window.getMainPane());
+        auto* gui = GuiManager::sm_pInstance;
+        auto* player = CTUAudioPlayerManager::sm_pInstance;
+        if (lane == nullptr || gui == nullptr || player == nullptr || gui->getThumbnailDisplayedTime() <= 0.0)
+        {
+            log("no lane");
+            return true;
+        }
+        const double x = (argument.getDoubleValue() - gui->getThumbnailStartTime())
+                         / gui->getThumbnailDisplayedTime() * lane->getWidth();
+        const auto point = lane->localPointToGlobal(juce::Point<int>((int) x, lane->getHeight() / 2));
+        log("lane " + juce::String(point.x) + " " + juce::String(point.y));
+        for (int i = 0; i < AutoChange::kNumButtons; ++i)
+        {
+            auto* button = lane->getButton(i);
+            const auto* record = button != nullptr && button->isShowing() ? player->GetSeqDataByID(button->GetID())
+                                                                          : nullptr;
+            if (record == nullptr || (record->flags & 3) != 0)
+                continue;
+            const auto centre = button->localPointToGlobal(button->getLocalBounds().getCentre());
+            log("marker " + juce::String(record->time, 3) + " " + juce::String(centre.x) + " "
+                + juce::String(centre.y) + (button->isEnabled() ? " enabled" : " disabled"));
+        }
         return true;
     }
     if (runEffectAction(name, argument))

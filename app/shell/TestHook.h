@@ -45,6 +45,14 @@ class CTUMainWindow;
 //   metronome=<tempo>,0|1 set the metronome's tempo and switch it off or on
 //   stretch=<tempo>,<cents>  set the song's tempo (a ratio, 1 as recorded) and pitch
 //                         (cents), as the player area's fields do
+//   qxrprogram=[<name>]   load the shipped QXR program of that name, as the QXR program
+//                         selector does, and log "qxr on|off mode <mode> program <name>"
+//   qxrparam=<id>,<value> set a guitar-isolation setting by its QXR facade id, as the
+//                         QXR editor's controls do, and log as qxrprogram
+//   transport             log "transport position <s> a <s> b <s> loop 0|1"
+//   lane=<seconds>        log "lane <x> <y>", the screen point of the guitar-program lane
+//                         at that time, and "marker <s> <x> <y> enabled|disabled" for
+//                         each marker button it shows
 //   follow=<file>         from then on run the actions appended to that file, one
 //                         a line, each logged "done <action>" when it is done
 // Changes a user sees come and go are logged as they happen, each

@@ -31,6 +31,16 @@
 //       dips below half level a second ("halves <count>"), each the median
 //       over the half seconds (the first and last half second left out), so
 //       one late period of a loaded machine says nothing
+//   tumbra_e2e_jack bandlevel RATE OUT LOW HIGH
+//       the power of OUT's channels' mix between LOW and HIGH Hz in dB
+//       against a full-scale sine ("bandlevel <dB>"), the median over the
+//       recording's blocks: one part of a song beside another of other
+//       frequencies, to compare between recordings
+//   tumbra_e2e_jack tones RATE OUT HZ...
+//       which of the tones HZ is heard, in order ("tones <Hz> <Hz> ..."):
+//       each block's tone is the one of the list that carries more than
+//       half of the block's power; a tone's run counts from two blocks on, so a seek's
+//       click or a block across two tones says nothing
 //
 // The play runs in the JACK callback with buffers made before it starts:
 // nothing is allocated there.
@@ -64,7 +74,8 @@ constexpr double kPi = 3.14159265358979323846;
 int usage()
 {
     std::cerr << "usage: tumbra_e2e_jack server RATE PERIOD | guitar RATE SECONDS FILE | play CLIENT IN OUT"
-                 " | measure RATE OUT [REF] | band RATE OUT LOW HIGH | dips RATE OUT\n";
+                 " | measure RATE OUT [REF] | band RATE OUT LOW HIGH | dips RATE OUT | bandlevel RATE OUT LOW HIGH"
+                 " | tones RATE OUT HZ...\n";
     return 2;
 }
 
@@ -422,17 +433,14 @@ int runMeasure(int rate, const std::string& outPath, const std::string& refPath)
     return 0;
 }
 
-int runBand(int rate, const std::string& outPath, double low, double high)
+// The power of each of the mix's blocks between the bins FIRST and LAST
+// (exclusive), against the block's whole power when relative, else in dB
+// against a full-scale sine.
+std::vector<double> bandLevels(const std::vector<double>& mono, size_t first, size_t last, bool relative)
 {
-    const auto out = readFloats(outPath);
-    if (out.empty() || rate <= 0 || !(low < high))
-    {
-        std::cerr << "no recording in " << outPath << " or no band\n";
-        return 1;
-    }
-    const auto mono = mixOf(out, endsWith(outPath, ".f32") ? 1 : 2);
-    const auto first = (size_t) std::max(0.0, low * kFftSize / rate);
-    const auto last = std::min(kFftSize / 2, (size_t) (high * kFftSize / rate) + 1);
+    // What a full-scale sine under the Hann window puts into the half
+    // spectrum (Parseval: N times the sum of x^2 w^2, halved).
+    const double fullScale = 3.0 / 32.0 * (double) kFftSize * (double) kFftSize;
     std::vector<std::complex<double>> block(kFftSize);
     std::vector<double> levels;
     for (size_t start = 0; start + kFftSize <= mono.size(); start += kFftSize / 2)
@@ -446,21 +454,76 @@ int runBand(int rate, const std::string& outPath, double low, double high)
             if (k >= first && k < last)
                 band += std::norm(block[k]);
         }
-        levels.push_back(10.0 * std::log10(band / total));
+        levels.push_back(10.0 * std::log10(band / (relative ? total : fullScale)));
     }
+    return levels;
+}
+
+double median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + (long) (values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// "band" (relative to each block's whole power) and "bandlevel" (against a
+// full scale sine): the median over the blocks.
+int runBand(int rate, const std::string& outPath, double low, double high, bool relative)
+{
+    const auto out = readFloats(outPath);
+    if (out.empty() || rate <= 0 || !(low < high))
+    {
+        std::cerr << "no recording in " << outPath << " or no band\n";
+        return 1;
+    }
+    const auto mono = mixOf(out, endsWith(outPath, ".f32") ? 1 : 2);
+    const auto first = (size_t) std::max(0.0, low * kFftSize / rate);
+    const auto last = std::min(kFftSize / 2, (size_t) (high * kFftSize / rate) + 1);
+    const auto levels = bandLevels(mono, first, last, relative);
     if (levels.empty())
     {
         std::cerr << outPath << " is shorter than one block\n";
         return 1;
     }
-    std::nth_element(levels.begin(), levels.begin() + (long) (levels.size() / 2), levels.end());
-    std::printf("band %.1f\n", levels[levels.size() / 2]);
+    std::printf("%s %.1f\n", relative ? "band" : "bandlevel", median(levels));
     return 0;
 }
-double median(std::vector<double> values)
+
+int runTones(int rate, const std::string& outPath, const std::vector<double>& tones)
 {
-    std::nth_element(values.begin(), values.begin() + (long) (values.size() / 2), values.end());
-    return values[values.size() / 2];
+    const auto out = readFloats(outPath);
+    if (out.empty() || rate <= 0 || tones.empty())
+    {
+        std::cerr << "no recording in " << outPath << " or no tones\n";
+        return 1;
+    }
+    const auto mono = mixOf(out, endsWith(outPath, ".f32") ? 1 : 2);
+    // Each tone's bins, 2 % either side.
+    std::vector<std::vector<double>> levels;
+    for (const double hz : tones)
+        levels.push_back(bandLevels(mono, (size_t) (hz * 0.98 * kFftSize / rate),
+                                    (size_t) (hz * 1.02 * kFftSize / rate) + 2, true));
+    std::string heard;
+    int current = -1;
+    int previous = -1;
+    int run = 0;
+    for (size_t block = 0; block < levels[0].size(); ++block)
+    {
+        int loudest = -1;
+        for (size_t t = 0; t < tones.size(); ++t)
+            if (levels[t][block] > -3.0)
+                loudest = (int) t;
+        run = loudest == current ? run + 1 : 1;
+        current = loudest;
+        if (run == 2 && current >= 0 && current != previous)
+        {
+            char text[32];
+            std::snprintf(text, sizeof text, " %g", tones[(size_t) current]);
+            heard += text;
+            previous = current;
+        }
+    }
+    std::printf("tones%s\n", heard.c_str());
+    return 0;
 }
 
 int runDips(int rate, const std::string& outPath)
@@ -533,7 +596,15 @@ int main(int argc, char** argv)
         return runMeasure(std::atoi(args[1].c_str()), args[2], args.size() == 4 ? args[3] : std::string());
     if (command == "dips" && args.size() == 3)
         return runDips(std::atoi(args[1].c_str()), args[2]);
-    if (command == "band" && args.size() == 5)
-        return runBand(std::atoi(args[1].c_str()), args[2], std::atof(args[3].c_str()), std::atof(args[4].c_str()));
+    if ((command == "band" || command == "bandlevel") && args.size() == 5)
+        return runBand(std::atoi(args[1].c_str()), args[2], std::atof(args[3].c_str()), std::atof(args[4].c_str()),
+                       command == "band");
+    if (command == "tones" && args.size() >= 4)
+    {
+        std::vector<double> tones;
+        for (size_t i = 3; i < args.size(); ++i)
+            tones.push_back(std::atof(args[i].c_str()));
+        return runTones(std::atoi(args[1].c_str()), args[2], tones);
+    }
     return usage();
 }

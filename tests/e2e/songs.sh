@@ -5,7 +5,10 @@
 # 1 kHz tone comes without its mirror images at 15 and 17 kHz (below -60 dB
 # against the tone). A sustained tone played faster, and slower and three
 # semitones up, keeps its level without a warble (no dip deeper than 3 dB)
-# and is heard at its new pitch. One server and one start for all songs.
+# and is heard at its new pitch. A shipped guitar-isolation setting takes a
+# panned guitar out of a song and leaves its bass, and Extract the reverse;
+# an A-B loop set as a guitarist sets it plays A's part again after B. One
+# server and one start for all songs.
 #
 #   songs.sh BUNDLE PROBE   (inside run_with_display.sh)
 . "$(dirname "$0")/fixture.sh"
@@ -33,18 +36,26 @@ app_do "power=0"
 # Opens SONG, plays it and records the outputs as NAME while the guitar is
 # silent (for as long as SILENCE, the two-second one unless given), at the
 # TEMPO,CENTS given or as recorded; the song is stopped again afterwards.
-play_song() {
+open_song() {
   song=$1
   app_do "choose=$song"
   app_do "command=Open Audio File"
   wait_for 60 "the song $song" song_loaded || fatal "$song did not load: $(state song)"
-  [ -n "${3:-}" ] && app_do "stretch=$3"
+}
+# Plays the open song from where it stands, records NAME for as long as
+# SILENCE (the two-second one unless given) and stops it again.
+play_open_song() {
   local asked
   asked=$(awk '$1 == "event" { last = $2 } END { print last + 0 }' "$log")
   app_do "command=Play|Pause"
   wait_for 30 "$song playing" has_event "playing 2" "$asked" || fatal "$song does not play"
-  play_and_record "$2" "${4:-$silence}"
+  play_and_record "$1" "${2:-$silence}"
   app_do "command=Stop"
+}
+play_song() {
+  open_song "$1"
+  [ -n "${3:-}" ] && app_do "stretch=$3"
+  play_open_song "$2" "${4:-$silence}"
 }
 
 play_song "$mono" mono
@@ -82,6 +93,121 @@ for setting in "1.25,0 440" "0.7,300 523.25"; do
   check "$(holds 'p > -3' -v p="$pitch")" "the tone at tempo ${stretch%,*} and ${stretch#*,} cents is heard at $hz Hz" \
     "$pitch dB of its power around $hz Hz"
 done
+
+# Guitar isolation as a guitarist practises with it: a song with a guitar
+# panned 90 % to the left (only above 500 Hz) over a bass in the centre
+# (110 and 165 Hz, inside the canceler's band, 10 dB above the guitar). The
+# shipped "Reduce Left Guitar" takes the guitar down by 15 dB or more (about
+# 20 here: the louder the centre, the more of it leaks into the guitar's
+# bins and keeps them) and leaves the bass within 4 dB (its Lo/Hi boost
+# lifts it by about 3.4); the editor's switch to Extract keeps the guitar
+# within 2 dB and takes the bass out. Each against the song with isolation
+# off. A setting chosen while the song stands still is heard only after the
+# song player's look-ahead (about 0.6 s of the song, canceled before the
+# change): the medians over the recording's blocks leave that start out.
+part="$work/part.f32"
+"$probe" guitar 44100 12 "$part" || fatal "no guitar part"
+sox -q -t raw -r 44100 -e floating-point -b 32 -c 1 "$part" "$work/part.wav" sinc 500 remix 1v0.9969 1v0.0785 \
+  || fatal "sox panned no guitar part"
+sox -q -n -r 44100 -c 2 "$work/centre.wav" synth 12 sine 110 sine 165 channels 1 channels 2 vol 0.1 \
+  || fatal "sox made no bass"
+panned="$work/Left Guitar And Bass.wav"
+sox -q -m -v 1 "$work/part.wav" -v 1 "$work/centre.wav" -b 16 "$panned" || fatal "sox mixed no song"
+qxr_is() {
+  [ "$(state qxr | cut -d' ' -f1)" = "$1" ]
+}
+# Isolation switched as the footer's QXR button does, when it is not as wanted.
+switch_qxr() {
+  app_do "qxrprogram="
+  qxr_is "$1" || app_do "command=QXR On|QXR Off"
+  app_do "qxrprogram="
+  qxr_is "$1" || fatal "guitar isolation is not $1: $(state qxr)"
+}
+open_song "$panned"
+switch_qxr off
+play_open_song qxr-off
+app_do "qxrprogram=Reduce Left Guitar"
+switch_qxr on
+play_open_song qxr-reduce
+app_do "qxrparam=3,1"
+[ "$(state qxr | cut -d' ' -f3)" = 1 ] || fatal "the mode is not Extract: $(state qxr)"
+play_open_song qxr-extract
+switch_qxr off
+for name in qxr-off qxr-reduce qxr-extract; do
+  guitar_level=$("$probe" bandlevel "$rate" "$work/$name.f32x2" 500 5000 | sed -n 's/^bandlevel //p')
+  bass_level=$("$probe" bandlevel "$rate" "$work/$name.f32x2" 60 260 | sed -n 's/^bandlevel //p')
+  eval "guitar_${name#qxr-}=\$guitar_level bass_${name#qxr-}=\$bass_level"
+done
+echo "   the left guitar: $guitar_off dB off, $guitar_reduce dB reduced, $guitar_extract dB extracted;" \
+     "the bass: $bass_off dB off, $bass_reduce dB reduced, $bass_extract dB extracted"
+check "$(holds 'g > -40 && b > -40' -v g="$guitar_off" -v b="$bass_off")" "the song's guitar and bass are heard" \
+  "guitar $guitar_off dB, bass $bass_off dB"
+check "$(holds 'o - r >= 15' -v o="$guitar_off" -v r="$guitar_reduce")" "Reduce Left Guitar takes the left guitar out" \
+  "$guitar_off dB off, $guitar_reduce dB reduced"
+check "$(holds 'o - r <= 4 && r - o <= 4' -v o="$bass_off" -v r="$bass_reduce")" "Reduce Left Guitar leaves the bass" \
+  "$bass_off dB off, $bass_reduce dB reduced"
+check "$(holds 'o - e <= 2 && e - o <= 2' -v o="$guitar_off" -v e="$guitar_extract")" "Extract keeps the left guitar" \
+  "$guitar_off dB off, $guitar_extract dB extracted"
+check "$(holds 'o - e >= 15' -v o="$bass_off" -v e="$bass_extract")" "Extract takes the bass out" \
+  "$bass_off dB off, $bass_extract dB extracted"
+
+# The A-B loop as a guitarist sets it: a song of eight one-second parts, each
+# its own tone; stepped forward to 2 s, the loop start set, to 4 s, the loop
+# end set, and played: the parts heard are the loop's two, and after the
+# second comes the first again, never the part after B.
+hz=(330 440 550 660 770 880 990 1100)
+for i in "${!hz[@]}"; do
+  sox -q -n -r 44100 -c 2 -b 16 "$work/part-$i.wav" synth 1 sine "${hz[$i]}" vol 0.5 || fatal "sox made no part $i"
+done
+parts="$work/Eight Parts.wav"
+sox -q "$work"/part-[0-7].wav "$parts" || fatal "sox joined no parts"
+sox -q -n -r "$rate" -c 1 -e floating-point -b 32 -t raw "$work/loop-silence.f32" trim 0 3 || fatal "sox made no silence"
+open_song "$parts"
+for action in Forward Forward "Set Loop Start" Forward Forward "Set Loop End"; do
+  app_do "command=$action"
+done
+app_do transport
+loop=$(state transport)
+echo "   the loop: $loop"
+check "$(holds 'a == 2 && b == 4' -v a="$(awk '{ print $4 }' <<<"$loop")" -v b="$(awk '{ print $6 }' <<<"$loop")")" \
+  "the loop is set from 2 s to 4 s" "$loop"
+play_open_song loop "$work/loop-silence.f32"
+heard=$("$probe" tones "$rate" "$work/loop.f32x2" "${hz[@]}" | sed -n 's/^tones //p')
+echo "   the loop's parts heard: $heard"
+check "$(grep -qE '^(550 )?660 550( 660)?$' <<<"$heard" && echo 1)" \
+  "after B the loop plays A's part again, never the part after B" "heard $heard Hz, the loop holds 550 and 660 Hz"
+
+# A marker as a guitarist uses it: with the loop off, a click on the
+# guitar-program lane at 5.5 s puts a marker there, a click on the marker
+# jumps to it, and what plays is the part from there on.
+app_do "command=Loop On|Loop Off"
+app_do "command=Stop"
+app_do transport
+[ "$(state transport | awk '{ print $8 }')" = 0 ] || fatal "the loop is still on: $(state transport)"
+app_do "lane=5.5"
+[ -n "$(state lane)" ] || fatal "no guitar-program lane on the screen"
+read -r lane_x lane_y <<<"$(state lane)"
+xdotool mousemove --sync "$lane_x" "$lane_y" click 1
+marker_shown() {
+  app_do "lane=5.5"
+  [ -n "$(state marker)" ]
+}
+wait_for 20 "a marker on the lane" marker_shown || fatal "the click on the lane made no marker"
+read -r marker_time marker_x marker_y marker_enabled <<<"$(state marker)"
+echo "   the marker: at $marker_time s, $marker_enabled"
+check "$(holds 't > 5.4 && t < 5.6' -v t="$marker_time")" "a click on the lane puts a marker where it is clicked" \
+  "the marker at $marker_time s, the click at 5.5 s"
+xdotool mousemove --sync "$marker_x" "$marker_y" click 1
+at_marker() {
+  app_do transport
+  holds 'p >= t && p < t + 0.1' -v p="$(state transport | awk '{ print $2 }')" -v t="$marker_time" | grep -q 1
+}
+wait_for 20 "the jump to the marker" at_marker || fatal "the click on the marker did not jump to it: $(state transport)"
+play_open_song marker
+heard=$("$probe" tones "$rate" "$work/marker.f32x2" "${hz[@]}" | sed -n 's/^tones //p')
+echo "   the parts heard from the marker: $heard"
+check "$(grep -qE '^880 990( 1100)?$' <<<"$heard" && echo 1)" "the song plays on from the marker it jumped to" \
+  "heard $heard Hz, the part at the marker is 880 Hz"
 
 quit_app
 finish
