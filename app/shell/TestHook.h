@@ -53,6 +53,9 @@ class CTUMainWindow;
 //   lane=<seconds>        log "lane <x> <y>", the screen point of the guitar-program lane
 //                         at that time, and "marker <s> <x> <y> enabled|disabled" for
 //                         each marker button it shows
+//   unblocked             done once no alert or other modal box stands over the window
+//   music                 log "music <count>: <name> | <name> ...", the music list's songs
+//                         sorted by name
 //   follow=<file>         from then on run the actions appended to that file, one
 //                         a line, each logged "done <action>" when it is done
 // Changes a user sees come and go are logged as they happen, each
