@@ -390,22 +390,50 @@ void CTUAudioPlayerManager::CheckTimeChange()
         if (x >= 0.0)
             m_transport.pendingSeek = -1.0;
         m_transport.reprime = false;
+        // Audio canceled with the canceler's old settings is made again
+        // where the song stands, as a seek there would; a seek already
+        // queued makes it anyway, and playing, the change comes after the
+        // look-ahead.
+        if (m_bRefillAhead && x < 0.0 && m_pInput != nullptr && m_transport.playingStatus != kPlaying)
+        {
+            x = m_transport.curTime;
+            reprime = true;
+        }
+        m_bRefillAhead = false;
     }
     if (x < 0.0)
         return;
 
+    // Made again where the song stands, the rings go on from there as if
+    // the song had played through: the decoding starts a run-in before, the
+    // canceler settles on it, and the frames before the position are left
+    // out. (A seek elsewhere starts with the latency in silence.)
+    double from = x;
+    int leaveOut = 0;
+    if (reprime)
+    {
+        const long long at = std::llround(x * kRate);
+        const long long start = std::max(0LL, at - static_cast<long long>(kRunInLatencies) * m_iLatency);
+        from = static_cast<double>(start) / kRate;
+        leaveOut = static_cast<int>(at - start);
+    }
+
     SetBusy(true);
     {
         const juce::ScopedLock fill(m_mFillLock);
+        // A song decoded to its end before may have its end to decode again.
+        m_bDecodingFinished.store(false);
         if (m_pInput != nullptr)
-            m_pFilePlayer->SetCurTimeSecond(x);
+            m_pFilePlayer->SetCurTimeSecond(from);
         ClearPlayerBuffer();
+        m_pFill->LeaveOut(leaveOut);
         m_pTimePitch->ClearBuffer();
         const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
         m_transport.curTime = x;
         m_bSounded = false;
     }
-    FillPlayerBuffer(1);
+    // Past what is left out, too.
+    FillPlayerBuffer(1 + (leaveOut + CTUSongFill::kBlockFrames - 1) / CTUSongFill::kBlockFrames);
     // Making the stretched audio again leaves the song where it is: its
     // markers have nothing to do.
     if (!reprime)
@@ -565,6 +593,17 @@ void CTUAudioPlayerManager::Play()
     if (changed)
         Notify([this](CTUAudioPlayerManagerListener& l) { l.OnTUAudioPlayerPlayingStatusChanged(this, kPlaying); });
     UpdateMenuCommands();
+}
+
+void CTUAudioPlayerManager::CancelerSettingsChanged()
+{
+    {
+        const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
+        if (m_transport.playingStatus == kPlaying)
+            return;
+        m_bRefillAhead = true;
+    }
+    m_wake.post();
 }
 
 void CTUAudioPlayerManager::Pause()
@@ -1374,7 +1413,7 @@ bool CTUAudioPlayerManager::IsBusy()
 bool CTUAudioPlayerManager::IsSeekPending()
 {
     const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
-    return m_transport.pendingSeek >= 0.0;
+    return m_transport.pendingSeek >= 0.0 || m_bRefillAhead;
 }
 
 long long CTUAudioPlayerManager::GetShortCallbacks()

@@ -137,6 +137,10 @@ public:
     static constexpr int kLookAheadFrames = 18432;
     static constexpr int kWaitMs = 5000;
     static constexpr double kEnableABMargin = 0.3;
+    // The canceler's latencies of song it is given before the position when
+    // the rings are made again where the song stands: its weights, smoothed
+    // from frame to frame, have settled by then.
+    static constexpr int kRunInLatencies = 4;
     // The messages the player posts to itself.
     static constexpr int kMessagePreviewControl = 111333;
     static constexpr int kMessageEndWhileRecording = 123456;
@@ -172,6 +176,11 @@ public:
     // --- transport
     int GetPlayingStatus() override;
     void Play() override;
+    // Not playing, the song ahead of what is heard is decoded and canceled
+    // again where it stands, on the thread, once for any number of calls
+    // before the thread gets to it (a queued seek refills anyway). Any
+    // thread but the callback's; takes only the player lock.
+    void CancelerSettingsChanged() override;
     void Pause();
     void Stop();
     int GetRepeatMode();
@@ -309,6 +318,7 @@ public:
     // The stretched frames ready for the callback, under the player lock.
     int GetStretchedRingFill();
     bool IsBusy();
+    // A seek, or a refill after a canceler change, the thread has yet to do.
     bool IsSeekPending();
     bool IsDecodingFinished() const noexcept { return m_bDecodingFinished.load(); }
     bool IsRingSwitchPending();
@@ -444,6 +454,7 @@ private:
     TUSongTransport m_transport;
     long long m_llShortCallbacks = 0;
     bool m_bSounded = false; // the song has moved since the last repositioning
+    bool m_bRefillAhead = false; // the canceler changed while the song stood still
 
     // Class lock.
     PendingSong m_pending;

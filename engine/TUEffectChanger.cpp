@@ -25,7 +25,8 @@ bool CTUEffectManagerSwitcher::SetProgram(CTUItemData* item, bool qxr)
     auto* effects = CTUEffectManager::sm_pInstance;
     if (effects == nullptr)
         return true; // nothing to load into: not the program's fault
-    return qxr ? effects->SetQXRProgram(item, true) : effects->SetGuitarProgram(item, true);
+    // Only markers come this way.
+    return qxr ? effects->SetMarkerQXRProgram(item) : effects->SetGuitarProgram(item, true);
 }
 
 void CTUEffectManagerSwitcher::AlertItemNotCompatible(CTUItemData* item)

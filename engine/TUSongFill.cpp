@@ -44,6 +44,7 @@ void CTUSongFill::Clear(AudioEffect* canceler)
     }
     m_iTailFrames = 0;
     m_bInTail = false;
+    m_iLeaveOut = 0;
 }
 
 double CTUSongFill::GetDecodeTime(CTUSongSource& source) const
@@ -63,6 +64,14 @@ void CTUSongFill::Write(AudioEffect* canceler, int frames)
     const CTUPlayerLock::ScopedLock lock(m_lock);
     m_dry.Write(dry, frames);
     m_processed.Write(processed, frames);
+    // The dry ring runs the latency ahead: both lose the same frames.
+    if (m_iLeaveOut > 0)
+    {
+        const int left = std::min(m_iLeaveOut, m_processed.GetFill());
+        m_dry.Skip(left);
+        m_processed.Skip(left);
+        m_iLeaveOut -= left;
+    }
 }
 
 bool CTUSongFill::Fill(CTUSongSource& source, AudioEffect* canceler, TUSongFillRange& range, int attempts)

@@ -56,6 +56,12 @@ public:
     // Empties both rings, primes the dry one and clears the canceler's state;
     // at every song switch and seek.
     void Clear(AudioEffect* canceler);
+    // After Clear: the first frames the rings would get are decoded and
+    // canceled but left out (under the lock, so the pull never sees them).
+    // Started that far before a position, the canceler has run in on the
+    // song by then and the rings go on from it as if it had been played
+    // through.
+    void LeaveOut(int frames) noexcept { m_iLeaveOut = frames; }
 
     // Up to attempts decode blocks; false once the decoding has passed the
     // end (the song's, or B, plus the canceler's tail unless it repeats).
@@ -78,4 +84,5 @@ private:
     float* m_apProcessed[2];
     bool m_bInTail = false; // the decoding has reached the end
     int m_iTailFrames = 0;  // silence written through the canceler since
+    int m_iLeaveOut = 0;    // frames still to leave out of the rings
 };

@@ -246,8 +246,13 @@ public:
     bool IsFootSWParamTargetSelected(int footSwitch) const;
 
     // QXR programs, as the guitar programs; the QXR program goes to the
-    // canceler and the Lo/Hi boost at once (they always run).
+    // canceler and the Lo/Hi boost at once (they always run), and a song
+    // standing still is heard with it from its next play on.
     bool SetQXRProgram(CTUItemData* item, bool copy);
+    // A song marker's QXR program, as a copy: it takes over where the song's
+    // decode reached the marker, so what the player canceled before it
+    // keeps the program before.
+    bool SetMarkerQXRProgram(CTUItemData* item);
     CTUQXRData* GetQXRProgram(bool newID);
     void SetQXRSourceList(CTUListData* list, bool onlyIfSameList);
     CTUListData* GetPlayingQXRSourceList() const;
@@ -421,6 +426,9 @@ private:
     int ResolveSlot(int slot) const;
     void ApplyFootSWLinks(int slot, int param, double value);
     void SetQXRParameter(int param, double value);
+    bool LoadQXRProgram(CTUItemData* item, bool copy, bool atMarker);
+    // The song player hears that the canceler's settings changed.
+    void TellSongPlayerCancelerChanged();
     void AdjustPedalAssignments(int slot, int oldModel, int newModel);
     bool AdjustPedalForSameLastParameter(int slot, int oldModel, int newModel);
     void SetModuleOn(int slot, bool on, bool force);

@@ -4,6 +4,7 @@
 #include "effects/items/TUQXRData.h"
 #include "effects/manager/TUEffectManager.h"
 #include "effects/manager/TUEffectManagerSupport.h"
+#include "effects/manager/TUSongPlayerControl.h"
 
 #include <cmath>
 
@@ -80,6 +81,7 @@ void CTUEffectManager::SetParameter(int group, int param, double value, int slot
     else if (group == kGroupCanceler)
     {
         SetQXRParameter(param, value);
+        TellSongPlayerCancelerChanged();
     }
     else if (group == kGroupLoudness && param == kLoHiBoostParam && m_pQXRProgram != nullptr)
     {
@@ -132,6 +134,12 @@ void CTUEffectManager::SetQXRParameter(int param, double value)
         Notify([this](CTUEffectListener& l) { l.OnTUEffectQXRParamEditStarted(this); });
     else if (!edited && wasEdited)
         Notify([this](CTUEffectListener& l) { l.OnTUEffectQXRParamEditStopped(this); });
+}
+
+void CTUEffectManager::TellSongPlayerCancelerChanged()
+{
+    if (m_pSongPlayer != nullptr)
+        m_pSongPlayer->CancelerSettingsChanged();
 }
 
 double CTUEffectManager::GetParameter(int group, int param, int slot) const

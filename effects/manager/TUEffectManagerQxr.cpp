@@ -26,6 +26,16 @@ using namespace Tumbra::manager;
 
 bool CTUEffectManager::SetQXRProgram(CTUItemData* item, bool copy)
 {
+    return LoadQXRProgram(item, copy, false);
+}
+
+bool CTUEffectManager::SetMarkerQXRProgram(CTUItemData* item)
+{
+    return LoadQXRProgram(item, true, true);
+}
+
+bool CTUEffectManager::LoadQXRProgram(CTUItemData* item, bool copy, bool atMarker)
+{
     if (item == nullptr || !item->IsQXR())
         return true;
     const juce::ScopedLock lock(m_mLock);
@@ -59,6 +69,9 @@ bool CTUEffectManager::SetQXRProgram(CTUItemData* item, bool copy)
         SetGuiValue(canceler, kCancelerVersionParameter, kOldestCancelerVersion);
     SetGuiValue(GetVstInstance(kGroupLoudness, -1, -1), kLoHiBoostParameter,
                   static_cast<float>(m_pQXRProgram->getLoHiBoost()));
+    // Once the whole program is written: the player refills once.
+    if (!atMarker)
+        TellSongPlayerCancelerChanged();
 
     m_bNotificationEnabled = true;
     Notify([this](CTUEffectListener& l) { l.OnTUEffectQXRProgramChanged(this); });

@@ -36,6 +36,10 @@
 //       against a full-scale sine ("bandlevel <dB>"), the median over the
 //       recording's blocks: one part of a song beside another of other
 //       frequencies, to compare between recordings
+//   tumbra_e2e_jack bandstart RATE OUT LOW HIGH SECONDS
+//       the same power, the loudest of the blocks inside the recording's
+//       first SECONDS ("bandstart <dB>"): a part that is heard anywhere in
+//       the start, where the median says nothing
 //   tumbra_e2e_jack tones RATE OUT HZ...
 //       which of the tones HZ is heard, in order ("tones <Hz> <Hz> ..."):
 //       each block's tone is the one of the list that carries more than
@@ -75,7 +79,7 @@ int usage()
 {
     std::cerr << "usage: tumbra_e2e_jack server RATE PERIOD | guitar RATE SECONDS FILE | play CLIENT IN OUT"
                  " | measure RATE OUT [REF] | band RATE OUT LOW HIGH | dips RATE OUT | bandlevel RATE OUT LOW HIGH"
-                 " | tones RATE OUT HZ...\n";
+                 " | bandstart RATE OUT LOW HIGH SECONDS | tones RATE OUT HZ...\n";
     return 2;
 }
 
@@ -466,8 +470,9 @@ double median(std::vector<double> values)
 }
 
 // "band" (relative to each block's whole power) and "bandlevel" (against a
-// full scale sine): the median over the blocks.
-int runBand(int rate, const std::string& outPath, double low, double high, bool relative)
+// full scale sine): the median over the blocks; "bandstart" (against a full
+// scale sine): the loudest block of the first seconds.
+int runBand(int rate, const std::string& outPath, double low, double high, bool relative, double startSeconds = 0.0)
 {
     const auto out = readFloats(outPath);
     if (out.empty() || rate <= 0 || !(low < high))
@@ -478,13 +483,22 @@ int runBand(int rate, const std::string& outPath, double low, double high, bool 
     const auto mono = mixOf(out, endsWith(outPath, ".f32") ? 1 : 2);
     const auto first = (size_t) std::max(0.0, low * kFftSize / rate);
     const auto last = std::min(kFftSize / 2, (size_t) (high * kFftSize / rate) + 1);
-    const auto levels = bandLevels(mono, first, last, relative);
+    auto levels = bandLevels(mono, first, last, relative);
+    if (startSeconds > 0.0)
+    {
+        // The blocks (every half block) that end within the start.
+        const auto blocks = (size_t) std::max(0.0, (startSeconds * rate - (double) kFftSize) / (kFftSize / 2) + 1.0);
+        levels.resize(std::min(levels.size(), blocks));
+    }
     if (levels.empty())
     {
         std::cerr << outPath << " is shorter than one block\n";
         return 1;
     }
-    std::printf("%s %.1f\n", relative ? "band" : "bandlevel", median(levels));
+    if (startSeconds > 0.0)
+        std::printf("bandstart %.1f\n", *std::max_element(levels.begin(), levels.end()));
+    else
+        std::printf("%s %.1f\n", relative ? "band" : "bandlevel", median(levels));
     return 0;
 }
 
@@ -599,6 +613,9 @@ int main(int argc, char** argv)
     if ((command == "band" || command == "bandlevel") && args.size() == 5)
         return runBand(std::atoi(args[1].c_str()), args[2], std::atof(args[3].c_str()), std::atof(args[4].c_str()),
                        command == "band");
+    if (command == "bandstart" && args.size() == 6)
+        return runBand(std::atoi(args[1].c_str()), args[2], std::atof(args[3].c_str()), std::atof(args[4].c_str()),
+                       false, std::max(1e-9, std::atof(args[5].c_str())));
     if (command == "tones" && args.size() >= 4)
     {
         std::vector<double> tones;

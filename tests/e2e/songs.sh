@@ -102,9 +102,10 @@ done
 # bins and keeps them) and leaves the bass within 4 dB (its Lo/Hi boost
 # lifts it by about 3.4); the editor's switch to Extract keeps the guitar
 # within 2 dB and takes the bass out. Each against the song with isolation
-# off. A setting chosen while the song stands still is heard only after the
-# song player's look-ahead (about 0.6 s of the song, canceled before the
-# change): the medians over the recording's blocks leave that start out.
+# off, over the recording's blocks; Extract, chosen while the song stands
+# still, also from the first half second on: the guitar is heard there and
+# the bass is not. (At the song's start the canceler's smoothing takes a few
+# of its frames to reduce in full, so Reduce's start says less.)
 part="$work/part.f32"
 "$probe" guitar 44100 12 "$part" || fatal "no guitar part"
 sox -q -t raw -r 44100 -e floating-point -b 32 -c 1 "$part" "$work/part.wav" sinc 500 remix 1v0.9969 1v0.0785 \
@@ -138,6 +139,11 @@ for name in qxr-off qxr-reduce qxr-extract; do
   bass_level=$("$probe" bandlevel "$rate" "$work/$name.f32x2" 60 260 | sed -n 's/^bandlevel //p')
   eval "guitar_${name#qxr-}=\$guitar_level bass_${name#qxr-}=\$bass_level"
 done
+band_start() {
+  "$probe" bandstart "$rate" "$work/$1.f32x2" "$2" "$3" 0.5 | sed -n 's/^bandstart //p'
+}
+guitar_extract_start=$(band_start qxr-extract 500 5000)
+bass_extract_start=$(band_start qxr-extract 60 260)
 echo "   the left guitar: $guitar_off dB off, $guitar_reduce dB reduced, $guitar_extract dB extracted;" \
      "the bass: $bass_off dB off, $bass_reduce dB reduced, $bass_extract dB extracted"
 check "$(holds 'g > -40 && b > -40' -v g="$guitar_off" -v b="$bass_off")" "the song's guitar and bass are heard" \
@@ -150,6 +156,13 @@ check "$(holds 'o - e <= 2 && e - o <= 2' -v o="$guitar_off" -v e="$guitar_extra
   "$guitar_off dB off, $guitar_extract dB extracted"
 check "$(holds 'o - e >= 15' -v o="$bass_off" -v e="$bass_extract")" "Extract takes the bass out" \
   "$bass_off dB off, $bass_extract dB extracted"
+echo "   Extract's first half second, loudest: the left guitar $guitar_extract_start dB, the bass" \
+     "$bass_extract_start dB"
+check "$(holds 'e >= o - 2' -v o="$guitar_off" -v e="$guitar_extract_start")" \
+  "Extract's first half second carries the left guitar" "$guitar_off dB off, up to $guitar_extract_start dB there"
+check "$(holds 'o - e >= 15' -v o="$bass_off" -v e="$bass_extract_start")" \
+  "Extract takes the bass out from the first half second" \
+  "$bass_off dB off, at most $bass_extract_start dB extracted there"
 
 # The A-B loop as a guitarist sets it: a song of eight one-second parts, each
 # its own tone; stepped forward to 2 s, the loop start set, to 4 s, the loop

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <unistd.h>
 
@@ -175,9 +176,10 @@ double frequencyAt(const std::vector<float>& plane, std::size_t at)
     return crossings >= 2 ? 44100.0 * (crossings - 1) / (2.0 * (last - first)) : 0.0;
 }
 
-// A song that steps between 440 and 660 Hz every 100 ms, phase-continuous:
-// where it is heard at which frame shows its tempo.
-juce::File writeSteppingSong(const juce::File& file, double seconds)
+// A 16-bit stereo WAV at 44.1 kHz of that many seconds, frame by frame
+// from frame(k, left, right).
+juce::File writeSong(const juce::File& file, double seconds,
+                     const std::function<void(int, float&, float&)>& frame)
 {
     file.deleteFile();
     juce::WavAudioFormat wav;
@@ -185,16 +187,27 @@ juce::File writeSteppingSong(const juce::File& file, double seconds)
         wav.createWriterFor(new juce::FileOutputStream(file), 44100.0, 2, 16, {}, 0));
     const auto frames = static_cast<int>(seconds * 44100.0);
     juce::AudioBuffer<float> buffer(2, frames);
-    double phase = 0.0;
     for (int k = 0; k < frames; ++k)
     {
-        const double hz = (k / 4410) % 2 == 0 ? 440.0 : 660.0;
-        phase += 2.0 * kPi * hz / 44100.0;
-        buffer.setSample(0, k, 0.25f * static_cast<float>(std::sin(phase)));
-        buffer.setSample(1, k, buffer.getSample(0, k));
+        float left = 0.0f, right = 0.0f;
+        frame(k, left, right);
+        buffer.setSample(0, k, left);
+        buffer.setSample(1, k, right);
     }
     writer->writeFromAudioSampleBuffer(buffer, 0, frames);
     return file;
+}
+
+// A song that steps between 440 and 660 Hz every 100 ms, phase-continuous:
+// where it is heard at which frame shows its tempo.
+juce::File writeSteppingSong(const juce::File& file, double seconds)
+{
+    double phase = 0.0;
+    return writeSong(file, seconds, [&](int k, float& left, float& right) {
+        const double hz = (k / 4410) % 2 == 0 ? 440.0 : 660.0;
+        phase += 2.0 * kPi * hz / 44100.0;
+        left = right = 0.25f * static_cast<float>(std::sin(phase));
+    });
 }
 } // namespace
 
@@ -266,4 +279,135 @@ TEST_F(SongMix, APitchOrTempoChangeIsHeardWithinATenthOfASecond)
         EXPECT_LT(d, 0.1);
         RecordProperty("tempo_change_heard_after_ms", std::to_string(d * 1000.0));
     }
+}
+
+namespace
+{
+// A song of a centre part (220 Hz, on both sides) and a side part (1,320 Hz,
+// on the left only), each at a quarter of full scale.
+juce::File writeCentreAndSideSong(const juce::File& file, double seconds)
+{
+    return writeSong(file, seconds, [](int k, float& left, float& right) {
+        const double t = k / 44100.0;
+        right = static_cast<float>(0.25 * std::sin(2.0 * kPi * 220.0 * t));
+        left = right + static_cast<float>(0.25 * std::sin(2.0 * kPi * 1320.0 * t));
+    });
+}
+
+// A shipped-style QXR program on the centre: reducing it, or extracting it.
+CTUItemData* centreProgram(bool extract)
+{
+    juce::XmlElement xml("Item");
+    xml.setAttribute("Type", "QXR_300");
+    xml.setAttribute("Name", extract ? "Extract Centre" : "Reduce Centre");
+    xml.setAttribute("ID", juce::Uuid().toString());
+    const double values[] = { extract ? 1.0 : 0.0, 1, 1, 0.2, 0, extract ? 1.2 : 1.0, 37, 1115, 1 };
+    for (int n = 0; n < 9; ++n)
+        xml.setAttribute("Param" + juce::String(n + 1), values[n]);
+    xml.setAttribute("LoHiBoost", 0);
+    return dynamic_cast<CTUItemData*>(CTULibData::CreateDataWithXml(xml));
+}
+} // namespace
+
+// Guitar isolation changed while the song stands still (paused, stopped,
+// or paused with the rest of the song already decoded) is heard from the
+// first frame of the next play, which starts where the song stood: the
+// player makes the audio it had canceled ahead with the old setting again,
+// the canceler run in on the song before, so that even its smoothed
+// reduction is whole from the start.
+TEST_F(SongMix, AnIsolationChangeWhileStillIsHeardFromTheFirstFrameOfPlay)
+{
+    constexpr double kSongSeconds = 6.0;
+    tumbra::test::TempFolder folder;
+    const juce::File song = writeCentreAndSideSong(folder.child("centre-and-side.wav"), kSongSeconds);
+    CTUItemData* reduce = centreProgram(false);
+    CTUItemData* extract = centreProgram(true);
+    ASSERT_NE(reduce, nullptr);
+    ASSERT_NE(extract, nullptr);
+    const auto setMode = [&](bool toExtract) {
+        effects->SetParameter(CTUEffectManager::kGroupCanceler, 0, toExtract ? 1.0 : 0.0, -1, true);
+    };
+    // Silent callbacks, as the device goes on while the song stands still,
+    // until the player has nothing left to reposition, its lead for the
+    // next play is ready and the condition holds.
+    const auto waitStill = [&](const std::function<bool()>& also) {
+        for (int block = 0; block < 2000; ++block)
+        {
+            if (!player->IsSeekPending() && !player->IsBusy() && player->GetStretchedRingFill() >= kBlock && also())
+                return true;
+            listen(static_cast<double>(kBlock) / 44100.0);
+        }
+        return false;
+    };
+    struct Case
+    {
+        const char* what;
+        bool toExtract; // else from Extract to Reduce
+        std::function<void()> standStill;
+        std::function<void()> change;
+        bool restDecoded = false; // the rings hold the song's end
+    };
+    const Case cases[] = {
+        { "paused, the mode switched to Extract", true, [&] { player->Pause(); }, [&] { setMode(true); } },
+        { "paused, the mode switched to Reduce", false, [&] { player->Pause(); }, [&] { setMode(false); } },
+        { "stopped, an Extract program loaded", true, [&] { player->Stop(); },
+          [&] { EXPECT_TRUE(effects->SetQXRProgram(extract, true)); } },
+        { "paused with the rest decoded, the mode switched", true,
+          [&] {
+              // Played on near the end until the rings hold all the rest.
+              player->SetCurPositionBySecond(kSongSeconds - 1.0);
+              for (int block = 0; block < 2000 && !player->IsDecodingFinished(); ++block)
+                  listen(static_cast<double>(kBlock) / 44100.0);
+              player->Pause();
+          },
+          [&] { setMode(true); }, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(effects->SetQXRProgram(c.toExtract ? reduce : extract, true));
+        effects->DisableQXRBypass(false);
+        ASSERT_TRUE(play(song));
+        listen(1.5);
+
+        c.standStill();
+        // The thread fills ahead with the old setting first.
+        ASSERT_TRUE(waitStill([&] {
+            return c.restDecoded ? player->IsDecodingFinished() : player->GetDryRingFill() > CTUSongFill::kHighWater;
+        }));
+        const double position = player->GetCurPositionAsSecond();
+        c.change();
+        ASSERT_TRUE(waitStill([] { return true; }));
+        EXPECT_EQ(player->GetCurPositionAsSecond(), position);
+
+        player->Play();
+        const HeardMix heard = listen(0.8);
+        // Where the song stood, the song is heard at once; at its start it
+        // comes after the canceler's latency, as always.
+        const double latency = player->GetLatency() / 44100.0;
+        const double from = std::max(0.0, latency - position);
+        const double centre = amplitudeAt(heard.right, 220.0, from, from + 0.1);
+        const double side = amplitudeAt(heard.left, 1320.0, from, from + 0.1);
+        if (c.toExtract)
+        {
+            EXPECT_GT(centre, 0.15) << "the centre extracted";
+            EXPECT_LT(side, 0.05) << "the side left out";
+        }
+        else
+        {
+            // Reduced as far as it is later on: some 40 dB.
+            EXPECT_LT(centre, 0.005) << "the centre reduced";
+            EXPECT_GT(side, 0.2) << "the side kept";
+        }
+        EXPECT_LT(heard.soundedFrom(), from + 0.015);
+        if (const double end = kSongSeconds + latency - position; end < 0.8)
+        {
+            EXPECT_NEAR(heard.soundedUntil(), end, 0.015) << "the rest of the song";
+        }
+        RecordProperty(std::string("centre_side_") + std::to_string(&c - cases),
+                       std::to_string(centre) + " " + std::to_string(side));
+        player->Stop();
+    }
+    reduce->Release();
+    extract->Release();
 }

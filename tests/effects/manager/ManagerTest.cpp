@@ -7,6 +7,7 @@
 #include "ProbeFixture.h"
 #include "tests/support/TestSupport.h"
 
+#include <functional>
 #include <thread>
 
 using InstanceAddressing = ProbeFixture;
@@ -77,8 +78,10 @@ struct FakePlayer : CTUSongPlayerControl
         ++plays;
         status = kPlaying;
     }
+    void CancelerSettingsChanged() override { ++cancelerChanges; }
     std::atomic<int> status { kStopped };
     std::atomic<int> plays { 0 };
+    std::atomic<int> cancelerChanges { 0 };
 };
 
 VstIntPtr sendEvents(VstInt32 opcode, VstEvents* events)
@@ -239,6 +242,38 @@ TEST_F(ManagerFixture, ProgramLoadNotifiesOnceAndQueuesOneRequest)
     EXPECT_TRUE(manager->SetGuitarProgram(nullptr, true));
     EXPECT_EQ(listener.changes, 1);
     manager->RemoveListener(&listener);
+}
+
+// The song player refills what it canceled ahead once per change the user
+// makes: a whole QXR program is one change, a marker's program none (it
+// takes over at the marker), and nothing outside the canceler is one.
+TEST_F(ManagerFixture, TheSongPlayerHearsOfEachCancelerChangeOnce)
+{
+    FakePlayer player;
+    manager->SetSongPlayer(&player);
+    CTUQXRData* item = manager->GetWorkingQXRItem();
+    item->Retain();
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        int told;
+    };
+    const Step steps[] = {
+        { "a QXR program", [&] { EXPECT_TRUE(manager->SetQXRProgram(item, true)); }, 1 },
+        { "a canceler setting", [&] { manager->SetParameter(CTUEffectManager::kGroupCanceler, 0, 1.0, -1, true); }, 1 },
+        { "a marker's QXR program", [&] { EXPECT_TRUE(manager->SetMarkerQXRProgram(item)); }, 0 },
+        { "the Lo/Hi boost", [&] { manager->SetParameter(CTUEffectManager::kGroupLoudness, 0, 10.0, -1, true); }, 0 },
+        { "an amp setting", [&] { manager->SetParameter(CTUEffectManager::kGroupChain, 1, 0.5, 0, true); }, 0 },
+    };
+    for (const auto& step : steps)
+    {
+        const int before = player.cancelerChanges;
+        step.change();
+        EXPECT_EQ(player.cancelerChanges - before, step.told) << step.what;
+    }
+    manager->SetSongPlayer(nullptr);
+    item->Release();
 }
 
 namespace
