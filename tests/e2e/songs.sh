@@ -7,7 +7,9 @@
 # semitones up, keeps its level without a warble (no dip deeper than 3 dB)
 # and is heard at its new pitch. A shipped guitar-isolation setting takes a
 # panned guitar out of a song and leaves its bass, and Extract the reverse;
-# an A-B loop set as a guitarist sets it plays A's part again after B. One
+# an A-B loop set as a guitarist sets it plays A's part again after B, and a
+# click on a marker jumps to it. Last, with the power on, guitar-program
+# markers put on the lane switch the guitar's sound at their times. One
 # server and one start for all songs.
 #
 #   songs.sh BUNDLE PROBE   (inside run_with_display.sh)
@@ -221,6 +223,104 @@ heard=$("$probe" tones "$rate" "$work/marker.f32x2" "${hz[@]}" | sed -n 's/^tone
 echo "   the parts heard from the marker: $heard"
 check "$(grep -qE '^880 990( 1100)?$' <<<"$heard" && echo 1)" "the song plays on from the marker it jumped to" \
   "heard $heard Hz, the part at the marker is 880 Hz"
+
+# Program markers as a guitarist uses them, with the chain's power on and a
+# silent song, so the outputs carry the guitar alone: with Clean Sparkle
+# chosen a click on the lane at 1 s puts a marker of it there, with Modern
+# Metal one at 3.5 s. A click on the first marker jumps to it and loads its
+# program; played from there, the guitar is heard through Clean Sparkle before
+# 3.5 s and through Modern Metal after it, each part against the same part of
+# the guitar through that program chosen by hand (within 1 dB and 1 dB of
+# spectrum, and further from the other program's). A click on the first
+# marker again, the song stopped, brings Clean Sparkle back.
+quiet="$work/Quiet Song.wav"
+sox -q -n -r 44100 -c 2 -b 16 "$quiet" trim 0 12 || fatal "sox made no silent song"
+long_guitar="$work/long-guitar.f32"
+"$probe" guitar "$rate" 6 "$long_guitar" || fatal "no guitar"
+app_do "power=1"
+open_song "$quiet"
+program_is() {
+  app_do state
+  [ "$(state program)" = "$1" ]
+}
+# The marker buttons the last lane=SECONDS showed, one "time x y enabled" a line.
+lane_markers() {
+  awk -v asked="lane=$1" '$1 == "event" && $3 == "start" { line = $0; sub(/^event [0-9]+ start /, "", line)
+      if (line == asked) n = 0; next }
+    $1 == "marker" { m[n++] = $2 " " $3 " " $4 " " $5 } END { for (i = 0; i < n; ++i) print m[i] }' "$log"
+}
+marker_near() {
+  app_do "lane=$1"
+  lane_markers "$1" | awk -v t="$1" '$1 > t - 0.1 && $1 < t + 0.1 { found = 1 } END { exit !found }'
+}
+# A click on the lane at SECONDS with the program PROGRAM chosen.
+put_marker() {
+  app_do "program=$2"
+  program_is "$2" || fatal "$2 is not the working program: $(state program)"
+  app_do "lane=$1"
+  read -r lane_x lane_y <<<"$(state lane)"
+  xdotool mousemove --sync "$lane_x" "$lane_y" click 1
+  wait_for 20 "a marker at $1 s" marker_near "$1" || fatal "the click on the lane at $1 s made no marker"
+}
+# A click on the marker near SECONDS, waited for until the program is PROGRAM.
+click_marker() {
+  app_do "lane=$1"
+  read -r marker_time marker_x marker_y marker_enabled \
+    <<<"$(lane_markers "$1" | awk -v t="$1" '$1 > t - 0.1 && $1 < t + 0.1 { print; exit }')"
+  xdotool mousemove --sync "$marker_x" "$marker_y" click 1
+  wait_for 20 "the jump to the marker at $1 s" at_marker || fatal "the click did not jump to $1 s: $(state transport)"
+  wait_for 20 "$2 from the marker" program_is "$2" || fatal "the marker at $1 s loaded $(state program), not $2"
+}
+# Sets part to the level and spectrum distance of NAME's part FROM to TO
+# seconds against the same part of REFERENCE.
+cut_part() {
+  sox -q -t raw -r "$rate" -e floating-point -b 32 -c 2 "$work/$1.f32x2" -t raw "$work/$1-$2.f32x2" trim "$2" ="$3" \
+    || fatal "sox cut no part of $1"
+}
+part_against() {
+  cut_part "$1" "$3" "$4"
+  cut_part "$2" "$3" "$4"
+  measure "$1-$3" "$2-$3"
+}
+app_do "program=Clean Sparkle"
+play_and_record clean-ref "$long_guitar"
+put_marker 1 "Clean Sparkle"
+app_do "program=Modern Metal"
+play_and_record metal-ref "$long_guitar"
+put_marker 3.5 "Modern Metal"
+click_marker 1 "Clean Sparkle"
+asked=$(awk '$1 == "event" { last = $2 } END { print last + 0 }' "$log")
+app_do "command=Play|Pause"
+wait_for 30 "the song playing" has_event "playing 2" "$asked" || fatal "the silent song does not play"
+play_and_record markers "$long_guitar"
+app_do "command=Stop"
+# The song plays from 1 s once the recording has started, within a fraction
+# of a second: 3.5 s is about 2.3 s into it. The parts keep clear of that,
+# and of 5.5 s, where the marker of the song before, kept for this song as
+# the question at its opening is answered first, brings its own program.
+for parts in "clean 0.3 1.5" "metal 2.9 4"; do
+  read -r kind from to <<<"$parts"
+  for program in clean metal; do
+    part_against markers "$program-ref" "$from" "$to"
+    eval "level_${kind}_$program=\$level spectrum_${kind}_$program=\$spectrum"
+  done
+done
+echo "   before the Modern Metal marker: $level_clean_clean dB, spectrum $spectrum_clean_clean dB from Clean" \
+     "Sparkle; $level_clean_metal dB, spectrum $spectrum_clean_metal dB from Modern Metal"
+echo "   after it: $level_metal_metal dB, spectrum $spectrum_metal_metal dB from Modern Metal;" \
+     "$level_metal_clean dB, spectrum $spectrum_metal_clean dB from Clean Sparkle"
+check "$(holds 'l >= -1 && l <= 1 && s < 1 && o > s + 1' -v l="$level_clean_clean" -v s="$spectrum_clean_clean" \
+          -v o="$spectrum_clean_metal")" "before the marker the guitar is heard through the first marker's program" \
+  "level $level_clean_clean dB, spectrum $spectrum_clean_clean dB from it, $spectrum_clean_metal dB from the other"
+check "$(holds 'l >= -1 && l <= 1 && s < 1 && o > s + 1' -v l="$level_metal_metal" -v s="$spectrum_metal_metal" \
+          -v o="$spectrum_metal_clean")" "after the marker the guitar is heard through the marker's program" \
+  "level $level_metal_metal dB, spectrum $spectrum_metal_metal dB from it, $spectrum_metal_clean dB from the other"
+click_marker 1 "Clean Sparkle"
+play_and_record back "$long_guitar"
+measure back clean-ref
+echo "   back at the first marker: $level dB, spectrum $spectrum dB from Clean Sparkle"
+check "$(holds 'l >= -1 && l <= 1 && s < 1' -v l="$level" -v s="$spectrum")" \
+  "a jump back to the first marker brings its program back" "level $level dB, spectrum $spectrum dB from it"
 
 quit_app
 finish
