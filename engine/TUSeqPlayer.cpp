@@ -386,11 +386,14 @@ void CTUSeqPlayer::SetCurTime(double seconds, bool jump)
         m_iCurIndex = -1;
         for (int i = 0; i < count && m_aData[static_cast<size_t>(i)].time <= seconds; ++i)
             m_iCurIndex = i;
-        for (const auto& data : m_aData)
+        // The latest marker of a guitar program at or before the position:
+        // with two within a second, the one jumped to is the later one.
+        for (int i = count; i-- > 0;)
         {
-            if (data.flags != 0 || !(data.time <= seconds && seconds < data.time + kMarkerWindow))
+            const auto& data = m_aData[static_cast<size_t>(i)];
+            if (data.flags != 0 || data.time > seconds || data.effectID.isNull())
                 continue;
-            if (data.effectID.isNull())
+            if (seconds >= data.time + kMarkerWindow)
                 return;
             m_curEffectData.effectID = data.effectID;
             m_curEffectData.effectItem = data.effectItem;
@@ -440,8 +443,10 @@ void CTUSeqPlayer::SetCurTimeForQXR(double seconds)
     m_curQXRData.qxrID = juce::Uuid::null();
 
     const int count = static_cast<int>(m_aData.size());
+    // The latest such marker: one that follows another within its second
+    // takes over from it.
     int found = -1;
-    for (int i = 0; i < count && found < 0; ++i)
+    for (int i = count; i-- > 0 && found < 0;)
     {
         const auto& data = m_aData[static_cast<size_t>(i)];
         if (data.flags == 0 && data.time <= seconds && seconds < data.time + kMarkerWindow && !data.qxrID.isNull())

@@ -226,10 +226,10 @@ check "$(grep -qE '^880 990( 1100)?$' <<<"$heard" && echo 1)" "the song plays on
 
 # Program markers as a guitarist uses them, with the chain's power on and a
 # silent song, so the outputs carry the guitar alone: with Clean Sparkle
-# chosen a click on the lane at 1 s puts a marker of it there, with Modern
-# Metal one at 3.5 s. A click on the first marker jumps to it and loads its
+# chosen a click on the lane at 6 s puts a marker of it there, with Modern
+# Metal one at 8.5 s. A click on the first marker jumps to it and loads its
 # program; played from there, the guitar is heard through Clean Sparkle before
-# 3.5 s and through Modern Metal after it, each part against the same part of
+# 8.5 s and through Modern Metal after it, each part against the same part of
 # the guitar through that program chosen by hand (within 1 dB and 1 dB of
 # spectrum, and further from the other program's). A click on the first
 # marker again, the song stopped, brings Clean Sparkle back.
@@ -284,21 +284,22 @@ part_against() {
 }
 app_do "program=Clean Sparkle"
 play_and_record clean-ref "$long_guitar"
-put_marker 1 "Clean Sparkle"
+put_marker 6 "Clean Sparkle"
 app_do "program=Modern Metal"
 play_and_record metal-ref "$long_guitar"
-put_marker 3.5 "Modern Metal"
-click_marker 1 "Clean Sparkle"
+put_marker 8.5 "Modern Metal"
+click_marker 6 "Clean Sparkle"
 asked=$(awk '$1 == "event" { last = $2 } END { print last + 0 }' "$log")
 app_do "command=Play|Pause"
 wait_for 30 "the song playing" has_event "playing 2" "$asked" || fatal "the silent song does not play"
 play_and_record markers "$long_guitar"
 app_do "command=Stop"
-# The song plays from 1 s once the recording has started, within a fraction
-# of a second: 3.5 s is about 2.3 s into it. The parts keep clear of that,
-# and of 5.5 s, where the marker of the song before, kept for this song as
-# the question at its opening is answered first, brings its own program.
-for parts in "clean 0.3 1.5" "metal 2.9 4"; do
+# The song plays from 6 s once the recording has started, a fraction of a
+# second in: 8.5 s is about 2.3 s into it. The parts keep a second clear of
+# both the start's delay and the end of the song; the marker of the song
+# before, at 5.5 s (kept for this song, as the question at its opening is
+# answered first), lies before them all.
+for parts in "clean 0.2 1.5" "metal 3.0 5.0"; do
   read -r kind from to <<<"$parts"
   for program in clean metal; do
     part_against markers "$program-ref" "$from" "$to"
@@ -315,7 +316,7 @@ check "$(holds 'l >= -1 && l <= 1 && s < 1 && o > s + 1' -v l="$level_clean_clea
 check "$(holds 'l >= -1 && l <= 1 && s < 1 && o > s + 1' -v l="$level_metal_metal" -v s="$spectrum_metal_metal" \
           -v o="$spectrum_metal_clean")" "after the marker the guitar is heard through the marker's program" \
   "level $level_metal_metal dB, spectrum $spectrum_metal_metal dB from it, $spectrum_metal_clean dB from the other"
-click_marker 1 "Clean Sparkle"
+click_marker 6 "Clean Sparkle"
 play_and_record back "$long_guitar"
 measure back clean-ref
 echo "   back at the first marker: $level dB, spectrum $spectrum dB from Clean Sparkle"

@@ -248,6 +248,33 @@ TEST_F(SeqPlayerTest, PlaybackSwitchesAtMarkersOnlyInTheirFirstSecond)
     EXPECT_DOUBLE_EQ(seq->GetCurTime(), 10.2);
 }
 
+TEST_F(SeqPlayerTest, OfTwoMarkersWithinASecondTheLaterTakesOver)
+{
+    CTUItemData* vocalsBack = provider.Add("QXR");
+    AddProgram(5.0, clean);
+    seq->AddData(5.2, juce::Uuid::null(), vocalsOut->GetID(), 1, 0, false);
+    AddProgram(5.5, lead);
+    seq->AddData(5.6, juce::Uuid::null(), vocalsBack->GetID(), 1, 0, false);
+
+    // a jump to the later marker loads its program, not the earlier one's,
+    // and a marker of a QXR program alone neither loads nor holds one back
+    EXPECT_CALL(host, StartProgramChanger(lead, false));
+    seq->SetCurTime(5.7, true);
+    testing::Mock::VerifyAndClearExpectations(&host);
+    EXPECT_CALL(host, StartProgramChanger(clean, false));
+    seq->SetCurTime(5.3, true);
+    testing::Mock::VerifyAndClearExpectations(&host);
+
+    // the decode position passing both QXR markers switches once to each
+    {
+        testing::InSequence order;
+        EXPECT_CALL(host, StartProgramChanger(vocalsOut, true));
+        EXPECT_CALL(host, StartProgramChanger(vocalsBack, true));
+    }
+    for (double t : { 5.1, 5.3, 5.5, 5.7, 5.9, 6.1 })
+        seq->SetCurTimeForQXR(t);
+}
+
 TEST_F(SeqPlayerTest, QxrProgramsFollowTheDecodePosition)
 {
     seq->AddData(5.0, clean->GetID(), juce::Uuid::null(), 0, 0, false);
