@@ -96,6 +96,14 @@ struct SLanesSse2
         limitGuardForms(v, below, above);
         return select(_mm_cmplt_ps(v, _mm_setzero_ps()), below, above);
     }
+    // The high-pass's sum x + a1 · y1 in lane 0.
+    static __m128 HighPassSum(const float* x, __m128 a1, __m128 y1) { return _mm_add_ss(_mm_load_ss(x), _mm_mul_ss(a1, y1)); }
+    // The bands' inputs: the high-pass's output hp (lane 0) for the first band,
+    // the results r of the bands before for the others.
+    static __m128 BandInputs(__m128 r, __m128 hp)
+    {
+        return _mm_move_ss(_mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(r), 4)), hp);
+    }
 };
 
 struct SLanesAvx2
@@ -126,6 +134,16 @@ struct SLanesAvx2
         __m128 below, above;
         limitGuardForms(v, below, above);
         return _mm_blendv_ps(above, below, v);
+    }
+    // The high-pass's sum in every lane (a1 and y1 hold theirs in every lane),
+    // so that its output can enter the bands' inputs in one shuffle.
+    TUMBRA_CAB_AVX2 __m128 HighPassSum(const float* x, __m128 a1, __m128 y1)
+    {
+        return _mm_add_ps(_mm_broadcast_ss(x), _mm_mul_ps(a1, y1));
+    }
+    TUMBRA_CAB_AVX2 __m128 BandInputs(__m128 r, __m128 hp)
+    {
+        return _mm_castsi128_ps(_mm_alignr_epi8(_mm_castps_si128(r), _mm_castps_si128(hp), 12));
     }
 };
 
@@ -425,7 +443,7 @@ struct SWavefront
         // The high-pass runs one sample ahead of the bands, so that each
         // band step comes first and its sample's input is at hand.
         const auto highPass = [&](int j) __attribute__((always_inline)) {
-            const __m128 hp = L::LimitGuard(_mm_add_ss(_mm_load_ss(hpIn + j), _mm_mul_ss(s.hpA1, s.hpY1)));
+            const __m128 hp = L::LimitGuard(L::HighPassSum(hpIn + j, s.hpA1, s.hpY1));
             s.hpY2 = s.hpY1;
             s.hpY1 = hp;
             return hp;
@@ -434,7 +452,7 @@ struct SWavefront
         const auto step = [&](auto checked, int j) __attribute__((always_inline)) {
             constexpr bool kChecked = decltype(checked)::value;
             const __m128 hp = ahead;
-            const __m128 input = _mm_move_ss(_mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(s.rBefore), 4)), hp);
+            const __m128 input = L::BandInputs(s.rBefore, hp);
             const __m128 r = L::LimitGuard(_mm_add_ps(
                 _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(s.c0, input), _mm_mul_ps(s.c1, s.h0)), _mm_mul_ps(s.c2, s.h1)),
                            _mm_mul_ps(s.c3, s.y1)),
@@ -663,9 +681,9 @@ void CKSFXCabVst::ProcessReplacing(float** inputs, float** outputs, int frames)
     wave.y2 = lanes([&](int b) { return y[b + 1][1]; });
     feed.hpB0 = hpfB0;
     feed.hpB1 = hpfB1;
-    wave.hpA1 = _mm_set_ss(hpfA1);
-    wave.hpY1 = _mm_set_ss(y[0][0]);
-    wave.hpY2 = _mm_set_ss(y[0][1]);
+    wave.hpA1 = _mm_set1_ps(hpfA1);
+    wave.hpY1 = _mm_set1_ps(y[0][0]);
+    wave.hpY2 = _mm_set1_ps(y[0][1]);
     feed.lastZ = LoadWord(ram.fHpfIn);
     wave.rLast = _mm_setzero_ps();
     wave.rBefore = _mm_setzero_ps();
