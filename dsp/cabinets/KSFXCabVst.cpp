@@ -32,11 +32,6 @@ float lane0(__m128 v)
     return _mm_cvtss_f32(v);
 }
 
-float lane3(__m128 v)
-{
-    return _mm_cvtss_f32(_mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3)));
-}
-
 __m128 select(__m128 mask, __m128 chosen, __m128 otherwise)
 {
     return _mm_or_ps(_mm_and_ps(mask, chosen), _mm_andnot_ps(mask, otherwise));
@@ -101,6 +96,14 @@ struct SLanesSse2
         limitGuardForms(v, below, above);
         return select(_mm_cmplt_ps(v, _mm_setzero_ps()), below, above);
     }
+    // The high-pass's sum x + a1 · y1 in lane 0.
+    static __m128 HighPassSum(const float* x, __m128 a1, __m128 y1) { return _mm_add_ss(_mm_load_ss(x), _mm_mul_ss(a1, y1)); }
+    // The bands' inputs: the high-pass's output hp (lane 0) for the first band,
+    // the results r of the bands before for the others.
+    static __m128 BandInputs(__m128 r, __m128 hp)
+    {
+        return _mm_move_ss(_mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(r), 4)), hp);
+    }
 };
 
 struct SLanesAvx2
@@ -131,6 +134,16 @@ struct SLanesAvx2
         __m128 below, above;
         limitGuardForms(v, below, above);
         return _mm_blendv_ps(above, below, v);
+    }
+    // The high-pass's sum in every lane (a1 and y1 hold theirs in every lane),
+    // so that its output can enter the bands' inputs in one shuffle.
+    TUMBRA_CAB_AVX2 __m128 HighPassSum(const float* x, __m128 a1, __m128 y1)
+    {
+        return _mm_add_ps(_mm_broadcast_ss(x), _mm_mul_ps(a1, y1));
+    }
+    TUMBRA_CAB_AVX2 __m128 BandInputs(__m128 r, __m128 hp)
+    {
+        return _mm_castsi128_ps(_mm_alignr_epi8(_mm_castps_si128(r), _mm_castps_si128(hp), 12));
     }
 };
 
@@ -342,12 +355,16 @@ struct SFeed
                                                                       + gain2 * chunk[j - static_cast<int>(d2)]))));
         PassRest<L>();
         firOut = chunk[n];
+        // In two runs of neighbouring words, before and after the ring's end.
         const float* const words = chunk;
         float* const ring = delay;
-        const std::uint32_t at = w;
+        const int at = static_cast<int>(w & kMask);
         const int count = n;
-        for (int i = 0; i < count; ++i)
-            StoreWord(ring[(at + static_cast<std::uint32_t>(i)) & kMask], words[i]);
+        const int beforeEnd = count < CKSFXCabVst::kDelayLength - at ? count : CKSFXCabVst::kDelayLength - at;
+        for (int i = 0; i < beforeEnd; ++i)
+            StoreWord(ring[at + i], words[i]);
+        for (int i = beforeEnd; i < count; ++i)
+            StoreWord(ring[i - beforeEnd], words[i]);
         w += static_cast<std::uint32_t>(n);
         EndChunk();
     }
@@ -412,22 +429,30 @@ struct SWavefront
     __m128 rLast, rBefore;     // all lanes' results of the last two steps
     __m128 hpA1, hpY1, hpY2;
 
-    // Runs the chunk's n steps; between groups of steps, feed.Group() (the
-    // next chunk's feed) fills the time the recursions wait.
+    // Runs the chunk's n steps; between groups of steps, feed.Phase() (the
+    // next chunk's feed) fills the time the recursions wait. The last band's
+    // output of sample k goes to reversed[n − 1 − k]: each step stores all its
+    // lanes, lane 3 onto that word and the others onto words that later steps
+    // overwrite or that lie in the three words before reversed, so a step costs
+    // one store and no shuffle, and no step's result waits in a register for
+    // its neighbours'.
     template <class L>
-    TUMBRA_CAB_INLINE void Run(const float* hpIn, float* lastBand, int n, SFeed& feed)
+    TUMBRA_CAB_INLINE void Run(const float* hpIn, float* reversed, int n, SFeed& feed)
     {
         SWavefront s = *this;
+        // The high-pass runs one sample ahead of the bands, so that each
+        // band step comes first and its sample's input is at hand.
+        const auto highPass = [&](int j) __attribute__((always_inline)) {
+            const __m128 hp = L::LimitGuard(L::HighPassSum(hpIn + j, s.hpA1, s.hpY1));
+            s.hpY2 = s.hpY1;
+            s.hpY1 = hp;
+            return hp;
+        };
+        __m128 ahead = n > 0 ? highPass(0) : _mm_setzero_ps();
         const auto step = [&](auto checked, int j) __attribute__((always_inline)) {
             constexpr bool kChecked = decltype(checked)::value;
-            __m128 hp = _mm_setzero_ps();
-            if (!kChecked || j < n)
-            {
-                hp = L::LimitGuard(_mm_add_ss(_mm_load_ss(hpIn + j), _mm_mul_ss(s.hpA1, s.hpY1)));
-                s.hpY2 = s.hpY1;
-                s.hpY1 = hp;
-            }
-            const __m128 input = _mm_move_ss(_mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(s.rBefore), 4)), hp);
+            const __m128 hp = ahead;
+            const __m128 input = L::BandInputs(s.rBefore, hp);
             const __m128 r = L::LimitGuard(_mm_add_ps(
                 _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(s.c0, input), _mm_mul_ps(s.c1, s.h0)), _mm_mul_ps(s.c2, s.h1)),
                            _mm_mul_ps(s.c3, s.y1)),
@@ -450,15 +475,20 @@ struct SWavefront
                 s.y1 = select(active, r, s.y1);
             }
             if (!kChecked || j >= kBandLag * 3)
-                lastBand[j - kBandLag * 3] = lane3(r);
+                _mm_storeu_ps(reversed + n - 4 - (j - kBandLag * 3), r);
+            if (!kChecked || j + 1 < n)
+                ahead = highPass(j + 1);
+            else
+                ahead = _mm_setzero_ps();
         };
-        // Every lane has its sample in steps kBandLag · 3 … n − 1.
+        // Every lane has its sample in steps kBandLag · 3 … n − 1, and every
+        // step before n − 1 has a next sample for the high-pass.
         int j = 0;
         for (; j < kBandLag * 3; ++j)
             step(std::true_type {}, j);
-        for (; j + kFeedGroup <= n; j += kFeedGroup)
+        for (; j + kFeedGroup < n; j += kFeedGroup)
             feedSteps<L>(feed, step, j, std::make_integer_sequence<int, kFeedGroup> {});
-        for (; j < n; ++j)
+        for (; j < n - 1; ++j)
             step(std::false_type {}, j);
         for (; j < n + kBandLag * 3; ++j)
             step(std::true_type {}, j);
@@ -473,7 +503,8 @@ TUMBRA_CAB_INLINE void runChunks(SFeed& feed, SWavefront& wave, float* in, float
 {
     float zs[2][1 + kFirChunk];
     float hps[2][kFirChunk];
-    float lastBand[kFirChunk];
+    float lastBand[3 + kFirChunk];
+    float* const reversed = lastBand + 3;
     int n = frames < kFirChunk ? frames : kFirChunk;
     feed.Begin(in, n, zs[0] + 1, hps[0]);
     feed.Finish<L>();
@@ -482,15 +513,18 @@ TUMBRA_CAB_INLINE void runChunks(SFeed& feed, SWavefront& wave, float* in, float
         const int next = start + kFirChunk;
         const int nextN = frames - next < kFirChunk ? frames - next : kFirChunk;
         feed.Begin(in + next, nextN > 0 ? nextN : 0, zs[c ^ 1] + 1, hps[c ^ 1]);
-        wave.Run<L>(hps[c], lastBand, n, feed);
+        wave.Run<L>(hps[c], reversed, n, feed);
         if (nextN > 0)
             feed.Finish<L>();
         int j = 0;
         for (; j + 4 <= n; j += 4)
-            _mm_storeu_ps(out + start + j,
-                          KSFX::Lanes::Limit(_mm_mul_ps(_mm_set1_ps(CKSFXCabVst::kOutputGain), _mm_loadu_ps(lastBand + j))));
+        {
+            const __m128 last = _mm_loadu_ps(reversed + n - 4 - j);
+            _mm_storeu_ps(out + start + j, KSFX::Lanes::Limit(_mm_mul_ps(_mm_set1_ps(CKSFXCabVst::kOutputGain),
+                                                                         _mm_shuffle_ps(last, last, _MM_SHUFFLE(0, 1, 2, 3)))));
+        }
         for (; j < n; ++j)
-            out[start + j] = Limit(CKSFXCabVst::kOutputGain * lastBand[j]);
+            out[start + j] = Limit(CKSFXCabVst::kOutputGain * reversed[n - 1 - j]);
         n = nextN;
     }
 }
@@ -647,9 +681,9 @@ void CKSFXCabVst::ProcessReplacing(float** inputs, float** outputs, int frames)
     wave.y2 = lanes([&](int b) { return y[b + 1][1]; });
     feed.hpB0 = hpfB0;
     feed.hpB1 = hpfB1;
-    wave.hpA1 = _mm_set_ss(hpfA1);
-    wave.hpY1 = _mm_set_ss(y[0][0]);
-    wave.hpY2 = _mm_set_ss(y[0][1]);
+    wave.hpA1 = _mm_set1_ps(hpfA1);
+    wave.hpY1 = _mm_set1_ps(y[0][0]);
+    wave.hpY2 = _mm_set1_ps(y[0][1]);
     feed.lastZ = LoadWord(ram.fHpfIn);
     wave.rLast = _mm_setzero_ps();
     wave.rBefore = _mm_setzero_ps();

@@ -413,8 +413,10 @@ std::vector<float> takeWithEdges(std::size_t length)
     return x;
 }
 
-// The output, the flushed input and the state words after the take in blocks of the given sizes, in turn.
-std::vector<std::uint32_t> runInBlocks(CKSFXCabVst& cab, const std::vector<int>& sizes)
+// The output, the flushed input and the state words after the take in blocks of the given sizes, in turn;
+// before block n, beforeBlock(cab, n).
+std::vector<std::uint32_t> runInBlocks(CKSFXCabVst& cab, const std::vector<int>& sizes,
+                                       const std::function<void(CKSFXCabVst&, std::size_t)>& beforeBlock = {})
 {
     std::vector<float> x = takeWithEdges(20000);
     std::vector<float> y(x.size());
@@ -423,6 +425,8 @@ std::vector<std::uint32_t> runInBlocks(CKSFXCabVst& cab, const std::vector<int>&
         const std::size_t frames = std::min<std::size_t>(static_cast<std::size_t>(sizes[n % sizes.size()]), x.size() - done);
         float* in[] = { x.data() + done };
         float* out[] = { y.data() + done };
+        if (beforeBlock)
+            beforeBlock(cab, n);
         cab.processReplacing(in, out, static_cast<VstInt32>(frames));
         done += frames;
     }
@@ -455,6 +459,49 @@ TEST(CabinetEngine, TheFourAndEightLaneFormsGiveTheSameBitsInBlocksOfAnySize)
         check([kind] { return CreateCabVst(kind, nullptr); }, "kind " + std::to_string(kind));
     for (const SCabModel& probe : kLineProbes)
         check([&probe] { return std::make_unique<LineProbe>(probe); }, probe.pszName);
+}
+
+// The engine's bits over blocks of 1 to 1024 frames, with overs, tiny values,
+// silence and a voicing row moved every third block, held to recorded digests
+// so that any faster form must keep them.
+TEST(CabinetEngine, KeepsItsBitsAcrossBlockSizesAndVoicingChanges)
+{
+    struct Row
+    {
+        int kind; // a model number, or −1 and −2 for the two line probes
+        std::uint64_t digest;
+    };
+    const Row rows[] = {
+        { 0, 0x65d7a9d230e2f66cull },  { 1, 0xf5d7ecf10bc73dc4ull },  { 2, 0x0e9cf693a9371cabull },
+        { 3, 0xb1d4a54f91419c85ull },  { 4, 0x8b58309ee01691acull },  { 5, 0xd7c43d2597c3f5fcull },
+        { 6, 0xedbef513f0176bdfull },  { 7, 0x1376e0d0df5b1ee1ull },  { 8, 0x5768eae5f927b116ull },
+        { 9, 0x11391264e232b177ull },  { 10, 0x9fbd70b97094e4b0ull }, { 11, 0x7f37db82368087ddull },
+        { -1, 0xc835e60f25c14c28ull }, { -2, 0x01b3bc7fe86ca615ull },
+    };
+    const std::vector<int> sizes = { 1, 1024, 255, 256, 257, 7, 64, 1000, 3, 513, 8, 9, 17, 600, 2, 31 };
+    const auto moveARow = [](CKSFXCabVst& cab, std::size_t n) {
+        if (n % 3 != 2)
+            return;
+        // Walks the rows and their ends: the first and last values of a gain reach ±18 dB, of a Q 0.3 and 10.
+        const int index = static_cast<int>(n / 3 % CKSFXCabVst::kNumParams);
+        const float values[] = { 0.0f, 1.0f, 0.37f, 0.81f, 0.5f };
+        cab.setParameter(index, values[n / 3 % 5]);
+    };
+    for (const Row& row : rows)
+        for (const bool wide : { true, false })
+        {
+            CKSFXCabVst::AllowWideForm(wide);
+            std::unique_ptr<CKSFXCabVst> cab = row.kind >= 0 ? CreateCabVst(row.kind, nullptr)
+                                                             : std::make_unique<LineProbe>(kLineProbes[-1 - row.kind]);
+            const std::vector<std::uint32_t> bits = runInBlocks(*cab, sizes, moveARow);
+            std::uint64_t fnv = 14695981039346656037ull;
+            for (const std::uint32_t word : bits)
+                for (int shift = 0; shift < 32; shift += 8)
+                    fnv = (fnv ^ ((word >> shift) & 0xffu)) * 1099511628211ull;
+            EXPECT_EQ(fnv, row.digest) << "kind " << row.kind << (wide ? ", eight lanes" : ", four lanes") << ": 0x"
+                                       << std::hex << fnv;
+        }
+    CKSFXCabVst::AllowWideForm(true);
 }
 
 } // namespace
