@@ -228,7 +228,9 @@ void CTULookAndFeel::drawAlertBox(juce::Graphics& g, juce::AlertWindow& alert,
     if (hasIconType)
     {
         area.setLeft(area.getX() + iconSpace);
-        area.setY(textArea.getY() + iconCentre - juce::roundToInt(layout.getHeight()) / 2);
+        // Centred on the icon, but a message taller than the icon starts at
+        // the area's top: above it the box would cut off its title.
+        area.setY(juce::jmax(textArea.getY(), textArea.getY() + iconCentre - juce::roundToInt(layout.getHeight()) / 2));
         area.setHeight(textArea.getHeight());
     }
     layout.draw(g, area.toFloat());

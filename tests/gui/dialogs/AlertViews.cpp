@@ -1,7 +1,7 @@
 // Writes a picture of one real catalogue box, as it stands on the screen,
 // into the folder given as the first argument; the second names the box:
 //
-//   alert_views <folder> alert-item-remove|alert-item-overwrite|alert-login
+//   alert_views <folder> alert-item-remove|alert-item-overwrite|alert-login|alert-kept-aside|alert-song-name
 //
 // The language comes from the environment as for the application. Run on a
 // display with a window manager.
@@ -55,7 +55,8 @@ int main(int argc, char** argv)
 {
     if (argc < 3)
     {
-        std::cerr << "usage: alert_views <folder> alert-item-remove|alert-item-overwrite|alert-login\n";
+        std::cerr << "usage: alert_views <folder> alert-item-remove|alert-item-overwrite|alert-login|alert-kept-aside|"
+                     "alert-song-name\n";
         return 2;
     }
     const juce::File folder = juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]);
@@ -73,6 +74,15 @@ int main(int argc, char** argv)
         show = [] { Tumbra::DialogManager::alertItemOverwrite("Effect_300"); };
     else if (view == "alert-login")
         show = [] { Tumbra::DialogManager::alertLogin(); };
+    else if (view == "alert-kept-aside")
+        // A recovery copy kept aside, named by a whole path of a usual length.
+        show = [] {
+            Tumbra::DialogManager::alertFileKeptAside(
+                ".Libraries3.xml", "/home/guitarist/.local/share/NORB/Tumbra/.Libraries3.xml.damaged",
+                Tumbra::DialogManager::KeptFile::libraryRecoveryCopy);
+        };
+    else if (view == "alert-song-name")
+        show = [] { Tumbra::DialogManager::alertSongNameNotKept("Odd\u0001Name.mp3"); };
     else
     {
         std::cerr << "unknown view: " << view << "\n";

@@ -105,6 +105,28 @@ TEST_F(LookAndFeelTest, TheAlertIconFollowsTheType)
     }
 }
 
+TEST_F(LookAndFeelTest, AMessageTallerThanTheIconStartsAtTheTopOfItsArea)
+{
+    // Centred on the icon, a text of many lines (a title, a file name, an
+    // explanation, a path) would begin above the box and lose its title.
+    juce::AlertWindow alert("Title", "Message", juce::MessageBoxIconType::WarningIcon);
+    alert.setSize(300, 300);
+    juce::AttributedString text;
+    text.append("Title\n\nfile\n\nline\nline\nline\n\npath", juce::Font(14.0f), juce::Colours::white);
+    juce::TextLayout layout;
+    layout.createLayout(text, 200.0f);
+    const juce::Rectangle<int> area { 20, 40, 260, juce::roundToInt(layout.getHeight()) };
+    ASSERT_GT(area.getHeight(), 100);
+    const auto image = render(300, 300, [&](juce::Graphics& g) { look->drawAlertBox(g, alert, area, layout); });
+    int top = -1;
+    for (int y = 3; y < 300 && top < 0; ++y)
+        for (int x = 70; x < 297 && top < 0; ++x)
+            if (image.getPixelAt(x, y).getBrightness() > 0.6f)
+                top = y;
+    EXPECT_GE(top, area.getY());
+    EXPECT_LT(top, area.getY() + 20);
+}
+
 TEST_F(LookAndFeelTest, TheLevelMeterLightsSevenBlocksByLevel)
 {
     // 76 wide: blocks of 10 px from x = 3; centres at 8, 18, ... 68.
