@@ -59,8 +59,9 @@ TEST_F(ChainTest, ConnectedButtonsShareOneBottomLineAndASwitchedOffOneIsRaised)
     for (const int i : kPlaced)
         EXPECT_EQ(view.getModule(i)->getBottom(), bottom) << "module " << i;
 
-    // Raised by 59 pixels, or less where the tilted picture would leave the
-    // strip at its top; its label goes up with it.
+    // Raised by 59 pixels in every slot, its label with it, its tilted
+    // picture drawn small enough to stay inside the strip (a raise capped at
+    // the strip's top left the module at the top unraised, as if on).
     for (const int i : kPlaced)
     {
         SCOPED_TRACE(testing::Message() << "module " << i);
@@ -71,12 +72,11 @@ TEST_F(ChainTest, ConnectedButtonsShareOneBottomLineAndASwitchedOffOneIsRaised)
             manager->DisconnectModule(module, false);
         strip.settle();
         EXPECT_FALSE(view.getModule(i)->IsConnected());
-        const int raised = bottom - view.getModule(i)->getBottom();
-        EXPECT_GE(raised, 0);
-        EXPECT_LE(raised, 59);
-        EXPECT_GE(view.getModule(i)->getY(), 0);
-        EXPECT_TRUE(raised == 59 || view.getModule(i)->getY() == 0);
-        EXPECT_EQ(view.getModelLabel(i)->getY(), labelY - raised);
+        EXPECT_EQ(bottom - view.getModule(i)->getBottom(), 59);
+        const auto picture = view.getModule(i)->GetPictureBounds() + view.getModule(i)->getPosition().toFloat();
+        EXPECT_TRUE(view.getLocalBounds().toFloat().contains(picture)) << picture.toString();
+        EXPECT_LT(picture.getBottom(), (float) view.getModelLabel(i)->getY()) << "above its label";
+        EXPECT_EQ(view.getModelLabel(i)->getY(), labelY - 59);
         EXPECT_EQ(view.getModule(i == 6 ? 7 : 6)->getBottom(), bottom);
 
         for (const int module : off)
