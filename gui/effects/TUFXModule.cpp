@@ -122,8 +122,14 @@ void CTUFXModule::paintButton(juce::Graphics& g, bool underMouse, bool pressed)
     const bool hover = !pressed && underMouse;
     if (!m_bConnected)
     {
-        const auto& image = pressed ? m_pressedOverlay : (hover && m_bDraggable ? m_hoverOverlay : m_picture);
-        g.drawImageTransformed(image, tiltOf(image));
+        // The overlays lie over the tilted picture, as over the upright
+        // one, so the module keeps its colour and name under the mouse.
+        const auto transform = tiltOf(m_picture);
+        g.drawImageTransformed(m_picture, transform);
+        if (pressed)
+            g.drawImageTransformed(m_pressedOverlay, transform);
+        else if (hover && m_bDraggable)
+            g.drawImageTransformed(m_hoverOverlay, transform);
         return;
     }
     g.drawImage(m_picture, kMargin, kMargin, m_iDrawnWidth, m_iDrawnHeight, 0, 0, m_picture.getWidth(),

@@ -407,8 +407,10 @@ void addEffectViewImages(ImageList& images)
     images.push_back(image("BackgroundEffectEdit", Kind::Tile, kPanelWidth, kPanelHeight, 0xFF2E2E2E));
     images.push_back(image("BackgroundEffectSeparator", Kind::Tile, kPanelWidth, 5, 0xFF1A1A1A));
     images.push_back(image("BackgroundRouting", Kind::Plate, kPanelWidth, 195, 0xFF262626));
-    images.push_back(strip("ButtonRoutingPower", 16, 16, 2, {}, 0xFF3A3A3A));
-    images.push_back(strip("ButtonRoutingCatalog", 16, 16, 2, {}, 0xFF3A3A3A));
+    // The chain strip's hover buttons say what they do as the toolbar's
+    // power and catalog buttons do.
+    images.push_back(strip("ButtonRoutingPower", 16, 16, 2, "I", 0xFF3A3A3A));
+    images.push_back(strip("ButtonRoutingCatalog", 16, 16, 2, "#", 0xFF3A3A3A));
     images.push_back(image("MouseCursorDragAvailable", Kind::Cursor, 24, 24, 0, {}, 4));
     images.push_back(image("MouseCursorDragging", Kind::Cursor, 24, 24, 0, {}, 1));
 

@@ -407,6 +407,42 @@ TEST_F(ChainTest, HoverShowsAModulesButtonsAndLeavingTheStripHidesThemAll)
     EXPECT_EQ(view.getModule(kAmp)->getMouseCursor(), juce::MouseCursor());
 }
 
+// Under the mouse a switched-off module keeps its colour (it turned into a
+// blank grey box), and the two buttons above it carry their marks.
+TEST_F(ChainTest, AHoveredSwitchedOffModuleStaysRecognisableAndItsButtonsAreMarked)
+{
+    StripWindow strip;
+    auto& view = strip.view;
+    manager->DisconnectModule(6, false);
+    strip.settle();
+    auto* module = view.getModule(6);
+    ASSERT_FALSE(module->IsConnected());
+    // Off the name, which runs across the tilted picture's middle.
+    const auto centre = (module->GetPictureBounds() + module->getPosition().toFloat()).getCentre().toInt() - juce::Point<int>(12, 12);
+    const auto colour = view.createComponentSnapshot(view.getLocalBounds()).getPixelAt(centre.x, centre.y);
+    ASSERT_GT(colour.getSaturation(), 0.25f);
+
+    view.mouseMove(chaintest::mouseOn(*module, 3, 3));
+    module->setState(juce::Button::buttonOver);
+    const auto hovered = view.createComponentSnapshot(view.getLocalBounds()).getPixelAt(centre.x, centre.y);
+    EXPECT_NE(hovered, colour) << "the hover look shows";
+    EXPECT_GT(hovered.getSaturation(), 0.2f) << "its colour stays";
+    EXPECT_NEAR(hovered.getHue(), colour.getHue(), 0.05f);
+
+    for (auto* button : { static_cast<juce::Component*>(view.getPowerButton(6)),
+                          static_cast<juce::Component*>(view.getCatalogButton(6)) })
+    {
+        ASSERT_TRUE(button->isVisible());
+        const auto face = button->createComponentSnapshot(button->getLocalBounds());
+        int marked = 0;
+        for (int y = 0; y < face.getHeight(); ++y)
+            for (int x = 0; x < face.getWidth(); ++x)
+                marked += face.getPixelAt(x, y).getBrightness() > 0.45f ? 1 : 0;
+        EXPECT_GE(marked, 6);
+    }
+    module->setState(juce::Button::buttonNormal);
+}
+
 TEST_F(ChainTest, TheDropHighlightFadesInAndOutOnTheHundredMillisecondTick)
 {
     StripWindow strip;
