@@ -204,6 +204,8 @@ struct Placed
 // distance of a switch from the panel's edges.
 constexpr int kPlaceGap = 12;
 constexpr int kEdgeGap = 6;
+// The knobs' row starts this far below the panel's top.
+constexpr int kSwitchTopGap = 16;
 
 using Tumbra::PanelCaption::collide;
 using Tumbra::PanelCaption::onPanel;
@@ -321,10 +323,16 @@ std::vector<Placed> panelLayout(int slot, int model, Controls& controls, const j
             auto& item = items[i];
             if (item.isSwitch != switches || !item.wished || item.fixed)
                 continue;
-            if (switches)
-                item.bounds.setPosition(
-                    juce::jlimit(kEdgeGap, kPanelWidth - kEdgeGap - item.bounds.getWidth(), item.bounds.getX()),
-                    juce::jlimit(kEdgeGap, kPanelHeight - kEdgeGap - item.bounds.getHeight(), item.bounds.getY()));
+            // A place over the panel's edge moves onto the panel, so that a
+            // control keeps its row (a knob sent to the row under the
+            // controls lay beside the switches there, its value box over
+            // their captions); a switch keeps clear of the top edge as the
+            // knobs' row does.
+            const int top = switches ? kSwitchTopGap : kEdgeGap;
+            const int bottom = kPanelHeight - kEdgeGap - item.bounds.getHeight() - Tumbra::PanelCaption::kHeight;
+            item.bounds.setPosition(
+                juce::jlimit(kEdgeGap, kPanelWidth - kEdgeGap - item.bounds.getWidth(), item.bounds.getX()),
+                juce::jlimit(top, juce::jmax(top, bottom), item.bounds.getY()));
             item.placed = isFree(item.bounds, items, title);
         }
     // A switch without a place of its own goes beside the switch before it.

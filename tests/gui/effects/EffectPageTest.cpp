@@ -437,6 +437,27 @@ TEST_F(EffectPageTest, NoControlCoversAnotherOrItsCaptionOnAnyPanel)
                 shown.push_back({ "power " + juce::String(k), power->getBounds() });
             }
             EXPECT_GE(switches, 1);
+            // Switches keep clear of the top edge as the knobs' row does (the
+            // two-switch panels' switches stuck to it), and a knob's value
+            // box, shown at its lower right while it turns, covers no switch
+            // or switch caption (the amplifiers' GAIN knob, sent under the
+            // row beside ON and CAB, covered CAB).
+            for (int k = 0; k < CTUFXEffectBodyPane::kNumPowerSwitches; ++k)
+                if (auto* power = pane.getPowerSwitch(k); power->isVisible())
+                {
+                    EXPECT_GE(power->getY(), 12) << "power " << k;
+                    for (int c = 0; c < CTUFXEffectBodyPane::kNumControls; ++c)
+                        if (auto* knob = pane.getKnob(c); knob->isVisible())
+                        {
+                            int dx = 0, dy = 0;
+                            knob->GetTooltipOffset(dx, dy);
+                            const juce::Rectangle<int> box(knob->getRight() + dx, knob->getBottom() + dy, 60, 16);
+                            EXPECT_FALSE(box.intersects(power->getBounds())
+                                         || box.intersects(Tumbra::PanelCaption::areaUnder(power->getBounds())))
+                                << manager->GetParameterName(0, c, slot) << "'s value box " << box.toString()
+                                << " over power " << k << " " << power->getBounds().toString();
+                        }
+                }
             for (size_t i = 0; i < shown.size(); ++i)
             {
                 const auto& a = shown[i];
