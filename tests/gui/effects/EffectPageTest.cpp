@@ -474,6 +474,55 @@ TEST_F(EffectPageTest, NoControlCoversAnotherOrItsCaptionOnAnyPanel)
     }
 }
 
+// Every panel's power switches look different on and off: a switch strip
+// of two states lights its second row, a foot switch of one picture lights
+// the lamp on its face (the pedals' switch stayed dark grey either way).
+TEST_F(EffectPageTest, EveryPanelsPowerSwitchesShowTheirState)
+{
+    CTUFXEffectBodyPane pane;
+    pane.initialize();
+    const auto faceOf = [&](int k) {
+        pane.RepaintAndRefresh();
+        auto* power = pane.getPowerSwitch(k);
+        return pane.createComponentSnapshot(power->getBounds(), true, 1.0f);
+    };
+    for (int slot = 0; slot < kTUNumChainSlots; ++slot)
+    {
+        if (slot == kTUSlotCabinet)
+            continue; // its switch shows beside the amplifier's
+        manager->SetSelectedModule(slot, false);
+        for (int m = 0; m < CTUEffectAttributes::GetNumModels(slot); ++m)
+        {
+            if (slot != kTUSlotGain && slot != kTUSlotNoiseReduction)
+                manager->SetSelectedModel(m, slot, true, false, false, false, false);
+            SCOPED_TRACE(testing::Message() << "slot " << slot << " model " << model(slot));
+            for (int k = 0; k < CTUFXEffectBodyPane::kNumPowerSwitches; ++k)
+            {
+                pane.RepaintAndRefresh();
+                if (!pane.getPowerSwitch(k)->isVisible())
+                    continue;
+                const int module = slot == kTUSlotAmp && k == 1 ? kTUSlotCabinet : slot;
+                manager->ConnectModule(module, false);
+                const auto lit = faceOf(k);
+                manager->DisconnectModule(module, false);
+                const auto dark = faceOf(k);
+                manager->ConnectModule(module, false);
+                int differing = 0;
+                float brightest[2] = { 0.0f, 0.0f };
+                for (int y = 0; y < lit.getHeight(); ++y)
+                    for (int x = 0; x < lit.getWidth(); ++x)
+                    {
+                        differing += lit.getPixelAt(x, y) != dark.getPixelAt(x, y) ? 1 : 0;
+                        brightest[0] = std::max(brightest[0], lit.getPixelAt(x, y).getBrightness());
+                        brightest[1] = std::max(brightest[1], dark.getPixelAt(x, y).getBrightness());
+                    }
+                EXPECT_GE(differing, 40) << "power " << k;
+                EXPECT_GT(brightest[0], brightest[1] + 0.2f) << "lit is brighter, power " << k;
+            }
+        }
+    }
+}
+
 TEST_F(EffectPageTest, DoubleClickReturnsAKnobToItsInitialValue)
 {
     select(kTUSlotDelay);
