@@ -440,9 +440,13 @@ void addEffectViewImages(ImageList& images)
     auto calibration = image("BackgroundCalibration", Kind::Plate, 396, 334, 0xFF343434, "CALIBRATION");
     calibration.captionArea = paneTitle;
     images.push_back(calibration);
+    // Connect the pedal, press it toe down, raise it heel down, done.
     for (int step = 1; step <= 4; ++step)
-        images.push_back(image("CalibrationStep" + juce::String(step), Kind::Plate, 200, 120, 0xFF404040,
-                               "STEP " + juce::String(step)));
+    {
+        auto picture = image("CalibrationStep" + juce::String(step), Kind::PedalStep, 200, 120, 0xFF404040);
+        picture.variant = step;
+        images.push_back(picture);
+    }
     images.push_back(image("ExpPedalMeterBack", Kind::Tile, 7, 94, 0xFF141414));
 
     images.push_back(image("BackgroundToolbar", Kind::Tile, 8, 25, 0xFF2C2C2C));
