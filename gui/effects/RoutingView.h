@@ -89,9 +89,9 @@ public:
 
     // What the layout reads from a module: the picture the view shows for a
     // model (the amplifier's with the cabinet's), the model label's text,
-    // the room a tilted picture has in a strip of that height and beside
-    // its upright width, and what the
-    // module asks of the strip's width with its button in its current look.
+    // the room a tilted picture has in a strip of that height and beside its
+    // upright width, and what the module asks of the strip's width with its
+    // button in its current look.
     juce::Image modulePicture(int module, int model, int cabinetModel) const;
     static juce::String labelTextOf(const CTUEffectAttributes&, int module, int model, int cabinetModel);
     static int tiltedRoom(int height);
