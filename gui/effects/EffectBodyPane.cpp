@@ -4,6 +4,7 @@
 #include "effects/manager/TUEffectManager.h"
 #include "foundation/GRVPath.h"
 #include "foundation/GRVResource.h"
+#include "gui/effects/BundleAssets.h"
 #include "gui/effects/ListenerRegistration.h"
 #include "foundation/GRVXmlFile.h"
 #include "gui/toolkit/TUImageManager.h"
@@ -80,6 +81,7 @@ void CTUFXEffectBodyPane::initialize()
     setInterceptsMouseClicks(false, true);
     setWantsKeyboardFocus(false);
     const auto selected = juce::Colour(kSelectedColour);
+    m_lamp = Tumbra::loadBundleImage("FootSWLedRed");
     for (auto& power : m_apPowerSwitches)
     {
         power = std::make_unique<CTUTextButton>(juce::String(), juce::String());
@@ -222,6 +224,7 @@ void CTUFXEffectBodyPane::updatePowerSwitches(const juce::XmlElement* positions,
     {
         auto& power = *m_apPowerSwitches[(size_t) k];
         power.setVisible(k < n);
+        m_aLamps[(size_t) k] = {};
         if (k >= n)
             continue;
         const bool cabinet = k >= own;
@@ -238,7 +241,11 @@ void CTUFXEffectBodyPane::updatePowerSwitches(const juce::XmlElement* positions,
         power.SetImage(image, twoStates ? 2 : 1);
         power.SetState(twoStates && connected ? 1 : 0);
         power.setTopLeftPosition(getBypassPosition(positions, selection, k));
+        // A foot switch of one picture shows the module's state by the lamp
+        // on its face.
+        m_aLamps[(size_t) k] = { !twoStates, !twoStates && connected };
     }
+    repaint();
 }
 
 void CTUFXEffectBodyPane::updateParameters(const juce::XmlElement* positions, const Selection& selection)
@@ -365,6 +372,24 @@ void CTUFXEffectBodyPane::paint(juce::Graphics& g)
 {
     if (m_background.isValid())
         g.drawImageAt(m_background, 0, 0);
+}
+
+void CTUFXEffectBodyPane::paintOverChildren(juce::Graphics& g)
+{
+    if (!m_lamp.isValid())
+        return;
+    // The lamp strip: three columns (normal, mouse over, pressed), a row per
+    // state; the normal column of the state's row.
+    const int w = m_lamp.getWidth() / 3;
+    const int h = m_lamp.getHeight() / 2;
+    for (int k = 0; k < kNumPowerSwitches; ++k)
+    {
+        const auto& power = *m_apPowerSwitches[(size_t) k];
+        if (!m_aLamps[(size_t) k].shown || !power.isVisible())
+            continue;
+        const auto at = power.getBounds().getCentre() - juce::Point<int>(w / 2, h / 2);
+        g.drawImage(m_lamp, at.x, at.y, w, h, 0, m_aLamps[(size_t) k].lit ? h : 0, w, h);
+    }
 }
 
 void CTUFXEffectBodyPane::resized()

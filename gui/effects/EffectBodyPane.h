@@ -68,7 +68,13 @@ public:
     // The user's copy of the control positions.
     static juce::File userPositionsFile();
 
+    // Whether power switch k shows its state by a lamp on its face (a
+    // switch strip of one state cannot), and whether the lamp is lit.
+    bool hasPowerLamp(int k) const { return m_aLamps[(size_t) k].shown; }
+    bool isPowerLampLit(int k) const { return m_aLamps[(size_t) k].lit; }
+
     void paint(juce::Graphics&) override;
+    void paintOverChildren(juce::Graphics&) override;
     void resized() override;
     void mouseDown(const juce::MouseEvent&) override {}
     bool keyPressed(const juce::KeyPress&, juce::Component*) override { return false; }
@@ -124,5 +130,12 @@ private:
     std::unique_ptr<CTUEffectAttributes> m_pAttributes;
     juce::Image m_background;
     std::array<std::unique_ptr<CTUTextButton>, kNumPowerSwitches> m_apPowerSwitches;
+    struct Lamp
+    {
+        bool shown = false;
+        bool lit = false;
+    };
+    std::array<Lamp, kNumPowerSwitches> m_aLamps;
+    juce::Image m_lamp; // a strip of two rows: off, lit
     bool m_bInitialized = false;
 };

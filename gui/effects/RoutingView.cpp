@@ -3,6 +3,7 @@
 #include "app/shell/services/GuiManager.h"
 #include "effects/manager/TUEffectManager.h"
 #include "foundation/GRVResource.h"
+#include "gui/effects/ChainLayout.h"
 #include "gui/effects/ListenerRegistration.h"
 #include "gui/toolkit/FontManager.h"
 #include "gui/toolkit/TUImageManager.h"
@@ -21,6 +22,11 @@ constexpr int kCombinationGroup = 16;
 constexpr int kBottomLine = 13;
 // The narrowest a model label's face is drawn, against its natural width.
 constexpr float kLeastLabelScale = 0.6f;
+// The room an area keeps on each side of its module's picture, and above a
+// tilted one at the strip's top.
+constexpr int kPictureGap = 2;
+constexpr int kTopGap = 2;
+constexpr float kTiltedWidthFactor = 1.2f;
 
 // The modules without a model choice: no catalog, menu or hover colour.
 bool isSingleModel(int module)
@@ -32,6 +38,8 @@ bool isSingleModel(int module)
 // ellipsis after it.
 juce::String cutToWidth(const juce::String& text, const juce::Font& font, float width)
 {
+    // A face narrowed to the width exactly may measure a hair wider.
+    width += 0.01f;
     if (font.getStringWidthFloat(text) <= width)
         return text;
     const juce::String ellipsis(juce::CharPointer_UTF8("\xe2\x80\xa6"));
@@ -211,12 +219,54 @@ bool RoutingView::isPlaced(int module) const
 
 int RoutingView::raise(int module) const
 {
-    if (isShownOn(module))
-        return 0;
-    // A switched-off module is raised, though never so far that its tilted
-    // picture leaves the strip at the top.
-    const int h = m_aRoutingAreas[(size_t) module].getHeight();
-    return juce::jmin(0, juce::jmax(6 - h / 3, -unraisedTop(module)));
+    return isShownOn(module) ? 0 : raiseOff(m_aRoutingAreas[(size_t) module].getHeight());
+}
+
+int RoutingView::raiseOff(int height)
+{
+    return 6 - height / 3;
+}
+
+int RoutingView::tiltedWidth(int pictureWidth)
+{
+    // A tilted picture takes not much more width than the upright one, so
+    // that the strip holds every module switched off.
+    return (int) (pictureWidth * kTiltedWidthFactor);
+}
+
+int RoutingView::tiltedRoom(int height)
+{
+    // Switched off, the module is raised in every slot, and its tilted
+    // picture is drawn small enough to stay below the strip's top from the
+    // raised bottom line (the buttons' line lies two half heights, whole
+    // pixels, up from the strip's bottom).
+    return height / 2 * 2 - kBottomLine + raiseOff(height) - kTopGap;
+}
+
+juce::String RoutingView::pictureNameOf(int module, int model, int cabinetModel) const
+{
+    if (m_pAttributes == nullptr)
+        return {};
+    if (module != kAmp)
+        return m_pAttributes->GetModelImageStompName(module, model);
+    if (CTUEffectAttributes::IsAmpCabCombination(model, cabinetModel))
+        return CTUEffectAttributes::GetAmpCabCombiModuleImageName(
+            CTUEffectAttributes::GetAmpCabCombination(model, cabinetModel));
+    return m_pAttributes->GetModelImageStompName(kAmp, model) + m_pAttributes->GetModelImageStompName(kCabinet, cabinetModel);
+}
+
+juce::Image RoutingView::modulePicture(int module, int model, int cabinetModel) const
+{
+    if (module != kAmp)
+        return stompImage(module, model);
+    if (CTUEffectAttributes::IsAmpCabCombination(model, cabinetModel))
+        return m_pImageManager != nullptr
+                   ? m_pImageManager->GetImage(kCombinationGroup, pictureNameOf(module, model, cabinetModel))
+                   : juce::Image();
+    CTUCombiImageComponent pair(stompImage(kAmp, model), stompImage(kCabinet, cabinetModel));
+    if (pair.getWidth() <= 1)
+        return {};
+    return pair.createComponentSnapshot(pair.getLocalBounds(), true, 1.0f);
 }
 
 juce::Image RoutingView::stompImage(int module, int model) const
@@ -231,67 +281,14 @@ juce::Image RoutingView::stompImage(int module, int model) const
 
 void RoutingView::CalcRoutingArea()
 {
-    for (auto& area : m_aRoutingAreas)
-        area = {};
-    int placed = 0;
-    int sum = 0;
+    std::array<Tumbra::ChainLayout::Module, kNumModules> modules {};
     for (int i = 0; i < kNumModules; ++i)
-        if (isPlaced(i))
-        {
-            ++placed;
-            sum += m_apModules[(size_t) i] != nullptr ? m_apModules[(size_t) i]->getWidth() : 0;
-        }
-    if (placed == 0)
-        return;
-    const int W = getWidth();
-    const int H = getHeight();
-    int excess = 0;
+        if (isPlaced(i) && m_apModules[(size_t) i] != nullptr)
+            modules[(size_t) i] = layoutOf(i, *m_apModules[(size_t) i], labelText(i));
+    const auto widths = Tumbra::ChainLayout::areaWidths(modules, getWidth());
     for (int i = 0; i < kNumModules; ++i)
-    {
-        if (!isPlaced(i))
-            continue;
-        // Without any pictures the widths say nothing: every placed module
-        // gets an equal share.
-        const int w = sum > 0 ? (int) (m_apModules[(size_t) i]->getWidth() * ((double) W / (double) sum))
-                              : W / placed;
-        const int cap = i == kAmp ? kAmpAreaCap : kAreaCap;
-        m_aRoutingAreas[(size_t) i].setWidth(juce::jmin(w, cap));
-        excess += juce::jmax(w - cap, 0);
-    }
-    for (int i = 0; i < kNumModules; ++i)
-        if (isPlaced(i))
-        {
-            auto& area = m_aRoutingAreas[(size_t) i];
-            area.setWidth(area.getWidth() + excess / placed);
-            area.setHeight(H);
-        }
-    // An area too narrow for its label's narrowest face takes the width it
-    // lacks from the areas with room to spare beyond their own label and
-    // button, so that no label needs cutting.
-    std::array<int, kNumModules> least {};
-    int lacking = 0;
-    for (int i = 0; i < kNumModules; ++i)
-        if (isPlaced(i))
-        {
-            least[(size_t) i] = leastLabelWidth(i);
-            lacking += juce::jmax(0, least[(size_t) i] - m_aRoutingAreas[(size_t) i].getWidth());
-        }
-    for (int i = 0; i < kNumModules && lacking > 0; ++i)
-    {
-        if (!isPlaced(i))
-            continue;
-        auto& area = m_aRoutingAreas[(size_t) i];
-        const int own = juce::jmax(least[(size_t) i], m_apModules[(size_t) i] != nullptr ? m_apModules[(size_t) i]->getWidth() : 0);
-        const int spare = juce::jmin(lacking, juce::jmax(0, area.getWidth() - own));
-        area.setWidth(area.getWidth() - spare);
-        lacking -= spare;
-    }
-    for (int i = 0; i < kNumModules; ++i)
-        if (isPlaced(i))
-        {
-            auto& area = m_aRoutingAreas[(size_t) i];
-            area.setWidth(juce::jmax(area.getWidth(), least[(size_t) i]));
-        }
+        m_aRoutingAreas[(size_t) i] = modules[(size_t) i].placed ? juce::Rectangle<int>(widths[(size_t) i], getHeight())
+                                                                 : juce::Rectangle<int>();
 
     int x = 0;
     for (int position = 0; position < kNumModules; ++position)
@@ -306,14 +303,29 @@ void RoutingView::CalcRoutingArea()
     }
 }
 
+Tumbra::ChainLayout::Module RoutingView::layoutOf(int module, const CTUFXModule& button, const juce::String& label)
+{
+    Tumbra::ChainLayout::Module layout;
+    layout.placed = true;
+    layout.button = button.getWidth();
+    layout.cap = module == kAmp ? kAmpAreaCap : kAreaCap;
+    const int picture = (int) std::ceil(button.GetPictureBounds().getWidth());
+    layout.least = juce::jmax(leastLabelWidth(module, label), picture + 2 * kPictureGap);
+    return layout;
+}
+
+juce::String RoutingView::labelTextOf(const CTUEffectAttributes& table, int module, int model, int cabinetModel)
+{
+    auto text = table.GetModelAbbrName(module, model).toUpperCase();
+    if (module == kAmp)
+        text << " / " << table.GetModelFullName(kCabinet, cabinetModel).toUpperCase();
+    return text;
+}
+
 juce::String RoutingView::labelText(int module) const
 {
-    if (m_pAttributes == nullptr)
-        return {};
-    auto text = m_pAttributes->GetModelAbbrName(module, modelOf(module)).toUpperCase();
-    if (module == kAmp)
-        text << " / " << m_pAttributes->GetModelFullName(kCabinet, modelOf(kCabinet)).toUpperCase();
-    return text;
+    return m_pAttributes != nullptr ? labelTextOf(*m_pAttributes, module, modelOf(module), modelOf(kCabinet))
+                                    : juce::String();
 }
 
 int RoutingView::labelMargin(int module)
@@ -321,10 +333,10 @@ int RoutingView::labelMargin(int module)
     return (isSingleModel(module) ? 10 : 30) + (module == kAmp ? 5 : 0);
 }
 
-int RoutingView::leastLabelWidth(int module) const
+int RoutingView::leastLabelWidth(int module, const juce::String& text)
 {
     const auto font = FontManager::routingModelName();
-    return (int) std::ceil(font.getStringWidthFloat(labelText(module)) * kLeastLabelScale) + labelMargin(module);
+    return (int) std::ceil(font.getStringWidthFloat(text) * kLeastLabelScale) + labelMargin(module);
 }
 
 int RoutingView::unraisedTop(int module) const
@@ -388,42 +400,12 @@ void RoutingView::UpdateModules(bool immediate)
     {
         auto* button = m_apModules[(size_t) i];
         const int model = modelOf(i);
-        if (i == kAmp)
-        {
-            const int amp = model;
-            const int cab = modelOf(kCabinet);
-            if (CTUEffectAttributes::IsAmpCabCombination(amp, cab))
-            {
-                const auto name = CTUEffectAttributes::GetAmpCabCombiModuleImageName(
-                    CTUEffectAttributes::GetAmpCabCombination(amp, cab));
-                const auto picture = m_pImageManager != nullptr ? m_pImageManager->GetImage(kCombinationGroup, name)
-                                                                : juce::Image();
-                button->SetImage(picture, name, true);
-            }
-            else
-            {
-                const auto ampName = m_pAttributes->GetModelImageStompName(kAmp, amp);
-                const auto cabName = m_pAttributes->GetModelImageStompName(kCabinet, cab);
-                const auto joined = ampName + cabName;
-                if (joined != button->GetImageName())
-                {
-                    CTUCombiImageComponent pair(stompImage(kAmp, amp), stompImage(kCabinet, cab));
-                    const auto snapshot = pair.createComponentSnapshot(pair.getLocalBounds(), true, 1.0f);
-                    if (pair.getWidth() > 1)
-                        button->SetImage(snapshot, joined, true);
-                }
-            }
-        }
-        else
-        {
-            const auto name = m_pAttributes->GetModelImageStompName(i, model);
-            if (name != button->GetImageName())
-                button->SetImage(stompImage(i, model), name, true);
-        }
-
-        // Switched off, the tilted picture stays between the strip's top and
-        // the buttons' bottom line (two half heights, whole pixels, up).
-        button->SetDisconnectedHeightLimit(getHeight() / 2 * 2 - kBottomLine);
+        const auto name = pictureNameOf(i, model, modelOf(kCabinet));
+        // The stacked pair is set only when its names change; a combination
+        // picture is set on every update.
+        if (name != button->GetImageName() || (i == kAmp && CTUEffectAttributes::IsAmpCabCombination(model, modelOf(kCabinet))))
+            button->SetImage(modulePicture(i, model, modelOf(kCabinet)), name, true);
+        button->SetTiltedLimits(tiltedRoom(getHeight()), tiltedWidth(button->GetImage().getWidth()));
         if (isOn(i))
             button->Connect();
         else

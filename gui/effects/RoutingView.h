@@ -3,6 +3,7 @@
 #include "app/shell/services/GuiManagerListener.h"
 #include "effects/TUEffectAttributes.h"
 #include "effects/manager/TUEffectListener.h"
+#include "gui/effects/ChainLayout.h"
 #include "gui/effects/TUFXModule.h"
 #include "gui/effects/TUGroup.h"
 #include "gui/toolkit/Palette.h"
@@ -86,6 +87,17 @@ public:
     // The band the signal cable is drawn in, for a view of this size.
     static juce::Rectangle<int> cableBand(int width, int height);
 
+    // What the layout reads from a module: the picture the view shows for a
+    // model (the amplifier's with the cabinet's), the model label's text,
+    // the room a tilted picture has in a strip of that height and beside its
+    // upright width, and what the module asks of the strip's width with its
+    // button in its current look.
+    juce::Image modulePicture(int module, int model, int cabinetModel) const;
+    static juce::String labelTextOf(const CTUEffectAttributes&, int module, int model, int cabinetModel);
+    static int tiltedRoom(int height);
+    static int tiltedWidth(int pictureWidth);
+    static Tumbra::ChainLayout::Module layoutOf(int module, const CTUFXModule& button, const juce::String& label);
+
     // Mouse, buttons, drag and drop.
     void mouseMove(const juce::MouseEvent&) override;
     void mouseExit(const juce::MouseEvent&) override;
@@ -135,11 +147,15 @@ private:
     int moduleOfComponent(const juce::Component* component) const;
     int moduleOfSource(const SourceDetails& details, bool placedOnly) const;
     int raise(int module) const;
+    // How far a switched-off module is raised in a strip of that height
+    // (negative: up).
+    static int raiseOff(int height);
     // A module's model label in full, the room kept beside its text, and the
     // least width it reads at.
     juce::String labelText(int module) const;
     static int labelMargin(int module);
-    int leastLabelWidth(int module) const;
+    static int leastLabelWidth(int module, const juce::String& text);
+    juce::String pictureNameOf(int module, int model, int cabinetModel) const;
     // The top of a module's button were it not raised.
     int unraisedTop(int module) const;
 

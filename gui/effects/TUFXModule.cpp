@@ -1,5 +1,7 @@
 #include "gui/effects/TUFXModule.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr juce::uint32 kHoverOverlay = 0x2CFFFFFF;
@@ -78,11 +80,39 @@ void CTUFXModule::Connect()
 void CTUFXModule::Disconnect()
 {
     m_bConnected = false;
-    const int height = (int) (m_picture.getHeight() * 1.2);
-    m_fTiltedScale = 1.0f;
-    if (m_iDisconnectedHeightLimit > 2 * kMargin && height > m_iDisconnectedHeightLimit - 2 * kMargin)
-        m_fTiltedScale = (float) (m_iDisconnectedHeightLimit - 2 * kMargin) / (float) height;
-    setDrawnSize((int) (m_picture.getWidth() * 1.6 * m_fTiltedScale), (int) (height * m_fTiltedScale));
+    const double w = m_picture.getWidth();
+    const double h = m_picture.getHeight();
+    double scale = 1.0;
+    if (h > 0 && w > 0)
+    {
+        const double sine = std::abs(std::sin(kDisconnectedRotation));
+        const double cosine = std::abs(std::cos(kDisconnectedRotation));
+        // The tilted picture's top lies half the button's height (1.2 h s +
+        // 2 margins) plus one pixel above the bottom, less half the rotated
+        // height, so its reach grows as (0.6 h + rotated height / 2) s plus
+        // the margin; one pixel more keeps the rounding inside.
+        if (m_iTiltedRoom > 0)
+            scale = juce::jmin(scale, (m_iTiltedRoom - kMargin - 1) / (0.6 * h + 0.5 * (w * sine + h * cosine)));
+        if (m_iTiltedWidth > 0)
+            scale = juce::jmin(scale, m_iTiltedWidth / (w * cosine + h * sine));
+    }
+    m_fTiltedScale = (float) juce::jmax(0.1, scale);
+    setDrawnSize((int) (w * 1.6 * m_fTiltedScale), (int) ((int) (h * 1.2) * m_fTiltedScale));
+}
+
+juce::AffineTransform CTUFXModule::tiltOf(const juce::Image& image) const
+{
+    return juce::AffineTransform::translation(-image.getWidth() * 0.5f, -image.getHeight() * 0.5f)
+        .scaled(m_fTiltedScale)
+        .rotated(kDisconnectedRotation)
+        .translated(getWidth() * 0.5f + 1.0f, getHeight() * 0.5f + 1.0f);
+}
+
+juce::Rectangle<float> CTUFXModule::GetPictureBounds() const
+{
+    if (m_bConnected)
+        return { (float) kMargin, (float) kMargin, (float) m_iDrawnWidth, (float) m_iDrawnHeight };
+    return m_picture.getBounds().toFloat().transformedBy(tiltOf(m_picture));
 }
 
 void CTUFXModule::paintButton(juce::Graphics& g, bool underMouse, bool pressed)
@@ -92,12 +122,14 @@ void CTUFXModule::paintButton(juce::Graphics& g, bool underMouse, bool pressed)
     const bool hover = !pressed && underMouse;
     if (!m_bConnected)
     {
-        const auto& image = pressed ? m_pressedOverlay : (hover && m_bDraggable ? m_hoverOverlay : m_picture);
-        const auto transform = juce::AffineTransform::translation(-image.getWidth() * 0.5f, -image.getHeight() * 0.5f)
-                                   .scaled(m_fTiltedScale)
-                                   .rotated(kDisconnectedRotation)
-                                   .translated(getWidth() * 0.5f + 1.0f, getHeight() * 0.5f + 1.0f);
-        g.drawImageTransformed(image, transform);
+        // The overlays lie over the tilted picture, as over the upright
+        // one, so the module keeps its colour and name under the mouse.
+        const auto transform = tiltOf(m_picture);
+        g.drawImageTransformed(m_picture, transform);
+        if (pressed)
+            g.drawImageTransformed(m_pressedOverlay, transform);
+        else if (hover && m_bDraggable)
+            g.drawImageTransformed(m_hoverOverlay, transform);
         return;
     }
     g.drawImage(m_picture, kMargin, kMargin, m_iDrawnWidth, m_iDrawnHeight, 0, 0, m_picture.getWidth(),

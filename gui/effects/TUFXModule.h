@@ -27,10 +27,18 @@ public:
 
     void Connect();
     void Disconnect();
-    // The tallest the button may grow, margins included, when disconnected:
-    // the tilted picture is drawn smaller where it would not fit. 0 sets no
-    // limit.
-    void SetDisconnectedHeightLimit(int height) noexcept { m_iDisconnectedHeightLimit = height; }
+    // The highest the tilted picture may reach above the button's bottom
+    // edge, and the widest it may be, when disconnected: it is drawn smaller
+    // where it would not fit. 0 sets no limit. Takes effect at the next
+    // Disconnect.
+    void SetTiltedLimits(int room, int width) noexcept
+    {
+        m_iTiltedRoom = room;
+        m_iTiltedWidth = width;
+    }
+    // Where the picture is drawn in the current look, in the button's
+    // coordinates (the tilted picture's bounding box when disconnected).
+    juce::Rectangle<float> GetPictureBounds() const;
     bool IsConnected() const noexcept { return m_bConnected; }
     virtual void EnableBypass(bool bypassed) { m_bBypassed = bypassed; repaint(); }
     bool IsBypassed() const noexcept { return m_bBypassed; }
@@ -55,6 +63,7 @@ protected:
 private:
     void setDrawnSize(int width, int height);
     void showCursor(int index);
+    juce::AffineTransform tiltOf(const juce::Image& image) const;
 
     juce::Image m_picture;
     juce::Image m_hoverOverlay;
@@ -70,7 +79,8 @@ private:
     int m_iGrabY = 0;
     bool m_bBypassed = false;
     bool m_bConnected = true;
-    int m_iDisconnectedHeightLimit = 0;
+    int m_iTiltedRoom = 0;
+    int m_iTiltedWidth = 0;
     float m_fTiltedScale = 1.0f; // of the tilted picture
 };
 

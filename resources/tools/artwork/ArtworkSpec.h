@@ -29,6 +29,7 @@ enum class Kind
     Slice,       // one piece of a nine-slice button or frame
     Frames,      // vertical strip of button frames (normal, mouse over, pressed)
     Glyphs,      // lit characters, one per cell at the cell's full height, on transparency
+    PedalStep,   // a calibration step's picture: the expression pedal as the step asks (`variant` 1 to 4)
 };
 
 // A control drawn onto a panel, at its place in the panel's coordinates.
@@ -77,6 +78,7 @@ struct ImageSpec
     // lies over them).
     int captionInsetRight = 0;
     juce::uint32 colour = 0xFF4A4A4A;
+    int variant = 0; // which of its kind's drawings (PedalStep: the step)
     int group = -1; // image group of the "Images" resource, -1 for none
     std::vector<PanelMark> marks;
     std::vector<CatalogCell> cells;

@@ -204,6 +204,8 @@ struct Placed
 // distance of a switch from the panel's edges.
 constexpr int kPlaceGap = 12;
 constexpr int kEdgeGap = 6;
+// The knobs' row starts this far below the panel's top.
+constexpr int kSwitchTopGap = 16;
 
 using Tumbra::PanelCaption::collide;
 using Tumbra::PanelCaption::onPanel;
@@ -321,10 +323,16 @@ std::vector<Placed> panelLayout(int slot, int model, Controls& controls, const j
             auto& item = items[i];
             if (item.isSwitch != switches || !item.wished || item.fixed)
                 continue;
-            if (switches)
-                item.bounds.setPosition(
-                    juce::jlimit(kEdgeGap, kPanelWidth - kEdgeGap - item.bounds.getWidth(), item.bounds.getX()),
-                    juce::jlimit(kEdgeGap, kPanelHeight - kEdgeGap - item.bounds.getHeight(), item.bounds.getY()));
+            // A place over the panel's edge moves onto the panel, so that a
+            // control keeps its row (a knob sent to the row under the
+            // controls lay beside the switches there, its value box over
+            // their captions); a switch keeps clear of the top edge as the
+            // knobs' row does.
+            const int top = switches ? kSwitchTopGap : kEdgeGap;
+            const int bottom = kPanelHeight - kEdgeGap - item.bounds.getHeight() - Tumbra::PanelCaption::kHeight;
+            item.bounds.setPosition(
+                juce::jlimit(kEdgeGap, kPanelWidth - kEdgeGap - item.bounds.getWidth(), item.bounds.getX()),
+                juce::jlimit(top, juce::jmax(top, bottom), item.bounds.getY()));
             item.placed = isFree(item.bounds, items, title);
         }
     // A switch without a place of its own goes beside the switch before it.
@@ -407,8 +415,10 @@ void addEffectViewImages(ImageList& images)
     images.push_back(image("BackgroundEffectEdit", Kind::Tile, kPanelWidth, kPanelHeight, 0xFF2E2E2E));
     images.push_back(image("BackgroundEffectSeparator", Kind::Tile, kPanelWidth, 5, 0xFF1A1A1A));
     images.push_back(image("BackgroundRouting", Kind::Plate, kPanelWidth, 195, 0xFF262626));
-    images.push_back(strip("ButtonRoutingPower", 16, 16, 2, {}, 0xFF3A3A3A));
-    images.push_back(strip("ButtonRoutingCatalog", 16, 16, 2, {}, 0xFF3A3A3A));
+    // The chain strip's hover buttons say what they do as the toolbar's
+    // power and catalog buttons do.
+    images.push_back(strip("ButtonRoutingPower", 16, 16, 2, "I", 0xFF3A3A3A));
+    images.push_back(strip("ButtonRoutingCatalog", 16, 16, 2, "#", 0xFF3A3A3A));
     images.push_back(image("MouseCursorDragAvailable", Kind::Cursor, 24, 24, 0, {}, 4));
     images.push_back(image("MouseCursorDragging", Kind::Cursor, 24, 24, 0, {}, 1));
 
@@ -430,9 +440,13 @@ void addEffectViewImages(ImageList& images)
     auto calibration = image("BackgroundCalibration", Kind::Plate, 396, 334, 0xFF343434, "CALIBRATION");
     calibration.captionArea = paneTitle;
     images.push_back(calibration);
+    // Connect the pedal, press it toe down, raise it heel down, done.
     for (int step = 1; step <= 4; ++step)
-        images.push_back(image("CalibrationStep" + juce::String(step), Kind::Plate, 200, 120, 0xFF404040,
-                               "STEP " + juce::String(step)));
+    {
+        auto picture = image("CalibrationStep" + juce::String(step), Kind::PedalStep, 200, 120, 0xFF404040);
+        picture.variant = step;
+        images.push_back(picture);
+    }
     images.push_back(image("ExpPedalMeterBack", Kind::Tile, 7, 94, 0xFF141414));
 
     images.push_back(image("BackgroundToolbar", Kind::Tile, 8, 25, 0xFF2C2C2C));

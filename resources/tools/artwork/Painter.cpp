@@ -4,6 +4,7 @@
 #include "platform/FontAliases.h"
 
 #include <cmath>
+#include <utility>
 
 namespace artwork
 {
@@ -242,6 +243,95 @@ void paintLed(juce::Graphics& g, const ImageSpec& art)
     }
 }
 
+// The expression pedal from the side on a plate: its base, and the tread
+// hinged near the heel, tilted by `angle` radians (positive: toe down).
+// Returns the toe's and the heel's ends of the tread.
+std::pair<juce::Point<float>, juce::Point<float>> drawPedalSide(juce::Graphics& g, juce::Rectangle<float> area,
+                                                                 float angle)
+{
+    const auto body = juce::Rectangle<float>(area.getX() + 14.0f, area.getBottom() - 46.0f, 112.0f, 16.0f);
+    g.setColour(juce::Colour(0xFF2A2A2A));
+    g.fillRoundedRectangle(body, 4.0f);
+    g.setColour(juce::Colour(0xFF6A6A6A));
+    g.drawRoundedRectangle(body, 4.0f, 1.0f);
+    const juce::Point<float> hinge(body.getX() + 22.0f, body.getY() - 2.0f);
+    juce::Path tread;
+    tread.addRoundedRectangle(-18.0f, -9.0f, 112.0f, 9.0f, 3.0f);
+    const auto turn = juce::AffineTransform::rotation(angle).translated(hinge.x, hinge.y);
+    tread.applyTransform(turn);
+    g.setColour(juce::Colour(0xFF8A8A8A));
+    g.fillPath(tread);
+    g.setColour(juce::Colour(kEdge));
+    g.strokePath(tread, juce::PathStrokeType(1.0f));
+    g.setColour(juce::Colour(kText));
+    g.fillEllipse(hinge.x - 3.0f, hinge.y - 3.0f, 6.0f, 6.0f);
+    return { juce::Point<float>(90.0f, -5.0f).transformedBy(turn), juce::Point<float>(-14.0f, -5.0f).transformedBy(turn) };
+}
+
+// A downward arrow in the accent colour ending just above a point.
+void drawPressArrow(juce::Graphics& g, juce::Point<float> at)
+{
+    g.setColour(juce::Colour(kAccent));
+    g.drawArrow({ at.x, at.y - 40.0f, at.x, at.y - 6.0f }, 4.0f, 14.0f, 12.0f);
+}
+
+void paintPedalStep(juce::Graphics& g, const ImageSpec& art)
+{
+    const auto area = juce::Rectangle<float>(0.0f, 0.0f, static_cast<float>(art.width), static_cast<float>(art.height));
+    g.setColour(base(art));
+    g.fillRoundedRectangle(area, 6.0f);
+    g.setColour(base(art).brighter(0.25f));
+    g.drawRoundedRectangle(area.reduced(0.5f), 6.0f, 1.0f);
+    constexpr float kToeDown = 0.10f;
+    constexpr float kHeelDown = -0.30f;
+    switch (art.variant)
+    {
+    case 1:
+    {
+        // The pedal's cable into the interface's input.
+        drawPedalSide(g, area, 0.0f);
+        const auto unit = juce::Rectangle<float>(area.getRight() - 58.0f, area.getBottom() - 70.0f, 46.0f, 40.0f);
+        g.setColour(juce::Colour(0xFF2A2A2A));
+        g.fillRoundedRectangle(unit, 4.0f);
+        g.setColour(juce::Colour(0xFF6A6A6A));
+        g.drawRoundedRectangle(unit, 4.0f, 1.0f);
+        for (int i = 0; i < 2; ++i)
+        {
+            g.setColour(juce::Colour(0xFF5A5A5A));
+            g.fillEllipse(unit.getX() + 8.0f + 18.0f * static_cast<float>(i), unit.getY() + 7.0f, 12.0f, 12.0f);
+        }
+        const juce::Point<float> jack(unit.getX() + 6.0f, unit.getBottom() - 10.0f);
+        juce::Path cable;
+        cable.startNewSubPath(area.getX() + 20.0f, area.getBottom() - 30.0f);
+        cable.cubicTo(area.getX() + 22.0f, area.getBottom() - 10.0f, jack.x - 30.0f, area.getBottom() - 8.0f,
+                      jack.x - 10.0f, jack.y);
+        g.setColour(juce::Colour(kEdge));
+        g.strokePath(cable, juce::PathStrokeType(3.0f));
+        g.setColour(juce::Colour(kAccent));
+        g.fillRoundedRectangle(jack.x - 12.0f, jack.y - 3.0f, 12.0f, 6.0f, 2.0f);
+        g.drawArrow({ jack.x - 2.0f, jack.y - 30.0f, jack.x - 2.0f, jack.y - 8.0f }, 3.0f, 10.0f, 9.0f);
+        break;
+    }
+    case 2: drawPressArrow(g, drawPedalSide(g, area, kToeDown).first); break;
+    case 3: drawPressArrow(g, drawPedalSide(g, area, kHeelDown).second); break;
+    default:
+    {
+        // Done: the pedal at rest and a tick.
+        drawPedalSide(g, area, 0.0f);
+        const auto circle = juce::Rectangle<float>(area.getRight() - 62.0f, area.getY() + 14.0f, 46.0f, 46.0f);
+        g.setColour(juce::Colour(kAccent));
+        g.fillEllipse(circle);
+        juce::Path tick;
+        tick.startNewSubPath(circle.getX() + 11.0f, circle.getCentreY() + 1.0f);
+        tick.lineTo(circle.getX() + 20.0f, circle.getBottom() - 12.0f);
+        tick.lineTo(circle.getRight() - 10.0f, circle.getY() + 13.0f);
+        g.setColour(juce::Colour(kEdge));
+        g.strokePath(tick, juce::PathStrokeType(5.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        break;
+    }
+    }
+}
+
 void paintSlice(juce::Graphics& g, const ImageSpec& art)
 {
     g.fillAll(base(art));
@@ -308,6 +398,7 @@ juce::Image paint(const ImageSpec& art)
     case Kind::Led: paintLed(g, art); break;
     case Kind::Slice: paintSlice(g, art); break;
     case Kind::Frames: paintFrames(g, art); break;
+    case Kind::PedalStep: paintPedalStep(g, art); break;
     }
     return image;
 }

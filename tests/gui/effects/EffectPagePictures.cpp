@@ -1,8 +1,10 @@
 // Writes pictures of the effect page into the folder given as the first
-// argument: the page with each chain slot selected, each of the eight model
+// argument: the page with each chain slot selected (the amplifier also as
+// UK '80S, the first pedal also switched on and off), each of the eight model
 // catalogs in the page, the pedal settings pane and the four calibration
 // steps. Run on a display with a window manager.
 #include "app/shell/services/GuiManager.h"
+#include "effects/TUEffectAttributes.h"
 #include "gui/effects/EditorView.h"
 #include "gui/effects/PedalCalibrationPane.h"
 #include "gui/effects/PedalSettingsPane.h"
@@ -63,6 +65,30 @@ int run(const juce::File& folder)
         {
             manager->SetSelectedModule(slot, false);
             write(juce::String("effect-page-") + slots[slot] + ".png");
+        }
+        // A panel whose table places a knob off its edge (the amplifier),
+        // and the pedal switched on and off (its switch's lamp).
+        {
+            const CTUEffectAttributes table(*manager);
+            for (int m = 0; m < CTUEffectAttributes::GetNumModels(kTUSlotAmp); ++m)
+                if (table.GetModelAbbrName(kTUSlotAmp, m) == "UK '80S")
+                {
+                    const int before = manager->GetCurrentGuitarProgram()->m_aModules[kTUSlotAmp].m_iModel;
+                    manager->SetSelectedModel(m, kTUSlotAmp, true, false, false, true, false);
+                    manager->SetSelectedModule(kTUSlotAmp, false);
+                    write("effect-page-amp-uk80s.png");
+                    manager->SetSelectedModel(before, kTUSlotAmp, true, false, false, true, false);
+                }
+            manager->SetSelectedModule(kTUSlotPedal1, false);
+            const bool on = manager->GetCurrentGuitarProgram()->m_aModules[kTUSlotPedal1].m_bOn;
+            for (const bool state : { !on, on })
+            {
+                if (state)
+                    manager->ConnectModule(kTUSlotPedal1, false);
+                else
+                    manager->DisconnectModule(kTUSlotPedal1, false);
+                write(juce::String("effect-page-pedal1-") + (state ? "on" : "off") + ".png");
+            }
         }
         static const char* const catalogs[] = { "pedal1", "pedal2",     "combination", "amp",
                                                 "cabinet", "modulation", "delay",       "reverb" };

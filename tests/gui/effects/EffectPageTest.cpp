@@ -437,6 +437,27 @@ TEST_F(EffectPageTest, NoControlCoversAnotherOrItsCaptionOnAnyPanel)
                 shown.push_back({ "power " + juce::String(k), power->getBounds() });
             }
             EXPECT_GE(switches, 1);
+            // Switches keep clear of the top edge as the knobs' row does (the
+            // two-switch panels' switches stuck to it), and a knob's value
+            // box, shown at its lower right while it turns, covers no switch
+            // or switch caption (the amplifiers' GAIN knob, sent under the
+            // row beside ON and CAB, covered CAB).
+            for (int k = 0; k < CTUFXEffectBodyPane::kNumPowerSwitches; ++k)
+                if (auto* power = pane.getPowerSwitch(k); power->isVisible())
+                {
+                    EXPECT_GE(power->getY(), 12) << "power " << k;
+                    for (int c = 0; c < CTUFXEffectBodyPane::kNumControls; ++c)
+                        if (auto* knob = pane.getKnob(c); knob->isVisible())
+                        {
+                            int dx = 0, dy = 0;
+                            knob->GetTooltipOffset(dx, dy);
+                            const juce::Rectangle<int> box(knob->getRight() + dx, knob->getBottom() + dy, 60, 16);
+                            EXPECT_FALSE(box.intersects(power->getBounds())
+                                         || box.intersects(Tumbra::PanelCaption::areaUnder(power->getBounds())))
+                                << manager->GetParameterName(0, c, slot) << "'s value box " << box.toString()
+                                << " over power " << k << " " << power->getBounds().toString();
+                        }
+                }
             for (size_t i = 0; i < shown.size(); ++i)
             {
                 const auto& a = shown[i];
@@ -448,6 +469,55 @@ TEST_F(EffectPageTest, NoControlCoversAnotherOrItsCaptionOnAnyPanel)
                     EXPECT_FALSE(collide(a.bounds, b.bounds))
                         << a.what << " " << a.bounds.toString() << " and " << b.what << " " << b.bounds.toString();
                 }
+            }
+        }
+    }
+}
+
+// Every panel's power switches look different on and off: a switch strip
+// of two states lights its second row, a foot switch of one picture lights
+// the lamp on its face (the pedals' switch stayed dark grey either way).
+TEST_F(EffectPageTest, EveryPanelsPowerSwitchesShowTheirState)
+{
+    CTUFXEffectBodyPane pane;
+    pane.initialize();
+    const auto faceOf = [&](int k) {
+        pane.RepaintAndRefresh();
+        auto* power = pane.getPowerSwitch(k);
+        return pane.createComponentSnapshot(power->getBounds(), true, 1.0f);
+    };
+    for (int slot = 0; slot < kTUNumChainSlots; ++slot)
+    {
+        if (slot == kTUSlotCabinet)
+            continue; // its switch shows beside the amplifier's
+        manager->SetSelectedModule(slot, false);
+        for (int m = 0; m < CTUEffectAttributes::GetNumModels(slot); ++m)
+        {
+            if (slot != kTUSlotGain && slot != kTUSlotNoiseReduction)
+                manager->SetSelectedModel(m, slot, true, false, false, false, false);
+            SCOPED_TRACE(testing::Message() << "slot " << slot << " model " << model(slot));
+            for (int k = 0; k < CTUFXEffectBodyPane::kNumPowerSwitches; ++k)
+            {
+                pane.RepaintAndRefresh();
+                if (!pane.getPowerSwitch(k)->isVisible())
+                    continue;
+                const int module = slot == kTUSlotAmp && k == 1 ? kTUSlotCabinet : slot;
+                manager->ConnectModule(module, false);
+                const auto lit = faceOf(k);
+                manager->DisconnectModule(module, false);
+                const auto dark = faceOf(k);
+                manager->ConnectModule(module, false);
+                int differing = 0;
+                float brightest[2] = { 0.0f, 0.0f };
+                for (int y = 0; y < lit.getHeight(); ++y)
+                    for (int x = 0; x < lit.getWidth(); ++x)
+                    {
+                        differing += lit.getPixelAt(x, y) != dark.getPixelAt(x, y) ? 1 : 0;
+                        brightest[0] = std::max(brightest[0], lit.getPixelAt(x, y).getBrightness());
+                        brightest[1] = std::max(brightest[1], dark.getPixelAt(x, y).getBrightness());
+                    }
+                EXPECT_GE(differing, 40) << "power " << k;
+                EXPECT_GT(brightest[0], brightest[1] + 0.2f) << "lit is brighter, power " << k;
             }
         }
     }

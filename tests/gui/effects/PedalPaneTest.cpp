@@ -130,6 +130,46 @@ TEST_F(CalibrationTest, RetryForgetsBothReadingsAndReadingsOutsideTheirStepsAreI
     EXPECT_EQ(note(), text("Calibration_Message_Step1_BeforeStarting"));
 }
 
+// The steps' pictures show what each asks (they were grey plates reading
+// "STEP N"): four different drawings, each marked in the accent colour, the
+// press at the toe for the toe-down step and at the heel for the heel-down
+// one.
+TEST_F(CalibrationTest, EachStepsPictureShowsWhatTheStepAsks)
+{
+    const auto accent = juce::Colour(0xFFFFAC00);
+    std::array<juce::Image, 4> steps;
+    std::array<float, 4> accentX {};
+    for (int step = 0; step < 4; ++step)
+    {
+        SCOPED_TRACE(step + 1);
+        steps[(size_t) step] = Tumbra::loadBundleImage(CTUPedalCalibrationPane::sm_asImageStepNames[step]);
+        const auto& picture = steps[(size_t) step];
+        ASSERT_TRUE(picture.isValid());
+        int marked = 0;
+        float sumX = 0.0f;
+        for (int y = 0; y < picture.getHeight(); ++y)
+            for (int x = 0; x < picture.getWidth(); ++x)
+                if (const auto pixel = picture.getPixelAt(x, y);
+                    std::abs(pixel.getRed() - accent.getRed()) < 12 && std::abs(pixel.getGreen() - accent.getGreen()) < 12
+                    && pixel.getBlue() < 40)
+                {
+                    ++marked;
+                    sumX += (float) x;
+                }
+        EXPECT_GE(marked, 60);
+        accentX[(size_t) step] = marked > 0 ? sumX / (float) marked : 0.0f;
+        for (int earlier = 0; earlier < step; ++earlier)
+        {
+            int differing = 0;
+            for (int y = 0; y < picture.getHeight(); ++y)
+                for (int x = 0; x < picture.getWidth(); ++x)
+                    differing += picture.getPixelAt(x, y) != steps[(size_t) earlier].getPixelAt(x, y) ? 1 : 0;
+            EXPECT_GE(differing, 500) << "unlike step " << earlier + 1;
+        }
+    }
+    EXPECT_GT(accentX[1], accentX[2] + 40.0f) << "toe down is pressed right of heel down";
+}
+
 TEST_F(CalibrationTest, ClosingTellsTheOwnerOnce)
 {
     struct Owner : PedalCalibrationOwner

@@ -95,9 +95,9 @@ TEST_F(PiecesTest, ABypassedModuleIsDrawnAtHalfOpacityInEveryLook)
                                         << look.down);
         EXPECT_GT(alpha, 40);
         // Every layer is drawn at half opacity: the picture alone, or the
-        // picture with its overlay over it on a connected hover or press.
+        // picture with its overlay over it on a hover or press.
         float expected = alpha / 2.0f;
-        if (look.connected && (look.over || look.down))
+        if (look.over || look.down)
         {
             const float overlay = (look.down ? 0x35 : 0x2C) / 255.0f;
             expected = 255.0f * (0.5f + 0.5f * overlay * 0.5f);
@@ -130,6 +130,28 @@ TEST_F(PiecesTest, ADisconnectedModuleIsDrawnTiltedAroundTheButtonCentre)
     // A flat bar tilted by 43.2 degrees reaches up to the right.
     EXPECT_GT(image.getPixelAt(cx + 18, cy - 17).getAlpha(), 200);
     EXPECT_EQ(image.getPixelAt(cx + 25, cy).getAlpha(), 0);
+}
+
+// Under the mouse or pressed, a switched-off module keeps its picture under
+// the overlay, as a switched-on one does: it turned into a blank box of the
+// overlay's colour alone.
+TEST_F(PiecesTest, ASwitchedOffModuleKeepsItsPictureUnderTheMouseAndPressed)
+{
+    PaintedModule module;
+    module.SetImage(solid(60, 100, juce::Colours::red), "Red", true);
+    module.Disconnect();
+    const int cx = module.getWidth() / 2 + 1;
+    const int cy = module.getHeight() / 2 + 1;
+    const auto normal = module.render(false, false).getPixelAt(cx, cy);
+    for (const bool down : { false, true })
+    {
+        SCOPED_TRACE(down ? "pressed" : "under the mouse");
+        const auto shown = module.render(!down, down).getPixelAt(cx, cy);
+        EXPECT_NE(shown, normal) << "the look changes";
+        EXPECT_EQ(shown.getAlpha(), 255);
+        EXPECT_GT(shown.getRed(), 150) << "still red";
+        EXPECT_LT(shown.getBlue(), 100);
+    }
 }
 
 TEST_F(PiecesTest, TheCombinationImageStacksTheCabinetCentredBelowTheAmplifier)

@@ -59,8 +59,9 @@ TEST_F(ChainTest, ConnectedButtonsShareOneBottomLineAndASwitchedOffOneIsRaised)
     for (const int i : kPlaced)
         EXPECT_EQ(view.getModule(i)->getBottom(), bottom) << "module " << i;
 
-    // Raised by 59 pixels, or less where the tilted picture would leave the
-    // strip at its top; its label goes up with it.
+    // Raised by 59 pixels in every slot, its label with it, its tilted
+    // picture drawn small enough to stay inside the strip (a raise capped at
+    // the strip's top left the module at the top unraised, as if on).
     for (const int i : kPlaced)
     {
         SCOPED_TRACE(testing::Message() << "module " << i);
@@ -71,12 +72,11 @@ TEST_F(ChainTest, ConnectedButtonsShareOneBottomLineAndASwitchedOffOneIsRaised)
             manager->DisconnectModule(module, false);
         strip.settle();
         EXPECT_FALSE(view.getModule(i)->IsConnected());
-        const int raised = bottom - view.getModule(i)->getBottom();
-        EXPECT_GE(raised, 0);
-        EXPECT_LE(raised, 59);
-        EXPECT_GE(view.getModule(i)->getY(), 0);
-        EXPECT_TRUE(raised == 59 || view.getModule(i)->getY() == 0);
-        EXPECT_EQ(view.getModelLabel(i)->getY(), labelY - raised);
+        EXPECT_EQ(bottom - view.getModule(i)->getBottom(), 59);
+        const auto picture = view.getModule(i)->GetPictureBounds() + view.getModule(i)->getPosition().toFloat();
+        EXPECT_TRUE(view.getLocalBounds().toFloat().contains(picture)) << picture.toString();
+        EXPECT_LT(picture.getBottom(), (float) view.getModelLabel(i)->getY()) << "above its label";
+        EXPECT_EQ(view.getModelLabel(i)->getY(), labelY - 59);
         EXPECT_EQ(view.getModule(i == 6 ? 7 : 6)->getBottom(), bottom);
 
         for (const int module : off)
@@ -405,6 +405,42 @@ TEST_F(ChainTest, HoverShowsAModulesButtonsAndLeavingTheStripHidesThemAll)
     // Draggable modules offer the bundle's hand; the amplifier keeps the arrow.
     EXPECT_NE(view.getModule(6)->getMouseCursor(), juce::MouseCursor());
     EXPECT_EQ(view.getModule(kAmp)->getMouseCursor(), juce::MouseCursor());
+}
+
+// Under the mouse a switched-off module keeps its colour (it turned into a
+// blank grey box), and the two buttons above it carry their marks.
+TEST_F(ChainTest, AHoveredSwitchedOffModuleStaysRecognisableAndItsButtonsAreMarked)
+{
+    StripWindow strip;
+    auto& view = strip.view;
+    manager->DisconnectModule(6, false);
+    strip.settle();
+    auto* module = view.getModule(6);
+    ASSERT_FALSE(module->IsConnected());
+    // Off the name, which runs across the tilted picture's middle.
+    const auto centre = (module->GetPictureBounds() + module->getPosition().toFloat()).getCentre().toInt() - juce::Point<int>(12, 12);
+    const auto colour = view.createComponentSnapshot(view.getLocalBounds()).getPixelAt(centre.x, centre.y);
+    ASSERT_GT(colour.getSaturation(), 0.25f);
+
+    view.mouseMove(chaintest::mouseOn(*module, 3, 3));
+    module->setState(juce::Button::buttonOver);
+    const auto hovered = view.createComponentSnapshot(view.getLocalBounds()).getPixelAt(centre.x, centre.y);
+    EXPECT_NE(hovered, colour) << "the hover look shows";
+    EXPECT_GT(hovered.getSaturation(), 0.2f) << "its colour stays";
+    EXPECT_NEAR(hovered.getHue(), colour.getHue(), 0.05f);
+
+    for (auto* button : { static_cast<juce::Component*>(view.getPowerButton(6)),
+                          static_cast<juce::Component*>(view.getCatalogButton(6)) })
+    {
+        ASSERT_TRUE(button->isVisible());
+        const auto face = button->createComponentSnapshot(button->getLocalBounds());
+        int marked = 0;
+        for (int y = 0; y < face.getHeight(); ++y)
+            for (int x = 0; x < face.getWidth(); ++x)
+                marked += face.getPixelAt(x, y).getBrightness() > 0.45f ? 1 : 0;
+        EXPECT_GE(marked, 6);
+    }
+    module->setState(juce::Button::buttonNormal);
 }
 
 TEST_F(ChainTest, TheDropHighlightFadesInAndOutOnTheHundredMillisecondTick)

@@ -1,5 +1,6 @@
 // Writes pictures of the chain strip into the folder given as the first
-// argument: the default program, one module switched off, the hover buttons,
+// argument: the default program, one module switched off (and under the
+// mouse), the hover buttons,
 // a drop highlight and an open model menu. Run on a display with a window
 // manager.
 #include "gui/effects/RoutingView.h"
@@ -60,6 +61,21 @@ int run(const juce::File& folder)
         manager->DisconnectModule(7, false);
         settle(view);
         write(snapshot(view), "chain-module-off.png");
+        // The switched-off module under the mouse, with its two buttons.
+        {
+            auto* module = view.getModule(7);
+            const auto now = juce::Time::getCurrentTime();
+            view.mouseMove(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), { 3.0f, 3.0f }, {},
+                                            1.0f, 0.0f, 0.0f, 0.0f, 0.0f, module, module, now, { 3.0f, 3.0f }, now, 1,
+                                            false));
+            module->setState(juce::Button::buttonOver);
+            pump(40);
+            write(snapshot(view), "chain-hover-off.png");
+            module->setState(juce::Button::buttonNormal);
+            view.mouseExit(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), { 0.0f, 0.0f }, {},
+                                            1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &view, &view, now, { 0.0f, 0.0f }, now, 1,
+                                            false));
+        }
         manager->ConnectModule(7, false);
         settle(view);
 
