@@ -10,7 +10,8 @@
 # recording runs. No sample of that recording is louder than the louder of
 # the two settings' own peaks (within 0.5 dB: the stretcher's and the output
 # converter's peaks shift a little with where their windows fall; a switch
-# on lifted the dry song by the Lo/Hi boost, some 2 dB over them).
+# on lifted the dry song by the Lo/Hi boost, some 2 dB over them). Last, a
+# take with isolation on at 80 %: the recording overlay's guitar trace moves.
 #
 #   isolation.sh BUNDLE PROBE   (inside run_with_display.sh)
 . "$(dirname "$0")/fixture.sh"
@@ -68,6 +69,28 @@ for tempo in 1 0.8; do
     "switching isolation at tempo $tempo makes no sample louder than the settings' own" \
     "loudest $peak switched, $loudest of the settings alone"
 done
+
+# A take as the guitarist makes it with isolation on at 80 %, the chain's
+# power on: Ctrl+R, the count, the guitar played over the song. The
+# recording overlay's traces both move: the guitar's and the mix's.
+switch_qxr on
+app_do "stretch=0.8,0"
+app_do "power=1"
+window=$(state xwindow)
+[ -n "$window" ] || fatal "no window"
+asked=$(awk '$1 == "event" { last = $2 } END { print last + 0 }' "$log")
+type_into "$window" ctrl+r
+wait_for 60 "the take's start" has_event "recording 2" "$asked" || fatal "the take did not start"
+started=$(event_time "recording 2" "$asked")
+play_and_record take-guitar
+app_do "command=Stop"
+wait_for 60 "the take's end" has_event "recording 0" "$started" || fatal "the take did not end"
+traces=$(awk -v after="$started" '$1 == "event" && $2 >= after && $3 == "traces"' "$log" | cut -d' ' -f3- | tr '\n' ',')
+check "$(awk -v after="$started" '$1 == "event" && $2 >= after && $5 == "moves" { g = 1 } END { print g + 0 }' "$log")" \
+  "the overlay's guitar trace moves while the guitar is recorded with isolation on at 80 %" "${traces:-no traces}"
+check "$(awk -v after="$started" '$1 == "event" && $2 >= after && $7 == "moves" { m = 1 } END { print m + 0 }' "$log")" \
+  "the overlay's mix trace moves with it" "${traces:-no traces}"
+app_do "click=PreviewControllerExitClose"
 
 quit_app
 finish
