@@ -218,6 +218,11 @@ void CTUAudioPlayerManager::Process(float** planes, int frames)
         m_wake.post();
 }
 
+const float* CTUAudioPlayerManager::GetIsolationShares(int frames)
+{
+    return m_pPull->GetHeardShares(frames);
+}
+
 void CTUAudioPlayerManager::masterOutputRecording(const float* const* planes, int, int frames)
 {
     // The mark goes up before the recorder is read: whoever takes the

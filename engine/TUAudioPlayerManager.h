@@ -167,6 +167,7 @@ public:
 
     // --- the audio callback
     void Process(float** planes, int frames) override;
+    const float* GetIsolationShares(int frames) override;
     void masterOutputRecording(const float* const* planes, int channels, int frames) override;
 
     // --- the thread

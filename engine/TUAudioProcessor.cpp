@@ -21,7 +21,6 @@ enum Stage : int
     kPickup = 2,
     kMetronome = 3,
     kVocalEcho = 5,
-    kLoudness = 6,
     kInputMixer = 7,
     kFinalMixer = 8,
     kEmphasis = 9,
@@ -276,6 +275,7 @@ void CTUAudioProcessor::RunStages(int frames, int numInputs, int numOutputs)
     float* riff[] = { w[kRiffL], w[kRiffR] };
     float* drum[] = { w[kDrumL], w[kDrumR] };
     pull(m_pPlayer, song, frames);
+    const float* songShares = m_pPlayer != nullptr ? m_pPlayer->GetIsolationShares(frames) : nullptr;
     pull(m_pAudition, riff, frames);
 
     CTUEffectManager* fx = m_pEffect;
@@ -324,7 +324,7 @@ void CTUAudioProcessor::RunStages(int frames, int numInputs, int numOutputs)
     fx->Process(kVocalEcho, echoIn, echoOut, frames);
 
     float* loudSong[] = { w[kLoudSongL], w[kLoudSongR] };
-    fx->Process(kLoudness, song, loudSong, frames);
+    fx->ProcessSongLoudness(song, loudSong, songShares, frames);
 
     // Pairs: guitar, vocal echo, song, metronome, drum. The second output
     // pair is not used further.

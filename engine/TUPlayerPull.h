@@ -19,4 +19,7 @@ public:
     virtual ~CTUPlayerPull() = default;
 
     virtual void Process(float** planes, int frames) = 0;
+    // After Process, for the song: how much of each of its frames is the
+    // canceled song (0 … 1), or null when the player does not say.
+    virtual const float* GetIsolationShares(int) { return nullptr; }
 };

@@ -20,10 +20,13 @@ void Silence(float** planes, int from, int to)
 CTUSongPull::CTUSongPull(CGRVRingBuffer<float>& dry, CGRVRingBuffer<float>& processed, CElastiqueMCIf& stretcher,
                          int latency, CTUPlayerLock& lock)
     : m_dry(dry), m_processed(processed), m_stretcher(stretcher), m_dLatencySeconds(latency / kRate), m_lock(lock),
-      m_afInput(2 * kInputFrames, 0.0f), m_afOutput(2 * kRenderFrames, 0.0f), m_stretched(2, kStretchedFrames)
+      m_afInput(2 * kInputFrames, 0.0f), m_afOutput(2 * kRenderFrames, 0.0f), m_stretched(2, kStretchedFrames),
+      m_afOther(2 * kInputFrames, 0.0f), m_afHeardShares(kStretchedFrames, 0.0f)
 {
     m_apInput[0] = m_afInput.data();
     m_apInput[1] = m_afInput.data() + kInputFrames;
+    m_apOther[0] = m_afOther.data();
+    m_apOther[1] = m_afOther.data() + kInputFrames;
     m_apOutput[0] = m_afOutput.data();
     m_apOutput[1] = m_afOutput.data() + kRenderFrames;
 }
@@ -38,6 +41,17 @@ void CTUSongPull::ResetStretcher()
     m_iFirstSegment = 0;
     m_iSegments = 0;
     m_dStretchedSeconds = 0.0;
+    // Nothing of the old source is left to hear.
+    SettleSource(m_fInputTarget);
+}
+
+void CTUSongPull::SettleSource(float target)
+{
+    m_fInputShare = m_fInputTarget = target;
+    m_fHeardShare = m_fHeardTarget = target;
+    m_iSwitches = 0;
+    m_llStretchedWritten = 0;
+    m_llStretchedRead = 0;
 }
 
 double CTUSongPull::AudibleEnd(const TUSongTransport& transport) const
@@ -110,6 +124,7 @@ void CTUSongPull::Render(TUSongTransport& transport, bool qxrBypass, int lead)
             pitch = transport.pitchEnabled ? transport.pitchRatio : 1.0f;
             stretch = transport.tempoEnabled ? transport.stretchFactor : 1.0f;
             tempo = transport.tempoEnabled ? transport.tempoRatio : 1.0;
+            m_dInputTempo = tempo;
             reset = m_bStretcherReset;
             m_bStretcherReset = false;
         }
@@ -124,12 +139,16 @@ void CTUSongPull::Render(TUSongTransport& transport, bool qxrBypass, int lead)
             if (!TakeInput(transport, qxrBypass, need))
                 return; // the thread's fill comes first
         }
+        const long long before = m_stretcher.GetTimePos();
         m_stretcher.ProcessData(m_apInput, need, m_apOutput);
+        const long long after = m_stretcher.GetTimePos();
         const CTUPlayerLock::ScopedLock lock(m_lock);
         if (m_bStretcherReset)
             continue;
         const float* out[2] = { m_apOutput[0], m_apOutput[1] };
         m_stretched.Write(out, frames);
+        PlaceSwitches(before, after, frames);
+        m_llStretchedWritten += frames;
         PushSegment(frames, tempo);
     }
 }
@@ -144,7 +163,16 @@ bool CTUSongPull::Process(TUSongTransport& transport, bool qxrBypass, float** pl
     for (int done = 0; done < frames; done += kPartFrames)
     {
         float* part[2] = { planes[0] + done, planes[1] + done };
-        starved = ProcessPart(transport, qxrBypass, part, std::min(kPartFrames, frames - done)) || starved;
+        const int partFrames = std::min(kPartFrames, frames - done);
+        m_iPartTaken = 0;
+        starved = ProcessPart(transport, qxrBypass, part, partFrames) || starved;
+        // The frames taken from the stretched ring come first in the part;
+        // the silence after them is heard at the share they ended with.
+        const bool kept = done + partFrames <= static_cast<int>(m_afHeardShares.size());
+        float* shares = kept ? m_afHeardShares.data() + done : nullptr;
+        ShareHeard(shares, m_iPartTaken);
+        if (kept)
+            std::fill(shares + m_iPartTaken, shares + partFrames, m_fHeardShare);
     }
     m_iFramesSinceWake += frames;
     if (m_iFramesSinceWake < kWakeFrames && !starved)
@@ -163,6 +191,78 @@ int CTUSongPull::ReadFrom(bool dry, int offset, int frames)
     return read;
 }
 
+int CTUSongPull::ReadFading(int frames, int landAt, float newTarget, long long input, double tempo)
+{
+    if (m_fInputShare == m_fInputTarget && landAt >= frames)
+        return ReadFrom(m_fInputTarget == 0.0f, 0, frames);
+    // Both rings, frame by frame; they hold the same song frames.
+    const int n = std::min({ frames, m_dry.GetFill(), m_processed.GetFill() });
+    m_dry.Read(m_apInput, n);
+    m_processed.Read(m_apOther, n);
+    constexpr float kStep = 1.0f / kFadeFrames;
+    for (int j = 0; j < n; ++j)
+    {
+        if (j == landAt)
+        {
+            m_fInputTarget = newTarget;
+            // A full list (switches faster than the stretched lead) loses
+            // its oldest: the newest target is the one that stays.
+            if (m_iSwitches == kSourceSwitches)
+            {
+                std::copy(m_aSwitches + 1, m_aSwitches + m_iSwitches, m_aSwitches);
+                --m_iSwitches;
+            }
+            const float heardStep = static_cast<float>(std::clamp(tempo, 0.25, 4.0)) * kStep;
+            m_aSwitches[m_iSwitches++] = { input + j, -1, newTarget, heardStep };
+        }
+        const float s = m_fInputShare < m_fInputTarget ? std::min(m_fInputTarget, m_fInputShare + kStep)
+                                                       : std::max(m_fInputTarget, m_fInputShare - kStep);
+        m_fInputShare = s;
+        for (int c = 0; c < 2; ++c)
+        {
+            const float dry = m_apInput[c][j];
+            const float canceled = m_apOther[c][j];
+            m_apInput[c][j] = s == 0.0f ? dry : (s == 1.0f ? canceled : (1.0f - s) * dry + s * canceled);
+        }
+    }
+    if (landAt >= n && landAt < frames)
+        SettleSource(newTarget);
+    return n;
+}
+
+void CTUSongPull::PlaceSwitches(long long from, long long to, int frames)
+{
+    for (int i = 0; i < m_iSwitches; ++i)
+    {
+        SourceSwitch& sw = m_aSwitches[i];
+        if (sw.heardAt >= 0 || sw.input >= to)
+            continue;
+        // Within the block in proportion to the input it let out.
+        const double part = to > from ? static_cast<double>(sw.input - from) / static_cast<double>(to - from) : 0.0;
+        sw.heardAt = m_llStretchedWritten + static_cast<long long>(std::clamp(part, 0.0, 1.0) * frames);
+    }
+}
+
+void CTUSongPull::ShareHeard(float* shares, int frames)
+{
+    for (int j = 0; j < frames; ++j)
+    {
+        const long long at = m_llStretchedRead + j;
+        while (m_iSwitches > 0 && m_aSwitches[0].heardAt >= 0 && m_aSwitches[0].heardAt <= at)
+        {
+            m_fHeardTarget = m_aSwitches[0].target;
+            m_fHeardStep = m_aSwitches[0].step;
+            std::copy(m_aSwitches + 1, m_aSwitches + m_iSwitches, m_aSwitches);
+            --m_iSwitches;
+        }
+        m_fHeardShare = m_fHeardShare < m_fHeardTarget ? std::min(m_fHeardTarget, m_fHeardShare + m_fHeardStep)
+                                                       : std::max(m_fHeardTarget, m_fHeardShare - m_fHeardStep);
+        if (shares != nullptr)
+            shares[j] = m_fHeardShare;
+    }
+    m_llStretchedRead += frames;
+}
+
 bool CTUSongPull::NoteBypassWhileStill(TUSongTransport& transport, bool qxrBypass)
 {
     if (qxrBypass == m_bLastBypass)
@@ -172,6 +272,7 @@ bool CTUSongPull::NoteBypassWhileStill(TUSongTransport& transport, bool qxrBypas
     // the new ring where the song stands.
     m_bLastBypass = qxrBypass;
     m_bSwitchPending = false;
+    SettleSource(qxrBypass ? 0.0f : 1.0f);
     if (transport.busy || m_llPushed == 0 || transport.pendingSeek >= 0.0)
         return false;
     transport.pendingSeek = transport.curTime;
@@ -215,29 +316,28 @@ bool CTUSongPull::TakeInput(TUSongTransport& transport, bool qxrBypass, int need
         m_iBacklogAtSwitch = backlog;
         m_bLastBypass = qxrBypass;
     }
+    const long long input = m_llPushed;
     m_llPushed += need;
-    int read = 0;
-    if (!m_bSwitchPending)
-        read = ReadFrom(qxrBypass, 0, need);
-    else
+    const float newTarget = qxrBypass ? 0.0f : 1.0f;
+    int landAt = need; // no switch lands in this block
+    if (m_bSwitchPending)
     {
         // The stretcher still holds audio from the old source; the new
-        // one takes over once that and the canceler's latency are out.
-        const bool previousIsDry = !qxrBypass;
+        // one takes over once that and the canceler's latency are out,
+        // fading in from there.
         m_iFramesSinceSwitch += need;
         const int late = m_iFramesSinceSwitch + m_iBacklogAtSwitch - kSwitchFrames;
-        if (late <= 0)
-            read = ReadFrom(previousIsDry, 0, need);
-        else
+        if (late > 0)
         {
-            const int fromNew = std::min(late, need);
-            read = ReadFrom(previousIsDry, 0, need - fromNew);
-            read += ReadFrom(!previousIsDry, read, fromNew);
+            landAt = need - std::min(late, need);
             m_bSwitchPending = false;
             m_iFramesSinceSwitch = 0;
             m_iBacklogAtSwitch = 0;
         }
     }
+    else if (m_fInputTarget != newTarget)
+        landAt = 0; // toggled back after the switch landed: fades back from where it is
+    const int read = ReadFading(need, landAt, newTarget, input, m_dInputTempo);
     for (int c = 0; c < 2; ++c)
         std::fill(m_apInput[c] + read, m_apInput[c] + need, 0.0f);
     return true;
@@ -265,6 +365,7 @@ bool CTUSongPull::ProcessPart(TUSongTransport& transport, bool qxrBypass, float*
     if (take > 0)
     {
         m_stretched.Read(planes, take);
+        m_iPartTaken = take;
         valid = transport.repeatMode != 2 && restFrames < take ? static_cast<int>(std::max(0.0, restFrames)) : take;
         transport.curTime += PopSegments(take, valid);
     }

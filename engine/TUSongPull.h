@@ -36,6 +36,10 @@ struct TUSongTransport
 // shifts the song), runs them through the stretcher at the current tempo and
 // pitch, and keeps a short ring of the result ahead of the callback. The
 // stretcher works outside the player lock: the callback never waits for it.
+// A switch between the rings fades from one into the other over
+// kFadeFrames, and the callback is told, frame by frame, how much of what
+// it hears is the canceled song: the Lo/Hi boost, which belongs to the
+// canceled song, follows it there, not at the press of the switch.
 //
 // Process, in the audio callback, copies the stretched frames out, advances
 // the song position by the tempo they were stretched at, and detects the end.
@@ -58,6 +62,7 @@ public:
     static constexpr int kSwitchFrames = 8196;     // frames a ring switch waits, less the stretcher's backlog
     static constexpr int kForgivenFrames = 10239;  // near the end a short ring plays out what it holds
     static constexpr int kSilentCallbacksToEnd = 10;
+    static constexpr int kFadeFrames = 1024;       // the fade between the rings, in song frames (23 ms)
 
     // lock guards the rings, the transport and the stretched ring.
     CTUSongPull(CGRVRingBuffer<float>& dry, CGRVRingBuffer<float>& processed, CElastiqueMCIf& stretcher,
@@ -82,6 +87,14 @@ public:
     // start empty.
     void ResetStretcher();
 
+    // How much of each frame the last Process gave was the canceled song,
+    // 0 … 1; for the callback's thread, after Process; null for a callback
+    // larger than the stretched ring.
+    const float* GetHeardShares(int frames) const noexcept
+    {
+        return frames <= static_cast<int>(m_afHeardShares.size()) ? m_afHeardShares.data() : nullptr;
+    }
+
     bool IsSwitchPending() const noexcept { return m_bSwitchPending; }
     // Under the player lock.
     int GetStretchedFill() const noexcept { return m_stretched.GetFill(); }
@@ -95,6 +108,18 @@ private:
     };
     static constexpr int kSegments = 64;
 
+    // A ring switch on its way to the ear: where the fade into target
+    // begins, in the stretcher's input frames since the last reset, then
+    // (once the stretcher has let it out) in the stretched frames written.
+    struct SourceSwitch
+    {
+        long long input = 0;
+        long long heardAt = -1; // -1 while still inside the stretcher
+        float target = 0.0f;    // 1: the canceled ring
+        float step = 0.0f;      // the fade per stretched frame
+    };
+    static constexpr int kSourceSwitches = 8;
+
     // Under the lock: reads need frames from the rings into the stretcher
     // input; false (nothing read) when the rings are too short.
     bool TakeInput(TUSongTransport& transport, bool qxrBypass, int need);
@@ -104,6 +129,18 @@ private:
     // True when the stretched ring was too short.
     bool ProcessPart(TUSongTransport& transport, bool qxrBypass, float** planes, int frames);
     int ReadFrom(bool dry, int offset, int frames);
+    // Reads frames frames into the input, fading toward the processed share
+    // target, which becomes newTarget from frame landAt on (frames for no
+    // change); the stretcher's input position of the first frame is input.
+    int ReadFading(int frames, int landAt, float newTarget, long long input, double tempo);
+    // Moves the switches the stretcher has let out by this block (input
+    // positions from, to) to the stretched frames they are heard at.
+    void PlaceSwitches(long long from, long long to, int frames);
+    // The heard shares (into shares unless null) of frames stretched frames
+    // read from now on.
+    void ShareHeard(float* shares, int frames);
+    // Every fade done at once: after a reset, or while still.
+    void SettleSource(float target);
     // The end the song's audio reaches, the canceler's tail included unless
     // the song repeats.
     double AudibleEnd(const TUSongTransport& transport) const;
@@ -138,4 +175,19 @@ private:
     bool m_bSwitchPending = false;
     int m_iFramesSinceSwitch = 0;
     int m_iBacklogAtSwitch = 0;
+
+    std::vector<float> m_afOther; // two planes of kInputFrames: the other ring during a fade
+    float* m_apOther[2];
+    float m_fInputShare = 0.0f;  // the canceled ring's share in the input being read
+    float m_fInputTarget = 0.0f; // where it fades to
+    double m_dInputTempo = 1.0;  // the tempo the input is read at
+    float m_fHeardShare = 0.0f;  // the same at the callback
+    float m_fHeardTarget = 0.0f;
+    float m_fHeardStep = 1.0f;
+    SourceSwitch m_aSwitches[kSourceSwitches];
+    int m_iSwitches = 0;
+    long long m_llStretchedWritten = 0;
+    long long m_llStretchedRead = 0;
+    int m_iPartTaken = 0; // stretched frames the last part took
+    std::vector<float> m_afHeardShares; // one per frame of the last callback
 };

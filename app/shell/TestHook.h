@@ -97,7 +97,7 @@ private:
         void report(juce::String& last, const juce::String& now) const;
 
         CTUTestHook& m_hook;
-        juce::String m_count, m_recording, m_playing;
+        juce::String m_count, m_recording, m_playing, m_traces;
     };
 
     WindowSource m_window;

@@ -1,5 +1,6 @@
 #include "dsp/fixedpath/Pm50Vst.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -232,6 +233,11 @@ void CKSFXPm50Vst::ProcessReplacing(float** inputs, float** outputs, int frames)
         const float o = d.detPeriod * d.calibRatio;
         const float scaled = o > static_cast<float>(d.periodMin) ? o : 2.0f * o;
         d.scaledPeriod = scaled;
+        // No falling crossing for longer than twice the longest period the
+        // window takes: the string has stopped. (Silence has no crossings to
+        // fail a match, and the last intervals would keep matching.)
+        if (d.crossCount >= 2 * static_cast<std::int64_t>(d.periodMax))
+            d.missCount = std::max(d.missCount, d.missLimit);
         if (d.missCount >= d.missLimit)
         {
             d.scaledPeriod = -1.0f;

@@ -296,6 +296,12 @@ public:
 
     // One stage of the audio callback; a stage outside 0 to 11 does nothing.
     void Process(int stage, float** in, float** out, int frames);
+    // Stage 6 for the song as the song player says it is heard: shares
+    // holds, for each frame, how much of it is the canceled song (0 … 1),
+    // and the Lo/Hi boost, which belongs to the canceled song, is mixed in
+    // by as much. Null shares: the Lo/Hi-boost-active flag decides, as in
+    // Process. in and out are separate planes.
+    void ProcessSongLoudness(float** in, float** out, const float* shares, int frames);
     void ProcessGuitarFx(float** in, float** out, int frames);
     void PostProcessGuitarFx(float** in, float** out, int frames);
 

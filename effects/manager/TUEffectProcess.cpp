@@ -4,6 +4,7 @@
 
 #include "dsp/framework/ModuleCommands.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -96,10 +97,7 @@ void CTUEffectManager::Process(int stage, float** in, float** out, int frames)
         runOrCopy(kGroupVocalEcho, 2);
         break;
     case 6:
-        if (m_bLoHiBoostActive.load(std::memory_order_relaxed))
-            runOrCopy(kGroupLoudness, 2);
-        else
-            copyPlanes(in, out, 2, frames);
+        ProcessSongLoudness(in, out, nullptr, frames);
         break;
     case 7:
         runOrCopy(kGroupInputMixer, 4);
@@ -119,6 +117,35 @@ void CTUEffectManager::Process(int stage, float** in, float** out, int frames)
     default:
         break; // stage 12 (the count-in detector's group) and anything else: nothing
     }
+}
+
+void CTUEffectManager::ProcessSongLoudness(float** in, float** out, const float* shares, int frames)
+{
+    float least = 0.0f, most = 0.0f;
+    if (shares == nullptr)
+        least = most = m_bLoHiBoostActive.load(std::memory_order_relaxed) ? 1.0f : 0.0f;
+    else if (frames > 0)
+    {
+        least = most = shares[0];
+        for (int k = 1; k < frames; ++k)
+        {
+            least = std::min(least, shares[k]);
+            most = std::max(most, shares[k]);
+        }
+    }
+    SInstance* instance = FindInstance(kGroupLoudness, -1, -1);
+    if (most == 0.0f || instance == nullptr || instance->m_pModule == nullptr)
+    {
+        copyPlanes(in, out, 2, frames);
+        return;
+    }
+    RunInstance(*instance, in, out, frames);
+    if (least == 1.0f)
+        return;
+    // Between the dry and the canceled song: the boost as far as the canceled one is heard.
+    for (int c = 0; c < 2; ++c)
+        for (int k = 0; k < frames; ++k)
+            out[c][k] = in[c][k] + shares[k] * (out[c][k] - in[c][k]);
 }
 
 void CTUEffectManager::ProcessGuitarFx(float** in, float** out, int frames)

@@ -58,7 +58,8 @@ void addNoise(Sound& s, std::uint32_t seed, double level, double decaySeconds, d
     }
 }
 
-// Scales to the given peak and fades the last 2 ms so that the sound ends at 0.
+// Scales to the given peak (the accents' 0.88 is 1.1 dB below full scale,
+// the most a shipped sound may reach) and fades the last 2 ms so that the sound ends at 0.
 std::vector<std::int16_t> finish(const Sound& s, double peak)
 {
     double largest = 0.0;
@@ -90,7 +91,7 @@ std::vector<SNamedSound> makeSounds()
     Sound clickAcc = silence(0.030);
     addTone(clickAcc, 2000.0, 1.0, 0.006);
     addTone(clickAcc, 4000.0, 0.3, 0.003);
-    sounds.push_back({ "Click_acc", finish(clickAcc, 0.90) });
+    sounds.push_back({ "Click_acc", finish(clickAcc, 0.88) });
 
     Sound click = silence(0.025);
     addTone(click, 1200.0, 1.0, 0.005);
@@ -101,7 +102,7 @@ std::vector<SNamedSound> makeSounds()
     addTone(stickAcc, 820.0, 1.0, 0.012);
     addTone(stickAcc, 1650.0, 0.5, 0.006);
     addNoise(stickAcc, 17u, 0.8, 0.008, 1500.0);
-    sounds.push_back({ "SideStick_acc", finish(stickAcc, 0.90) });
+    sounds.push_back({ "SideStick_acc", finish(stickAcc, 0.88) });
 
     Sound stick = silence(0.070);
     addTone(stick, 760.0, 1.0, 0.010);
@@ -113,7 +114,7 @@ std::vector<SNamedSound> makeSounds()
     addTone(bellAcc, 562.0, 1.0, 0.060);
     addTone(bellAcc, 845.0, 0.8, 0.045);
     addTone(bellAcc, 1690.0, 0.15, 0.020);
-    sounds.push_back({ "Cowbell_acc", finish(bellAcc, 0.90) });
+    sounds.push_back({ "Cowbell_acc", finish(bellAcc, 0.88) });
 
     Sound bell = silence(0.160);
     addTone(bell, 562.0, 1.0, 0.045);

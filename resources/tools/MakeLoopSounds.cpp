@@ -7,6 +7,7 @@
 //   tumbra_make_loop_sounds <bundle Resources folder>
 #include "resources/tools/FixedNoise.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -31,16 +32,25 @@ void put32(std::string& out, std::uint32_t v)
         out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
 }
 
+// The loudest a shipped sound may be: 1.2 dB below full scale, so that it
+// stays 1 dB below it once rounded to 16 bits.
+constexpr double kCeiling = 0.8710;
+
 // 16-bit stereo PCM at 44,100 Hz; both channels carry the mono signal,
-// the right one scaled by pan.
+// the right one scaled by pan. A signal whose peak would pass the ceiling
+// is scaled down to it as a whole, never clipped.
 bool writeWav(const std::string& path, const std::vector<double>& mono, double rightGain)
 {
+    double peak = 0.0;
+    for (double s : mono)
+        peak = std::max({ peak, std::fabs(s), std::fabs(s * rightGain) });
+    const double gain = peak > kCeiling ? kCeiling / peak : 1.0;
     std::string data;
     data.reserve(mono.size() * 4);
     for (double s : mono)
     {
-        const auto l = static_cast<int>(std::lround(std::max(-1.0, std::min(1.0, s)) * 32767.0));
-        const auto r = static_cast<int>(std::lround(std::max(-1.0, std::min(1.0, s * rightGain)) * 32767.0));
+        const auto l = static_cast<int>(std::lround(s * gain * 32767.0));
+        const auto r = static_cast<int>(std::lround(s * gain * rightGain * 32767.0));
         put16(data, l);
         put16(data, r);
     }

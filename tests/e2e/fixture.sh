@@ -17,6 +17,12 @@
 #   event_time WHAT [AFTER]        when the hook first logged the event WHAT at or after AFTER (ms)
 #   has_event WHAT [AFTER]         whether it has
 #   song_loaded                    whether the hook's state shows the song $song loaded
+#   start_for_songs                Tumbra started for songs alone: welcome view closed, power off
+#   open_song SONG                 SONG opened as the file menu does, waited for
+#   start_song                     the open song played, waited for
+#   play_open_song NAME [INPUT]    played and recorded while the guitar plays INPUT ($silence), then stopped
+#   left_guitar_song FILE SECONDS [TIMES [PART]]  a song of a guitar panned left over a bass
+#   qxr_is on|off, switch_qxr on|off  guitar isolation's state, and switched as the footer's button does
 #   type_into WINDOW KEYS          real key presses into the window once it has the focus
 #   mapped_windows                 the top-level windows on the screen
 #   mapped_children WINDOW         how many windows inside it are on the screen
@@ -198,6 +204,70 @@ song=""
 song_loaded() {
   app_do state
   [ "$(state song)" = "$song" ]
+}
+
+# Tumbra on a dummy JACK server of its own, the welcome view (which stands
+# over the pane until the user closes it) closed and the chain's power off:
+# the outputs carry the song alone.
+start_for_songs() {
+  start_server
+  use_jack_device
+  start_app
+  wait_ports
+  app_do "key=escape"
+  app_do "power=0"
+}
+# Opens SONG as the file menu does, once the hook shows it loaded.
+open_song() {
+  song=$1
+  app_do "choose=$song"
+  app_do "command=Open Audio File"
+  wait_for 60 "the song $song" song_loaded || fatal "$song did not load: $(state song)"
+}
+# Plays the open song from where it stands, once the hook shows it playing.
+start_song() {
+  local asked
+  asked=$(awk '$1 == "event" { last = $2 } END { print last + 0 }' "$log")
+  app_do "command=Play|Pause"
+  wait_for 30 "$song playing" has_event "playing 2" "$asked" || fatal "$song does not play"
+}
+# Plays the open song from where it stands, records NAME while the guitar
+# plays INPUT (the group's $silence unless given) and stops it again.
+play_open_song() {
+  start_song
+  play_and_record "$1" "${2:-$silence}"
+  app_do "command=Stop"
+}
+
+# A guitarist's practice song of 12 s: a guitar panned 90 % to the left
+# (only above 500 Hz) over a bass in the centre (110 and 165 Hz, inside the
+# canceler's band, 10 dB above our plucked guitar notes); the guitar part is
+# SECONDS of our notes, or the mono PART given, played TIMES over.
+left_guitar_song() {
+  local part=${4:-}
+  if [ -z "$part" ]; then
+    part="$work/part.f32"
+    "$probe" guitar 44100 "$2" "$part" || fatal "no guitar part"
+    sox -q -t raw -r 44100 -e floating-point -b 32 -c 1 "$part" "$work/part-mono.wav" || fatal "sox read no guitar part"
+    part="$work/part-mono.wav"
+  fi
+  sox -q "$part" "$work/part.wav" sinc 500 remix 1v0.9969 1v0.0785 repeat $((${3:-1} - 1)) \
+    || fatal "sox panned no guitar part"
+  sox -q -n -r 44100 -c 2 "$work/centre.wav" synth 12 sine 110 sine 165 channels 1 channels 2 vol 0.1 \
+    || fatal "sox made no bass"
+  sox -q -m -v 1 "$work/part.wav" -v 1 "$work/centre.wav" -b 16 "$1" || fatal "sox mixed no song"
+}
+
+# Whether guitar isolation is on or off, and isolation switched as the
+# footer's QXR button does, when it is not as wanted.
+qxr_is() {
+  [ "$(state qxr | cut -d' ' -f1)" = "$1" ]
+}
+switch_qxr() {
+  app_do "qxrprogram="
+  qxr_is "$1" || app_do "command=QXR On|QXR Off"
+  app_do "qxrprogram="
+  qxr_is "$1" || fatal "guitar isolation is not $1: $(state qxr)"
 }
 
 rms=""

@@ -27,33 +27,11 @@ sox -q -n -r "$rate" -c 1 -e floating-point -b 32 -t raw "$silence" trim 0 2 || 
 long_silence="$work/long-silence.f32"
 sox -q -n -r "$rate" -c 1 -e floating-point -b 32 -t raw "$long_silence" trim 0 4 || fatal "sox made no silence"
 
-start_server
-use_jack_device
-start_app
-wait_ports
-# The welcome view stands over the pane until the user closes it.
-app_do "key=escape"
-app_do "power=0"
+start_for_songs
 
 # Opens SONG, plays it and records the outputs as NAME while the guitar is
 # silent (for as long as SILENCE, the two-second one unless given), at the
 # TEMPO,CENTS given or as recorded; the song is stopped again afterwards.
-open_song() {
-  song=$1
-  app_do "choose=$song"
-  app_do "command=Open Audio File"
-  wait_for 60 "the song $song" song_loaded || fatal "$song did not load: $(state song)"
-}
-# Plays the open song from where it stands, records NAME for as long as
-# SILENCE (the two-second one unless given) and stops it again.
-play_open_song() {
-  local asked
-  asked=$(awk '$1 == "event" { last = $2 } END { print last + 0 }' "$log")
-  app_do "command=Play|Pause"
-  wait_for 30 "$song playing" has_event "playing 2" "$asked" || fatal "$song does not play"
-  play_and_record "$1" "${2:-$silence}"
-  app_do "command=Stop"
-}
 play_song() {
   open_song "$1"
   [ -n "${3:-}" ] && app_do "stretch=$3"
@@ -108,24 +86,8 @@ done
 # still, also from the first half second on: the guitar is heard there and
 # the bass is not. (At the song's start the canceler's smoothing takes a few
 # of its frames to reduce in full, so Reduce's start says less.)
-part="$work/part.f32"
-"$probe" guitar 44100 12 "$part" || fatal "no guitar part"
-sox -q -t raw -r 44100 -e floating-point -b 32 -c 1 "$part" "$work/part.wav" sinc 500 remix 1v0.9969 1v0.0785 \
-  || fatal "sox panned no guitar part"
-sox -q -n -r 44100 -c 2 "$work/centre.wav" synth 12 sine 110 sine 165 channels 1 channels 2 vol 0.1 \
-  || fatal "sox made no bass"
 panned="$work/Left Guitar And Bass.wav"
-sox -q -m -v 1 "$work/part.wav" -v 1 "$work/centre.wav" -b 16 "$panned" || fatal "sox mixed no song"
-qxr_is() {
-  [ "$(state qxr | cut -d' ' -f1)" = "$1" ]
-}
-# Isolation switched as the footer's QXR button does, when it is not as wanted.
-switch_qxr() {
-  app_do "qxrprogram="
-  qxr_is "$1" || app_do "command=QXR On|QXR Off"
-  app_do "qxrprogram="
-  qxr_is "$1" || fatal "guitar isolation is not $1: $(state qxr)"
-}
+left_guitar_song "$panned" 12
 open_song "$panned"
 switch_qxr off
 play_open_song qxr-off

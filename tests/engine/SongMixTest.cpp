@@ -411,3 +411,127 @@ TEST_F(SongMix, AnIsolationChangeWhileStillIsHeardFromTheFirstFrameOfPlay)
     reduce->Release();
     extract->Release();
 }
+
+namespace
+{
+// A guitarist's practice song: a plucked guitar, 90 % to the left, over a
+// bass in the centre. The guitar's notes (a decaying harmonic series)
+// repeat every second, so that every second of the song has the same peaks.
+juce::File writeLeftGuitarSong(const juce::File& file, double seconds)
+{
+    static constexpr double kNotes[] = { 329.63, 246.94, 196.0, 293.66 };
+    return writeSong(file, seconds, [](int k, float& left, float& right) {
+        const double t = k / 44100.0;
+        const double sinceNote = std::fmod(t, 0.25);
+        const double hz = kNotes[static_cast<int>(t / 0.25) % 4];
+        double guitar = 0.0;
+        for (int h = 1; h <= 6; ++h)
+            guitar += std::sin(2.0 * kPi * hz * h * sinceNote) * std::exp(-sinceNote * (6.0 + 4.0 * h)) / h;
+        guitar *= 0.3;
+        const double bass = 0.1 * std::sin(2.0 * kPi * 110.0 * t) + 0.1 * std::sin(2.0 * kPi * 165.0 * t);
+        left = static_cast<float>(0.9969 * guitar + bass);
+        right = static_cast<float>(0.0785 * guitar + bass);
+    });
+}
+
+CTUItemData* qxrProgram(const char* name, const std::vector<double>& values, int loHiBoost)
+{
+    juce::XmlElement xml("Item");
+    xml.setAttribute("Type", "QXR_300");
+    xml.setAttribute("Name", name);
+    xml.setAttribute("ID", juce::Uuid().toString());
+    for (std::size_t n = 0; n < values.size(); ++n)
+        xml.setAttribute("Param" + juce::String(static_cast<int>(n) + 1), values[n]);
+    xml.setAttribute("LoHiBoost", loHiBoost);
+    return dynamic_cast<CTUItemData*>(CTULibData::CreateDataWithXml(xml));
+}
+
+float peakOf(const HeardMix& mix, double from, double to)
+{
+    const auto a = static_cast<std::size_t>(from * 44100.0);
+    const auto b = std::min(mix.left.size(), static_cast<std::size_t>(to * 44100.0));
+    float peak = 0.0f;
+    for (std::size_t k = a; k < b; ++k)
+        peak = std::max({ peak, std::abs(mix.left[k]), std::abs(mix.right[k]) });
+    return peak;
+}
+} // namespace
+
+// Guitar isolation switched on and off, and its program changed, while the
+// song plays, at the tempo as recorded and slowed down: the Lo/Hi boost
+// that comes with the canceled song is heard with it, not over the dry song
+// still playing out before the switch lands, and the rings fade into each
+// other. No sample over a switch is louder than the louder of the two
+// settings' own peaks (the stretcher's peaks shift a little with where its
+// windows fall: 1 % is given for them, against bursts of 20 to 40 % before).
+TEST_F(SongMix, SwitchingTheIsolationWhilePlayingMakesNoBurst)
+{
+    constexpr double kSongSeconds = 12.0;
+    constexpr double kHeard = 9.0;
+    constexpr double kEvery = 0.73;
+    tumbra::test::TempFolder folder;
+    const juce::File song = writeLeftGuitarSong(folder.child("left-guitar.wav"), kSongSeconds);
+    CTUItemData* left = qxrProgram("Reduce Left Guitar", { 0, 1, 1, 0.3, -0.84, 1, 15, 1115, 1 }, 30);
+    CTUItemData* right = qxrProgram("Reduce Right Guitar", { 0, 1, 1, 0.3, 0.84, 1, 15, 1115, 1 }, 30);
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    // The settings in turn: isolation off, on with the left program, the
+    // right program, the left again.
+    enum Setting { kOff, kLeft, kRight, kNumSettings };
+    const auto apply = [&](Setting setting) {
+        if (setting == kOff)
+            effects->EnableQXRBypass(false);
+        else
+        {
+            EXPECT_TRUE(effects->SetQXRProgram(setting == kLeft ? left : right, true));
+            effects->DisableQXRBypass(false);
+        }
+    };
+    const auto playAt = [&](double tempo) {
+        EXPECT_TRUE(play(song));
+        player->SetTempoRatio(tempo);
+        player->setTempoChangeEnabled(tempo != 1.0);
+    };
+    const Setting turns[] = { kOff, kLeft, kRight, kLeft };
+    for (const double tempo : { 1.0, 0.8 })
+    {
+        SCOPED_TRACE(tempo);
+        float peaks[kNumSettings] = {};
+        for (const Setting setting : { kOff, kLeft, kRight })
+        {
+            apply(setting);
+            playAt(tempo);
+            peaks[setting] = peakOf(listen(kHeard), 1.0, kHeard);
+            player->Stop();
+        }
+        apply(kLeft);
+        playAt(tempo);
+        std::vector<std::pair<double, Setting>> switches;
+        Setting now = kLeft;
+        const HeardMix mix = listen(kHeard, [&](double heard) {
+            if (heard > 1.0 + kEvery * static_cast<double>(switches.size()))
+            {
+                const Setting next = turns[switches.size() % std::size(turns)];
+                apply(next);
+                switches.emplace_back(heard, now);
+                now = next;
+            }
+        });
+        player->Stop();
+        ASSERT_GT(switches.size(), 8u);
+        for (std::size_t i = 0; i < switches.size(); ++i)
+        {
+            const auto [at, from] = switches[i];
+            const Setting to = turns[i % std::size(turns)];
+            const float allowed = 1.01f * std::max(peaks[from], peaks[to]);
+            const float peak = peakOf(mix, at, at + kEvery);
+            EXPECT_LE(peak, allowed) << "from setting " << from << " to " << to << " at " << at << " s; the peaks "
+                                     << peaks[kOff] << " off, " << peaks[kLeft] << " left, " << peaks[kRight]
+                                     << " right";
+            RecordProperty("switch_" + std::to_string(tempo) + "_" + std::to_string(i),
+                           std::to_string(peak / std::max(peaks[from], peaks[to])));
+        }
+    }
+    left->Release();
+    right->Release();
+}

@@ -255,9 +255,23 @@ TEST_F(SongPullTest, ACancelerSwitchLandsOnceTheAudioInFlightIsOut)
     } while (pull->IsSwitchPending() && callbacks < 100);
     EXPECT_EQ(callbacks, 33); // 33 × 256 = 8,448 > 8,196
     const int late = 33 * 256 - 8196;
-    EXPECT_LT(left[static_cast<size_t>(255 - late)], 0.0f) << "the old ring up to the landing";
-    EXPECT_GT(left[static_cast<size_t>(256 - late)], 0.0f) << "the new one from it";
-    EXPECT_EQ(std::abs(left[static_cast<size_t>(256 - late)]) - std::abs(left[static_cast<size_t>(255 - late)]), 1.0f)
-        << "no frame lost or repeated";
+    const auto at = [](int k) { return static_cast<size_t>(k); };
+    const float* shares = pull->GetHeardShares(256);
+    ASSERT_NE(shares, nullptr);
+    EXPECT_LT(left[at(255 - late)], 0.0f) << "the old ring up to the landing";
+    EXPECT_EQ(shares[255 - late], 1.0f);
+    // From there the rings fade into each other frame by frame, each frame
+    // the same song frame n from both (-n canceled, +n dry), and the share
+    // heard of the canceled one, which the Lo/Hi boost follows, with them.
+    const float n = 1.0f - left[at(255 - late)];
+    constexpr float kStep = 1.0f / CTUSongPull::kFadeFrames;
+    EXPECT_FLOAT_EQ(shares[256 - late], 1.0f - kStep);
+    EXPECT_FLOAT_EQ(left[at(256 - late)], n * (1.0f - 2.0f * shares[256 - late])) << "no frame lost or repeated";
+    EXPECT_FLOAT_EQ(shares[255], 1.0f - static_cast<float>(late) * kStep);
+    // After the fade the new ring alone.
+    for (int k = 0; k < CTUSongPull::kFadeFrames / 256; ++k)
+        Pull(256, true);
+    EXPECT_EQ(pull->GetHeardShares(256)[255], 0.0f);
+    EXPECT_EQ(left[255], n + static_cast<float>(late - 1 + CTUSongPull::kFadeFrames)) << "the dry ring's frame";
 }
 } // namespace

@@ -11,9 +11,15 @@
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TestSupport.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 
 using tumbra::test::ScopedEnvironment;
@@ -566,6 +572,71 @@ TEST(GeneratedResources, ShortcutSheetAndDemoSong)
     const bool id3 = bytes[0] == 'I' && bytes[1] == 'D' && bytes[2] == '3';
     const bool frame = bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0;
     EXPECT_TRUE(id3 || frame);
+}
+
+namespace
+{
+// The loudest sample of a shipped sound file against full scale, or -1 when
+// it cannot be read: WAV and AIFF through the framework's readers, MP3
+// decoded by lame, the metronome's headerless 16-bit sounds as they are.
+double peakOf(const juce::File& file, const TempFolder& scratch)
+{
+    juce::File readable = file;
+    if (file.hasFileExtension("mp3"))
+    {
+        readable = scratch.child(file.getFileNameWithoutExtension() + ".wav");
+        juce::ChildProcess lame;
+        if (!lame.start(juce::StringArray { TUMBRA_LAME, "--quiet", "--decode", file.getFullPathName(),
+                                            readable.getFullPathName() })
+            || !lame.waitForProcessToFinish(60000) || lame.getExitCode() != 0)
+            return -1.0;
+    }
+    if (file.hasFileExtension("pcm"))
+    {
+        juce::MemoryBlock bytes;
+        if (!file.loadFileAsData(bytes))
+            return -1.0;
+        const auto* data = static_cast<const unsigned char*>(bytes.getData());
+        int largest = 0;
+        for (std::size_t k = 0; k + 1 < bytes.getSize(); k += 2)
+            largest = std::max(largest, std::abs(static_cast<int>(static_cast<std::int16_t>(data[k] | (data[k + 1] << 8)))));
+        return largest / 32768.0;
+    }
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(readable));
+    if (reader == nullptr)
+        return -1.0;
+    juce::Range<float> ranges[2];
+    reader->readMaxLevels(0, reader->lengthInSamples, ranges, static_cast<int>(std::min(2u, reader->numChannels)));
+    double peak = 0.0;
+    for (const auto& range : ranges)
+        peak = std::max({ peak, std::abs(static_cast<double>(range.getStart())), std::abs(static_cast<double>(range.getEnd())) });
+    return peak;
+}
+} // namespace
+
+// Every sound the bundle ships (the practice loops, the riffs, the
+// metronome's clicks and the demo song) stays at least 1 dB below full
+// scale: a shipped sound never clips the mix it is played into.
+TEST(BundleSounds, EverySoundStaysOneDecibelBelowFullScale)
+{
+    TempFolder scratch;
+    const double ceiling = std::pow(10.0, -1.0 / 20.0);
+    std::set<juce::String> seen;
+    for (const auto& entry : juce::RangedDirectoryIterator(kResources, true, "*.wav;*.pcm;*.mp3;*.aif;*.aiff"))
+    {
+        const juce::File file = entry.getFile();
+        seen.insert(file.getFileName());
+        const double peak = peakOf(file, scratch);
+        EXPECT_GE(peak, 0.0) << file.getFullPathName() << " could not be read";
+        EXPECT_GT(peak, 0.1) << file.getFullPathName() << " is all but silent";
+        EXPECT_LE(peak, ceiling) << file.getFullPathName() << ": " << 20.0 * std::log10(peak) << " dBFS";
+        RecordProperty(file.getFileNameWithoutExtension().replaceCharacter(' ', '_').toStdString(),
+                       std::to_string(20.0 * std::log10(peak)));
+    }
+    for (const char* name : { "Rock1.wav", "Funk1.wav", "Riff_MetalChug.wav", "Click_acc.pcm", "Tumbra Blues.mp3" })
+        EXPECT_EQ(seen.count(name), 1u) << name << " is not in the bundle";
 }
 
 // Every file of two runs, byte for byte.

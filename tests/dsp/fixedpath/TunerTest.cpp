@@ -115,6 +115,27 @@ TEST(Tuner, SilenceReportsNoPitch)
     EXPECT_EQ(calibration, 440.0f);
 }
 
+// A note that stops, cut off or dying away into digital silence, is lost
+// within a tenth of a second: the reading does not hold the last note.
+TEST(Tuner, ANoteThatStopsIsLost)
+{
+    for (const bool dyingAway : { false, true })
+    {
+        SCOPED_TRACE(dyingAway ? "dying away" : "cut off");
+        CKSFXPm50Vst tuner(nullptr);
+        std::vector<float> note = sine(82.406889, 44100);
+        if (dyingAway)
+            for (std::size_t i = 0; i < note.size(); ++i)
+                note[i] *= static_cast<float>(std::exp(-static_cast<double>(i) / 4410.0));
+        run(tuner, std::vector<float>(note.begin(), note.begin() + 22050));
+        ASSERT_EQ(dspValue(tuner, 1), 4.0f) << "E while it sounds";
+        run(tuner, std::vector<float>(note.begin() + 22050, note.end()));
+        run(tuner, std::vector<float>(4410, 0.0f));
+        EXPECT_EQ(dspValue(tuner, 1), -1.0f);
+        EXPECT_EQ(dspValue(tuner, 2), -0.5f);
+    }
+}
+
 // With Mute the gain falls by 0.99 per sample and is exactly 0 on the sample after it
 // drops below 1e−5; without, it climbs as 0.99·g + 0.01. The output starts faded out.
 TEST(Tuner, MuteRamp)

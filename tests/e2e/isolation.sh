@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Guitar isolation switched while the song plays, as a guitarist practising
+# with it does: a song of a plucked guitar panned 90 % to the left over a bass
+# in the centre, its four notes repeating every two seconds so that every
+# stretch of it has the same peaks, with nothing played on the guitar and the
+# chain's power off, so the outputs carry the song alone. At the song's own
+# tempo and at 80 %, the song is recorded with isolation off and with the
+# shipped "Reduce Left Guitar" on, each for itself; then once more while
+# isolation is switched on and off six times, every switch while the
+# recording runs. No sample of that recording is louder than the louder of
+# the two settings' own peaks (within 0.5 dB: the stretcher's and the output
+# converter's peaks shift a little with where their windows fall; a switch
+# on lifted the dry song by the Lo/Hi boost, some 2 dB over them). Last, a
+# take with isolation on at 80 %: the recording overlay's guitar trace moves.
+#
+#   isolation.sh BUNDLE PROBE   (inside run_with_display.sh)
+. "$(dirname "$0")/fixture.sh"
+
+# Four plucked notes, half a second each.
+sox -q -n -r 44100 -c 1 "$work/plucks.wav" synth 0.5 pluck 329.63 vol 0.4 : synth 0.5 pluck 246.94 vol 0.4 \
+  : synth 0.5 pluck 196 vol 0.4 : synth 0.5 pluck 293.66 vol 0.4 || fatal "sox plucked no notes"
+panned="$work/Left Guitar And Bass.wav"
+left_guitar_song "$panned" 2 6 "$work/plucks.wav"
+# Silence on the guitar input for as long as each recording.
+silence="$work/silence.f32"
+sox -q -n -r "$rate" -c 1 -e floating-point -b 32 -t raw "$silence" trim 0 6 || fatal "sox made no silence"
+
+start_for_songs
+
+open_song "$panned"
+app_do "qxrprogram=Reduce Left Guitar"
+# The loudest sample of a recording, of either channel.
+peak_of() {
+  sox -t raw -r "$rate" -e floating-point -b 32 -c 2 "$work/$1.f32x2" -n stat 2>&1 \
+    | awk '/^Maximum amplitude/ { hi = $3 } /^Minimum amplitude/ { lo = -$3 } END { print (hi > lo ? hi : lo) }'
+}
+
+for tempo in 1 0.8; do
+  app_do "stretch=$tempo,0"
+  loudest=0
+  for setting in off on; do
+    switch_qxr "$setting"
+    name="tempo-$tempo-$setting"
+    play_open_song "$name"
+    peak=$(peak_of "$name")
+    echo "   at tempo $tempo, $setting: loudest sample $peak"
+    loudest=$(awk -v p="$peak" -v l="$loudest" 'BEGIN { print (p > l ? p : l) }')
+  done
+
+  # The switches, a guitarist's second or so apart, all inside the
+  # recording: it is still running when the last is done.
+  switch_qxr off
+  name="tempo-$tempo-switched"
+  start_song
+  play_and_record "$name" "$silence" &
+  recording=$!
+  for _ in 1 2 3 4 5 6; do
+    sleep 0.7
+    app_do "command=QXR On|QXR Off"
+  done
+  kill -0 "$recording" 2>/dev/null
+  inside=$((1 - $?))
+  wait "$recording" || fatal "the switched recording at tempo $tempo failed"
+  app_do "command=Stop"
+  check "$inside" "every switch at tempo $tempo came while the recording ran" "the recording ended before the last"
+  peak=$(peak_of "$name")
+  echo "   at tempo $tempo, switched six times: loudest sample $peak, against $loudest of the settings alone"
+  check "$(holds 'p <= l * 1.0593' -v p="$peak" -v l="$loudest")" \
+    "switching isolation at tempo $tempo makes no sample louder than the settings' own" \
+    "loudest $peak switched, $loudest of the settings alone"
+done
+
+# A take as the guitarist makes it with isolation on at 80 %, the chain's
+# power on: Ctrl+R, the count, the guitar played over the song. The
+# recording overlay's traces both move: the guitar's and the mix's.
+switch_qxr on
+app_do "stretch=0.8,0"
+app_do "power=1"
+window=$(state xwindow)
+[ -n "$window" ] || fatal "no window"
+asked=$(awk '$1 == "event" { last = $2 } END { print last + 0 }' "$log")
+type_into "$window" ctrl+r
+wait_for 60 "the take's start" has_event "recording 2" "$asked" || fatal "the take did not start"
+started=$(event_time "recording 2" "$asked")
+play_and_record take-guitar
+app_do "command=Stop"
+wait_for 60 "the take's end" has_event "recording 0" "$started" || fatal "the take did not end"
+traces=$(awk -v after="$started" '$1 == "event" && $2 >= after && $3 == "traces"' "$log" | cut -d' ' -f3- | tr '\n' ',')
+check "$(awk -v after="$started" '$1 == "event" && $2 >= after && $5 == "moves" { g = 1 } END { print g + 0 }' "$log")" \
+  "the overlay's guitar trace moves while the guitar is recorded with isolation on at 80 %" "${traces:-no traces}"
+check "$(awk -v after="$started" '$1 == "event" && $2 >= after && $7 == "moves" { m = 1 } END { print m + 0 }' "$log")" \
+  "the overlay's mix trace moves with it" "${traces:-no traces}"
+app_do "click=PreviewControllerExitClose"
+
+quit_app
+finish
