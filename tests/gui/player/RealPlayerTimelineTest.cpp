@@ -192,11 +192,13 @@ TEST_F(RealPlayerTimeline, ACancelledGestureLeavesTheRealLoopAndNoStateForTheNex
     load();
     setLoop(true, 10.0, 30.0, 20.0);
     Script s(timeline());
-    s.at(200, laneY()).down().glide(260, laneY(), 3).run();
+    // A first move off the row leaves the drag undecided with A held.
+    s.at(200, laneY()).down().glide(210, laneY() + 6, 2).run();
     EXPECT_EQ(waveform().getHitZone(), Tumbra::WaveformView::kEdgeA);
+    EXPECT_EQ(waveform().getDragMode(), Tumbra::WaveformView::kUndecided);
     // Something else gives the waveform the normal cursor while A is held.
     waveform().getThumbnail().setMouseCursor(juce::MouseCursor());
-    s.at(260, laneY()).glide(400, laneY(), 5).run();
+    s.at(210, laneY() + 6).glide(400, laneY() + 6, 5).run();
     EXPECT_TRUE(waveform().isCancelled());
     s.up().run();
     EXPECT_NEAR(player->GetABStartPositionAsSecond(), 10.0, 1e-3);
