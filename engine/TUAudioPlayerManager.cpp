@@ -54,10 +54,10 @@ bool CTUAudioPlayerManager::FilePlayerSource::HasEnded()
 }
 
 // The file player tells it once per song, from its reader thread; the user
-// hears of it on the message thread.
+// hears of it on the message thread once the song has stopped (Stop).
 void CTUAudioPlayerManager::FilePlayerSource::OnAudioFileTransportReadFailed(CAudioFileTransport*)
 {
-    m_owner.PostToSelf(kMessageReadFailed);
+    m_owner.m_bReadFailed.store(true);
 }
 
 int CTUAudioPlayerManager::FilePlayerSource::Decode(float** planes, int frames)
@@ -304,6 +304,9 @@ void CTUAudioPlayerManager::SwitchToPendingSong()
         delete m_pInput;
         m_pInput = nullptr;
     }
+    // The song that could not be read is gone; the next one is no reason to
+    // speak of it.
+    m_bReadFailed.store(false);
     Stop();
     {
         const juce::ScopedLock fill(m_mFillLock);
@@ -642,6 +645,8 @@ void CTUAudioPlayerManager::Stop()
     UpdateMenuCommands();
     QueueSeek(ab ? a : 0.0);
     Notify([this](CTUAudioPlayerManagerListener& l) { l.songStopped(this); });
+    if (m_bReadFailed.exchange(false))
+        PostToSelf(kMessageReadFailed);
 }
 
 int CTUAudioPlayerManager::GetRepeatMode()

@@ -472,6 +472,9 @@ private:
     std::atomic<bool> m_bSongBeingSet { false };
     std::atomic<bool> m_bDecodingFinished { false };
     std::atomic<bool> m_bEndWhileRecording { false };
+    // The song's file could no longer be read. What was read before still
+    // plays from the rings: the user is told when the song stops, not before.
+    std::atomic<bool> m_bReadFailed { false };
     std::atomic<int> m_iRecordingStatus { 0 };
     int m_iRecordingFormat = 0;
 

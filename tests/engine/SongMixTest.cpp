@@ -143,14 +143,23 @@ TEST_F(SongMix, ASongWhoseFileGoesAwayWhilePlayingEndsAndTheUserIsTold)
     ASSERT_TRUE(fixture("long.wav", "sox -n -r 44100 -c 2 -b 16 {out} synth 20 sine 440 gain -6").copyFileTo(song));
     ASSERT_TRUE(play(song));
     bool cut = false;
+    double heardWhenTold = -1.0;
     const HeardMix mix = listen(14.0, [&](double heard) {
         if (!cut && heard >= 1.0)
             cut = ::truncate(song.getFullPathName().toRawUTF8(), 44 + 2 * 176400) == 0;
+        // The message thread serves the player's messages as it goes.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(0);
+        if (heardWhenTold < 0.0 && host.unreadable.load() > 0)
+            heardWhenTold = heard;
     });
     ASSERT_TRUE(cut);
     // What was read before is heard, then the song ends.
     EXPECT_GT(mix.soundedUntil(), 2.0);
     EXPECT_LT(mix.soundedUntil(), 12.0);
+    // The box says the song has stopped: it is not shown while the song
+    // still sounds.
+    ASSERT_GE(heardWhenTold, 0.0) << "the user was told while listening";
+    EXPECT_GE(heardWhenTold, mix.soundedUntil());
     EXPECT_TRUE(waitFor([&] { return host.ends.load() == 1 && host.unreadable.load() == 1; }));
     EXPECT_EQ(player->GetPlayingStatus(), CTUSongPlayerControl::kStopped);
     EXPECT_EQ(host.unreadable.load(), 1);
