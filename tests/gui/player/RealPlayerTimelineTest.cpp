@@ -90,6 +90,7 @@ TEST_F(RealPlayerTimeline, GesturesOnTheWaveformSetTheRealPlayersLoopAndPosition
     enum Gesture
     {
         kDrag,
+        kQuickDrag,
         kClick,
         kShiftClick
     };
@@ -109,6 +110,7 @@ TEST_F(RealPlayerTimeline, GesturesOnTheWaveformSetTheRealPlayersLoopAndPosition
     const Case cases[] = {
         { "new loop rightwards", false, 0.0, kDrag, 100, 300, true, 5.0, 15.0, 5.0 },
         { "new loop leftwards", false, 0.0, kDrag, 700, 400, true, 20.0, 35.0, 20.0 },
+        { "quick new loop", false, 0.0, kQuickDrag, 100, 300, true, 5.0, 15.0, 5.0 },
         { "A held alone", true, 20.0, kDrag, 220, 400, true, 20.0, 30.0, kUnchecked },
         { "A dragged past B", true, 20.0, kDrag, 210, 700, true, 30.0, 35.0, kUnchecked },
         { "B held alone", true, 20.0, kDrag, 590, 400, true, 10.0, 20.0, kUnchecked },
@@ -130,6 +132,8 @@ TEST_F(RealPlayerTimeline, GesturesOnTheWaveformSetTheRealPlayersLoopAndPosition
         setLoop(c.loopOn, 10.0, 30.0, c.position);
         if (c.gesture == kDrag)
             drag(c.from, c.to).run();
+        else if (c.gesture == kQuickDrag)
+            Script(timeline()).at(c.from, laneY()).press().hop((c.from + c.to) / 2, laneY()).hop(c.to, laneY()).up().run();
         else if (c.gesture == kClick)
             Script(timeline()).at(c.from, laneY()).down().up().run();
         else
