@@ -267,6 +267,14 @@ void CTUAudioPlayerManager::CheckSongChange()
     {
         const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
         ended = m_transport.endReached;
+        // A song whose file could no longer be read ends once all that was
+        // read has been heard, also where it would repeat or loop: nothing
+        // more comes, and the user is told it has stopped only then.
+        const int stretched = m_pPull->GetStretchedFill();
+        if (!ended && m_bReadFailed.load() && m_transport.playingStatus == kPlaying && m_pProcessedRing->GetFill() == 0
+            && stretched == m_iStretchedFillAtLastCheck)
+            ended = true;
+        m_iStretchedFillAtLastCheck = stretched;
     }
     if (ended && !m_bEndWhileRecording.load())
     {
