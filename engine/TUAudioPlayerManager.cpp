@@ -54,10 +54,10 @@ bool CTUAudioPlayerManager::FilePlayerSource::HasEnded()
 }
 
 // The file player tells it once per song, from its reader thread; the user
-// hears of it on the message thread.
+// hears of it on the message thread once the song has stopped (Stop).
 void CTUAudioPlayerManager::FilePlayerSource::OnAudioFileTransportReadFailed(CAudioFileTransport*)
 {
-    m_owner.PostToSelf(kMessageReadFailed);
+    m_owner.m_bReadFailed.store(true);
 }
 
 int CTUAudioPlayerManager::FilePlayerSource::Decode(float** planes, int frames)
@@ -272,6 +272,14 @@ void CTUAudioPlayerManager::CheckSongChange()
     {
         const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
         ended = m_transport.endReached;
+        // A song whose file could no longer be read ends once all that was
+        // read has been heard, also where it would repeat or loop: nothing
+        // more comes, and the user is told it has stopped only then.
+        const int stretched = m_pPull->GetStretchedFill();
+        if (!ended && m_bReadFailed.load() && m_transport.playingStatus == kPlaying && m_pProcessedRing->GetFill() == 0
+            && stretched == m_iStretchedFillAtLastCheck)
+            ended = true;
+        m_iStretchedFillAtLastCheck = stretched;
     }
     if (ended && !m_bEndWhileRecording.load())
     {
@@ -309,6 +317,9 @@ void CTUAudioPlayerManager::SwitchToPendingSong()
         delete m_pInput;
         m_pInput = nullptr;
     }
+    // The song that could not be read is gone; the next one is no reason to
+    // speak of it.
+    m_bReadFailed.store(false);
     Stop();
     {
         const juce::ScopedLock fill(m_mFillLock);
@@ -647,6 +658,8 @@ void CTUAudioPlayerManager::Stop()
     UpdateMenuCommands();
     QueueSeek(ab ? a : 0.0);
     Notify([this](CTUAudioPlayerManagerListener& l) { l.songStopped(this); });
+    if (m_bReadFailed.exchange(false))
+        PostToSelf(kMessageReadFailed);
 }
 
 int CTUAudioPlayerManager::GetRepeatMode()

@@ -473,6 +473,12 @@ private:
     std::atomic<bool> m_bSongBeingSet { false };
     std::atomic<bool> m_bDecodingFinished { false };
     std::atomic<bool> m_bEndWhileRecording { false };
+    // The song's file could no longer be read. What was read before still
+    // plays from the rings: the user is told when the song stops, not before.
+    std::atomic<bool> m_bReadFailed { false };
+    // The stretched ring's fill at the thread's last end check: unchanged
+    // with nothing left to stretch, nothing more will be heard.
+    int m_iStretchedFillAtLastCheck = -1;
     std::atomic<int> m_iRecordingStatus { 0 };
     int m_iRecordingFormat = 0;
 

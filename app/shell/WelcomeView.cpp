@@ -74,12 +74,22 @@ WelcomeView::WelcomeView()
 
     if (auto* commands = CommandManager::sm_pInstance)
         commands->enableMenuBar(false);
+    if (auto* gui = GuiManager::sm_pInstance)
+        gui->AddListener(this);
 }
 
 WelcomeView::~WelcomeView()
 {
+    if (auto* gui = GuiManager::sm_pInstance)
+        gui->RemoveListener(this);
     if (auto* commands = CommandManager::sm_pInstance)
         commands->enableMenuBar(true);
+}
+
+void WelcomeView::aboutViewChanged()
+{
+    if (auto* gui = GuiManager::sm_pInstance)
+        setVisible(!gui->isAboutShown());
 }
 
 void WelcomeView::paint(juce::Graphics& g)

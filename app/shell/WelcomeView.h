@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/shell/services/GuiManagerListener.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -12,8 +14,9 @@ namespace Tumbra
 // The start screen over the main pane: seven picture buttons for the ways of
 // getting a song (drop files, open a file, a recent file, iTunes, audio CD,
 // no song, the demo song) and a close button. The menu bar is off for the
-// view's whole life.
-class WelcomeView : public juce::Component, private juce::Button::Listener
+// view's whole life. While the about view stands over it, it is hidden: the
+// smaller about plate would leave its buttons showing round its edges.
+class WelcomeView : public juce::Component, public GuiManagerListener, private juce::Button::Listener
 {
 public:
     enum ButtonIndex
@@ -35,6 +38,7 @@ public:
 
     void paint(juce::Graphics& g) override;
     void resized() override;
+    void aboutViewChanged() override;
 
     static juce::String getDemoSongPath();
     CTUTextButton& getButton(int index) const { return *m_apButtons[static_cast<std::size_t>(index)]; }

@@ -63,6 +63,13 @@ constexpr FieldSpec kFields[ItemInfoView::kNumFields] = {
     { "Name", 65, 24, true },      { "SongName", 118, 24, true }, { "Artist", 154, 24, true },
     { "Guitarist", 190, 24, true }, { "Album", 227, 24, false },  { "Comment", 278, 105, true },
 };
+
+// The song-name row, caption and field, that a song's page leaves out: the
+// rows below it move up by one row, so that the artist takes its place, and
+// the comment takes the room freed at the bottom.
+constexpr int kSongRowTop = 113;
+constexpr int kSongRowHeight = kFields[ItemInfoView::kArtist].y - kFields[ItemInfoView::kSongName].y;
+constexpr int kCommentBottom = 383;
 } // namespace
 
 ItemInfoView::ItemInfoView(CTUItemData* item, int owner, int action, juce::Component*,
@@ -165,22 +172,35 @@ void ItemInfoView::paint(juce::Graphics& g)
 {
     g.setOpacity(1.0f);
     g.drawImageAt(m_background, 0, 0);
-}
-
-void ItemInfoView::paintOverChildren(juce::Graphics& g)
-{
     if (!isSong())
         return;
-    g.setColour(juce::Colour(0xFF212121u));
-    g.fillRect(10, 113, 465, 35);
+    // The captions below the song-name row move up over it, and the blank
+    // page below the comment fills what they leave at the bottom.
+    const int w = m_background.getWidth();
+    const int moved = kCommentBottom - kSongRowTop - kSongRowHeight;
+    g.drawImage(m_background, 0, kSongRowTop, w, moved, 0, kSongRowTop + kSongRowHeight, w, moved);
+    g.drawImage(m_background, 0, kCommentBottom - kSongRowHeight, w, kSongRowHeight, 0, kCommentBottom, w,
+                kSongRowHeight);
 }
 
 void ItemInfoView::resized()
 {
     const int w = getWidth();
+    const bool song = isSong();
     for (int i = 0; i < kNumFields; ++i)
-        if (m_apFields[i] != nullptr)
-            m_apFields[i]->setBounds(98, kFields[i].y, w - 128, kFields[i].height);
+    {
+        if (m_apFields[i] == nullptr)
+            continue;
+        int y = kFields[i].y;
+        int height = kFields[i].height;
+        if (song && i > kSongName)
+            y -= kSongRowHeight;
+        if (song && i == kComment)
+            height += kSongRowHeight;
+        m_apFields[i]->setBounds(98, y, w - 128, height);
+    }
+    if (m_apFields[kSongName] != nullptr)
+        m_apFields[kSongName]->setVisible(!song);
     update();
 }
 

@@ -36,7 +36,6 @@ public:
     virtual void uploadFromEditBuffer() = 0;
 
     void paint(juce::Graphics& g) override;
-    void paintOverChildren(juce::Graphics& g) override;
     void resized() override;
 
     enum Field : int

@@ -49,8 +49,10 @@ void ListSearchBox::initialize()
     m_pLabel->setJustificationType(juce::Justification::centredLeft);
     m_pLabel->setEditable(true, false, false);
     m_pLabel->setColour(juce::Label::textColourId, Tumbra::TextColour);
-    m_pLabel->setColour(juce::Label::backgroundColourId, juce::Colours::black);
+    // The words stand on the box's own field, not on a bar of their own.
+    m_pLabel->setColour(juce::Label::backgroundColourId, juce::Colours::transparentBlack);
     m_pLabel->setColour(juce::TextEditor::textColourId, Tumbra::TextColour);
+    m_pLabel->setColour(juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
     m_pLabel->setText(m_pSearchManager != nullptr ? m_pSearchManager->GetSearchWords() : juce::String(),
                       juce::dontSendNotification);
     m_pLabel->SetListener(this);

@@ -1,7 +1,7 @@
 #include "gui/player/Thumbnail.h"
 
 #include "gui/toolkit/FontManager.h"
-#include "media/CompressedAudioFormat.h"
+#include "media/SongAudioFormat.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -16,12 +16,26 @@ bool isRegularFile(const juce::File& file)
     std::error_code error;
     return std::filesystem::is_regular_file(file.getFullPathName().toStdString(), error);
 }
+
+// The file as the level cache knows it: by its name, its size and its
+// modification time, so that a song written anew under the same name is
+// read again instead of shown as it was.
+class SongFileSource : public juce::FileInputSource
+{
+public:
+    explicit SongFileSource(const juce::File& song) : juce::FileInputSource(song, true), m_size(song.getSize()) {}
+    // The framework's hash holds the name and the time; the size joins them.
+    juce::int64 hashCode() const override { return juce::FileInputSource::hashCode() * 31 + m_size; }
+
+private:
+    juce::int64 m_size;
+};
 } // namespace
 
 Thumbnail::Thumbnail()
 {
-    m_formatManager.registerBasicFormats();
-    m_formatManager.registerFormat(new CompressedAudioFormat(), false);
+    // The players' own readers, for every kind of song.
+    m_formatManager.registerFormat(new SongAudioFormat(), true);
     m_thumbnail.addChangeListener(this);
 }
 
@@ -33,7 +47,7 @@ Thumbnail::~Thumbnail()
 void Thumbnail::setFile(const juce::File& file)
 {
     if (isRegularFile(file))
-        m_thumbnail.setSource(new juce::FileInputSource(file));
+        m_thumbnail.setSource(new SongFileSource(file));
     else
         m_thumbnail.clear();
     m_dStartTime = 0.0;

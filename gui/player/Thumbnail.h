@@ -10,6 +10,10 @@ namespace Tumbra
 // start, end and zoom factor. Other views read and change the window only
 // through the GUI manager, which forwards here and then tells every view.
 //
+// Songs are read through the players' own readers, so that the waveform is
+// as long as the audio the player hears; the level cache knows a file by its
+// name, size and modification time.
+//
 // The window is not held inside the song except by the zoom and the wheel.
 // The level data is built on the thumbnail cache's own thread; its progress
 // notifications arrive on the message thread and repaint.

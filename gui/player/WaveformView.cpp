@@ -23,6 +23,9 @@ juce::MouseCursor resizeCursor()
 }
 
 constexpr double kZoomStep = 0.04;
+// Pixels from the press before a move counts as a drag (the framework's own
+// measure of a significant move).
+constexpr int kDragThreshold = 4;
 constexpr double kAutoScrollFactor = 0.0005;
 constexpr double kLongSongSeconds = 60.0;
 constexpr double kLongSongZoom = 0.4;
@@ -263,37 +266,38 @@ void WaveformView::mouseDrag(const juce::MouseEvent& event)
     const auto e = event.getEventRelativeTo(this);
     if (!m_bPressed)
     {
+        // Moves within the threshold, and the framework's repeats of the
+        // pointer's standing position, are no drag yet: the gesture begins
+        // with the first move past it, however soon after the press.
+        if (e.getDistanceFromDragStart() < kDragThreshold)
+            return;
         dragFirst(e);
     }
-    else
+    if (m_iDragMode == kUndecided)
     {
-        switch (m_iDragMode)
+        // The last recorded point (the press, at first) and this one decide.
+        const auto p0 = m_history.getLast();
+        const auto p1 = e.getPosition();
+        if (p0.y == p1.y && p0.x != p1.x)
+            m_iDragMode = kHorizontal;
+        else if (p0.x == p1.x && p0.y != p1.y)
+            m_iDragMode = kVertical;
+        m_bEdgeGrabPending = true;
+    }
+    switch (m_iDragMode)
+    {
+    case kVertical:
+        if (e.y != m_iLastY && m_pGuiManager != nullptr)
         {
-        case kUndecided:
-            if (m_history.size() == 3)
-            {
-                const auto p0 = m_history[0];
-                const auto p1 = m_history[1];
-                if (p0.y == p1.y && p0.x != p1.x)
-                    m_iDragMode = kHorizontal;
-                else if (p0.x == p1.x && p0.y != p1.y)
-                    m_iDragMode = kVertical;
-            }
-            m_bEdgeGrabPending = true;
-            break;
-        case kVertical:
-            if (e.y != m_iLastY && m_pGuiManager != nullptr)
-            {
-                const double step = e.y < m_iLastY ? kZoomStep : -kZoomStep;
-                m_pGuiManager->setThumbnailZoomFactor(m_pGuiManager->getThumbnailZoomFactor() + step);
-            }
-            break;
-        case kHorizontal:
-            dragHorizontal(e);
-            break;
-        default:
-            break;
+            const double step = e.y < m_iLastY ? kZoomStep : -kZoomStep;
+            m_pGuiManager->setThumbnailZoomFactor(m_pGuiManager->getThumbnailZoomFactor() + step);
         }
+        break;
+    case kHorizontal:
+        dragHorizontal(e);
+        break;
+    default:
+        break;
     }
     if (!m_bCancelled)
     {
@@ -309,6 +313,9 @@ void WaveformView::dragFirst(const juce::MouseEvent& e)
     m_bPressed = true;
     m_bAutoScrolled = false;
     m_dragOrigin = e.getMouseDownPosition();
+    m_history.clearQuick();
+    m_history.add(e.getMouseDownPosition());
+    m_iLastY = e.getMouseDownY();
 }
 
 void WaveformView::dragHorizontal(const juce::MouseEvent& e)

@@ -33,8 +33,9 @@ public:
 // A click seeks (and ends the loop), a shift-click moves the nearer loop
 // edge, a horizontal drag draws a new loop or moves a held edge, a vertical
 // drag zooms, and a new loop dragged past either side scrolls the window.
-// A drag first waits until two recorded pointer positions show purely
-// horizontal or purely vertical movement.
+// A drag begins with the first move past a few pixels from the press and is
+// decided from there: by the press and that move when they lie on one row or
+// one column, else by the first two recorded positions that do.
 class WaveformView : public TemplateView, public PlayerAreaPlayerListener, public GuiManagerListener
 {
 public:

@@ -254,7 +254,15 @@ juce::Typeface::Ptr CTULookAndFeel::getTypefaceForFont(const juce::Font& font)
     auto& mixed = m_mixedFaces[font.getTypefaceStyle()];
     if (mixed == nullptr)
     {
-        const auto latin = juce::Font(platform::fontFamilyAlias("Helvetica"), font.getHeight(), font.getStyleFlags())
+        // The Latin run takes the weight the Japanese run is really drawn
+        // in: for a style the Japanese family lacks (the installed one has no
+        // bold) the framework draws its regular face, though under the name
+        // asked for, and a bold Latin word would stand out among it.
+        const auto style = juce::Font::findAllTypefaceStyles(face->getName()).contains(font.getTypefaceStyle())
+                             ? font.getTypefaceStyle()
+                             : juce::String("Regular");
+        const auto latin = juce::Font(platform::fontFamilyAlias("Helvetica"), font.getHeight(), juce::Font::plain)
+                               .withTypefaceStyle(style)
                                .getTypefacePtr();
         if (latin == nullptr)
             return face;

@@ -594,8 +594,10 @@ void CTUCDImporterPane::buildTableIfNeeded()
     m_pTable->setEnabled(m_iState == kCDReady);
     // A finished import keeps the title its disc was listed under (a known
     // disc's own title) until the pane closes.
+    // Without a disc the title names the pane, as the welcome view's button
+    // does, rather than a disc ("CD: -") that is not there.
     if (m_pReader == nullptr && m_iState != kImportFinished)
-        m_pTitleLabel->setText(localized("ImportCD_CDTitle") + "-", false);
+        m_pTitleLabel->setText(localized("Welcome_AudioCD"), false);
     else if (m_pReader != nullptr && !m_bTableBuilt)
     {
         m_pReader->m_iCDIndex = -1;

@@ -137,23 +137,41 @@ TEST_F(SongMix, AFileWhoseLengthFieldPromisesTooMuchPlaysAllItHoldsAndEnds)
 TEST_F(SongMix, ASongWhoseFileGoesAwayWhilePlayingEndsAndTheUserIsTold)
 {
     // Twenty seconds; after one second heard the file is cut to two, as a
-    // drive taken away leaves it unreadable past what was read.
-    tumbra::test::TempFolder folder;
-    const juce::File song = folder.child("going.wav");
-    ASSERT_TRUE(fixture("long.wav", "sox -n -r 44100 -c 2 -b 16 {out} synth 20 sine 440 gain -6").copyFileTo(song));
-    ASSERT_TRUE(play(song));
-    bool cut = false;
-    const HeardMix mix = listen(14.0, [&](double heard) {
-        if (!cut && heard >= 1.0)
-            cut = ::truncate(song.getFullPathName().toRawUTF8(), 44 + 2 * 176400) == 0;
-    });
-    ASSERT_TRUE(cut);
-    // What was read before is heard, then the song ends.
-    EXPECT_GT(mix.soundedUntil(), 2.0);
-    EXPECT_LT(mix.soundedUntil(), 12.0);
-    EXPECT_TRUE(waitFor([&] { return host.ends.load() == 1 && host.unreadable.load() == 1; }));
-    EXPECT_EQ(player->GetPlayingStatus(), CTUSongPlayerControl::kStopped);
-    EXPECT_EQ(host.unreadable.load(), 1);
+    // drive taken away leaves it unreadable past what was read. Played once
+    // and repeating: a song that would repeat ends all the same.
+    for (const int repeat : { 0, 2 })
+    {
+        SCOPED_TRACE(repeat);
+        host.ends.store(0);
+        host.unreadable.store(0);
+        tumbra::test::TempFolder folder;
+        const juce::File song = folder.child("going.wav");
+        ASSERT_TRUE(fixture("long.wav", "sox -n -r 44100 -c 2 -b 16 {out} synth 20 sine 440 gain -6").copyFileTo(song));
+        ASSERT_TRUE(play(song));
+        player->SetRepeatMode(repeat);
+        bool cut = false;
+        double heardWhenTold = -1.0;
+        const HeardMix mix = listen(14.0, [&](double heard) {
+            if (!cut && heard >= 1.0)
+                cut = ::truncate(song.getFullPathName().toRawUTF8(), 44 + 2 * 176400) == 0;
+            // The message thread serves the player's messages as it goes.
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(0);
+            if (heardWhenTold < 0.0 && host.unreadable.load() > 0)
+                heardWhenTold = heard;
+        });
+        ASSERT_TRUE(cut);
+        // What was read before is heard, then the song ends.
+        EXPECT_GT(mix.soundedUntil(), 2.0);
+        EXPECT_LT(mix.soundedUntil(), 12.0);
+        EXPECT_TRUE(waitFor([&] { return host.ends.load() == 1 && host.unreadable.load() == 1; }));
+        EXPECT_EQ(player->GetPlayingStatus(), CTUSongPlayerControl::kStopped);
+        EXPECT_EQ(host.unreadable.load(), 1);
+        // The box says the song has stopped: it is not shown while the song
+        // still sounds.
+        ASSERT_GE(heardWhenTold, 0.0) << "the user was told while listening";
+        EXPECT_GE(heardWhenTold, mix.soundedUntil());
+    }
+    player->SetRepeatMode(0);
 }
 
 namespace

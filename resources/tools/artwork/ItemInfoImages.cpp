@@ -8,8 +8,8 @@ namespace
 {
 constexpr int kPageWidth = 485;
 constexpr int kPageHeight = 430; // the buttons sit 37 above the bottom, clear of the fields
-// The song page covers its song-name row with this colour: the page is of
-// it too, so the covered row leaves no band.
+// The page's colour. A song's page leaves its song-name row out by drawing
+// the rows below it one row higher, so no caption may reach across rows.
 constexpr juce::uint32 kPageColour = 0xFF212121;
 
 struct FieldCaption

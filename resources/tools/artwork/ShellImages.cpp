@@ -79,8 +79,10 @@ void addShellImages(ImageList& images)
     images.push_back(strip("BrowserButtonBack", 24, 22, 1, "<"));
     images.push_back(strip("BrowserButtonForward", 24, 22, 1, ">"));
     images.push_back(strip("BrowserButtonReload", 24, 22, 1, "R"));
-    images.push_back(image("BackgroundSearch", Kind::Tile, 200, 22, 0xFFE8E8E8));
-    images.push_back(strip("SearchButtonCancel", 14, 14, 1, "x", 0xFF8A8A8A));
+    // The search field: a dark well under the words, which the box draws in
+    // the light text colour, and a cancel mark that reads on it.
+    images.push_back(image("BackgroundSearch", Kind::Tile, 200, 22, 0xFF1E1E1E));
+    images.push_back(strip("SearchButtonCancel", 14, 14, 1, "x", 0xFF3C3C3C));
     images.push_back(image("BackgroundItemInfoHeader", Kind::Tile, 520, 40, 0xFF3A3A3A));
 
     images.push_back(image("BackgroundSidebar", Kind::Tile, 200, 560, 0xFF303030));

@@ -1,4 +1,6 @@
 #include "app/shell/AboutView.h"
+#include "app/shell/WelcomeView.h"
+#include "gui/toolkit/TUTextButton.h"
 #include "app/shell/services/CommandManager.h"
 #include "app/shell/services/GuiManager.h"
 #include "foundation/GRVResource.h"
@@ -21,8 +23,11 @@ public:
     {
         if (kind == Tumbra::TemporaryView::about)
             return std::make_unique<Tumbra::AboutView>();
+        if (kind == Tumbra::TemporaryView::welcome && realWelcome)
+            return std::make_unique<Tumbra::WelcomeView>();
         return FakeWindows::createView(kind);
     }
+    bool realWelcome = false;
 };
 
 struct MenuBarListener : CommandManagerListener
@@ -191,6 +196,39 @@ TEST_F(OnScreenTest, ItDrawsItsPlateAndTextsIntoAPicture)
             if (image.getPixelAt(x, y).getBrightness() > 0.6f)
                 ++light;
     EXPECT_GT(light, 50);
+}
+
+// The about plate is smaller than the welcome view: shown over it, the
+// welcome view steps aside, so that none of its buttons shows round the
+// plate's edges, and comes back when the about view closes.
+TEST_F(OnScreenTest, OverTheWelcomeViewItShowsNoneOfTheWelcomeButtonsRoundItsEdges)
+{
+    windows.realWelcome = true;
+    const auto bare = windows.pane.createComponentSnapshot(windows.pane.getLocalBounds());
+    gui->setWelcomeToTumbraShown(true, false);
+    auto* welcome = dynamic_cast<Tumbra::WelcomeView*>(gui->getTemporaryView(Tumbra::TemporaryView::welcome));
+    ASSERT_NE(welcome, nullptr);
+    pump(100);
+    auto* view = show();
+    ASSERT_NE(view, nullptr);
+    // Each welcome button's edge nearest the pane's edge, outside the plate.
+    const auto plate = windows.pane.getLocalBounds().withSizeKeepingCentre(500, 420);
+    const auto picture = windows.pane.createComponentSnapshot(windows.pane.getLocalBounds());
+    for (int i = 0; i < Tumbra::WelcomeView::kNumButtons; ++i)
+    {
+        const auto button = welcome->getButton(i).getBounds() + welcome->getPosition();
+        for (const auto& p : { button.getTopLeft().translated(4, 4), button.getBottomRight().translated(-5, -5) })
+        {
+            if (plate.contains(p))
+                continue;
+            EXPECT_EQ(picture.getPixelAt(p.x, p.y), bare.getPixelAt(p.x, p.y)) << "button " << i << " at " << p.toString();
+        }
+    }
+    EXPECT_FALSE(welcome->isVisible());
+    gui->setAboutShown(false, false);
+    ASSERT_TRUE(closes());
+    EXPECT_TRUE(welcome->isVisible()) << "the welcome view comes back";
+    gui->setWelcomeToTumbraShown(false, false);
 }
 
 // The floating pedal-settings pane follows the wanted flag on the 500 ms tick,

@@ -182,26 +182,58 @@ TEST_F(ItemInfoTest, TheAuthorLineNamesTheUserForSavesAndUploadsAndTheAuthorOthe
     }
 }
 
-// A song's page hides its song-name row without leaving a band, and its
-// field captions read at the fields' size.
-TEST_F(ItemInfoTest, TheSongPageHidesItsSongRowAndCaptionsItsFieldsReadably)
+// A song's page leaves its song-name row out: the rows below move up under
+// the name, each with its caption, so that no empty band stands between Name
+// and Artist; and its field captions read at the fields' size.
+TEST_F(ItemInfoTest, TheSongPageLeavesOutItsSongRowAndCaptionsItsFieldsReadably)
 {
     auto dialog = open(addItem(40, "Music"), 0);
     auto* page = dialog->getContent().getKindPage();
     ASSERT_NE(page, nullptr);
+    auto* view = dynamic_cast<ItemInfoView*>(page);
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->getField(ItemInfoView::kSongName).isVisible());
+    const auto& name = view->getField(ItemInfoView::kName);
+    const auto& artist = view->getField(ItemInfoView::kArtist);
+    const auto& guitarist = view->getField(ItemInfoView::kGuitarist);
+    EXPECT_EQ(artist.getY(), 118) << "the artist takes the song name's place";
+    EXPECT_EQ(guitarist.getY() - artist.getBottom(), 12);
+    EXPECT_EQ(view->getField(ItemInfoView::kComment).getBottom(), 383) << "the comment takes the room freed";
+
+    // Each caption in the picture stands beside its field, and nothing but
+    // the page lies between the name's row and the artist's.
     const auto picture = page->createComponentSnapshot(page->getLocalBounds(), true);
-    // The covered row (10, 113, 465, 35) against the page beside the header rule.
-    EXPECT_EQ(picture.getPixelAt(240, 130), picture.getPixelAt(240, 104));
-    EXPECT_EQ(picture.getPixelAt(240, 130), picture.getPixelAt(3, 130));
+    const auto plate = picture.getPixelAt(3, name.getBottom() + 4);
+    const auto inkRows = [&](int top, int bottom) {
+        int rows = 0;
+        for (int y = top; y < bottom; ++y)
+        {
+            bool ink = false;
+            for (int x = 14; x < 94 && !ink; ++x)
+                ink = picture.getPixelAt(x, y) != plate;
+            rows += ink ? 1 : 0;
+        }
+        return rows;
+    };
+    EXPECT_EQ(inkRows(name.getBottom() + 1, artist.getY() - 1), 0);
+    for (const auto* field : { &name, &artist, &guitarist })
+        EXPECT_GE(inkRows(field->getY(), field->getBottom()), 9) << "a caption beside the field at " << field->getY();
+
+    // A program's page keeps the row.
+    auto program = open(addItem(41, "Effect_300"), 0);
+    auto* programView = dynamic_cast<ItemInfoView*>(program->getContent().getKindPage());
+    ASSERT_NE(programView, nullptr);
+    EXPECT_TRUE(programView->getField(ItemInfoView::kSongName).isVisible());
+    EXPECT_EQ(programView->getField(ItemInfoView::kArtist).getY(), 154);
 
     // The "Artist" caption, left of its field at (98, 154, ..., 24).
     const auto background = CGRVResource::sm_pInstance->LoadImage("BackgroundItemInfo", "png");
     ASSERT_TRUE(background.isValid());
-    const auto plate = background.getPixelAt(3, 160);
+    const auto backgroundPlate = background.getPixelAt(3, 160);
     int top = 1000, bottom = -1;
     for (int y = 150; y < 182; ++y)
         for (int x = 4; x < 96; ++x)
-            if (background.getPixelAt(x, y) != plate)
+            if (background.getPixelAt(x, y) != backgroundPlate)
             {
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);

@@ -237,6 +237,40 @@ TEST_F(ListViewTest, TheFactoryMakesALocalOrOnlineTableOrNone)
 
 // --- the search box ---------------------------------------------------------------
 
+// The search box is one dark field the words stand on, not a black bar on a
+// light plate, and its cancel mark reads on it.
+TEST_F(ListViewTest, TheSearchBoxIsOneDarkFieldWithACancelMarkThatReads)
+{
+    auto* panel = open(Tumbra::TemporaryView::programList);
+    ASSERT_NE(panel, nullptr);
+    auto& box = *panel->GetSearchBox();
+    search->SetSearchWords({}, false);
+    box.update();
+    pump(50);
+    auto& cancel = *box.GetCancelButton();
+    const auto empty = box.createComponentSnapshot(box.getLocalBounds(), false);
+    const int middle = box.getHeight() / 2;
+    const auto field = empty.getPixelAt(3, middle);
+    EXPECT_LT(field.getBrightness(), 0.3f) << "a dark field";
+    for (int x = 3; x < cancel.getX() - 2; ++x)
+        ASSERT_EQ(empty.getPixelAt(x, middle), field) << "one field at x " << x;
+
+    search->SetSearchWords("blues", false);
+    box.update();
+    pump(50);
+    ASSERT_TRUE(cancel.isEnabled());
+    const auto typed = box.createComponentSnapshot(box.getLocalBounds(), false);
+    float darkest = 1.0f, lightest = 0.0f;
+    for (int y = cancel.getY(); y < cancel.getBottom(); ++y)
+        for (int x = cancel.getX(); x < cancel.getRight(); ++x)
+        {
+            darkest = std::min(darkest, typed.getPixelAt(x, y).getBrightness());
+            lightest = std::max(lightest, typed.getPixelAt(x, y).getBrightness());
+        }
+    EXPECT_GT(lightest - darkest, 0.4f) << "the cancel mark stands out of its button";
+    search->SetSearchWords({}, false);
+}
+
 TEST_F(ListViewTest, TypingSetsTheWordsPerKeyInLocalListsAndFoldersAndOnlineOnlyOnReturn)
 {
     struct Case

@@ -24,6 +24,24 @@ public:
         m_args.addArray({ "mousedown", juce::String(button), "sleep", "0.05" });
         return *this;
     }
+    // The press and moves as a quick hand makes them: no pause after any.
+    PointerScript& press(int button = 1)
+    {
+        m_args.addArray({ "mousedown", juce::String(button) });
+        return *this;
+    }
+    PointerScript& hop(int x, int y)
+    {
+        const auto p = m_view.localPointToGlobal(juce::Point<int>(x, y));
+        m_args.addArray({ "mousemove", juce::String(p.x), juce::String(p.y) });
+        m_last = { x, y };
+        return *this;
+    }
+    PointerScript& pause(double seconds)
+    {
+        m_args.addArray({ "sleep", juce::String(seconds) });
+        return *this;
+    }
     PointerScript& up(int button = 1)
     {
         m_args.addArray({ "mouseup", juce::String(button), "sleep", "0.05" });

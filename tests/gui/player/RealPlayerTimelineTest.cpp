@@ -90,6 +90,7 @@ TEST_F(RealPlayerTimeline, GesturesOnTheWaveformSetTheRealPlayersLoopAndPosition
     enum Gesture
     {
         kDrag,
+        kQuickDrag,
         kClick,
         kShiftClick
     };
@@ -109,6 +110,7 @@ TEST_F(RealPlayerTimeline, GesturesOnTheWaveformSetTheRealPlayersLoopAndPosition
     const Case cases[] = {
         { "new loop rightwards", false, 0.0, kDrag, 100, 300, true, 5.0, 15.0, 5.0 },
         { "new loop leftwards", false, 0.0, kDrag, 700, 400, true, 20.0, 35.0, 20.0 },
+        { "quick new loop", false, 0.0, kQuickDrag, 100, 300, true, 5.0, 15.0, 5.0 },
         { "A held alone", true, 20.0, kDrag, 220, 400, true, 20.0, 30.0, kUnchecked },
         { "A dragged past B", true, 20.0, kDrag, 210, 700, true, 30.0, 35.0, kUnchecked },
         { "B held alone", true, 20.0, kDrag, 590, 400, true, 10.0, 20.0, kUnchecked },
@@ -130,6 +132,8 @@ TEST_F(RealPlayerTimeline, GesturesOnTheWaveformSetTheRealPlayersLoopAndPosition
         setLoop(c.loopOn, 10.0, 30.0, c.position);
         if (c.gesture == kDrag)
             drag(c.from, c.to).run();
+        else if (c.gesture == kQuickDrag)
+            Script(timeline()).at(c.from, laneY()).press().hop((c.from + c.to) / 2, laneY()).hop(c.to, laneY()).up().run();
         else if (c.gesture == kClick)
             Script(timeline()).at(c.from, laneY()).down().up().run();
         else
@@ -192,11 +196,13 @@ TEST_F(RealPlayerTimeline, ACancelledGestureLeavesTheRealLoopAndNoStateForTheNex
     load();
     setLoop(true, 10.0, 30.0, 20.0);
     Script s(timeline());
-    s.at(200, laneY()).down().glide(260, laneY(), 3).run();
+    // A first move off the row leaves the drag undecided with A held.
+    s.at(200, laneY()).down().glide(210, laneY() + 6, 2).run();
     EXPECT_EQ(waveform().getHitZone(), Tumbra::WaveformView::kEdgeA);
+    EXPECT_EQ(waveform().getDragMode(), Tumbra::WaveformView::kUndecided);
     // Something else gives the waveform the normal cursor while A is held.
     waveform().getThumbnail().setMouseCursor(juce::MouseCursor());
-    s.at(260, laneY()).glide(400, laneY(), 5).run();
+    s.at(210, laneY() + 6).glide(400, laneY() + 6, 5).run();
     EXPECT_TRUE(waveform().isCancelled());
     s.up().run();
     EXPECT_NEAR(player->GetABStartPositionAsSecond(), 10.0, 1e-3);

@@ -4,7 +4,12 @@
 #include "tests/app/shell/window/WindowFixture.h"
 #include "tests/gui/player/SongFiles.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -163,6 +168,71 @@ TEST_F(ThumbnailTest, EverySongFormatIsReadWholeAndDrawnOnItsSecondChannel)
         thumbnail.clear();
         EXPECT_DOUBLE_EQ(thumbnail.getTotalLength(), 0.0);
     }
+}
+
+// A streamed WAV carries 0xFFFFFFFF as its data size, and a file cut short
+// still announces its whole length: the waveform is as long as the audio the
+// file holds, as the player hears it.
+TEST_F(ThumbnailTest, ASongWhoseLengthFieldIsWrongShowsTheAudioItHolds)
+{
+    const auto streamed = playertest::writeTone(scratch("streamed.wav"), 4.0);
+    ASSERT_TRUE(streamed.existsAsFile());
+    {
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE(streamed.loadFileAsData(bytes));
+        auto* data = static_cast<char*>(bytes.getData());
+        const char* end = data + bytes.getSize();
+        const char kData[] = "data";
+        const auto tag = std::search(data, static_cast<char*>(data) + bytes.getSize(), kData, kData + 4) - data;
+        ASSERT_LT(data + tag, end);
+        std::memset(data + tag + 4, 0xFF, 4);
+        std::memset(data + 4, 0xFF, 4);
+        ASSERT_TRUE(streamed.replaceWithData(bytes.getData(), bytes.getSize()));
+    }
+    const auto cut = scratch("cut.aiff");
+    cut.deleteFile();
+    {
+        juce::AiffAudioFormat aiff;
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatReader> tone(wav.createReaderFor(
+            playertest::writeTone(scratch("ten.wav"), 10.0).createInputStream().release(), true));
+        ASSERT_NE(tone, nullptr);
+        std::unique_ptr<juce::AudioFormatWriter> writer(
+            aiff.createWriterFor(cut.createOutputStream().release(), 44100.0, 2, 16, {}, 0));
+        ASSERT_NE(writer, nullptr);
+        ASSERT_TRUE(writer->writeFromAudioReader(*tone, 0, tone->lengthInSamples));
+    }
+    // 2.5 s of 16-bit stereo frames off the end.
+    ASSERT_EQ(::truncate(cut.getFullPathName().toRawUTF8(), cut.getSize() - 110250 * 4), 0);
+    struct Case
+    {
+        juce::File file;
+        double seconds;
+    };
+    for (const auto& c : { Case { streamed, 4.0 }, Case { cut, 7.5 } })
+    {
+        SCOPED_TRACE(c.file.getFileName().toStdString());
+        thumbnail.setFile(c.file);
+        EXPECT_NEAR(thumbnail.getEndTime(), c.seconds, 1e-3);
+        ASSERT_TRUE(loadFully());
+        EXPECT_NEAR(thumbnail.getTotalLength(), c.seconds, 1e-3);
+    }
+}
+
+// A song exported again under its old name is read again, not taken from
+// the level cache as the file was.
+TEST_F(ThumbnailTest, ASongFileWrittenAnewUnderTheSameNameIsReadAgain)
+{
+    const auto file = scratch("again.wav");
+    ASSERT_TRUE(playertest::writeTone(file, 31.0).existsAsFile());
+    thumbnail.setFile(file);
+    ASSERT_TRUE(loadFully());
+    thumbnail.clear();
+    ASSERT_TRUE(playertest::writeTone(file, 60.0).existsAsFile());
+    thumbnail.setFile(file);
+    EXPECT_NEAR(thumbnail.getEndTime(), 60.0, 1e-9);
+    ASSERT_TRUE(loadFully());
+    EXPECT_NEAR(thumbnail.getTotalLength(), 60.0, 1e-9);
 }
 
 TEST_F(ThumbnailTest, AnUnreadableSongShowsOnlyTheBackgroundAndTheHintWhenAsked)

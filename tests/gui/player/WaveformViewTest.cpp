@@ -150,6 +150,41 @@ TEST_F(WaveformViewTest, DraggingRightOrLeftOverNoEdgeDrawsANewLoop)
     EXPECT_FALSE(view->isPressed());
 }
 
+// A quick hand moves right after the press and needs few steps to cross
+// the lane: that draws the loop as a slow drag does, and a move within a few
+// pixels of the press is still a click.
+TEST_F(WaveformViewTest, AQuickDragDrawsALoopAsASlowOneDoes)
+{
+    load();
+    struct Case
+    {
+        const char* what;
+        double pause;
+        int moves;
+    };
+    for (const auto& c : { Case { "at once, in one move", 0.0, 1 }, Case { "at once, in two moves", 0.0, 2 },
+                           Case { "at once, in three moves", 0.0, 3 }, Case { "after a pause", 0.3, 2 } })
+    {
+        SCOPED_TRACE(c.what);
+        player.abEnabled = false;
+        player.position = 0.0;
+        Script s(*view);
+        s.at(100, 45).press().pause(c.pause);
+        for (int i = 1; i <= c.moves; ++i)
+            s.hop(100 + 200 * i / c.moves, 45);
+        s.up().run();
+        EXPECT_TRUE(player.abEnabled);
+        EXPECT_NEAR(player.a, 10.0, 1e-9);
+        EXPECT_NEAR(player.b, 30.0, 1e-9);
+        EXPECT_NEAR(player.position, 10.0, 1e-9);
+    }
+    player.abEnabled = true;
+    Script small(*view);
+    small.at(250, 45).press().hop(253, 45).up().run();
+    EXPECT_FALSE(player.abEnabled) << "three pixels are a click";
+    EXPECT_NEAR(player.position, 25.0, 1e-9);
+}
+
 TEST_F(WaveformViewTest, AHeldEdgeMovesAloneAndTurnsOverPastTheOtherEdge)
 {
     load();
@@ -340,11 +375,13 @@ TEST_F(WaveformViewTest, ACancelledGestureLeavesNothingForTheNextOne)
     load();
     setLoop(10.0, 30.0);
     Script s(*view);
-    s.at(100, 45).down().glide(130, 45, 3).run();
+    // A first move off the row leaves the drag undecided with A held.
+    s.at(100, 45).down().glide(110, 51, 2).run();
     EXPECT_EQ(view->getHitZone(), Tumbra::WaveformView::kEdgeA);
+    EXPECT_EQ(view->getDragMode(), Tumbra::WaveformView::kUndecided);
     // Something else gives the waveform the normal cursor while A is held.
     view->getThumbnail().setMouseCursor(juce::MouseCursor());
-    s.at(130, 45).glide(200, 45, 5).run();
+    s.at(110, 51).glide(200, 51, 5).run();
     EXPECT_TRUE(view->isCancelled());
     s.up().run();
     EXPECT_NEAR(player.a, 10.0, 1e-9);

@@ -340,6 +340,35 @@ TEST_F(LookAndFeelTest, JapaneseTextKeepsItsLatinRunsInTheLatinFace)
     juce::Typeface::clearTypefaceCache();
 }
 
+// The Japanese menus ask for bold, which the installed Japanese face does not
+// have: the Latin words among the Japanese ("Sulo", "iTunes", "CD") are drawn
+// in the weight the Japanese face is drawn in, not in the Latin bold.
+TEST_F(LookAndFeelTest, LatinWordsInBoldJapaneseTextTakeTheJapaneseFacesWeight)
+{
+    look->setDefaultSansSerifTypefaceName(platform::fontFamilyAlias("Hiragino Kaku Gothic ProN"));
+    juce::Typeface::clearTypefaceCache();
+    const juce::Font bold(12.0f, juce::Font::bold);
+    const juce::Font plain(12.0f, juce::Font::plain);
+    ASSERT_FALSE(juce::Font::findAllTypefaceStyles(platform::fontFamilyAlias("Hiragino Kaku Gothic ProN")).contains("Bold"))
+        << "the Japanese face has a bold of its own here";
+    const auto picture = [this](const juce::Font& f) {
+        return render(160, 20, [&](juce::Graphics& g) {
+            g.setColour(juce::Colours::white);
+            g.setFont(f);
+            g.drawSingleLineText(juce::String(juce::CharPointer_UTF8("Sulo iTunes CD \xe6\x9b\xb2")), 2, 15);
+        });
+    };
+    const auto a = picture(bold);
+    const auto b = picture(plain);
+    int differing = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            differing += a.getPixelAt(x, y) != b.getPixelAt(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+    look->setDefaultSansSerifTypefaceName({});
+    juce::Typeface::clearTypefaceCache();
+}
+
 // Start-up has the installed fonts read on a thread of their own; a text
 // measured meanwhile waits for the list instead of building a second one
 // beside it, and gets the installed face.

@@ -422,7 +422,19 @@ bool stock(const juce::File& folder, CTULookAndFeel& look)
     sheet.add(std::make_unique<Drawn>(200, 120,
                                       [&look](juce::Graphics& g, int w, int) {
                                           look.drawPopupMenuBackground(g, w, 120);
-                                          const char* items[] = { "Open...", "Save", "Export", "Quit" };
+                                          // The File menu's items, whose Japanese texts carry
+                                          // Latin names among the Japanese.
+                                          const bool ja = FontManager::get().getMode() == FontManager::kModeJapanese;
+                                          const juce::String items[] = {
+                                              ja ? juce::String(juce::CharPointer_UTF8("Sulo \xe3\x82\xbb\xe3\x83\x83\xe3\x83\x88\xe3\x82\x92\xe9\x96\x8b\xe3\x81\x8f..."))
+                                                 : juce::String("Open Sulo Set..."),
+                                              ja ? juce::String(juce::CharPointer_UTF8("Sulo \xe3\x82\xbb\xe3\x83\x83\xe3\x83\x88\xe3\x82\x92\xe4\xbf\x9d\xe5\xad\x98"))
+                                                 : juce::String("Save Sulo Set"),
+                                              ja ? juce::String(juce::CharPointer_UTF8("iTunes \xe3\x81\x8b\xe3\x82\x89\xe8\xaa\xad\xe3\x81\xbf\xe8\xbe\xbc\xe3\x82\x80..."))
+                                                 : juce::String("Import iTunes..."),
+                                              ja ? juce::String(juce::CharPointer_UTF8("\xe3\x82\xaa\xe3\x83\xbc\xe3\x83\x87\xe3\x82\xa3\xe3\x82\xaa CD \xe3\x81\x8b\xe3\x82\x89\xe8\xaa\xad\xe3\x81\xbf\xe8\xbe\xbc\xe3\x82\x80..."))
+                                                 : juce::String("Import Audio CD..."),
+                                          };
                                           for (int i = 0; i < 4; ++i)
                                           {
                                               const juce::Rectangle<int> area(3, 6 + 26 * i, w - 6, 24);

@@ -32,6 +32,7 @@ TEST_F(CDImporterPaneTest, WithoutADiscTheTableAndButtonsWait)
 {
     auto& pane = paneWithDisc({});
     EXPECT_EQ(pane.getState(), Pane::kNoCD);
+    EXPECT_EQ(pane.getTitleText(), localized("Welcome_AudioCD")) << "the pane's name, no disc's";
     EXPECT_EQ(pane.getStatusText(),
               CTUUtilities::TranslateLinefeed(localized("ImportCD_Message_Row1Row2_NotFoundCD_and_InsertCD")));
     EXPECT_EQ(pane.getNumRows(), 0);
@@ -82,6 +83,7 @@ TEST_F(CDImporterPaneTest, KnownDiscsAreRecognisedByTrackCountAndLengths)
         {
             EXPECT_EQ(names[0], localized("ImportCD_DefaultSongTitle") + " 1");
             EXPECT_EQ(rowTexts("Artist")[0], "-");
+            EXPECT_TRUE(pane.getTitleText().startsWith(localized("ImportCD_CDTitle")));
             EXPECT_EQ(pane.getActiveColumns(), "Columns");
             EXPECT_NE(pane.getStatusText(), ready);
             EXPECT_TRUE(pane.getStatusText().startsWith(ready));
