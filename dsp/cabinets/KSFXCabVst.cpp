@@ -106,35 +106,43 @@ struct SLanesSse2
     }
 };
 
-// The eight-lane value travels wrapped: clang refuses a bare 256-bit vector
-// passed between an AVX2 function and one built without AVX ("changes the
-// ABI") even where the call is inlined away, and the shared steps, templates
-// for both widths, have no target of their own. They are inlined all the way
-// into the AVX2 entry, so no eight-lane value crosses a call at run time.
 struct SLanesAvx2
 {
+#if defined(__clang__)
+    // Clang refuses a 256-bit vector passed between an AVX2 function and one
+    // built without AVX ("changes the ABI") before it inlines, and the shared
+    // steps, templates for both widths, have no target of their own; GCC
+    // judges after inlining. So for clang the value travels wrapped: every
+    // step is inlined into the AVX2 entry, and no eight-lane value crosses a
+    // call at run time.
     struct V
     {
+        V() = default;
+        __attribute__((target("avx2"))) V(__m256 value) : v(value) {}
+        __attribute__((target("avx2"))) operator __m256() const { return v; }
         __m256 v;
     };
+#else
+    using V = __m256;
+#endif
     static constexpr int kWidth = 8;
-    TUMBRA_CAB_AVX2 V Load(const float* p) { return { _mm256_loadu_ps(p) }; }
-    TUMBRA_CAB_AVX2 void Store(float* p, V v) { _mm256_storeu_ps(p, v.v); }
-    TUMBRA_CAB_AVX2 V Set(float f) { return { _mm256_set1_ps(f) }; }
-    TUMBRA_CAB_AVX2 V Add(V a, V b) { return { _mm256_add_ps(a.v, b.v) }; }
-    TUMBRA_CAB_AVX2 V Mul(V a, V b) { return { _mm256_mul_ps(a.v, b.v) }; }
-    TUMBRA_CAB_AVX2 V Limit(V v) { return { _mm256_min_ps(_mm256_set1_ps(1.0f), _mm256_max_ps(_mm256_set1_ps(-1.0f), v.v)) }; }
+    TUMBRA_CAB_AVX2 V Load(const float* p) { return _mm256_loadu_ps(p); }
+    TUMBRA_CAB_AVX2 void Store(float* p, V v) { _mm256_storeu_ps(p, v); }
+    TUMBRA_CAB_AVX2 V Set(float f) { return _mm256_set1_ps(f); }
+    TUMBRA_CAB_AVX2 V Add(V a, V b) { return _mm256_add_ps(a, b); }
+    TUMBRA_CAB_AVX2 V Mul(V a, V b) { return _mm256_mul_ps(a, b); }
+    TUMBRA_CAB_AVX2 V Limit(V v) { return _mm256_min_ps(_mm256_set1_ps(1.0f), _mm256_max_ps(_mm256_set1_ps(-1.0f), v)); }
     // The two forms of Guard picked by v's sign bit: where it differs from
     // v < 0 (−0 and a negative NaN) both forms give the same bits.
     TUMBRA_CAB_AVX2 V Guard(V v)
     {
         const __m256 g = _mm256_set1_ps(KSFX::kGuard);
-        return { _mm256_blendv_ps(_mm256_sub_ps(_mm256_add_ps(v.v, g), g), _mm256_add_ps(_mm256_sub_ps(v.v, g), g), v.v) };
+        return _mm256_blendv_ps(_mm256_sub_ps(_mm256_add_ps(v, g), g), _mm256_add_ps(_mm256_sub_ps(v, g), g), v);
     }
     TUMBRA_CAB_AVX2 V Flush(V v)
     {
-        const __m256i bits = _mm256_and_si256(_mm256_castps_si256(v.v), _mm256_set1_epi32(0x70000000));
-        return { _mm256_andnot_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(_mm256_set1_epi32(0x30000000), bits)), v.v) };
+        const __m256i bits = _mm256_and_si256(_mm256_castps_si256(v), _mm256_set1_epi32(0x70000000));
+        return _mm256_andnot_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(_mm256_set1_epi32(0x30000000), bits)), v);
     }
     // Limit(Guard(v)), the form picked by v's sign bit.
     TUMBRA_CAB_AVX2 __m128 LimitGuard(__m128 v)
