@@ -108,7 +108,23 @@ struct SLanesSse2
 
 struct SLanesAvx2
 {
+#if defined(__clang__)
+    // Clang refuses a 256-bit vector passed between an AVX2 function and one
+    // built without AVX ("changes the ABI") before it inlines, and the shared
+    // steps, templates for both widths, have no target of their own; GCC
+    // judges after inlining. So for clang the value travels wrapped: every
+    // step is inlined into the AVX2 entry, and no eight-lane value crosses a
+    // call at run time.
+    struct V
+    {
+        V() = default;
+        __attribute__((target("avx2"))) V(__m256 value) : v(value) {}
+        __attribute__((target("avx2"))) operator __m256() const { return v; }
+        __m256 v;
+    };
+#else
     using V = __m256;
+#endif
     static constexpr int kWidth = 8;
     TUMBRA_CAB_AVX2 V Load(const float* p) { return _mm256_loadu_ps(p); }
     TUMBRA_CAB_AVX2 void Store(float* p, V v) { _mm256_storeu_ps(p, v); }

@@ -65,6 +65,9 @@ opened() {
   echo "ok: $name with open doors answers its hook"
 }
 
+for program in "$1" "$2"; do
+  [ -x "$program" ] || fail "$program is not built (scripts/build run builds the programs users run)"
+done
 closed Tumbra "$1"
 closed "the updater window" "$2" Tumbra verbose
 if [ $# -ge 4 ]; then
