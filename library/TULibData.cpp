@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <new>
 #include <string>
 #include <utility>
@@ -129,7 +130,11 @@ juce::Uuid CTULibData::GetOriginalID() const
 
 void CTULibData::setID(const juce::Uuid& id)
 {
+    if (m_pParent != nullptr)
+        m_pParent->UnindexChild(this);
     m_id = id;
+    if (m_pParent != nullptr)
+        m_pParent->IndexChild(this);
     if (m_pXml != nullptr)
         m_pXml->setAttribute(kAttrID, Tumbra::IdentifierToText(id));
     MarkEdited();
@@ -283,10 +288,39 @@ CTULibData* CTULibData::GetChild(int index) const
 
 CTULibData* CTULibData::GetChild(const juce::Uuid& id) const
 {
+    if (m_pChildIndex == nullptr)
+        return nullptr;
+    const auto [first, last] = m_pChildIndex->equal_range(id);
+    if (first == last)
+        return nullptr;
+    if (std::next(first) == last)
+        return first->second;
+    // Children sharing an ID (a list read from a damaged file): the first
+    // in order, as a walk would find it.
     for (auto* child : m_apChildren)
         if (child->m_id == id)
             return child;
     return nullptr;
+}
+
+void CTULibData::IndexChild(CTULibData* child)
+{
+    if (m_pChildIndex == nullptr)
+        m_pChildIndex = std::make_unique<ChildIndex>();
+    m_pChildIndex->emplace(child->m_id, child);
+}
+
+void CTULibData::UnindexChild(CTULibData* child)
+{
+    if (m_pChildIndex == nullptr)
+        return;
+    const auto [first, last] = m_pChildIndex->equal_range(child->m_id);
+    for (auto entry = first; entry != last; ++entry)
+        if (entry->second == child)
+        {
+            m_pChildIndex->erase(entry);
+            return;
+        }
 }
 
 bool CTULibData::IsAncestorOrSelf(const CTULibData* node) const
@@ -317,6 +351,7 @@ bool CTULibData::InsertChild(CTULibData* node, int index)
     const auto at = static_cast<std::size_t>(juce::jlimit(0, GetNumChildren(), index));
     m_apChildren.insert(m_apChildren.begin() + static_cast<std::ptrdiff_t>(at), node);
     node->m_pParent = this;
+    IndexChild(node);
     if (m_iOrdinaryItems >= 0 && IsOrdinaryItem(node))
         ++m_iOrdinaryItems;
     return true;
@@ -340,6 +375,7 @@ void CTULibData::DetachChildAt(std::size_t index)
     // The child's element may have changed since it came in: the count is
     // taken again when next asked for.
     m_iOrdinaryItems = -1;
+    UnindexChild(m_apChildren[index]);
     m_apChildren[index]->m_pParent = nullptr;
     m_apChildren.erase(m_apChildren.begin() + static_cast<std::ptrdiff_t>(index));
 }
