@@ -7,7 +7,7 @@
 // was held meanwhile: a probe asks the list for its rows every millisecond,
 // as the table's paint does, and notes the longest gap between two asks (and
 // the message thread's processor time in it).
-// The list is on screen: run it under tests/app/shell/run_with_display.sh.
+// The list opens on screen: run it under tests/app/shell/run_with_display.sh.
 #include "bench/BenchSupport.h"
 #include "bench/LibraryBenchSupport.h"
 #include "bench/LibraryFileSupport.h"
@@ -110,8 +110,12 @@ private:
     double m_lastCpu = 0.0;
 };
 
+// Arg 1: the list on screen, as the user sees it; 0: off screen, so that
+// the longest hold is that of the search's own steps, without the table's
+// paint of the rows that show the hits.
 void BM_ListSearch(benchmark::State& state)
 {
+    const bool onScreen = state.range(0) != 0;
     bench::keepFrameworkUp();
     if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
     {
@@ -130,8 +134,11 @@ void BM_ListSearch(benchmark::State& state)
     {
         ListLocal view(music, {}, juce::Uuid::null());
         view.setSize(900, 40 * ListLocal::kRowHeight + ListLocal::kHeaderHeight);
-        view.addToDesktop(0);
-        view.setVisible(true);
+        if (onScreen)
+        {
+            view.addToDesktop(0);
+            view.setVisible(true);
+        }
         HoldProbe probe(view);
         const char* const words[] = { "artist 99 rock", "artist 98 rock" };
         // Typed words, shown: false when the list did not show them within
@@ -173,5 +180,5 @@ void BM_ListSearch(benchmark::State& state)
     state.counters["longest_hold_cpu_ms"] = longestHoldCpuMs;
     state.counters["shown_after_pass_ms"] = latestShownMs;
 }
-BENCHMARK(BM_ListSearch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_ListSearch)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 } // namespace
