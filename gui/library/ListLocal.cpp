@@ -173,7 +173,7 @@ void ListLocal::RebuildSourceList()
 
 bool ListLocal::isRunningSearch(const juce::Uuid& id)
 {
-    const juce::ScopedLock lock(m_mLock);
+    const juce::ScopedLock lock(m_mLock); // re-entered where the caller holds it
     return !m_searchId.isNull() && id == m_searchId;
 }
 
@@ -190,7 +190,7 @@ void ListLocal::TakeSearchResult()
         const juce::ScopedLock lock(m_mLock);
         // Only the running search's result: one of a search since replaced
         // or cleared is dropped, and the list waits for the next.
-        if (!m_searchId.isNull() && m_pendingResultId == m_searchId)
+        if (isRunningSearch(m_pendingResultId))
         {
             result = std::move(m_pPendingResult);
             id = m_pendingResultId;
@@ -531,7 +531,7 @@ void ListLocal::OnTUSearchResultReturned(CTUSearchManager*, juce::XmlElement* re
     auto copy = std::make_unique<juce::XmlElement>(*result);
     {
         const juce::ScopedLock lock(m_mLock);
-        if (m_searchId.isNull() || id != m_searchId)
+        if (!isRunningSearch(id))
             return;
         m_pPendingResult = std::move(copy);
         m_pendingResultId = id;
