@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class CTUItemData;
@@ -183,9 +182,10 @@ private:
     mutable std::unique_ptr<DerivedText, DerivedTextDeleter> m_pDerivedText; // null until made
     CTULibData* m_pParent = nullptr;
     std::vector<CTULibData*> m_apChildren;
-    // The children by their own ID, whatever their order; made with the
-    // first child, so that items, which have none, carry no table.
-    using ChildIndex = std::unordered_multimap<juce::Uuid, CTULibData*>;
+    // The children by their own ID, whatever their order (see TULibData.cpp);
+    // made with the first child, so that items, which have none, carry no
+    // table.
+    class ChildIndex;
     std::unique_ptr<ChildIndex> m_pChildIndex;
     std::vector<CTULibData*> m_apAliases;
     // Atomic because players give their items back from their own threads.
