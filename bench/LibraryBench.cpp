@@ -1,4 +1,5 @@
 #include "bench/BenchSupport.h"
+#include "bench/LibraryFileSupport.h"
 
 #include "library/TUGuidManager.h"
 #include "library/TULibData.h"
@@ -19,64 +20,18 @@
 // collection's size.
 namespace
 {
-constexpr int kSongs = 100000;
+using tumbra::bench::idText;
+using tumbra::bench::writeLibraryFile;
+constexpr int kSongs = tumbra::bench::kLibrarySongs;
 
-// The library files go to a private data folder, never the user's.
 const std::string& benchFolder()
 {
-    static const std::string folder = [] {
-        std::string path = tumbra::bench::privateFolder("library");
-        setenv("XDG_DATA_HOME", path.c_str(), 1);
-        return path;
-    }();
-    return folder;
-}
-
-juce::String idText(int n)
-{
-    return juce::String::toHexString(n + 1).paddedLeft('0', 32);
-}
-
-// "Libraries3.xml" with every song in "All Music" and every tenth in a user
-// list, with the tags an imported song carries.
-void writeLibraryFile(int count)
-{
-    const char* const genres[] = { "Rock", "Blues", "Jazz", "Metal", "Pop" };
-    juce::MemoryOutputStream songs, aliases;
-    for (int i = 0; i < count; ++i)
-    {
-        songs << "<Item ID=\"" << idText(i) << "\" Type=\"Music\" Name=\"Song number " << i << "\" Artist=\"Artist "
-              << i % 997 << "\" Album=\"Album " << i % 4999 << "\" Genre=\"" << genres[i % 5] << "\" Time=\""
-              << 180 + i % 120 << "\" TrackNumber=\"" << i % 12 + 1 << "\" Kind=\"MP3\" Path=\"/home/user/Music/Artist "
-              << i % 997 << "/" << i << ".mp3\"><Seq/></Item>\n";
-        if (i % 10 == 0)
-            aliases << "<Item ID=\"" << idText(kSongs + 100 + i) << "\" OriginalID=\"" << idText(i) << "\"/>\n";
-    }
-    juce::MemoryOutputStream document;
-    document << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root><Version Version=\"3.05.0\"/><Libraries ID=\""
-             << idText(kSongs + 10) << "\"><Folder ID=\"f073fb1f90c9214aa6466a5a26af966a\">"
-             << "<Library ID=\"e77c5a0c07441f49e696b0e6b1943279\" MasterLibrary=\"Music\">\n"
-             << songs.toString() << "</Library></Folder><Library ID=\"" << idText(kSongs + 11)
-             << "\" Name=\"Favourites\">\n" << aliases.toString() << "</Library></Libraries></Root>\n";
-    juce::File(CTULibraryManager::getIIILibraryFilePath()).replaceWithText(document.toString());
-}
-
-void writeLibrary()
-{
-    static bool written = false;
-    if (!written)
-        writeLibraryFile(kSongs);
-    written = true;
+    return tumbra::bench::libraryFolder();
 }
 
 CTULibraryManager& loadedManager()
 {
-    benchFolder();
-    writeLibrary();
-    auto* manager = CTULibraryManager::CreateInstance();
-    if (manager->GetRoot() == nullptr)
-        manager->Load();
-    return *manager;
+    return tumbra::bench::loadedLibrary();
 }
 
 // Start-up: a manager without a tree reads the file.
@@ -95,6 +50,19 @@ void BM_LibraryLoad(benchmark::State& state)
     state.counters["songs"] = kSongs;
 }
 BENCHMARK(BM_LibraryLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The mean cost of one new identifier, in microseconds.
+double identifierMicroseconds()
+{
+    constexpr int kIdentifiers = 20000;
+    auto* guids = CTUGuidManager::CreateInstance();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kIdentifiers; ++i)
+        benchmark::DoNotOptimize(guids->GenerateNewID());
+    const std::chrono::duration<double, std::micro> elapsed = std::chrono::steady_clock::now() - start;
+    CTUGuidManager::DestroyInstance();
+    return elapsed.count() / kIdentifiers;
+}
 
 // The iTunes import's road without the tag reading: each song goes into
 // "All Music" and, as an alias, into the iTunes list, with the listeners
@@ -148,8 +116,20 @@ void BM_LibraryAddSongs(benchmark::State& state)
     std::filesystem::remove_all(empty);
     setenv("XDG_DATA_HOME", benchFolder().c_str(), 1);
     state.counters["songs"] = songs;
+    // Each add draws one new identifier: its cost beside the adds'.
+    state.counters["identifier_us"] = identifierMicroseconds();
 }
 BENCHMARK(BM_LibraryAddSongs)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One new identifier, as every added song, list and program draws.
+void BM_NewIdentifier(benchmark::State& state)
+{
+    auto* guids = CTUGuidManager::CreateInstance();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(guids->GenerateNewID());
+    CTUGuidManager::DestroyInstance();
+}
+BENCHMARK(BM_NewIdentifier)->Unit(benchmark::kMicrosecond);
 
 void BM_LibrarySave(benchmark::State& state)
 {

@@ -1,20 +1,94 @@
 #include "library/TUGuidManager.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
 #include <random>
+
+#include <pthread.h>
+#include <sys/random.h>
 
 namespace
 {
+// Random bytes from the kernel's generator, drawn a block at a time: one
+// system call serves many identifiers. (The standard random device asks the
+// processor's seed instruction for every word, which on some machines retries
+// for tens of microseconds.) Any thread.
+class RandomBytes
+{
+public:
+    // A forked process would hand out the same bytes as its parent: around a
+    // fork the block is held still, and the child's is dropped.
+    RandomBytes()
+    {
+        pthread_atfork([] { instance().m_mutex.lock(); }, [] { instance().m_mutex.unlock(); },
+                       [] {
+                           auto& self = instance();
+                           self.m_block.fill(0);
+                           self.m_used = self.m_block.size();
+                           self.m_mutex.unlock();
+                       });
+    }
+
+    static RandomBytes& instance()
+    {
+        static RandomBytes bytes;
+        return bytes;
+    }
+
+    void take(juce::uint8* out, std::size_t count)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        while (count > 0)
+        {
+            if (m_used == m_block.size())
+                refill();
+            const std::size_t n = std::min(count, m_block.size() - m_used);
+            std::memcpy(out, m_block.data() + m_used, n);
+            // Bytes handed out are not kept: nothing read from memory later
+            // tells an identifier already given.
+            std::memset(m_block.data() + m_used, 0, n);
+            m_used += n;
+            out += n;
+            count -= n;
+        }
+    }
+
+private:
+    void refill()
+    {
+        // At most 256 bytes: a request that small is never cut short by a
+        // signal once the kernel's generator is seeded.
+        std::size_t filled = 0;
+        while (filled < m_block.size())
+        {
+            const auto got = getrandom(m_block.data() + filled, m_block.size() - filled, 0);
+            if (got > 0)
+                filled += static_cast<std::size_t>(got);
+            else if (got < 0 && errno != EINTR)
+                break;
+        }
+        // A kernel without the call: the standard device, word by word.
+        if (filled < m_block.size())
+        {
+            std::random_device device;
+            for (; filled < m_block.size(); ++filled)
+                m_block[filled] = static_cast<juce::uint8>(device());
+        }
+        m_used = 0;
+    }
+
+    std::mutex m_mutex;
+    std::array<juce::uint8, 256> m_block {};
+    std::size_t m_used = m_block.size();
+};
+
 juce::Uuid randomIdentifier()
 {
-    static std::random_device device;
     std::array<juce::uint8, 16> bytes {};
-    for (std::size_t i = 0; i < bytes.size(); i += 4)
-    {
-        const auto word = static_cast<std::uint32_t>(device());
-        for (std::size_t b = 0; b < 4; ++b)
-            bytes[i + b] = static_cast<juce::uint8>(word >> (8 * b));
-    }
+    RandomBytes::instance().take(bytes.data(), bytes.size());
     // Version 4 (random), RFC 4122 variant.
     bytes[6] = static_cast<juce::uint8>((bytes[6] & 0x0f) | 0x40);
     bytes[8] = static_cast<juce::uint8>((bytes[8] & 0x3f) | 0x80);

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <new>
 #include <string>
 #include <utility>
@@ -62,6 +64,119 @@ std::string caseFoldedKey(const CTULibData* node, const juce::Identifier& name)
 } // namespace
 
 // ---------------------------------------------------------------------------
+
+// The children of a node by their own ID: an open-addressed table of the
+// children themselves, each slot with the hash of its child's ID, so that a
+// list of 100,000 songs finds one in a probe or two and filling it allocates
+// only as the table doubles. Several children may share an ID. A child's ID
+// must not change while it is in the table (setID takes it out and back).
+class CTULibData::ChildIndex
+{
+public:
+    void add(CTULibData* child)
+    {
+        if ((m_used + 1) * 2 > m_slots.size())
+            rehash();
+        place(hashOf(child->m_id), child);
+        ++m_used;
+        ++m_count;
+    }
+
+    void remove(const CTULibData* child)
+    {
+        if (m_slots.empty())
+            return;
+        for (std::size_t i = hashOf(child->m_id) & mask();; i = (i + 1) & mask())
+        {
+            auto& slot = m_slots[i];
+            if (slot.node == nullptr && slot.hash != kRemoved)
+                return; // an empty slot: not in the table
+            if (slot.node == child)
+            {
+                slot = { kRemoved, nullptr };
+                --m_count;
+                return;
+            }
+        }
+    }
+
+    // The one child with the ID, else null, with several set when more than
+    // one has it.
+    CTULibData* find(const juce::Uuid& id, bool& several) const
+    {
+        several = false;
+        if (m_slots.empty())
+            return nullptr;
+        const auto hash = hashOf(id);
+        CTULibData* found = nullptr;
+        for (std::size_t i = hash & mask();; i = (i + 1) & mask())
+        {
+            const auto& slot = m_slots[i];
+            if (slot.node == nullptr && slot.hash != kRemoved)
+                return found;
+            if (slot.node != nullptr && slot.hash == hash && slot.node->m_id == id)
+            {
+                if (found != nullptr)
+                {
+                    several = true;
+                    return nullptr;
+                }
+                found = slot.node;
+            }
+        }
+    }
+
+private:
+    struct Slot
+    {
+        std::uint64_t hash = 0;
+        CTULibData* node = nullptr; // null: empty, or removed (hash kRemoved)
+    };
+    static constexpr std::uint64_t kRemoved = ~std::uint64_t { 0 };
+
+    // Both halves mixed, so that identifiers that differ in a few bytes only
+    // (as old files hold) still spread over the table.
+    static std::uint64_t hashOf(const juce::Uuid& id) noexcept
+    {
+        std::uint64_t low = 0, high = 0;
+        std::memcpy(&low, id.getRawData(), sizeof low);
+        std::memcpy(&high, id.getRawData() + sizeof low, sizeof high);
+        std::uint64_t h = (low * 0x9E3779B97F4A7C15ull) ^ high;
+        h ^= h >> 32;
+        h *= 0xD6E8FEB86659FD93ull;
+        h ^= h >> 32;
+        return h == kRemoved ? 0 : h;
+    }
+
+    std::size_t mask() const noexcept { return m_slots.size() - 1; }
+
+    void place(std::uint64_t hash, CTULibData* child)
+    {
+        std::size_t i = hash & mask();
+        while (m_slots[i].node != nullptr)
+            i = (i + 1) & mask();
+        m_slots[i] = { hash, child };
+    }
+
+    // A table of a power of two slots, at most a quarter of them taken
+    // after the move: removed slots are dropped on the way.
+    void rehash()
+    {
+        std::size_t size = 16;
+        while (size < (m_count + 1) * 4)
+            size *= 2;
+        std::vector<Slot> old(size);
+        old.swap(m_slots);
+        for (const auto& slot : old)
+            if (slot.node != nullptr)
+                place(slot.hash, slot.node);
+        m_used = m_count;
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_used = 0;  // slots taken or removed
+    std::size_t m_count = 0; // children in the table
+};
 
 CTULibData::CTULibData(const juce::XmlElement& element)
     : m_id(Tumbra::IdentifierFromText(element.getStringAttribute(kAttrID)))
@@ -129,7 +244,11 @@ juce::Uuid CTULibData::GetOriginalID() const
 
 void CTULibData::setID(const juce::Uuid& id)
 {
+    if (m_pParent != nullptr)
+        m_pParent->UnindexChild(this);
     m_id = id;
+    if (m_pParent != nullptr)
+        m_pParent->IndexChild(this);
     if (m_pXml != nullptr)
         m_pXml->setAttribute(kAttrID, Tumbra::IdentifierToText(id));
     MarkEdited();
@@ -283,10 +402,32 @@ CTULibData* CTULibData::GetChild(int index) const
 
 CTULibData* CTULibData::GetChild(const juce::Uuid& id) const
 {
+    if (m_pChildIndex == nullptr)
+        return nullptr;
+    bool several = false;
+    if (auto* found = m_pChildIndex->find(id, several))
+        return found;
+    if (!several)
+        return nullptr;
+    // Children sharing an ID (a list read from a damaged file): the first
+    // in order, as a walk would find it.
     for (auto* child : m_apChildren)
         if (child->m_id == id)
             return child;
     return nullptr;
+}
+
+void CTULibData::IndexChild(CTULibData* child)
+{
+    if (m_pChildIndex == nullptr)
+        m_pChildIndex = std::make_unique<ChildIndex>();
+    m_pChildIndex->add(child);
+}
+
+void CTULibData::UnindexChild(CTULibData* child)
+{
+    if (m_pChildIndex != nullptr)
+        m_pChildIndex->remove(child);
 }
 
 bool CTULibData::IsAncestorOrSelf(const CTULibData* node) const
@@ -317,6 +458,7 @@ bool CTULibData::InsertChild(CTULibData* node, int index)
     const auto at = static_cast<std::size_t>(juce::jlimit(0, GetNumChildren(), index));
     m_apChildren.insert(m_apChildren.begin() + static_cast<std::ptrdiff_t>(at), node);
     node->m_pParent = this;
+    IndexChild(node);
     if (m_iOrdinaryItems >= 0 && IsOrdinaryItem(node))
         ++m_iOrdinaryItems;
     return true;
@@ -340,6 +482,7 @@ void CTULibData::DetachChildAt(std::size_t index)
     // The child's element may have changed since it came in: the count is
     // taken again when next asked for.
     m_iOrdinaryItems = -1;
+    UnindexChild(m_apChildren[index]);
     m_apChildren[index]->m_pParent = nullptr;
     m_apChildren.erase(m_apChildren.begin() + static_cast<std::ptrdiff_t>(index));
 }

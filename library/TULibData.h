@@ -82,7 +82,9 @@ public:
     CTULibData* GetParent() const noexcept { return m_pParent; }
     int GetNumChildren() const noexcept { return static_cast<int>(m_apChildren.size()); }
     CTULibData* GetChild(int index) const;
-    CTULibData* GetChild(const juce::Uuid& id) const; // by the child's own ID
+    // By the child's own ID, through an index of the children kept as they
+    // come and go: the first in order when several share the ID.
+    CTULibData* GetChild(const juce::Uuid& id) const;
 
     // Take over the caller's reference. A node that is in another list is
     // moved out of it first; a node cannot become its own descendant
@@ -150,6 +152,8 @@ private:
     // CreateDataWithXml without the filter.
     static CTULibData* createData(juce::XmlElement& element);
     bool IsAncestorOrSelf(const CTULibData* node) const;
+    void IndexChild(CTULibData* child);
+    void UnindexChild(CTULibData* child);
     int IndexOfChild(const CTULibData* node) const;
     void DetachChildAt(std::size_t index);
     static bool IsOrdinaryItem(const CTULibData* node);
@@ -178,6 +182,11 @@ private:
     mutable std::unique_ptr<DerivedText, DerivedTextDeleter> m_pDerivedText; // null until made
     CTULibData* m_pParent = nullptr;
     std::vector<CTULibData*> m_apChildren;
+    // The children by their own ID, whatever their order (see TULibData.cpp);
+    // made with the first child, so that items, which have none, carry no
+    // table.
+    class ChildIndex;
+    std::unique_ptr<ChildIndex> m_pChildIndex;
     std::vector<CTULibData*> m_apAliases;
     // Atomic because players give their items back from their own threads.
     std::atomic<int> m_iRefCount { 1 };

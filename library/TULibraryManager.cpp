@@ -13,6 +13,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <limits>
 #include <string_view>
 
 namespace
@@ -1011,14 +1012,25 @@ juce::XmlElement* CTULibraryManager::CreateXmlOfListEntry(const CTULibData& entr
 
 CTUListData* CTULibraryManager::CreateSourceListFromXml(juce::XmlElement& element) const
 {
+    auto* list = CreateEmptySourceListFor(element);
+    if (list != nullptr)
+        AddListEntriesFromXml(*list, element.getChildByName(kTagItem), std::numeric_limits<int>::max());
+    return list;
+}
+
+CTUListData* CTULibraryManager::CreateEmptySourceListFor(const juce::XmlElement& element) const
+{
     juce::XmlElement listElement(kTagLibrary);
     listElement.setAttribute("ID", textOf(CTUGuidManager::NewID()));
     listElement.setAttribute("OriginalID", element.getStringAttribute("OriginalID"));
     listElement.setAttribute("Name", "Temp");
-    auto* list = dynamic_cast<CTUListData*>(CTULibData::CreateDataWithXml(listElement));
-    if (list == nullptr)
-        return nullptr;
-    for (auto* child : element.getChildWithTagNameIterator(kTagItem))
+    return dynamic_cast<CTUListData*>(CTULibData::CreateDataWithXml(listElement));
+}
+
+juce::XmlElement* CTULibraryManager::AddListEntriesFromXml(CTUListData& list, juce::XmlElement* entry, int count) const
+{
+    auto* child = entry;
+    for (; child != nullptr && count > 0; child = child->getNextElementWithTagName(kTagItem), --count)
     {
         CTUDataCompatibleChecker::ConvertItemIfNeeded(child);
         const juce::Uuid original = Tumbra::IdentifierFromText(child->getStringAttribute("OriginalID"));
@@ -1032,9 +1044,9 @@ CTUListData* CTULibraryManager::CreateSourceListFromXml(juce::XmlElement& elemen
             continue;
         }
         alias->SetOrder(child->hasAttribute("Order") ? CGRVNumberText::ReadInteger(child->getStringAttribute("Order")) : -1);
-        list->AddChild(alias);
+        list.AddChild(alias);
     }
-    return list;
+    return child;
 }
 
 // ---------------------------------------------------------------------------

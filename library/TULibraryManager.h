@@ -198,7 +198,16 @@ public:
     // alias's own "ID" and "OriginalID", with the entry's "Order". The item
     // must have an element.
     [[nodiscard]] static juce::XmlElement* CreateXmlOfListEntry(const CTULibData& entry);
+    // A list of aliases of the library's items that the element's entries
+    // name by "OriginalID" (a search result, a list's copy): entries whose
+    // item is gone or made for auto-change are left out.
     [[nodiscard]] CTUListData* CreateSourceListFromXml(juce::XmlElement& element) const;
+    // The same a part at a time: the empty list for the element, then the
+    // entries from the one given on, at most count of them; returns the
+    // entry to go on from, null after the last. Each item is found through
+    // its list's index, never a walk of the list.
+    [[nodiscard]] CTUListData* CreateEmptySourceListFor(const juce::XmlElement& element) const;
+    juce::XmlElement* AddListEntriesFromXml(CTUListData& list, juce::XmlElement* entry, int count) const;
 
     // --- files -------------------------------------------------------------
     enum LoadResult

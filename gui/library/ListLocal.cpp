@@ -16,6 +16,8 @@
 #include "library/import/TUFileImporter.h"
 #include "library/TUGuidManager.h"
 
+#include <utility>
+
 namespace
 {
 bool isiTunesListShown()
@@ -72,7 +74,11 @@ ListLocal::~ListLocal()
     m_pTable->getHeader().removeListener(this);
     m_pTable.reset();
     const juce::ScopedLock lock(m_mLock);
-    for (auto** list : { &m_pShownList, &m_pPendingResult, &m_pOriginalList })
+    // A result the search thread delivers from here on is not taken.
+    m_searchId = juce::Uuid::null();
+    m_pPendingResult.reset();
+    DropResultBeingBuilt();
+    for (auto** list : { &m_pShownList, &m_pOriginalList })
         if (*list != nullptr)
         {
             (*list)->Release();
@@ -161,24 +167,98 @@ void ListLocal::RebuildSourceList()
     m_pShownList = m_pLibraryManager != nullptr ? m_pLibraryManager->DuplicateSourceList(m_pOriginalList, {}) : nullptr;
     Sort();
     repaint();
+    // Words cleared before a first search answered: the whole list shows.
+    post(kSearchShown);
 }
 
-void ListLocal::RebuildSourceListFromSearchResult()
+bool ListLocal::isRunningSearch(const juce::Uuid& id)
 {
+    const juce::ScopedLock lock(m_mLock); // re-entered where the caller holds it
+    return !m_searchId.isNull() && id == m_searchId;
+}
+
+// The search thread's result becomes the shown list over several messages,
+// so that no step holds the message thread long, however many the hits: one
+// takes the result, one makes each slice of hits into aliases of the
+// library's items (found through their lists' indexes), the last shows the
+// list. The lock is held only to take the result and to swap the lists.
+void ListLocal::TakeSearchResult()
+{
+    std::unique_ptr<juce::XmlElement> result;
+    auto id = juce::Uuid::null();
     {
         const juce::ScopedLock lock(m_mLock);
-        if (m_pPendingResult != nullptr)
+        // Only the running search's result: one of a search since replaced
+        // or cleared is dropped, and the list waits for the next.
+        if (isRunningSearch(m_pendingResultId))
         {
-            if (m_pShownList != nullptr)
-                m_pShownList->Release();
-            m_pShownList = m_pPendingResult;
-            m_pPendingResult = nullptr;
+            result = std::move(m_pPendingResult);
+            id = m_pendingResultId;
         }
-        Sort();
-        if (m_pShownList != nullptr)
-            repaint();
+        m_pPendingResult.reset();
     }
+    if (result == nullptr || m_pLibraryManager == nullptr)
+        return;
+    DropResultBeingBuilt();
+    result->setAttribute("OriginalID", m_pOriginalList != nullptr ? Tumbra::IdentifierToText(m_pOriginalList->GetID())
+                                                                  : juce::String());
+    m_pBuildingList = m_pLibraryManager->CreateEmptySourceListFor(*result);
+    if (m_pBuildingList == nullptr)
+        return;
+    m_pNextHit = result->getChildByName("Item");
+    m_pBuildingResult = std::move(result);
+    m_buildingId = id;
+    if (!m_bBuildPosted)
+    {
+        m_bBuildPosted = true;
+        post(kBuildSearchResult);
+    }
+}
+
+void ListLocal::BuildSearchResult()
+{
+    m_bBuildPosted = false;
+    if (m_pBuildingList == nullptr || m_pLibraryManager == nullptr)
+        return;
+    if (!isRunningSearch(m_buildingId))
+    {
+        DropResultBeingBuilt();
+        return;
+    }
+    if (m_pNextHit != nullptr)
+    {
+        m_pNextHit = m_pLibraryManager->AddListEntriesFromXml(*m_pBuildingList, m_pNextHit, kHitsPerStep);
+        // The hits made into aliases are freed as they go, not all at once
+        // when the list is shown.
+        while (auto* done = m_pBuildingResult->getFirstChildElement())
+        {
+            if (done == m_pNextHit)
+                break;
+            m_pBuildingResult->removeChildElement(done, true);
+        }
+        m_bBuildPosted = true;
+        post(kBuildSearchResult); // the next slice, or the showing
+        return;
+    }
+    {
+        const juce::ScopedLock lock(m_mLock);
+        if (m_pShownList != nullptr)
+            m_pShownList->Release();
+        m_pShownList = std::exchange(m_pBuildingList, nullptr);
+    }
+    m_pBuildingResult.reset();
+    Sort();
+    repaint();
     post(kSearchShown);
+}
+
+void ListLocal::DropResultBeingBuilt()
+{
+    if (m_pBuildingList != nullptr)
+        m_pBuildingList->Release();
+    m_pBuildingList = nullptr;
+    m_pBuildingResult.reset();
+    m_pNextHit = nullptr;
 }
 
 void ListLocal::StartSearch(const juce::String& words)
@@ -442,15 +522,20 @@ void ListLocal::OnTULibraryAboutToSave(CTULibraryManager*)
 
 void ListLocal::OnTUSearchResultReturned(CTUSearchManager*, juce::XmlElement* result, const juce::Uuid& id)
 {
-    const juce::ScopedLock lock(m_mLock);
-    // With no search of its own running, the list takes no result at all.
-    if (result == nullptr || m_searchId.isNull() || id != m_searchId || m_pLibraryManager == nullptr)
+    // The search thread only hands the result over; the lock is held just
+    // to read the running search's id and to leave the copy, never while
+    // the copy is made or turned into a list. With no search of its own
+    // running, the list takes no result at all.
+    if (result == nullptr || !isRunningSearch(id))
         return;
-    if (m_pPendingResult != nullptr)
-        m_pPendingResult->Release();
-    result->setAttribute("OriginalID", m_pOriginalList != nullptr ? Tumbra::IdentifierToText(m_pOriginalList->GetID())
-                                                                  : juce::String());
-    m_pPendingResult = m_pLibraryManager->CreateSourceListFromXml(*result);
+    auto copy = std::make_unique<juce::XmlElement>(*result);
+    {
+        const juce::ScopedLock lock(m_mLock);
+        if (!isRunningSearch(id))
+            return;
+        m_pPendingResult = std::move(copy);
+        m_pendingResultId = id;
+    }
     post(kTakeSearchResult);
 }
 
@@ -499,7 +584,8 @@ void ListLocal::handleMessage(const juce::Message& message)
             StartSearch(m_pSearchManager->GetSearchWords());
         break;
     case kRebuild: RebuildSourceList(); break;
-    case kTakeSearchResult: RebuildSourceListFromSearchResult(); break;
+    case kTakeSearchResult: TakeSearchResult(); break;
+    case kBuildSearchResult: BuildSearchResult(); break;
     case kRefreshRows:
         if (m_pTable != nullptr)
             m_pTable->updateContent();

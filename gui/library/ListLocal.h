@@ -17,7 +17,8 @@ class CTUModalBasePane;
 // player and the effect manager when they already play from this list.
 //
 // Notifications from any thread only post messages to the list itself; the
-// search result is turned into a list on the search thread under the lock.
+// search thread leaves a copy of its result, which the message thread turns
+// into a list a slice at a time without holding the lock.
 class ListLocal : public ListTemplate,
                   public CTUTableListBoxModel,
                   public juce::TableHeaderComponent::Listener,
@@ -35,12 +36,15 @@ public:
     static constexpr int kSearchAgain = 0x3482793;
     static constexpr int kRebuild = 0x11223344;
     static constexpr int kTakeSearchResult = 0x11223345;
+    static constexpr int kBuildSearchResult = 0x11223346;
     static constexpr int kRefreshRows = 0x44556677;
     static constexpr int kUpdateMenus = 0x55667788;
     static constexpr int kSongChanged = 0x66778899;
     static constexpr int kSearchShown = static_cast<int>(0x89187431u);
     static constexpr int kTableLayoutSave = 0x2A7E1A70;
     static constexpr int kCloseItemInfo = 0x2A7E1A71;
+    // The hits one message makes into the result's list.
+    static constexpr int kHitsPerStep = 256;
     static constexpr int kRowHeight = 20;
     static constexpr int kHeaderHeight = 22;
     static constexpr juce::uint32 kSelectedFocused = 0x6FC59B0A;
@@ -70,7 +74,6 @@ public:
     void CreateTable();
     void Sort();
     void RebuildSourceList();
-    void RebuildSourceListFromSearchResult();
     void SongChanged();
     void ScrollViewToShowItem(const juce::Uuid& id);
     bool iTunesLibrary() const;
@@ -161,6 +164,11 @@ private:
     void postSearchOrRebuild();
     bool isSelectedList() const;
     void StartSearch(const juce::String& words);
+    // Whether the id is that of the search the list runs (any thread).
+    bool isRunningSearch(const juce::Uuid& id);
+    void TakeSearchResult();
+    void BuildSearchResult();
+    void DropResultBeingBuilt();
     void ScrollToRowWithID(const juce::Uuid& id);
     // Checks the row's item again; a change of its invalid mark refreshes
     // the rows.
@@ -171,7 +179,16 @@ private:
 
     CTUListData* m_pOriginalList;
     CTUListData* m_pShownList = nullptr;
-    CTUListData* m_pPendingResult = nullptr;
+    // The search thread's last result and its search, left under the lock.
+    std::unique_ptr<juce::XmlElement> m_pPendingResult;
+    juce::Uuid m_pendingResultId { juce::Uuid::null() };
+    // The result being made into a list, on the message thread: the list so
+    // far, the next hit to add and the search it answers.
+    std::unique_ptr<juce::XmlElement> m_pBuildingResult;
+    CTUListData* m_pBuildingList = nullptr;
+    juce::XmlElement* m_pNextHit = nullptr;
+    juce::Uuid m_buildingId { juce::Uuid::null() };
+    bool m_bBuildPosted = false;
     std::unique_ptr<CTULocalLibraryTableListBox> m_pTable;
     juce::Font m_cellFont;
     juce::Uuid m_itemToReveal;

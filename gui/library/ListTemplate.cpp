@@ -76,6 +76,10 @@ void ListTemplate::LoadListDescription()
     m_pListDescription.reset(resource != nullptr ? resource->LoadXml("List", "xml") : nullptr);
     auto* section = m_pListDescription != nullptr ? m_pListDescription->getChildByName(GetTableName()) : nullptr;
     m_pColumnDescription = section != nullptr ? section->getChildByName("Columns") : nullptr;
+    m_columnsById.clear();
+    if (m_pColumnDescription != nullptr)
+        for (auto* column : m_pColumnDescription->getChildWithTagNameIterator("Column"))
+            m_columnsById.emplace_back(column->getIntAttribute("ID", -1), column);
 }
 
 // --- rows ------------------------------------------------------------------
@@ -106,10 +110,10 @@ bool ListTemplate::isSearching()
 
 const juce::XmlElement* ListTemplate::FindColumn(int columnId) const
 {
-    if (m_pColumnDescription == nullptr || columnId <= 0)
+    if (columnId <= 0)
         return nullptr;
-    for (auto* column : m_pColumnDescription->getChildWithTagNameIterator("Column"))
-        if (column->getIntAttribute("ID", -1) == columnId)
+    for (const auto& [id, column] : m_columnsById)
+        if (id == columnId)
             return column;
     return nullptr;
 }
@@ -159,7 +163,8 @@ void ListTemplate::SaveSelectedRows()
 void ListTemplate::RestoreSelectedRows()
 {
     const juce::ScopedLock lock(m_mLock);
-    if (auto* table = GetTable())
+    // Clearing refreshes every shown row's cells again: only when needed.
+    if (auto* table = GetTable(); table != nullptr && table->getNumSelectedRows() > 0)
         table->setSelectedRows({}, juce::dontSendNotification);
 }
 

@@ -7,6 +7,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class CTUEffectManager;
 class CTUTableListBox;
@@ -98,6 +100,9 @@ protected:
     juce::CriticalSection m_mLock;
     std::unique_ptr<juce::XmlElement> m_pListDescription;
     juce::XmlElement* m_pColumnDescription = nullptr;
+    // Its columns by ID, in order: every cell a table makes asks for its
+    // column's attributes.
+    std::vector<std::pair<int, const juce::XmlElement*>> m_columnsById;
     CTULibraryManager* m_pLibraryManager;
     CTUSearchManager* m_pSearchManager;
     CTUEffectManager* m_pEffectManager;

@@ -279,6 +279,65 @@ TEST(LibData, ChildrenAreReorderedInsertedAndWalked)
     EXPECT_EQ(parent->GetChild(0)->GetID(), id(6));
 }
 
+// Finding a child by its ID goes through an index of the children: after
+// any mix of adds, inserts, removals, moves between lists, reorders, sorts
+// and ID changes it finds what a walk of the children finds (the first in
+// order when several share an ID), and nothing for an ID no child has.
+TEST(LibData, ChildrenFoundByIdentifierAfterEveryKindOfEdit)
+{
+    NodePtr<CTUListData> lists[2] = { NodePtr<CTUListData>(list(9000)), NodePtr<CTUListData>(list(9001)) };
+    const auto walk = [](const CTULibData& parent, const juce::Uuid& wanted) -> CTULibData* {
+        for (int i = 0; i < parent.GetNumChildren(); ++i)
+            if (parent.GetChild(i)->GetID() == wanted)
+                return parent.GetChild(i);
+        return nullptr;
+    };
+    juce::Random random(7);
+    int next = 1;
+    for (int step = 0; step < 3000; ++step)
+    {
+        auto& parent = *lists[random.nextInt(2)];
+        auto& other = *lists[&parent == lists[0].get() ? 1 : 0];
+        const int count = parent.GetNumChildren();
+        auto* some = count > 0 ? parent.GetChild(random.nextInt(count)) : nullptr;
+        switch (random.nextInt(8))
+        {
+        case 0: parent.AddChild(item(next++, "Music", "Name=\"" + juce::String(random.nextInt(9)) + "\"")); break;
+        case 1: parent.InsertChild(item(next++, "Music"), random.nextInt(count + 1)); break;
+        case 2:
+            if (some != nullptr && parent.RemoveChild(some))
+                some->Release();
+            break;
+        case 3:
+            if (some != nullptr)
+                other.InsertChild(some, random.nextInt(other.GetNumChildren() + 1)); // moved
+            break;
+        case 4:
+            if (some != nullptr)
+                parent.ReorderChild(some, random.nextInt(count));
+            break;
+        case 5:
+            // A new ID, now and then one another child has already.
+            if (some != nullptr)
+                some->setID(random.nextInt(4) == 0 ? parent.GetChild(random.nextInt(count))->GetID() : id(next++));
+            break;
+        case 6: parent.Sort("Name", random.nextBool()); break;
+        default:
+            if (random.nextInt(40) == 0)
+                parent.RemoveAllChildren(true);
+            break;
+        }
+        // Some IDs ever used, now in either list, in the other or gone.
+        for (const auto* checked : { lists[0].get(), lists[1].get() })
+            for (int i = 0; i < 20 && next > 1; ++i)
+            {
+                const int n = 1 + random.nextInt(next - 1);
+                ASSERT_EQ(checked->GetChild(id(n)), walk(*checked, id(n))) << "step " << step << ", id " << n;
+            }
+    }
+    EXPECT_EQ(lists[0]->GetChild(juce::Uuid::null()), nullptr);
+}
+
 TEST(LibData, DestroyingANodeReleasesItsChildren)
 {
     auto* parent = list(1);

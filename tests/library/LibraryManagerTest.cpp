@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 using namespace tumbra::test;
 using M = CTULibraryManager;
@@ -420,6 +421,42 @@ TEST_F(LibraryManagerTest, ASongIsAddedOnlyUnderThePathOfItsFile)
     }
 }
 
+// Items are found by identifier through their lists' indexes: right after
+// adds, removals (with the aliases they take along) and a reorder, and after
+// the library is read again from its file.
+TEST_F(LibraryManagerTest, ItemsAreFoundByIdentifierAfterAddsRemovalsAReorderAndAReload)
+{
+    const juce::Uuid listId = manager().AddNewSourceList("Mine", "Local", juce::Uuid::null(), juce::Uuid::null());
+    std::vector<juce::Uuid> aliases;
+    for (int n = 1; n <= 6; ++n)
+        aliases.push_back(add(n, "Music", listId, "Name=\"Song " + juce::String(n) + "\"")->GetID());
+    EXPECT_TRUE(manager().RemoveItem(id(2), list(M::kAllMusicID), false));
+    EXPECT_TRUE(manager().RemoveItem(aliases[4], list(listId), false)); // the alias only
+    manager().ReorderSourceList(listId, juce::Uuid::null(), { aliases[5], aliases[0] });
+    const auto check = [&](const char* stage) {
+        for (int n = 1; n <= 6; ++n)
+        {
+            auto* song = manager().GetItem(id(n), "Music", nullptr, true);
+            ASSERT_EQ(song != nullptr, n != 2) << stage << ", song " << n;
+            if (song != nullptr)
+            {
+                EXPECT_EQ(song->GetID(), id(n)) << stage;
+            }
+            auto* alias = manager().GetItem(aliases[static_cast<std::size_t>(n - 1)], {}, list(listId), false);
+            ASSERT_EQ(alias != nullptr, n != 2 && n != 5) << stage << ", alias of " << n;
+            if (alias != nullptr)
+            {
+                EXPECT_EQ(alias->GetOriginal(false), song) << stage;
+            }
+        }
+        EXPECT_EQ(manager().GetItem(id(7), "Music", nullptr, true), nullptr) << stage;
+    };
+    check("edited");
+    ASSERT_TRUE(manager().Save(M::getIIILibraryFilePath()));
+    EXPECT_EQ(manager().Load(), M::LoadedFromLibraryFile);
+    check("read again");
+}
+
 TEST_F(LibraryManagerTest, SearchXmlRoundTripsThroughAliases)
 {
     const juce::Uuid listId = manager().AddNewSourceList("Mine", "Local", juce::Uuid::null(), juce::Uuid::null());
@@ -436,5 +473,17 @@ TEST_F(LibraryManagerTest, SearchXmlRoundTripsThroughAliases)
     ASSERT_EQ(back->GetNumChildren(), 2);
     EXPECT_EQ(back->GetChild(1)->GetID(), list(listId)->GetChild(1)->GetID());
     EXPECT_EQ(back->GetChild(1)->GetOriginal(false), list(M::kAllMusicID)->GetChild(1));
+
+    // A part at a time, the same list: each call goes on from where the
+    // last stopped, and the last says there is no more.
+    std::unique_ptr<CTUListData, void (*)(CTUListData*)> parts(manager().CreateEmptySourceListFor(*xml),
+                                                               [](CTUListData* node) { node->Release(); });
+    auto* next = manager().AddListEntriesFromXml(*parts, xml->getFirstChildElement(), 1);
+    EXPECT_EQ(next, xml->getChildElement(1));
+    EXPECT_EQ(parts->GetNumChildren(), 1);
+    EXPECT_EQ(manager().AddListEntriesFromXml(*parts, next, 5), nullptr);
+    ASSERT_EQ(parts->GetNumChildren(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(parts->GetChild(i)->GetID(), back->GetChild(i)->GetID());
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include "tests/gui/library/LibraryTableFixture.h"
 
 #include <functional>
+#include <thread>
 
 using librarytabletest::LibraryTableTest;
 
@@ -55,6 +56,32 @@ protected:
     std::vector<CTUItemData*> songs;
 };
 
+// A local list that tells which search it runs.
+class SearchingList : public ListLocal
+{
+public:
+    using ListLocal::ListLocal;
+    juce::Uuid runningSearch()
+    {
+        const juce::ScopedLock lock(m_mLock);
+        return m_searchId;
+    }
+};
+
+// The names in every list a view shows, as it hands each to the library.
+class ShownLists : public CTULibraryListener
+{
+public:
+    void OnTULibraryActiveSourceListChanged(CTULibraryManager*, CTUListData* list) override
+    {
+        juce::StringArray names;
+        for (int i = 0; list != nullptr && i < list->GetNumChildren(); ++i)
+            names.add(list->GetChild(i)->GetName(false));
+        lists.add(names.joinIntoString(","));
+    }
+    juce::StringArray lists;
+};
+
 TEST_F(ListLocalTest, ASearchShowsTheTableWithItsFirstResultAndIgnoresStaleOnes)
 {
     search->SetSearchWords("Riff", false);
@@ -81,6 +108,41 @@ TEST_F(ListLocalTest, ASearchShowsTheTableWithItsFirstResultAndIgnoresStaleOnes)
     EXPECT_EQ(view.getNumRows(), 3);
     EXPECT_EQ(view.GetStringForEmptyLibrary(),
               CGRVResource::sm_pInstance->GetLocalizedString("ListView_SourceListEmpty"));
+}
+
+// The search thread leaves its result and the message thread takes it later:
+// a result left for a search that the words replaced or cleared in between
+// is never shown, not even for a moment.
+TEST_F(ListLocalTest, AResultLeftForASearchSinceReplacedOrClearedIsNeverShown)
+{
+    search->SetSearchWords("Riff", false);
+    SearchingList view(list(listId), "Riff", juce::Uuid::null());
+    ASSERT_TRUE(waitFor([&] { return !view.isWaitingForSearch(); }));
+    ShownLists shown;
+    library->AddListener(&shown);
+    // What a search for "Ballad" would find.
+    juce::XmlElement ballad("Library");
+    ballad.addChildElement(CTULibraryManager::CreateXmlOfListEntry(*songs[1]));
+    const auto deliverFromAnotherThread = [&](const juce::Uuid& id) {
+        std::thread([&] { view.OnTUSearchResultReturned(search, &ballad, id); }).join();
+    };
+
+    // New words: their search starts when the message loop runs next, after
+    // the running search left its result.
+    search->SetSearchWords("Riff B", false);
+    view.OnTUSearchSearchWordsChanged(search, "Riff B");
+    deliverFromAnotherThread(view.runningSearch());
+    ASSERT_TRUE(waitFor([&] { return names(view).joinIntoString(",") == "Riff B"; }));
+
+    // Words cleared after the running search left its result.
+    deliverFromAnotherThread(view.runningSearch());
+    search->SetSearchWords({}, false);
+    view.OnTUSearchSearchWordsChanged(search, {});
+    ASSERT_TRUE(waitFor([&] { return view.getNumRows() == 3; }));
+    pump(50);
+    library->RemoveListener(&shown);
+    EXPECT_EQ(view.getNumRows(), 3);
+    EXPECT_FALSE(shown.lists.contains("Ballad")) << shown.lists.joinIntoString(" | ");
 }
 
 TEST_F(ListLocalTest, OnlyChangesToItsOwnListRebuildIt)
