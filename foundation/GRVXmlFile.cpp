@@ -20,8 +20,6 @@
 
 namespace
 {
-constexpr const char* kTemporaryInfix = ".tmp-";
-
 // The element being read and the children it has so far. Children are
 // collected here and attached when the element ends: the framework's append
 // walks the whole child list, which on a wide document costs quadratic time.
@@ -419,7 +417,7 @@ bool CGRVXmlFile::WriteBytes(const void* data, std::size_t size, const juce::Fil
     };
     if (file == juce::File())
         return fail(ENOENT);
-    auto pattern = (file.getFullPathName() + kTemporaryInfix + "XXXXXX").toStdString();
+    auto pattern = platform::temporaryPattern(file);
     const int descriptor = ::mkstemp(pattern.data());
     if (descriptor < 0)
         return fail(errno);
@@ -459,12 +457,12 @@ bool CGRVXmlFile::WriteBytes(const void* data, std::size_t size, const juce::Fil
 
 void CGRVXmlFile::RemoveStaleTemporaries(const juce::File& file)
 {
-    const auto prefix = file.getFileName() + kTemporaryInfix;
+    const auto prefix = file.getFileName() + platform::kTemporaryInfix;
     for (const auto& entry :
          juce::RangedDirectoryIterator(file.getParentDirectory(), false, prefix + "*", juce::File::findFiles))
     {
         const auto name = entry.getFile().getFileName();
-        if (name.startsWith(prefix) && name.length() == prefix.length() + 6)
+        if (name.startsWith(prefix) && name.length() == prefix.length() + platform::kTemporaryUniqueLength)
             entry.getFile().deleteFile();
     }
 }

@@ -11,7 +11,12 @@
 #include "platform/codec/AacFileEncoder.h"
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <limits>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace
 {
@@ -19,6 +24,26 @@ juce::String localized(const char* key)
 {
     auto* resources = CGRVResource::sm_pInstance;
     return resources != nullptr ? resources->GetLocalizedString(key) : juce::String();
+}
+
+// Why no converter could be made: the system's reason when its file cannot
+// be created (a name too long, a folder gone or not writable), else that the
+// format's writer did not start.
+juce::String whyNoConverter(const juce::String& formatWord, const juce::String& destinationPath)
+{
+    const juce::File destination(destinationPath);
+    const int fd = ::open(destinationPath.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int error = errno;
+    if (fd >= 0)
+    {
+        ::close(fd);
+        destination.deleteFile();
+    }
+    else if (error != EEXIST)
+        return juce::String::fromUTF8(std::strerror(error));
+    if (formatWord == "MP3" || formatWord == "AAC" || formatWord == "AIFF" || formatWord == "WAVE")
+        return "the " + formatWord + " writer could not start";
+    return "no converter for the format " + formatWord.quoted();
 }
 
 std::unique_ptr<CTUAudioPlayer> openSource(const juce::String& path)
@@ -387,7 +412,8 @@ std::unique_ptr<CTUAudioFileConverter> TUCreateAudioFileConverter(const juce::St
                                                                   const juce::String& sourcePath,
                                                                   const juce::String& destinationPath,
                                                                   const juce::XmlElement* settings,
-                                                                  const MetadataTag* record, bool deleteSource)
+                                                                  const MetadataTag* record, bool deleteSource,
+                                                                  juce::String* failure)
 {
     std::unique_ptr<CTUAudioFileConverter> converter;
     if (formatWord == "AAC")
@@ -403,6 +429,8 @@ std::unique_ptr<CTUAudioFileConverter> TUCreateAudioFileConverter(const juce::St
         converter->KeepSource();
         converter.reset();
     }
+    if (converter == nullptr && failure != nullptr)
+        *failure = whyNoConverter(formatWord, destinationPath);
     return converter;
 }
 
@@ -411,8 +439,6 @@ juce::File TUNewConversionFile(const juce::File& folder, const juce::String& son
 {
     static const juce::String kRefused = "\\/:*?\"<>|";
     const juce::String song = songName.isNotEmpty() ? CTUUtilities::removeExtention(songName) : "My Recording";
-    const juce::String base = CGRVPath::FileNameInFolder(song.removeCharacters(kRefused), "My Recording") + " "
-                              + when.toString(true, true, false, true).removeCharacters(kRefused);
     static const std::pair<const char*, const char*> kExtensions[] = {
         { "PCM", ".pcm" }, { "AIFF", ".aif" }, { "WAVE", ".wav" }, { "AAC", ".m4a" }, { "WMA", ".wma" }, { "MP3", ".mp3" },
     };
@@ -420,6 +446,14 @@ juce::File TUNewConversionFile(const juce::File& folder, const juce::String& son
     for (const auto& [word, ending] : kExtensions)
         if (formatWord == word)
             extension = ending;
+    // The song's name gives way to the date, the extension and two counters
+    // (this folder's, and the recordings folder's when the take moves
+    // there): a take of a song with a long name is still made.
+    const juce::String date = " " + when.toString(true, true, false, true).removeCharacters(kRefused);
+    const juce::String base = CGRVPath::FileNameInFolder(
+                                  song.removeCharacters(kRefused), "My Recording",
+                                  CGRVPath::UTF8Bytes(date + extension) + 2 * CGRVPath::kNumberingBytes)
+                              + date;
     juce::File file = folder.getChildFile(base + extension);
     for (int n = 1; file.exists(); ++n)
         file = folder.getChildFile(base + "-" + juce::String(n) + extension);
@@ -436,10 +470,16 @@ TUCaptureConversion TUConvertCapture(const juce::File& capture, int formatSettin
         TUCaptureConversion outcome;
         outcome.formatWord = word;
         const juce::File destination = TUNewConversionFile(folder, songName, juce::Time::getCurrentTime(), word);
+        juce::String notMade;
         auto converter = TUCreateAudioFileConverter(word, capture.getFullPathName(), destination.getFullPathName(),
-                                                    &settings, song, true);
+                                                    &settings, song, true, &notMade);
         if (converter == nullptr)
+        {
+            // No file to write into is a failure, never a cancelled take.
+            outcome.failedFile = destination;
+            outcome.failure = notMade;
             return outcome;
+        }
         const bool ended = withWindow ? converter->RunWithProgressWindow() : converter->Run();
         converter->Finish(); // the file is complete (the MP3 encoder runs here) ...
         const juce::String failure = converter->GetFailure();

@@ -234,9 +234,11 @@ TUCaptureConversion TUConvertCapture(const juce::File& capture, int formatSettin
 
 // The converter for the format word ("AAC", "MP3", "AIFF", "WAVE"), or null
 // for another word or when its destination cannot be written; a converter
-// that could not be made leaves the source where it is.
+// that could not be made leaves the source where it is, and says why in
+// failure (the system's reason when the file itself cannot be created).
 std::unique_ptr<CTUAudioFileConverter> TUCreateAudioFileConverter(const juce::String& formatWord,
                                                                   const juce::String& sourcePath,
                                                                   const juce::String& destinationPath,
                                                                   const juce::XmlElement* settings,
-                                                                  const MetadataTag* record, bool deleteSource);
+                                                                  const MetadataTag* record, bool deleteSource,
+                                                                  juce::String* failure = nullptr);

@@ -129,8 +129,9 @@ juce::String ActionFile::suloSetNameForSong(const juce::String& songName)
     if (set >= 0)
         name = name.substring(0, set);
     // The name becomes a file in the home folder: a separator, a leading "~"
-    // or a control character would put it elsewhere or make it unreadable.
-    return CGRVPath::FileNameInFolder(name, "Untitled");
+    // or a control character would put it elsewhere or make it unreadable,
+    // and it leaves room for the extension.
+    return CGRVPath::FileNameInFolder(name, "Untitled", CGRVPath::UTF8Bytes(kSuloSetExtension));
 }
 
 bool ActionFile::writeDocument(const juce::XmlElement& element, const juce::File& file)
@@ -486,11 +487,13 @@ void ActionFile::exportProgram(ProgramKind kind)
     const CTULibData* current = guitar ? static_cast<const CTULibData*>(m_pEffectManager->GetWorkingGuitarItem())
                                        : static_cast<const CTULibData*>(m_pEffectManager->GetWorkingQXRItem());
     const auto name = current != nullptr ? current->GetName(true) : juce::String();
-    const auto chosen = chooseFile({ true, {}, startFolder(key).getChildFile(CGRVPath::FileNameInFolder(name, "Untitled")),
+    const char* extension = guitar ? ".tug" : ".qxr";
+    const auto proposed = CGRVPath::FileNameInFolder(name, "Untitled", CGRVPath::UTF8Bytes(extension));
+    const auto chosen = chooseFile({ true, {}, startFolder(key).getChildFile(proposed),
                                      guitar ? "*.tug;*.xml" : "*.qxr;*.xml" });
     if (!chosen)
         return;
-    const auto file = chosen->withFileExtension(guitar ? ".tug" : ".qxr");
+    const auto file = chosen->withFileExtension(extension);
     CTULibData* program = guitar ? static_cast<CTULibData*>(m_pEffectManager->GetGuitarProgram(true))
                                  : static_cast<CTULibData*>(m_pEffectManager->GetQXRProgram(true));
     if (program != nullptr)

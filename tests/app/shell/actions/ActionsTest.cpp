@@ -5,6 +5,7 @@
 #include "app/shell/services/StoredSettings.h"
 #include "effects/items/TUProgramItems.h"
 #include "effects/manager/TUEffectManager.h"
+#include "foundation/GRVPath.h"
 #include "foundation/GRVXmlFile.h"
 #include "foundation/GRVResource.h"
 #include "gui/dialogs/DialogManager.h"
@@ -255,7 +256,8 @@ protected:
                 return std::nullopt;
             auto answer = answers.front();
             answers.pop_front();
-            return answer;
+            // No file: the user takes what the box proposes.
+            return answer == juce::File() ? choice.initial : answer;
         });
     }
 
@@ -351,6 +353,23 @@ TEST_F(FileActions, SetNamesStayInsideTheHomeFolder)
         EXPECT_TRUE(file.existsAsFile()) << c.song;
     }
     EXPECT_FALSE(home().getParentDirectory().getChildFile("x.suloset").exists());
+
+    // A name past the file system's 255 bytes with the extension (84
+    // Japanese characters, 63 emoji) could not be written: it is cut
+    // between whole characters.
+    for (const char* unit : { "\xE5\xA4\x9C", "\xF0\x9F\x8E\xB8", "e\xCC\x81" })
+    {
+        const auto song = juce::String::repeatedString(juce::String::fromUTF8(unit), 90);
+        setSong(song);
+        proposed.clear();
+        answers.push_back({});
+        Tumbra::ActionFile().saveSulo();
+        ASSERT_EQ(proposed.size(), 1) << song;
+        const juce::File file(proposed[0]);
+        EXPECT_LE(CGRVPath::UTF8Bytes(file.getFileName()), CGRVPath::kMaxFileNameBytes) << song;
+        EXPECT_TRUE(song.startsWith(file.getFileNameWithoutExtension())) << song;
+        EXPECT_TRUE(file.existsAsFile()) << song;
+    }
 
     // With the set there, "Save" overwrites it without asking.
     setSong("AC/DC");
