@@ -8,14 +8,17 @@
 #include "media/MetadataTag.h"
 #include "media/TUConversionSource.h"
 #include "media/WavFileWrite.h"
+#include "platform/FileSystem.h"
 #include "platform/codec/AacFileEncoder.h"
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 namespace
@@ -88,6 +91,68 @@ TURecordingFormat TURecordingFormatForSetting(int format)
     default:
         return { "AAC", ".m4a" };
     }
+}
+
+juce::String TUFormatWordForExtension(const juce::String& extension)
+{
+    static const std::pair<const char*, const char*> kWords[] = {
+        { ".wav", "WAVE" }, { ".wave", "WAVE" }, { ".aif", "AIFF" }, { ".aiff", "AIFF" }, { ".m4a", "AAC" }, { ".mp3", "MP3" },
+    };
+    for (const auto& [ending, word] : kWords)
+        if (extension.equalsIgnoreCase(ending))
+            return word;
+    return {};
+}
+
+bool TUCanExportFrom(const juce::File& recording)
+{
+    return recording.hasFileExtension(".wav;.pcm");
+}
+
+bool TUExportRecording(const juce::File& recording, const juce::File& target, const juce::String& formatWord,
+                       int bitRateSetting, bool withWindow, juce::String* failure)
+{
+    const auto fail = [failure](const juce::String& reason) {
+        if (failure != nullptr)
+            *failure = reason;
+        return false;
+    };
+    std::string temporary = platform::temporaryPattern(target);
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return fail(juce::String::fromUTF8(std::strerror(errno)));
+    ::close(fd);
+    const juce::File partial(juce::String::fromUTF8(temporary.c_str()));
+    juce::XmlElement settings("Settings");
+    settings.setAttribute("BitRate", TURecordingBitRateForSetting(bitRateSetting));
+    juce::String reason;
+    auto converter = TUCreateAudioFileConverter(formatWord, recording.getFullPathName(), partial.getFullPathName(),
+                                                &settings, nullptr, false, &reason);
+    if (converter == nullptr)
+    {
+        partial.deleteFile();
+        return fail(reason);
+    }
+    // The MP3 converter removes its source by default: the take stays.
+    converter->KeepSource();
+    const bool ended = withWindow ? converter->RunWithProgressWindow() : converter->Run();
+    converter->Finish();
+    reason = converter->GetFailure();
+    converter.reset();
+    if (ended && reason.isEmpty() && partial.getSize() == 0)
+        reason = "the " + formatWord + " writer wrote nothing";
+    if (!ended || reason.isNotEmpty())
+    {
+        partial.deleteFile();
+        return fail(ended ? reason : juce::String());
+    }
+    if (std::rename(temporary.c_str(), target.getFullPathName().toRawUTF8()) != 0)
+    {
+        reason = juce::String::fromUTF8(std::strerror(errno));
+        partial.deleteFile();
+        return fail(reason);
+    }
+    return true;
 }
 
 int TURecordingBitRateForSetting(int index)

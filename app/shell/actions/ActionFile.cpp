@@ -20,6 +20,7 @@
 #include "library/TULibraryManager.h"
 #include "library/import/LibrarySuloSetConverter.h"
 #include "library/import/TUItunesLibraryImporter.h"
+#include "media/RecordingConverter.h"
 #include "platform/FileSystem.h"
 
 namespace Tumbra
@@ -542,9 +543,29 @@ void ActionFile::exportAsFile(const juce::File& recording)
                                      exportableAudioFileExtentions() });
     if (!chosen)
         return;
-    const auto file = chosen->withFileExtension(recording.getFileExtension());
+    // The file is what its name says. A name of the recording's format gets
+    // a copy, one of another format the program writes gets the recording
+    // converted into it; any other name keeps what the user typed, with the
+    // recording's extension added.
+    const auto asked = TUFormatWordForExtension(chosen->getFileExtension());
+    const auto own = TUFormatWordForExtension(recording.getFileExtension());
+    const bool convert = asked.isNotEmpty() && asked != own && TUCanExportFrom(recording);
+    const bool named = asked.isNotEmpty() && (asked == own || convert);
+    const auto file = named ? *chosen : chosen->getSiblingFile(chosen->getFileName() + recording.getFileExtension());
     juce::String reason;
-    if (!platform::copyFileWhole(recording, file, &reason))
+    bool written = false;
+    if (convert)
+    {
+        auto* preferences = Preferences::sm_pInstance;
+        const int bitRate = preferences != nullptr ? preferences->GetIntAttribute("Recording3", "Settings", "BitRate", 0) : 0;
+        // Behind the progress window in the running application.
+        written = TUExportRecording(recording, file, asked, bitRate, juce::JUCEApplicationBase::getInstance() != nullptr,
+                                    &reason);
+    }
+    else
+        written = platform::copyFileWhole(recording, file, &reason);
+    // A cancelled conversion has no reason: the user knows.
+    if (!written && reason.isNotEmpty())
         DialogManager::alertFileNotSaved(file.getFileName(), reason);
     // The next export opens where this one went.
     memoryPath("MyRecording", file);

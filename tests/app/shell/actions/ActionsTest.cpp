@@ -20,7 +20,10 @@
 
 #include <gmock/gmock.h>
 
+#include <juce_audio_formats/juce_audio_formats.h>
+
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <thread>
 
@@ -490,6 +493,50 @@ TEST_F(FileActions, ARecordingIsExportedUnderItsOwnExtension)
     Tumbra::ActionFile().exportAsFile(take);
     ASSERT_EQ(proposed.size(), 1);
     EXPECT_EQ(proposed[0], home().getChildFile("Exported/take 1.wav").getFullPathName());
+}
+
+// "mytake.mp3" typed for a WAV take wrote "mytake.wav", a WAV, without a
+// word. The file is now what its name says: converted into a format the
+// program writes, copied for the take's own, and any other name kept with
+// the take's extension added.
+TEST_F(FileActions, AnExportedRecordingIsTheFormatItsNameSays)
+{
+    const auto take = home().getChildFile("take 3.wav");
+    {
+        juce::AudioBuffer<float> tone(2, 4410);
+        for (int i = 0; i < tone.getNumSamples(); ++i)
+            tone.setSample(0, i, 0.3f * std::sin(0.06f * static_cast<float>(i)));
+        tone.copyFrom(1, 0, tone, 0, 0, tone.getNumSamples());
+        std::unique_ptr<juce::AudioFormatWriter> writer(juce::WavAudioFormat().createWriterFor(
+            new juce::FileOutputStream(take), 44100.0, 2, 16, {}, 0));
+        ASSERT_NE(writer, nullptr);
+        writer->writeFromAudioSampleBuffer(tone, 0, tone.getNumSamples());
+    }
+    struct Case
+    {
+        const char* typed;
+        const char* written;
+        const char* format; // as the file's first bytes say
+    } const cases[] = {
+        { "mytake.mp3", "mytake.mp3", "ID3" },  { "mytake.aif", "mytake.aif", "FORM" },
+        { "mytake.M4A", "mytake.M4A", "ftyp" }, { "mytake.wav", "mytake.wav", "RIFF" },
+        { "mytake", "mytake.wav", "RIFF" },     { "mytake.ogg", "mytake.ogg.wav", "RIFF" },
+    };
+    for (const auto& c : cases)
+    {
+        answers.push_back(home().getChildFile(c.typed));
+        Tumbra::ActionFile().exportAsFile(take);
+        const auto written = home().getChildFile(c.written);
+        ASSERT_TRUE(written.existsAsFile()) << c.typed;
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE(written.loadFileAsData(bytes));
+        const std::string head(static_cast<const char*>(bytes.getData()), std::min<size_t>(bytes.getSize(), 12));
+        EXPECT_NE(head.find(c.format), std::string::npos) << c.typed;
+        EXPECT_TRUE(take.existsAsFile()) << c.typed << ": the take stays";
+        written.deleteFile();
+    }
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.joinIntoString("; ");
+    EXPECT_TRUE(home().findChildFiles(juce::File::findFiles, false, "*.tmp-*").isEmpty()) << "no temporary is left";
 }
 
 TEST_F(FileActions, EachChooserOpensWhereTheUserLastWas)
