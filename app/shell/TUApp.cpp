@@ -332,6 +332,7 @@ void CTUApp::initialise(const juce::String&)
     auto* device = CTUAudioDeviceManager::CreateInstance();
     CTUTunerManager::CreateInstance();
     CTUSearchManager::CreateInstance()->SetOnLineClient(std::make_unique<CTUOnLineSearchClient>());
+    Tumbra::ActionFile::removeStaleTemporaries();
     auto* library = CTULibraryManager::CreateInstance();
     // After a crash or a quit without saving the library comes from its
     // cache: the user is told what that brought back.

@@ -2,7 +2,9 @@
 # What the guitarist made comes back after a restart. A fresh home starts
 # with the template program, which no library list holds: its amp's first
 # knob turned, Quit, and the next start plays the same program, named as it
-# was, with every knob where it was left, and sounds as it did.
+# was, with every knob where it was left, and sounds as it did. The start
+# also removes what a checked copy or save killed half-way left beside the
+# program's files, and nothing of the user's.
 #
 #   restart.sh BUNDLE PROBE   (inside run_with_display.sh)
 . "$(dirname "$0")/fixture.sh"
@@ -35,8 +37,25 @@ check "$(holds 's > 0.5 || l > 1 || l < -1' -v s="$spectrum" -v l="$level")" "th
   "level $level dB, spectrum $spectrum dB apart"
 quit_app
 
+# What a program killed in the middle of a checked copy or save leaves
+# beside its files, and files of the user's that look alike.
+recordings="$HOME/Music/NORB/Tumbra/My Recordings"
+mkdir -p "$recordings"
+left_behind=("$recordings/take 1.wav.tmp-Ab12Cd" "$data/NORB/Tumbra/Libraries3.xml.tmp-Zz99Yy" "$HOME/Live.suloset.tmp-000aaa")
+users=("$recordings/take 1.wav.tmp-mine" "$recordings/notes.txt.tmp-Ab12Cd" "$HOME/Live.suloset")
+for file in "${left_behind[@]}" "${users[@]}"; do
+  head -c 4096 /dev/zero >"$file"
+done
+
 start_app
 wait_ports
+gone=0
+for file in "${left_behind[@]}"; do [ -e "$file" ] || gone=$((gone + 1)); done
+kept=0
+for file in "${users[@]}"; do [ -e "$file" ] && kept=$((kept + 1)); done
+check "$([ "$gone" = ${#left_behind[@]} ] && [ "$kept" = ${#users[@]} ] && echo 1)" \
+  "the start removes the temporaries left beside the program's files, and nothing of the user's" \
+  "$gone of ${#left_behind[@]} removed, $kept of ${#users[@]} of the user's kept"
 app_do state
 check "$([ "$(state program)" = "$start_program" ] && echo 1)" "the program comes back under its name" \
   "$(state program), was $start_program"
