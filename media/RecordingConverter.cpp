@@ -18,6 +18,7 @@
 #include <limits>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -28,6 +29,20 @@ juce::String localized(const char* key)
     auto* resources = CGRVResource::sm_pInstance;
     return resources != nullptr ? resources->GetLocalizedString(key) : juce::String();
 }
+
+// Each format word with the extension its files get and another one that
+// names it too; written: whether a converter writes it.
+struct FormatExtension
+{
+    const char* word;
+    const char* extension;
+    const char* alias;
+    bool written;
+};
+constexpr FormatExtension kFormatExtensions[] = {
+    { "PCM", ".pcm", nullptr, false }, { "AIFF", ".aif", ".aiff", true }, { "WAVE", ".wav", ".wave", true },
+    { "AAC", ".m4a", nullptr, true },  { "WMA", ".wma", nullptr, false }, { "MP3", ".mp3", nullptr, true },
+};
 
 // Why no converter could be made: the system's reason when its file cannot
 // be created (a name too long, a folder gone or not writable), else that the
@@ -95,12 +110,11 @@ TURecordingFormat TURecordingFormatForSetting(int format)
 
 juce::String TUFormatWordForExtension(const juce::String& extension)
 {
-    static const std::pair<const char*, const char*> kWords[] = {
-        { ".wav", "WAVE" }, { ".wave", "WAVE" }, { ".aif", "AIFF" }, { ".aiff", "AIFF" }, { ".m4a", "AAC" }, { ".mp3", "MP3" },
-    };
-    for (const auto& [ending, word] : kWords)
-        if (extension.equalsIgnoreCase(ending))
-            return word;
+    for (const auto& format : kFormatExtensions)
+        if (format.written)
+            for (const char* ending : { format.extension, format.alias })
+                if (ending != nullptr && extension.equalsIgnoreCase(ending))
+                    return format.word;
     return {};
 }
 
@@ -121,6 +135,8 @@ bool TUExportRecording(const juce::File& recording, const juce::File& target, co
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
         return fail(juce::String::fromUTF8(std::strerror(errno)));
+    // Readable by every program, as the file it becomes.
+    ::fchmod(fd, 0644);
     ::close(fd);
     const juce::File partial(juce::String::fromUTF8(temporary.c_str()));
     juce::XmlElement settings("Settings");
@@ -504,13 +520,10 @@ juce::File TUNewConversionFile(const juce::File& folder, const juce::String& son
 {
     static const juce::String kRefused = "\\/:*?\"<>|";
     const juce::String song = songName.isNotEmpty() ? CTUUtilities::removeExtention(songName) : "My Recording";
-    static const std::pair<const char*, const char*> kExtensions[] = {
-        { "PCM", ".pcm" }, { "AIFF", ".aif" }, { "WAVE", ".wav" }, { "AAC", ".m4a" }, { "WMA", ".wma" }, { "MP3", ".mp3" },
-    };
     juce::String extension;
-    for (const auto& [word, ending] : kExtensions)
-        if (formatWord == word)
-            extension = ending;
+    for (const auto& format : kFormatExtensions)
+        if (formatWord == format.word)
+            extension = format.extension;
     // The song's name gives way to the date, the extension and two counters
     // (this folder's, and the recordings folder's when the take moves
     // there): a take of a song with a long name is still made.
