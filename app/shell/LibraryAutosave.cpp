@@ -81,7 +81,13 @@ struct LibraryAutosave::Bridges
     Player player;
 };
 
-LibraryAutosave::LibraryAutosave() : m_pBridges(std::make_unique<Bridges>())
+LibraryAutosave::LibraryAutosave()
+    : m_pBridges(std::make_unique<Bridges>()), m_tell([](bool saved, const juce::String& reason) {
+          if (saved)
+              Tumbra::DialogManager::alertLibraryAutosaveResumed();
+          else
+              Tumbra::DialogManager::alertLibraryAutosaveFailed(reason);
+      })
 {
     m_pChecker = std::make_unique<SettingsUpdateChecker>(*this);
 }
@@ -140,10 +146,8 @@ void LibraryAutosave::SaveLibrary(const juce::String& path)
     if (saved != m_bFailing)
         return;
     m_bFailing = !saved;
-    if (saved)
-        Tumbra::DialogManager::alertLibraryAutosaveResumed();
-    else
-        Tumbra::DialogManager::alertLibraryAutosaveFailed(reason);
+    if (m_tell)
+        m_tell(saved, reason);
 }
 
 bool LibraryAutosave::saveLibraryTo(const juce::String& path, juce::String* error)

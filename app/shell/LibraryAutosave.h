@@ -58,6 +58,12 @@ public:
     // last autosave stays when not).
     static QuitSave saveBeforeQuit(const std::function<QuitChoice(const juce::String& reason)>& ask);
 
+    // Who tells the user that the periodic save started failing (saved
+    // false, with the reason) or keeps the changes again (saved true): the
+    // alert catalogue unless replaced.
+    using Teller = std::function<void(bool saved, const juce::String& reason)>;
+    void setTeller(Teller teller) { m_tell = std::move(teller); }
+
     // True while a change waits for the next slow tick.
     bool hasUnsavedChanges() const { return m_pChecker->IsUpdated(); }
     void tick() { m_pChecker->guiIdle100000(); }
@@ -68,4 +74,5 @@ private:
     std::unique_ptr<SettingsUpdateChecker> m_pChecker;
     // The last periodic save failed, and the user was told.
     bool m_bFailing = false;
+    Teller m_tell;
 };

@@ -3,12 +3,12 @@
 // the cache removal of the shut-down.
 #include "app/shell/LibraryAutosave.h"
 
-#include "foundation/GRVResource.h"
-#include "gui/dialogs/DialogManager.h"
 
 #include "tests/app/shell/PlayerFixture.h"
 #include "tests/support/TestSupport.h"
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 namespace
@@ -123,13 +123,11 @@ TEST_F(LibraryAutosaveTest, AFailedLastSaveAsksAndTheChangesSurviveInTheCache)
 TEST_F(LibraryAutosaveTest, AFailingAutosaveIsToldOnceAndAgainWhenItSucceeds)
 {
     juce::StringArray told;
-    Tumbra::DialogManager::setAnswerer([&](Tumbra::AlertBox& box) {
-        told.add(box.getName());
-        return 0;
-    });
-    const auto resource = [](const char* key) { return CGRVResource::sm_pInstance->GetLocalizedString(key); };
     const juce::File cache(CTULibraryManager::getIIILibraryCacheFilePath());
     LibraryAutosave autosave;
+    autosave.setTeller([&](bool saved, const juce::String& reason) {
+        told.add(saved ? juce::String("saved") : "failed: " + reason);
+    });
     addSong("First");
     autosave.tick();
     EXPECT_TRUE(told.isEmpty()) << "a save that works is not told";
@@ -141,15 +139,14 @@ TEST_F(LibraryAutosaveTest, AFailingAutosaveIsToldOnceAndAgainWhenItSucceeds)
             autosave.tick();
         }
     }
-    EXPECT_EQ(told, juce::StringArray(resource("AlertLibraryAutosaveFailedTitle")));
+    EXPECT_EQ(told, juce::StringArray("failed: " + juce::String::fromUTF8(std::strerror(EFBIG))));
     addSong("Fourth");
     autosave.tick();
     addSong("Fifth");
     autosave.tick();
-    EXPECT_EQ(told, juce::StringArray(resource("AlertLibraryAutosaveFailedTitle"),
-                                      resource("AlertLibraryAutosaveResumedTitle")));
+    EXPECT_EQ(told.size(), 2);
+    EXPECT_EQ(told[1], "saved");
     EXPECT_TRUE(cache.loadFileAsString().contains("Fifth"));
-    Tumbra::DialogManager::setAnswerer(nullptr);
 }
 
 // After "Quit Without Saving" or a crash the next start read the cache
