@@ -166,10 +166,10 @@ TEST_F(LibraryAutosaveTest, WhatTheCacheBringsBackIsToldByName)
     ASSERT_TRUE(library->RemoveItem(gone, true));
     ASSERT_TRUE(LibraryAutosave::saveLibraryTo(cache.getFullPathName()));
     const auto changes = LibraryAutosave::changesInCache(cache.getFullPathName(), target.getFullPathName());
-    const auto has = [&changes](const juce::String& line) { return changes.contains(line); };
-    EXPECT_TRUE(has("Added: Night Take")) << changes.joinIntoString("; ");
-    EXPECT_TRUE(has("Changed: Kept Song (live)")) << changes.joinIntoString("; ");
-    EXPECT_TRUE(has("Removed: Gone Song")) << changes.joinIntoString("; ");
+    auto sorted = changes;
+    sorted.sort(false);
+    EXPECT_EQ(sorted, juce::StringArray("Added: Night Take", "Changed: Kept Song (live)", "Removed: Gone Song"))
+        << "each change once, and nothing else";
 
     for (int i = 0; i < 20; ++i)
         addSong("Song " + juce::String(i));
