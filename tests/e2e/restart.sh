@@ -4,7 +4,8 @@
 # knob turned, Quit, and the next start plays the same program, named as it
 # was, with every knob where it was left, and sounds as it did. The start
 # also removes what a checked copy or save killed half-way left beside the
-# program's files, and nothing of the user's.
+# program's files, and nothing of the user's, and tells which changes it
+# brought back from the library's copy of them.
 #
 #   restart.sh BUNDLE PROBE   (inside run_with_display.sh)
 . "$(dirname "$0")/fixture.sh"
@@ -47,8 +48,22 @@ for file in "${left_behind[@]}" "${users[@]}"; do
   head -c 4096 /dev/zero >"$file"
 done
 
+# A run that ended without saving the library (a crash, "Quit Without
+# Saving") leaves the copy of its changes: here one program renamed.
+library_file="$data/NORB/Tumbra/Libraries3.xml"
+grep -q 'Name="Clean Sparkle"' "$library_file" || fatal "the saved library holds no Clean Sparkle"
+sed 's/Name="Clean Sparkle"/Name="Clean Sparkle Live"/' "$library_file" >"$data/NORB/Tumbra/.Libraries3.xml"
+
 start_app
 wait_ports
+brought_back="Changes were brought back"
+told() {
+  grep -q "^alert $brought_back" "$log"
+}
+wait_for 30 "the alert of the changes brought back" told
+check "$(told && echo 1)" "a start from the library's copy of its changes tells what it brought back" \
+  "alerts: $(grep '^alert ' "$log" | tr '\n' ';')"
+app_do unblocked
 gone=0
 for file in "${left_behind[@]}"; do [ -e "$file" ] || gone=$((gone + 1)); done
 kept=0
