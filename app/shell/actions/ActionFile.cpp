@@ -105,7 +105,7 @@ juce::String ActionFile::getInitialPath(const juce::String& key, const juce::Str
 void ActionFile::removeStaleTemporaries()
 {
     const juce::String audio = "*.wav;*.wave;*.aif;*.aiff;*.m4a;*.mp3;*.pcm";
-    const juce::String programs = "*.tug;*.qxr;*.xml";
+    const juce::String programs = "*.tug;*.qxr";
     const std::pair<juce::String, juce::String> places[] = {
         { CGRVPath::GetApplicationDataPath(true, false, "NORB", "Tumbra"), "*" },
         { CTUUtilities::GetMyRecordingsFolderPath(false), audio },
