@@ -1,5 +1,6 @@
 #include "foundation/GRVPath.h"
 
+#include "platform/FileSystem.h"
 #include "platform/PlatformPaths.h"
 
 #include <sys/stat.h>
@@ -169,17 +170,74 @@ bool CGRVPath::IsFileNameStart(juce::juce_wchar c) noexcept
     return IsFileNameCharacter(c) && c != '~' && c != '.' && c != '-' && c != ' ';
 }
 
-juce::String CGRVPath::FileNameInFolder(const juce::String& name, const juce::String& fallback)
+namespace
+{
+// Characters drawn on the one before them, which a cut must not leave alone:
+// combining marks, the kana voicing marks, variation selectors, skin tones,
+// the zero-width joiner and emoji tag characters.
+bool extendsCharacter(juce::juce_wchar c) noexcept
+{
+    const auto u = static_cast<std::uint32_t>(c);
+    return (u >= 0x0300 && u <= 0x036F) || (u >= 0x1AB0 && u <= 0x1AFF) || (u >= 0x1DC0 && u <= 0x1DFF)
+           || (u >= 0x20D0 && u <= 0x20FF) || (u >= 0xFE20 && u <= 0xFE2F) || u == 0x3099 || u == 0x309A
+           || (u >= 0xFE00 && u <= 0xFE0F) || (u >= 0xE0100 && u <= 0xE01EF) || (u >= 0x1F3FB && u <= 0x1F3FF)
+           || u == 0x200D || (u >= 0xE0020 && u <= 0xE007F);
+}
+
+juce::String withoutTrailingBlanksAndDots(juce::String name)
+{
+    while (name.endsWithChar(' ') || name.endsWithChar('.'))
+        name = name.dropLastCharacters(1);
+    return name;
+}
+} // namespace
+
+int CGRVPath::UTF8Bytes(const juce::String& text) noexcept
+{
+    return static_cast<int>(text.getNumBytesAsUTF8());
+}
+
+juce::String CGRVPath::CutToUTF8Bytes(const juce::String& text, int maxBytes)
+{
+    if (UTF8Bytes(text) <= maxBytes)
+        return text;
+    juce::String kept;
+    int keptBytes = 0;
+    juce::String character; // the one being read, with what is drawn on it
+    int characterBytes = 0;
+    bool joined = false;
+    for (auto t = text.getCharPointer(); !t.isEmpty();)
+    {
+        const auto c = t.getAndAdvance();
+        if (!(extendsCharacter(c) || joined) || character.isEmpty())
+        {
+            kept += character;
+            keptBytes += characterBytes;
+            character.clear();
+            characterBytes = 0;
+        }
+        const int bytes = static_cast<int>(juce::CharPointer_UTF8::getBytesRequiredFor(c));
+        if (keptBytes + characterBytes + bytes > maxBytes)
+            break;
+        character += c;
+        characterBytes += bytes;
+        joined = c == 0x200D;
+    }
+    return kept;
+}
+
+juce::String CGRVPath::FileNameInFolder(const juce::String& name, const juce::String& fallback, int reservedBytes)
 {
     juce::String result;
-    for (auto t = name.getCharPointer(); !t.isEmpty() && result.length() < kMaxFileNameLength;)
+    for (auto t = name.getCharPointer(); !t.isEmpty() && UTF8Bytes(result) <= kMaxFileNameBytes;)
     {
         const auto c = t.getAndAdvance();
         if (result.isEmpty() && !IsFileNameStart(c))
             continue;
         result += IsFileNameCharacter(c) ? c : juce::juce_wchar('_');
     }
-    while (result.endsWithChar(' ') || result.endsWithChar('.'))
-        result = result.dropLastCharacters(1);
+    // The file is written through a temporary of a longer name beside it.
+    result = withoutTrailingBlanksAndDots(CutToUTF8Bytes(withoutTrailingBlanksAndDots(result),
+                                                         kMaxFileNameBytes - platform::kTemporaryBytes - reservedBytes));
     return result.isEmpty() ? fallback : result;
 }

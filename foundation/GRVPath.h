@@ -44,16 +44,30 @@ public:
     // "/" and "\\" make a path, "." makes a hidden or parent name, a leading
     // "-" reads as an option to a program given the file, and a control
     // character has no place in a name.
-    static constexpr int kMaxFileNameLength = 200;
+    // The file system takes a name of at most this many bytes (UTF-8): 85
+    // Japanese characters, or 63 emoji.
+    static constexpr int kMaxFileNameBytes = 255;
+    // What a counter that keeps a made name unique may add to it: a
+    // separator and up to seven digits (kMaxNumberingAttempts).
+    static constexpr int kNumberingBytes = 8;
     // Whether the character may start such a name.
     static bool IsFileNameStart(juce::juce_wchar c) noexcept;
     // Whether the character may be in such a name at all.
     static bool IsFileNameCharacter(juce::juce_wchar c) noexcept;
     // The name made to stay in its folder: characters that may not be in a
     // name become "_", the characters that may not start one are removed
-    // from its start, trailing blanks and dots go, and it is cut to
-    // kMaxFileNameLength characters; the fallback when nothing is left.
-    static juce::String FileNameInFolder(const juce::String& name, const juce::String& fallback);
+    // from its start, trailing blanks and dots go, and it is cut so that
+    // reservedBytes are left of kMaxFileNameBytes for what the caller adds
+    // (a date, a counter, an extension) and for the temporary a checked
+    // write adds to it; the fallback when nothing is left.
+    static juce::String FileNameInFolder(const juce::String& name, const juce::String& fallback,
+                                         int reservedBytes = 0);
+    // The text cut to at most maxBytes bytes of UTF-8 between two
+    // characters: a combining mark, a variation selector or a character
+    // joined on stays with the character it belongs to.
+    static juce::String CutToUTF8Bytes(const juce::String& text, int maxBytes);
+    // The bytes of the text in UTF-8.
+    static int UTF8Bytes(const juce::String& text) noexcept;
 };
 
 class CGRVStringAssistance

@@ -20,8 +20,6 @@
 
 namespace
 {
-constexpr const char* kTemporaryInfix = ".tmp-";
-
 // The element being read and the children it has so far. Children are
 // collected here and attached when the element ends: the framework's append
 // walks the whole child list, which on a wide document costs quadratic time.
@@ -419,7 +417,7 @@ bool CGRVXmlFile::WriteBytes(const void* data, std::size_t size, const juce::Fil
     };
     if (file == juce::File())
         return fail(ENOENT);
-    auto pattern = (file.getFullPathName() + kTemporaryInfix + "XXXXXX").toStdString();
+    auto pattern = platform::temporaryPattern(file);
     const int descriptor = ::mkstemp(pattern.data());
     if (descriptor < 0)
         return fail(errno);
@@ -457,15 +455,54 @@ bool CGRVXmlFile::WriteBytes(const void* data, std::size_t size, const juce::Fil
     return true;
 }
 
+namespace
+{
+// The name of the file the temporary of this name was written for; empty
+// when the name is none of a checked write's temporaries.
+juce::String targetOfTemporary(const juce::String& name)
+{
+    const int infix = static_cast<int>(std::strlen(platform::kTemporaryInfix));
+    const int unique = name.length() - platform::kTemporaryUniqueLength;
+    if (unique - infix <= 0 || name.substring(unique - infix, unique) != platform::kTemporaryInfix)
+        return {};
+    for (auto c : name.substring(unique))
+        if (!juce::CharacterFunctions::isLetterOrDigit(c) || c > 0x7F)
+            return {};
+    return name.substring(0, unique - infix);
+}
+} // namespace
+
 void CGRVXmlFile::RemoveStaleTemporaries(const juce::File& file)
 {
-    const auto prefix = file.getFileName() + kTemporaryInfix;
+    const auto prefix = file.getFileName() + platform::kTemporaryInfix;
     for (const auto& entry :
          juce::RangedDirectoryIterator(file.getParentDirectory(), false, prefix + "*", juce::File::findFiles))
-    {
-        const auto name = entry.getFile().getFileName();
-        if (name.startsWith(prefix) && name.length() == prefix.length() + 6)
+        if (targetOfTemporary(entry.getFile().getFileName()) == file.getFileName())
             entry.getFile().deleteFile();
+}
+
+void CGRVXmlFile::RemoveStaleTemporariesIn(const juce::File& folder, const juce::String& namePatterns)
+{
+    juce::StringArray patterns;
+    patterns.addTokens(namePatterns, ";", {});
+    patterns.trim();
+    patterns.removeEmptyStrings();
+    if (!folder.isDirectory() || patterns.isEmpty())
+        return;
+    // Hidden files too: the library's recovery copy is one.
+    for (const auto& entry :
+         juce::RangedDirectoryIterator(folder, false, juce::String("*") + platform::kTemporaryInfix + "*", juce::File::findFiles))
+    {
+        const auto file = entry.getFile();
+        const auto target = targetOfTemporary(file.getFileName());
+        if (target.isEmpty() || file.isSymbolicLink())
+            continue;
+        for (const auto& pattern : patterns)
+            if (target.matchesWildcard(pattern, true))
+            {
+                file.deleteFile();
+                break;
+            }
     }
 }
 

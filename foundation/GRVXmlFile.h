@@ -70,6 +70,12 @@ public:
     // Removes the temporaries a save of the file left behind when the program
     // died in the middle of it.
     static void RemoveStaleTemporaries(const juce::File& file);
+    // Removes from the folder (not below it) every temporary a checked write
+    // or copy left when the program died in the middle of it: the name of a
+    // file that matches one of the patterns (wildcards separated by ";", "*"
+    // in a folder that holds only the program's files), then ".tmp-" and the
+    // six letters or digits that made it unique. No other file is touched.
+    static void RemoveStaleTemporariesIn(const juce::File& folder, const juce::String& namePatterns);
 
     // A document from text in memory (as UTF-8, whatever its declaration
     // says); null when it is refused.

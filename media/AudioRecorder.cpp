@@ -4,10 +4,14 @@
 #include "media/AiffFileWrite.h"
 #include "media/JuceAudioFileWrite.h"
 #include "media/WavFileWrite.h"
+#include "platform/FileSystem.h"
 #include "platform/codec/AacFileEncoder.h"
 
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -186,6 +190,55 @@ void CTUAudioRecorder::ReportFailure()
         m_onFailure(GetFailure());
 }
 
+CTURecorderFile::CTURecorderFile(const juce::File& file)
+    : m_iFd(platform::openRegularFile(file.getFullPathName().toRawUTF8(), true))
+{
+}
+
+CTURecorderFile::~CTURecorderFile()
+{
+    close();
+}
+
+void CTURecorderFile::close()
+{
+    if (m_iFd < 0)
+        return;
+    if (::close(m_iFd) != 0)
+        fail(errno);
+    m_iFd = -1;
+}
+
+void CTURecorderFile::fail(int errorNumber)
+{
+    if (m_sFailure.isEmpty())
+        m_sFailure = juce::String::fromUTF8(std::strerror(errorNumber != 0 ? errorNumber : EIO));
+}
+
+bool CTURecorderFile::setPosition(juce::int64 position)
+{
+    if (m_iFd < 0 || ::lseek(m_iFd, static_cast<off_t>(position), SEEK_SET) < 0)
+        return false;
+    m_llPosition = position;
+    return true;
+}
+
+bool CTURecorderFile::write(const void* data, size_t bytes)
+{
+    if (m_iFd < 0)
+        return false;
+    errno = 0;
+    if (!platform::writeWhole(m_iFd, data, bytes))
+    {
+        fail(errno);
+        // The next write goes where this one stopped.
+        m_llPosition = std::max<juce::int64>(0, ::lseek(m_iFd, 0, SEEK_CUR));
+        return false;
+    }
+    m_llPosition += static_cast<juce::int64>(bytes);
+    return true;
+}
+
 CTURawPcmAudioRecorder::CTURawPcmAudioRecorder(const juce::String& path, double sampleRate, int channels,
                                                int maxMinutes)
     : CTUAudioRecorder(path, sampleRate, channels, maxMinutes),
@@ -194,9 +247,8 @@ CTURawPcmAudioRecorder::CTURawPcmAudioRecorder(const juce::String& path, double 
     const juce::File file(path);
     if (!juce::File::isAbsolutePath(path) || file.isDirectory())
         return;
-    auto stream = std::make_unique<juce::FileOutputStream>(file, kStreamBufferBytes);
-    // The stream appends to a file already there; a recording replaces it.
-    if (stream->openedOk() && stream->setPosition(0) && stream->truncate().wasOk())
+    auto stream = std::make_unique<CTURecorderFile>(file);
+    if (stream->openedOk())
         m_pStream = std::move(stream);
 }
 
@@ -209,9 +261,9 @@ void CTURawPcmAudioRecorder::CloseFile()
 {
     if (m_pStream == nullptr)
         return;
-    m_pStream->flush();
-    if (m_pStream->getStatus().failed())
-        NoteFailure(m_pStream->getStatus().getErrorMessage());
+    m_pStream->close();
+    if (m_pStream->failure().isNotEmpty())
+        NoteFailure(m_pStream->failure());
     m_pStream.reset();
 }
 
@@ -227,7 +279,7 @@ bool CTURawPcmAudioRecorder::Write(float** planes, int frames)
     // end never claims data the disk refused.
     if (!m_pStream->write(m_aInterleaved.data(), bytes))
     {
-        NoteFailure(m_pStream->getStatus().failed() ? m_pStream->getStatus().getErrorMessage() : juce::String());
+        NoteFailure(m_pStream->failure());
         return false;
     }
     m_uiDataBytes += static_cast<std::uint32_t>(bytes);
@@ -252,9 +304,8 @@ void CTUWavAudioRecorder::CloseFile()
     {
         // After a refused write the stream's buffer may have counted bytes
         // the disk never took: the header claims only what the file holds.
-        m_pStream->flush();
-        if (m_pStream->getStatus().failed())
-            NoteFailure(m_pStream->getStatus().getErrorMessage());
+        if (m_pStream->failure().isNotEmpty())
+            NoteFailure(m_pStream->failure());
         const auto held = std::max<juce::int64>(0, juce::File(GetPath()).getSize() - kHeaderBytes);
         const auto data = static_cast<std::uint32_t>(std::min<juce::int64>(m_uiDataBytes, held));
         m_pStream->setPosition(4);
@@ -269,7 +320,7 @@ void CTUWavAudioRecorder::CreateHeader()
 {
     const auto channels = static_cast<short>(GetNumChannels());
     const auto rate = static_cast<int>(GetSampleRate());
-    juce::FileOutputStream& out = *m_pStream;
+    juce::OutputStream& out = *m_pStream;
     out.write("RIFF", 4);
     out.writeInt(0);
     out.write("WAVEfmt ", 8);

@@ -130,12 +130,41 @@ private:
     juce::String m_sFailure;
 };
 
+// The recorders' file, written straight through the system: a short write
+// is followed by the rest, and a refused one keeps the system's reason (the
+// framework's stream has none for a write cut short, as on a full disk).
+class CTURecorderFile : public juce::OutputStream
+{
+public:
+    // Created, or emptied when it is there.
+    explicit CTURecorderFile(const juce::File& file);
+    ~CTURecorderFile() override;
+    CTURecorderFile(const CTURecorderFile&) = delete;
+    CTURecorderFile& operator=(const CTURecorderFile&) = delete;
+
+    bool openedOk() const noexcept { return m_iFd >= 0; }
+    // Why the file refused a write or its close; empty while it took all.
+    const juce::String& failure() const noexcept { return m_sFailure; }
+    // Closes the file; a refused close is a failure too.
+    void close();
+
+    void flush() override {}
+    juce::int64 getPosition() override { return m_llPosition; }
+    bool setPosition(juce::int64 position) override;
+    bool write(const void* data, size_t bytes) override;
+
+private:
+    void fail(int errorNumber);
+
+    int m_iFd = -1;
+    juce::int64 m_llPosition = 0;
+    juce::String m_sFailure;
+};
+
 // Headerless interleaved 16-bit little-endian PCM: the capture format.
 class CTURawPcmAudioRecorder : public CTUAudioRecorder
 {
 public:
-    static constexpr int kStreamBufferBytes = 32768;
-
     CTURawPcmAudioRecorder(const juce::String& path, double sampleRate, int channels, int maxMinutes);
     ~CTURawPcmAudioRecorder() override;
 
@@ -145,7 +174,7 @@ protected:
     bool Write(float** planes, int frames) override;
     void CloseFile() override;
 
-    std::unique_ptr<juce::FileOutputStream> m_pStream;
+    std::unique_ptr<CTURecorderFile> m_pStream;
     std::uint32_t m_uiDataBytes = 0;
 
 private:

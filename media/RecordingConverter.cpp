@@ -8,10 +8,19 @@
 #include "media/MetadataTag.h"
 #include "media/TUConversionSource.h"
 #include "media/WavFileWrite.h"
+#include "platform/FileSystem.h"
 #include "platform/codec/AacFileEncoder.h"
 
 #include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace
 {
@@ -19,6 +28,40 @@ juce::String localized(const char* key)
 {
     auto* resources = CGRVResource::sm_pInstance;
     return resources != nullptr ? resources->GetLocalizedString(key) : juce::String();
+}
+
+// Each format word with the extension its files get and another one that
+// names it too; written: whether a converter writes it.
+struct FormatExtension
+{
+    const char* word;
+    const char* extension;
+    const char* alias;
+    bool written;
+};
+constexpr FormatExtension kFormatExtensions[] = {
+    { "PCM", ".pcm", nullptr, false }, { "AIFF", ".aif", ".aiff", true }, { "WAVE", ".wav", ".wave", true },
+    { "AAC", ".m4a", nullptr, true },  { "WMA", ".wma", nullptr, false }, { "MP3", ".mp3", nullptr, true },
+};
+
+// Why no converter could be made: the system's reason when its file cannot
+// be created (a name too long, a folder gone or not writable), else that the
+// format's writer did not start.
+juce::String whyNoConverter(const juce::String& formatWord, const juce::String& destinationPath)
+{
+    const juce::File destination(destinationPath);
+    const int fd = ::open(destinationPath.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int error = errno;
+    if (fd >= 0)
+    {
+        ::close(fd);
+        destination.deleteFile();
+    }
+    else if (error != EEXIST)
+        return juce::String::fromUTF8(std::strerror(error));
+    if (formatWord == "MP3" || formatWord == "AAC" || formatWord == "AIFF" || formatWord == "WAVE")
+        return "the " + formatWord + " writer could not start";
+    return "no converter for the format " + formatWord.quoted();
 }
 
 std::unique_ptr<CTUAudioPlayer> openSource(const juce::String& path)
@@ -63,6 +106,69 @@ TURecordingFormat TURecordingFormatForSetting(int format)
     default:
         return { "AAC", ".m4a" };
     }
+}
+
+juce::String TUFormatWordForExtension(const juce::String& extension)
+{
+    for (const auto& format : kFormatExtensions)
+        if (format.written)
+            for (const char* ending : { format.extension, format.alias })
+                if (ending != nullptr && extension.equalsIgnoreCase(ending))
+                    return format.word;
+    return {};
+}
+
+bool TUCanExportFrom(const juce::File& recording)
+{
+    return recording.hasFileExtension(".wav;.pcm");
+}
+
+bool TUExportRecording(const juce::File& recording, const juce::File& target, const juce::String& formatWord,
+                       int bitRateSetting, bool withWindow, juce::String* failure)
+{
+    const auto fail = [failure](const juce::String& reason) {
+        if (failure != nullptr)
+            *failure = reason;
+        return false;
+    };
+    std::string temporary = platform::temporaryPattern(target);
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return fail(juce::String::fromUTF8(std::strerror(errno)));
+    // Readable by every program, as the file it becomes.
+    ::fchmod(fd, 0644);
+    ::close(fd);
+    const juce::File partial(juce::String::fromUTF8(temporary.c_str()));
+    juce::XmlElement settings("Settings");
+    settings.setAttribute("BitRate", TURecordingBitRateForSetting(bitRateSetting));
+    juce::String reason;
+    auto converter = TUCreateAudioFileConverter(formatWord, recording.getFullPathName(), partial.getFullPathName(),
+                                                &settings, nullptr, false, &reason);
+    if (converter == nullptr)
+    {
+        partial.deleteFile();
+        return fail(reason);
+    }
+    // The MP3 converter removes its source by default: the take stays.
+    converter->KeepSource();
+    const bool ended = withWindow ? converter->RunWithProgressWindow() : converter->Run();
+    converter->Finish();
+    reason = converter->GetFailure();
+    converter.reset();
+    if (ended && reason.isEmpty() && partial.getSize() == 0)
+        reason = "the " + formatWord + " writer wrote nothing";
+    if (!ended || reason.isNotEmpty())
+    {
+        partial.deleteFile();
+        return fail(ended ? reason : juce::String());
+    }
+    if (std::rename(temporary.c_str(), target.getFullPathName().toRawUTF8()) != 0)
+    {
+        reason = juce::String::fromUTF8(std::strerror(errno));
+        partial.deleteFile();
+        return fail(reason);
+    }
+    return true;
 }
 
 int TURecordingBitRateForSetting(int index)
@@ -387,7 +493,8 @@ std::unique_ptr<CTUAudioFileConverter> TUCreateAudioFileConverter(const juce::St
                                                                   const juce::String& sourcePath,
                                                                   const juce::String& destinationPath,
                                                                   const juce::XmlElement* settings,
-                                                                  const MetadataTag* record, bool deleteSource)
+                                                                  const MetadataTag* record, bool deleteSource,
+                                                                  juce::String* failure)
 {
     std::unique_ptr<CTUAudioFileConverter> converter;
     if (formatWord == "AAC")
@@ -403,6 +510,8 @@ std::unique_ptr<CTUAudioFileConverter> TUCreateAudioFileConverter(const juce::St
         converter->KeepSource();
         converter.reset();
     }
+    if (converter == nullptr && failure != nullptr)
+        *failure = whyNoConverter(formatWord, destinationPath);
     return converter;
 }
 
@@ -411,15 +520,18 @@ juce::File TUNewConversionFile(const juce::File& folder, const juce::String& son
 {
     static const juce::String kRefused = "\\/:*?\"<>|";
     const juce::String song = songName.isNotEmpty() ? CTUUtilities::removeExtention(songName) : "My Recording";
-    const juce::String base = CGRVPath::FileNameInFolder(song.removeCharacters(kRefused), "My Recording") + " "
-                              + when.toString(true, true, false, true).removeCharacters(kRefused);
-    static const std::pair<const char*, const char*> kExtensions[] = {
-        { "PCM", ".pcm" }, { "AIFF", ".aif" }, { "WAVE", ".wav" }, { "AAC", ".m4a" }, { "WMA", ".wma" }, { "MP3", ".mp3" },
-    };
     juce::String extension;
-    for (const auto& [word, ending] : kExtensions)
-        if (formatWord == word)
-            extension = ending;
+    for (const auto& format : kFormatExtensions)
+        if (formatWord == format.word)
+            extension = format.extension;
+    // The song's name gives way to the date, the extension and two counters
+    // (this folder's, and the recordings folder's when the take moves
+    // there): a take of a song with a long name is still made.
+    const juce::String date = " " + when.toString(true, true, false, true).removeCharacters(kRefused);
+    const juce::String base = CGRVPath::FileNameInFolder(
+                                  song.removeCharacters(kRefused), "My Recording",
+                                  CGRVPath::UTF8Bytes(date + extension) + 2 * CGRVPath::kNumberingBytes)
+                              + date;
     juce::File file = folder.getChildFile(base + extension);
     for (int n = 1; file.exists(); ++n)
         file = folder.getChildFile(base + "-" + juce::String(n) + extension);
@@ -436,10 +548,16 @@ TUCaptureConversion TUConvertCapture(const juce::File& capture, int formatSettin
         TUCaptureConversion outcome;
         outcome.formatWord = word;
         const juce::File destination = TUNewConversionFile(folder, songName, juce::Time::getCurrentTime(), word);
+        juce::String notMade;
         auto converter = TUCreateAudioFileConverter(word, capture.getFullPathName(), destination.getFullPathName(),
-                                                    &settings, song, true);
+                                                    &settings, song, true, &notMade);
         if (converter == nullptr)
+        {
+            // No file to write into is a failure, never a cancelled take.
+            outcome.failedFile = destination;
+            outcome.failure = notMade;
             return outcome;
+        }
         const bool ended = withWindow ? converter->RunWithProgressWindow() : converter->Run();
         converter->Finish(); // the file is complete (the MP3 encoder runs here) ...
         const juce::String failure = converter->GetFailure();

@@ -34,6 +34,19 @@ struct TURecordingFormat
     juce::String extension;
 };
 TURecordingFormat TURecordingFormatForSetting(int format);
+// The format word a file's extension names ("WAVE" for ".wav" or ".wave",
+// "AIFF" for ".aif" or ".aiff", "AAC" for ".m4a", "MP3" for ".mp3", in any
+// case); empty for any other extension.
+juce::String TUFormatWordForExtension(const juce::String& extension);
+// Writes the recording (a WAV or a capture) as the format word into target,
+// through a temporary beside it renamed over it once whole, so that a file
+// that was there stays as it was when the conversion fails or is cancelled.
+// False, with the reason (empty when the user cancelled), when nothing was
+// written.
+bool TUExportRecording(const juce::File& recording, const juce::File& target, const juce::String& formatWord,
+                       int bitRateSetting, bool withWindow, juce::String* failure);
+// Whether TUExportRecording can read the recording: a WAV or a capture.
+bool TUCanExportFrom(const juce::File& recording);
 // The kbit/s of the bit-rate choice: 64, 96, 128, 160, 192, 256 or 320; any
 // other index 128.
 int TURecordingBitRateForSetting(int index);
@@ -234,9 +247,11 @@ TUCaptureConversion TUConvertCapture(const juce::File& capture, int formatSettin
 
 // The converter for the format word ("AAC", "MP3", "AIFF", "WAVE"), or null
 // for another word or when its destination cannot be written; a converter
-// that could not be made leaves the source where it is.
+// that could not be made leaves the source where it is, and says why in
+// failure (the system's reason when the file itself cannot be created).
 std::unique_ptr<CTUAudioFileConverter> TUCreateAudioFileConverter(const juce::String& formatWord,
                                                                   const juce::String& sourcePath,
                                                                   const juce::String& destinationPath,
                                                                   const juce::XmlElement* settings,
-                                                                  const MetadataTag* record, bool deleteSource);
+                                                                  const MetadataTag* record, bool deleteSource,
+                                                                  juce::String* failure = nullptr);

@@ -104,13 +104,18 @@ bool writeWhole(int fd, const void* bytes, std::size_t size)
     return true;
 }
 
+std::string temporaryPattern(const juce::File& target)
+{
+    return (target.getFullPathName() + kTemporaryInfix).toStdString() + std::string(kTemporaryUniqueLength, 'X');
+}
+
 bool copyFileWhole(const juce::File& source, const juce::File& target, juce::String* error)
 {
     errno = 0;
     const int in = openRegularFile(source.getFullPathName().toRawUTF8(), false);
     if (in < 0)
         return failWith(error, errno != 0 ? errno : EINVAL);
-    std::string temporary = (target.getFullPathName() + ".tmp-XXXXXX").toStdString();
+    std::string temporary = temporaryPattern(target);
     const int out = ::mkstemp(temporary.data());
     if (out < 0)
     {

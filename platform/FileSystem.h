@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <string>
+
 namespace platform
 {
 // The type name of the file system that holds the path, in the names the
@@ -24,6 +26,14 @@ int openRegularFile(const char* path, bool forWriting);
 // interruptions; false with errno set (ENOSPC for a write that took nothing)
 // when the system refused the rest.
 bool writeWhole(int fd, const void* data, std::size_t size);
+
+// A checked write's temporary is the target's name with this infix and six
+// characters that make it unique (mkstemp); it sits beside the target.
+inline constexpr char kTemporaryInfix[] = ".tmp-";
+inline constexpr int kTemporaryUniqueLength = 6;
+inline constexpr int kTemporaryBytes = static_cast<int>(sizeof(kTemporaryInfix)) - 1 + kTemporaryUniqueLength;
+// The temporary's pattern for mkstemp, beside the target.
+std::string temporaryPattern(const juce::File& target);
 
 // Copies a regular file to target through "<target>.tmp-XXXXXX" beside it,
 // renamed over the target only once every byte was written, flushed to the

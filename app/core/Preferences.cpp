@@ -6,6 +6,7 @@
 #include "foundation/GRVResource.h"
 #include "foundation/GRVXmlFile.h"
 #include "foundation/TextUtil.h"
+#include "platform/FileSystem.h"
 #include "platform/PlatformPaths.h"
 
 #include <atomic>
@@ -45,7 +46,7 @@ void Preferences::Load()
     // save writes them under the new name.
     const bool migrated = !file.existsAsFile() && oldFile.existsAsFile();
     if (migrated)
-        oldFile.copyFileTo(file);
+        platform::copyFileWhole(oldFile, file);
     const auto source = file.existsAsFile() ? file : oldFile;
 
     m_file = file;

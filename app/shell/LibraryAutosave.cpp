@@ -2,7 +2,12 @@
 
 #include "app/shell/services/GuiManager.h"
 #include "engine/TUAudioPlayerManager.h"
+#include "foundation/GRVResource.h"
+#include "foundation/GRVXmlFile.h"
+#include "gui/dialogs/DialogManager.h"
 #include "library/TULibraryManager.h"
+
+#include <map>
 
 namespace
 {
@@ -76,7 +81,13 @@ struct LibraryAutosave::Bridges
     Player player;
 };
 
-LibraryAutosave::LibraryAutosave() : m_pBridges(std::make_unique<Bridges>())
+LibraryAutosave::LibraryAutosave()
+    : m_pBridges(std::make_unique<Bridges>()), m_tell([](bool saved, const juce::String& reason) {
+          if (saved)
+              Tumbra::DialogManager::alertLibraryAutosaveResumed();
+          else
+              Tumbra::DialogManager::alertLibraryAutosaveFailed(reason);
+      })
 {
     m_pChecker = std::make_unique<SettingsUpdateChecker>(*this);
 }
@@ -128,7 +139,15 @@ juce::String LibraryAutosave::GetLibraryCacheFilePath()
 
 void LibraryAutosave::SaveLibrary(const juce::String& path)
 {
-    saveLibraryTo(path);
+    juce::String reason;
+    const bool saved = saveLibraryTo(path, &reason);
+    // Told when it starts failing, not at every tick, and when it keeps the
+    // changes again.
+    if (saved != m_bFailing)
+        return;
+    m_bFailing = !saved;
+    if (m_tell)
+        m_tell(saved, reason);
 }
 
 bool LibraryAutosave::saveLibraryTo(const juce::String& path, juce::String* error)
@@ -166,6 +185,82 @@ LibraryAutosave::QuitSave LibraryAutosave::saveBeforeQuit(
                 return QuitSave::cancelled;
         }
     }
+}
+
+namespace
+{
+// Every node of the library document with an identifier, by its place (the
+// identifiers of its parents and its own, as an alias shares its original's
+// identifier): its name, and what it holds besides its child nodes.
+struct Node
+{
+    juce::String name;
+    juce::String content;
+};
+
+void collectNodes(const juce::XmlElement& element, const juce::String& place, std::map<juce::String, Node>& nodes)
+{
+    for (auto* child : element.getChildIterator())
+    {
+        const auto id = child->getStringAttribute("ID");
+        if (id.isEmpty())
+            continue;
+        juce::XmlElement own(child->getTagName());
+        for (int i = 0; i < child->getNumAttributes(); ++i)
+            own.setAttribute(child->getAttributeName(i), child->getAttributeValue(i));
+        for (auto* part : child->getChildIterator())
+            if (!part->hasAttribute("ID"))
+                own.addChildElement(new juce::XmlElement(*part));
+        const auto key = place + "/" + id;
+        nodes[key] = { child->getStringAttribute("Name"), own.toString(juce::XmlElement::TextFormat().singleLine()) };
+        collectNodes(*child, key, nodes);
+    }
+}
+
+std::map<juce::String, Node> nodesOf(const juce::String& path)
+{
+    // A library is tens of megabytes for a large collection.
+    constexpr std::size_t kMaxBytes = std::size_t(1) << 30;
+    std::map<juce::String, Node> nodes;
+    if (auto document = CGRVXmlFile::Read(juce::File(path), kMaxBytes))
+        if (const auto* libraries = document->getChildByName("Libraries"))
+            collectNodes(*libraries, {}, nodes);
+    return nodes;
+}
+
+juce::String localized(const char* key)
+{
+    auto* resources = CGRVResource::sm_pInstance;
+    return resources != nullptr ? resources->GetLocalizedString(key) : juce::String(key);
+}
+} // namespace
+
+juce::StringArray LibraryAutosave::changesInCache(const juce::String& cachePath, const juce::String& libraryPath)
+{
+    const auto cache = nodesOf(cachePath);
+    const auto saved = nodesOf(libraryPath);
+    juce::StringArray changes;
+    const auto note = [&changes](const char* key, const juce::String& name) {
+        changes.add(localized(key) + " " + (name.isNotEmpty() ? name : juce::String("-")));
+    };
+    for (const auto& [place, node] : cache)
+    {
+        const auto before = saved.find(place);
+        if (before == saved.end())
+            note("AlertLibraryChangesRestored_Added", node.name);
+        else if (before->second.content != node.content)
+            note("AlertLibraryChangesRestored_Changed", node.name);
+    }
+    for (const auto& [place, node] : saved)
+        if (cache.count(place) == 0)
+            note("AlertLibraryChangesRestored_Removed", node.name);
+    if (changes.size() > kMaxChangesTold)
+    {
+        const int more = changes.size() - kMaxChangesTold;
+        changes.removeRange(kMaxChangesTold, more);
+        changes.add(localized("AlertLibraryChangesRestored_More").replace("%d", juce::String(more)));
+    }
+    return changes;
 }
 
 void LibraryAutosave::deleteCache()

@@ -32,6 +32,12 @@ public:
     static bool saveLibraryTo(const juce::String& path, juce::String* error = nullptr);
     // Deletes the old and the current library cache files.
     static void deleteCache();
+    // What the cache at cachePath holds that the library file at libraryPath
+    // does not, for the user after a start that read the cache: one line
+    // for each song, list or program added, removed or changed, by name
+    // ("Added: Night Take"), the most kMaxChangesTold, then how many more.
+    static constexpr int kMaxChangesTold = 12;
+    static juce::StringArray changesInCache(const juce::String& cachePath, const juce::String& libraryPath);
 
     // What the user chose when the library's last save failed.
     enum class QuitChoice
@@ -52,6 +58,12 @@ public:
     // last autosave stays when not).
     static QuitSave saveBeforeQuit(const std::function<QuitChoice(const juce::String& reason)>& ask);
 
+    // Who tells the user that the periodic save started failing (saved
+    // false, with the reason) or keeps the changes again (saved true): the
+    // alert catalogue unless replaced.
+    using Teller = std::function<void(bool saved, const juce::String& reason)>;
+    void setTeller(Teller teller) { m_tell = std::move(teller); }
+
     // True while a change waits for the next slow tick.
     bool hasUnsavedChanges() const { return m_pChecker->IsUpdated(); }
     void tick() { m_pChecker->guiIdle100000(); }
@@ -60,4 +72,7 @@ private:
     struct Bridges;
     std::unique_ptr<Bridges> m_pBridges;
     std::unique_ptr<SettingsUpdateChecker> m_pChecker;
+    // The last periodic save failed, and the user was told.
+    bool m_bFailing = false;
+    Teller m_tell;
 };

@@ -332,8 +332,15 @@ void CTUApp::initialise(const juce::String&)
     auto* device = CTUAudioDeviceManager::CreateInstance();
     CTUTunerManager::CreateInstance();
     CTUSearchManager::CreateInstance()->SetOnLineClient(std::make_unique<CTUOnLineSearchClient>());
+    Tumbra::ActionFile::removeStaleTemporaries();
     auto* library = CTULibraryManager::CreateInstance();
-    library->Load();
+    // After a crash or a quit without saving the library comes from its
+    // cache: the user is told what that brought back.
+    juce::StringArray broughtBack;
+    if (library->Load() == CTULibraryManager::LoadedFromCache
+        && juce::File(CTULibraryManager::getIIILibraryCacheFilePath()).existsAsFile())
+        broughtBack = LibraryAutosave::changesInCache(CTULibraryManager::getIIILibraryCacheFilePath(),
+                                                      CTULibraryManager::getIIILibraryFilePath());
     player->m_pDataProvider = library;
     // Takes an earlier run left cut short join the recordings list, and
     // tracks it left half-ripped the library.
@@ -402,10 +409,12 @@ void CTUApp::initialise(const juce::String&)
     device->StartAudioIfConnected();
 
     m_pMainWindow->checkLaunchDialogs();
-    juce::MessageManager::callAsync([this, recovered] {
+    juce::MessageManager::callAsync([this, recovered, broughtBack] {
         tellOfFilesKeptAside();
         if (!recovered.isEmpty())
             Tumbra::DialogManager::alertRecordingsRecovered(recovered);
+        if (!broughtBack.isEmpty())
+            Tumbra::DialogManager::alertLibraryChangesRestored(broughtBack);
     });
 }
 

@@ -310,6 +310,24 @@ void DialogManager::alertRecordingsRecovered(const juce::StringArray& fileNames)
          fileNames.joinIntoString("\n") + "\n\n" + translated("AlertRecordingsRecoveredMsg"));
 }
 
+void DialogManager::alertLibraryAutosaveFailed(const juce::String& reason)
+{
+    tell(juce::MessageBoxIconType::WarningIcon, text("AlertLibraryAutosaveFailedTitle"),
+         translated("AlertLibraryAutosaveFailedMsg") + "\n\n" + reason);
+}
+
+void DialogManager::alertLibraryAutosaveResumed()
+{
+    tell(juce::MessageBoxIconType::InfoIcon, text("AlertLibraryAutosaveResumedTitle"),
+         translated("AlertLibraryAutosaveResumedMsg"));
+}
+
+void DialogManager::alertLibraryChangesRestored(const juce::StringArray& changes)
+{
+    tell(juce::MessageBoxIconType::InfoIcon, text("AlertLibraryChangesRestoredTitle"),
+         translated("AlertLibraryChangesRestoredMsg") + "\n\n" + changes.joinIntoString("\n"));
+}
+
 void DialogManager::alertNoAutoChangeSongsInOldLibrary()
 {
     tell(juce::MessageBoxIconType::InfoIcon, translated("AlertNoAutoChangeSongsInOldLibraryTitle"),

@@ -131,6 +131,13 @@ public:
     // Takes and CD tracks cut short when the application last ended were
     // kept under these names.
     static void alertRecordingsRecovered(const juce::StringArray& fileNames);
+    // The periodic save of the library's changes failed, for the reason; it
+    // is told once, and again when a later one succeeds.
+    static void alertLibraryAutosaveFailed(const juce::String& reason);
+    static void alertLibraryAutosaveResumed();
+    // The application last ended before the library was saved: these
+    // changes were read from the copy that holds them.
+    static void alertLibraryChangesRestored(const juce::StringArray& changes);
 
     // Confirmations that the user may switch off. alertItemOverwrite takes
     // the item type of the program about to be saved and returns kOK or

@@ -172,15 +172,18 @@ bool CTUAutoloadManager::restoreProgram(const ProgramKind& kind)
         return false;
     const auto listID = Tumbra::IdentifierFromText(m_pSection->getStringAttribute(kind.listAttribute));
     const auto itemID = Tumbra::IdentifierFromText(m_pSection->getStringAttribute(kind.idAttribute));
-    if (listID.isNull() || itemID.isNull())
-        return false;
-    CTUListData* list = library->GetSourceListByID(listID, nullptr, true);
-    CTUItemData* item = list != nullptr ? library->GetItem(itemID, {}, list, true) : nullptr;
-    if (item == nullptr || !CTUDataCompatibleChecker::checkProgramCompatibility(item))
+    CTUListData* list = listID.isNull() ? nullptr : library->GetSourceListByID(listID, nullptr, true);
+    CTUItemData* item = list != nullptr && !itemID.isNull() ? library->GetItem(itemID, {}, list, true) : nullptr;
+    // A program the library holds but that this version cannot play is not
+    // restored, nor are its edits. One the library does not hold (the
+    // template program a fresh start plays, or one deleted since) still has
+    // the user's edits: they come back over the program the effect manager
+    // holds, and only without them does the first factory program load.
+    if (item != nullptr && !CTUDataCompatibleChecker::checkProgramCompatibility(item))
         return false;
 
     bool restored = false;
-    if ((item->*kind.isKind)())
+    if (item != nullptr && (item->*kind.isKind)())
     {
         (effects->*kind.setSourceList)(list, false);
         restored = (effects->*kind.setProgram)(item, true);

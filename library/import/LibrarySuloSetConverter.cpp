@@ -1,6 +1,7 @@
 #include "library/import/LibrarySuloSetConverter.h"
 
 #include "app/core/TUUtilities.h"
+#include "foundation/GRVPath.h"
 #include "foundation/GRVXmlFile.h"
 #include "library/TUGuidManager.h"
 #include "library/TULibraryManager.h"
@@ -259,7 +260,8 @@ void LibrarySuloSetConverter::convert()
         setProgress(total >= 1 ? static_cast<double>(m_iConverted + 1) / total : 0.0);
         setStatusMessage(name);
         convertSeqData(document.get(), seq);
-        const auto base = SuloSetFile::legalFileName(name);
+        const auto base = SuloSetFile::legalFileName(
+            name, CGRVPath::UTF8Bytes(FileExtSuloSet) + CGRVPath::kNumberingBytes);
         auto fileName = base + FileExtSuloSet;
         for (int n = 2; written.contains(fileName, true); ++n)
             fileName = base + " " + juce::String(n) + FileExtSuloSet;

@@ -19,12 +19,12 @@ bool write(const juce::XmlElement& song, const juce::File& file, juce::String* e
     return CGRVXmlFile::Write(song, file, error);
 }
 
-juce::String legalFileName(const juce::String& name)
+juce::String legalFileName(const juce::String& name, int reservedBytes)
 {
     // Separators go first: a name like "AC/DC" must stay one name inside the
     // set folder, never a path into another one.
     return CGRVPath::FileNameInFolder(juce::File::createLegalFileName(name.removeCharacters("/\\")).trim(),
-                                      "Untitled");
+                                      "Untitled", reservedBytes);
 }
 
 CTUItemData* open(const juce::File& file)

@@ -25,7 +25,8 @@ bool write(const juce::XmlElement& song, const juce::File& file, juce::String* e
 CTUItemData* open(const juce::File& file);
 
 // The name made into one legal file name: no path separators, nothing a
-// file name cannot hold, never empty, "." or "..".
-juce::String legalFileName(const juce::String& name);
+// file name cannot hold, never empty, "." or "..", and short enough that
+// reservedBytes are left for what is added to it (an extension, a counter).
+juce::String legalFileName(const juce::String& name, int reservedBytes);
 } // namespace SuloSetFile
 } // namespace Tumbra

@@ -1,8 +1,12 @@
 #include "foundation/GRVPath.h"
+#include "foundation/GRVXmlFile.h"
+#include "platform/FileSystem.h"
 
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using tumbra::test::TempFolder;
 
@@ -137,5 +141,55 @@ TEST(FileNameInFolder, NamesFromSongsStayInsideTheirFolder)
         EXPECT_EQ(folder.file().getChildFile(safe).getParentDirectory(), folder.file()) << name;
     }
     EXPECT_EQ(CGRVPath::FileNameInFolder(juce::String::repeatedString("a", 500), {}).length(),
-              CGRVPath::kMaxFileNameLength);
+              CGRVPath::kMaxFileNameBytes - platform::kTemporaryBytes);
+}
+
+// Names were cut at 200 characters, but the file system counts 255 bytes: a
+// take of a song named in 79 Japanese characters (3 bytes each, and the
+// date and extension after them) could not be created, and the take did not
+// appear. Every name made with what is added to it fits, cut between whole
+// characters, in any script, at the limit and past it.
+TEST(FileNameInFolder, NamesOfAnyScriptFitWithWhatIsAddedToThem)
+{
+    const juce::String acute = juce::String::fromUTF8("e\xCC\x81");  // e + combining acute
+    const juce::String ga = juce::String::fromUTF8("\xE3\x81\x8B\xE3\x82\x99"); // ka + voicing mark
+    const juce::String family = juce::String::fromUTF8(
+        "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"); // woman, joiner, girl
+    const juce::String scripts[] = {
+        "a",
+        juce::String::fromUTF8("\xE5\xA4\x9C"),     // a Japanese character, 3 bytes
+        juce::String::fromUTF8("\xF0\x9F\x8E\xB8"), // a guitar emoji, 4 bytes
+        acute, ga, family,
+    };
+    // What the program adds: a take's date, counters and extension; a set's
+    // extension and counter; a program file's extension.
+    const juce::String additions[] = { " 2026-12-28 21.05.42-1-1.wav", " 12.suloset", ".tug", "" };
+    const TempFolder folder;
+    for (const auto& unit : scripts)
+        for (const int bytes : { CGRVPath::kMaxFileNameBytes - 40, CGRVPath::kMaxFileNameBytes - 1,
+                                 CGRVPath::kMaxFileNameBytes, CGRVPath::kMaxFileNameBytes + 1, 1000 })
+            for (const auto& added : additions)
+            {
+                const int count = std::max(1, bytes / CGRVPath::UTF8Bytes(unit));
+                const auto name = juce::String::repeatedString(unit, count);
+                const auto made = CGRVPath::FileNameInFolder(name, "Untitled", CGRVPath::UTF8Bytes(added));
+                const auto trace = unit + " x" + juce::String(count) + " + \"" + added + "\"";
+                // A checked write goes through a temporary of a longer name.
+                const auto written = folder.child(made + added);
+                const auto temporary = juce::String(platform::temporaryPattern(written));
+                EXPECT_LE(CGRVPath::UTF8Bytes(temporary.fromLastOccurrenceOf("/", false, false)),
+                          CGRVPath::kMaxFileNameBytes) << trace;
+                EXPECT_TRUE(name.startsWith(made)) << trace;
+                EXPECT_EQ(made.length() % unit.length(), 0) << trace << ": cut inside a character";
+                const int room = CGRVPath::kMaxFileNameBytes - platform::kTemporaryBytes;
+                if (CGRVPath::UTF8Bytes(name + added) <= room)
+                    EXPECT_EQ(made, name) << trace << ": a name that fits is kept whole";
+                else
+                    EXPECT_GT(CGRVPath::UTF8Bytes(made + unit + added), room)
+                        << trace << ": cut no shorter than it must be";
+                EXPECT_TRUE(CGRVXmlFile::WriteBytes("x", 1, written, nullptr)) << trace;
+                written.deleteFile();
+            }
+    EXPECT_EQ(CGRVPath::CutToUTF8Bytes(acute + acute, 4), acute) << "the mark stays with its letter";
+    EXPECT_EQ(CGRVPath::CutToUTF8Bytes("a" + acute, 3), "a") << "never a letter without its mark";
 }

@@ -1,5 +1,6 @@
 #include "app/core/TUUtilities.h"
 #include "engine/TimePitch.h"
+#include "foundation/GRVPath.h"
 #include "media/AudioRecorder.h"
 #include "media/MetadataTag.h"
 #include "media/RecordingConverter.h"
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <thread>
 
 using tumbra::test::TempFolder;
@@ -484,4 +487,50 @@ TEST(RecordingConverter, ACaptureBecomesTheChosenFormatOrElseAWav)
     const auto empty = TUConvertCapture(capture, 0, 0, nullptr, {}, out, false);
     EXPECT_EQ(empty.result, juce::File());
     EXPECT_FALSE(capture.exists());
+}
+
+// A take of a song whose name ran past the file system's 255 bytes with the
+// date and extension (79 Japanese characters) had no file to be written
+// into: no converter, no result, no failure, and the player took it for a
+// cancelled take. Now the name gives way, in any script.
+TEST(RecordingConverter, ATakeOfASongWithALongNameIsMadeInAnyScript)
+{
+    TempFolder folder;
+    const juce::File capture = folder.child("capture.pcm");
+    const juce::File out = folder.child("out");
+    ASSERT_TRUE(out.createDirectory().wasOk());
+    const tumbra::test::ScopedEncoderBundle none(folder.file(), {});
+    const juce::String names[] = {
+        juce::String::repeatedString("Long Song ", 30),
+        juce::String::repeatedString(juce::String::fromUTF8("\xE5\xA4\x9C"), 79),
+        juce::String::repeatedString(juce::String::fromUTF8("\xF0\x9F\x8E\xB8"), 70),
+        juce::String::repeatedString(juce::String::fromUTF8("e\xCC\x81"), 90),
+    };
+    for (const auto& name : names)
+    {
+        tumbra::test::writeCountingCapture(capture, 2000);
+        const auto outcome = TUConvertCapture(capture, 0, 0, nullptr, name + ".mp3", out, false);
+        ASSERT_TRUE(outcome.result.existsAsFile()) << name << ": " << outcome.failure;
+        EXPECT_LE(CGRVPath::UTF8Bytes(outcome.result.getFileName()), CGRVPath::kMaxFileNameBytes);
+        EXPECT_TRUE(outcome.result.getFileName().startsWith(name.substring(0, 3))) << outcome.result.getFileName();
+        EXPECT_FALSE(capture.exists());
+        outcome.result.deleteFile();
+    }
+}
+
+// A converter that cannot be made is a failure with the system's reason,
+// told as a recording that was not saved, never taken for a cancel.
+TEST(RecordingConverter, AConverterThatCannotBeMadeFailsWithItsReason)
+{
+    TempFolder folder;
+    const juce::File capture = folder.child("capture.pcm");
+    const tumbra::test::ScopedEncoderBundle none(folder.file(), {});
+    tumbra::test::writeCountingCapture(capture, 2000);
+    const auto before = tumbra::test::readFile(capture);
+    const auto outcome = TUConvertCapture(capture, 0, 0, nullptr, "Song", folder.child("gone"), false);
+    EXPECT_EQ(outcome.result, juce::File());
+    EXPECT_FALSE(outcome.cancelled);
+    EXPECT_EQ(outcome.failure, juce::String::fromUTF8(std::strerror(ENOENT)));
+    EXPECT_EQ(outcome.failedFile.getParentDirectory(), folder.child("gone"));
+    EXPECT_EQ(tumbra::test::readFile(capture), before) << "the capture stays for the next start";
 }

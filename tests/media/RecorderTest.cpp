@@ -279,7 +279,9 @@ TEST(Recorder, AFullDiskIsToldAtOnceFromTheWriterThreadAndTheFileIsNotWhole)
         EXPECT_FALSE(whole) << word;
         EXPECT_EQ(told.load(), 1) << word;
         EXPECT_FALSE(onTheProducersThread.load()) << word;
-        EXPECT_TRUE(reason.isNotEmpty()) << word;
+        // The system's reason, as the conversions give it: the file may grow
+        // no more.
+        EXPECT_EQ(reason, juce::String::fromUTF8(std::strerror(EFBIG))) << word;
         EXPECT_EQ(recorder->GetFailure(), reason) << word;
         if (std::string(word) == "WAVE")
         {

@@ -20,6 +20,7 @@
 #include "library/TULibraryManager.h"
 #include "library/import/LibrarySuloSetConverter.h"
 #include "library/import/TUItunesLibraryImporter.h"
+#include "media/RecordingConverter.h"
 #include "platform/FileSystem.h"
 
 namespace Tumbra
@@ -101,6 +102,24 @@ juce::String ActionFile::getInitialPath(const juce::String& key, const juce::Str
     return defaultFolder;
 }
 
+void ActionFile::removeStaleTemporaries()
+{
+    const juce::String audio = "*.wav;*.wave;*.aif;*.aiff;*.m4a;*.mp3;*.pcm";
+    const juce::String programs = "*.tug;*.qxr";
+    const std::pair<juce::String, juce::String> places[] = {
+        { CGRVPath::GetApplicationDataPath(true, false, "NORB", "Tumbra"), "*" },
+        { CTUUtilities::GetMyRecordingsFolderPath(false), audio },
+        { getInitialPath("MyRecording", CTUUtilities::GetMyRecordingsFolderPath(false)), audio },
+        { CTUUtilities::getSuloSetFolderPath(false), kSuloSetFilter },
+        { startFolder(kSetKey).getFullPathName(), kSuloSetFilter },
+        { startFolder("GuitarProgram").getFullPathName(), programs },
+        { startFolder("QXRProgram").getFullPathName(), programs },
+    };
+    for (const auto& [folder, patterns] : places)
+        if (juce::File::isAbsolutePath(folder))
+            CGRVXmlFile::RemoveStaleTemporariesIn(juce::File(folder), patterns);
+}
+
 void ActionFile::memoryPath(const juce::String& key, const juce::File& file)
 {
     if (auto* preferences = Preferences::sm_pInstance)
@@ -129,8 +148,9 @@ juce::String ActionFile::suloSetNameForSong(const juce::String& songName)
     if (set >= 0)
         name = name.substring(0, set);
     // The name becomes a file in the home folder: a separator, a leading "~"
-    // or a control character would put it elsewhere or make it unreadable.
-    return CGRVPath::FileNameInFolder(name, "Untitled");
+    // or a control character would put it elsewhere or make it unreadable,
+    // and it leaves room for the extension.
+    return CGRVPath::FileNameInFolder(name, "Untitled", CGRVPath::UTF8Bytes(kSuloSetExtension));
 }
 
 bool ActionFile::writeDocument(const juce::XmlElement& element, const juce::File& file)
@@ -486,11 +506,13 @@ void ActionFile::exportProgram(ProgramKind kind)
     const CTULibData* current = guitar ? static_cast<const CTULibData*>(m_pEffectManager->GetWorkingGuitarItem())
                                        : static_cast<const CTULibData*>(m_pEffectManager->GetWorkingQXRItem());
     const auto name = current != nullptr ? current->GetName(true) : juce::String();
-    const auto chosen = chooseFile({ true, {}, startFolder(key).getChildFile(CGRVPath::FileNameInFolder(name, "Untitled")),
+    const char* extension = guitar ? ".tug" : ".qxr";
+    const auto proposed = CGRVPath::FileNameInFolder(name, "Untitled", CGRVPath::UTF8Bytes(extension));
+    const auto chosen = chooseFile({ true, {}, startFolder(key).getChildFile(proposed),
                                      guitar ? "*.tug;*.xml" : "*.qxr;*.xml" });
     if (!chosen)
         return;
-    const auto file = chosen->withFileExtension(guitar ? ".tug" : ".qxr");
+    const auto file = chosen->withFileExtension(extension);
     CTULibData* program = guitar ? static_cast<CTULibData*>(m_pEffectManager->GetGuitarProgram(true))
                                  : static_cast<CTULibData*>(m_pEffectManager->GetQXRProgram(true));
     if (program != nullptr)
@@ -539,9 +561,29 @@ void ActionFile::exportAsFile(const juce::File& recording)
                                      exportableAudioFileExtentions() });
     if (!chosen)
         return;
-    const auto file = chosen->withFileExtension(recording.getFileExtension());
+    // The file is what its name says. A name of the recording's format gets
+    // a copy, one of another format the program writes gets the recording
+    // converted into it; any other name keeps what the user typed, with the
+    // recording's extension added.
+    const auto asked = TUFormatWordForExtension(chosen->getFileExtension());
+    const auto own = TUFormatWordForExtension(recording.getFileExtension());
+    const bool convert = asked.isNotEmpty() && asked != own && TUCanExportFrom(recording);
+    const bool named = asked.isNotEmpty() && (asked == own || convert);
+    const auto file = named ? *chosen : chosen->getSiblingFile(chosen->getFileName() + recording.getFileExtension());
     juce::String reason;
-    if (!platform::copyFileWhole(recording, file, &reason))
+    bool written = false;
+    if (convert)
+    {
+        auto* preferences = Preferences::sm_pInstance;
+        const int bitRate = preferences != nullptr ? preferences->GetIntAttribute("Recording3", "Settings", "BitRate", 0) : 0;
+        // Behind the progress window in the running application.
+        written = TUExportRecording(recording, file, asked, bitRate, juce::JUCEApplicationBase::getInstance() != nullptr,
+                                    &reason);
+    }
+    else
+        written = platform::copyFileWhole(recording, file, &reason);
+    // A cancelled conversion has no reason: the user knows.
+    if (!written && reason.isNotEmpty())
         DialogManager::alertFileNotSaved(file.getFileName(), reason);
     // The next export opens where this one went.
     memoryPath("MyRecording", file);

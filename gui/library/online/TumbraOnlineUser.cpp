@@ -62,6 +62,9 @@ void OnlineCredentialStore::remove()
         return;
     const juce::ScopedLock lock(*preferences->ObtainCriticalSection());
     const auto username = preferences->GetStringAttribute(kSection, kParameter, kUserName, {});
+    // A hash an older run kept in the settings leaves every file at once,
+    // the older generation's included, not only at this file's next save.
+    preferences->ForgetAttribute(kSection, kParameter, kOldPassword);
     if (auto* root = preferences->GetRoot(); root != nullptr)
         while (auto* section = root->getChildByName(kSection))
             root->removeChildElement(section, true);

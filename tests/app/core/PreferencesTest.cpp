@@ -152,6 +152,24 @@ TEST_F(PreferencesTest, OnlyTheOldFileIsMigratedAndLosesTheAutoloadSong)
     EXPECT_EQ(store.getCountingStartCountVolume(), 70);
 }
 
+// The framework's copy called a copy cut short (a full disk) a success and
+// left half the old settings under the new name, which were then read,
+// found unreadable, and replaced by the defaults. Now the cut copy goes and
+// the settings are read from the old file.
+TEST_F(PreferencesTest, AMigrationCutShortReadsTheOldFileAndLeavesNoCutCopy)
+{
+    writeFile(oldFile(), "<Preferences><Recording3><Settings CountVolume=\"70\" Note=\""
+                             + juce::String::repeatedString("x", 64 * 1024) + "\"/></Recording3></Preferences>");
+    {
+        const tumbra::test::FileSizeLimit fullDisk(16 * 1024);
+        EXPECT_EQ(load().getCountingStartCountVolume(), 70);
+        EXPECT_FALSE(newFile().existsAsFile()) << "no cut copy under the new name";
+        EXPECT_EQ(Preferences::sm_pInstance->GetFileKeptAside(), juce::File());
+        Preferences::sm_pInstance->GetRoot()->deleteAllChildElements(); // nothing to save while the disk is full
+    }
+    EXPECT_TRUE(oldFile().existsAsFile());
+}
+
 TEST_F(PreferencesTest, WithBothFilesTheOldOneIsIgnoredAndTheAutoloadSongStays)
 {
     writeFile(oldFile(), R"(<Preferences><Player><Settings Volume="1"/></Player></Preferences>)");

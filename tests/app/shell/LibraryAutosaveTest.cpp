@@ -3,9 +3,12 @@
 // the cache removal of the shut-down.
 #include "app/shell/LibraryAutosave.h"
 
+
 #include "tests/app/shell/PlayerFixture.h"
 #include "tests/support/TestSupport.h"
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 namespace
@@ -112,4 +115,66 @@ TEST_F(LibraryAutosaveTest, AFailedLastSaveAsksAndTheChangesSurviveInTheCache)
               Save::saved);
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(target.loadFileAsString().contains("Night Take"));
+}
+
+// A periodic save that failed (a full disk) was dropped without a word, and
+// the user went on trusting the cache. It is told once, however many ticks
+// fail after it, and again when a save keeps the changes once more.
+TEST_F(LibraryAutosaveTest, AFailingAutosaveIsToldOnceAndAgainWhenItSucceeds)
+{
+    juce::StringArray told;
+    const juce::File cache(CTULibraryManager::getIIILibraryCacheFilePath());
+    LibraryAutosave autosave;
+    autosave.setTeller([&](bool saved, const juce::String& reason) {
+        told.add(saved ? juce::String("saved") : "failed: " + reason);
+    });
+    addSong("First");
+    autosave.tick();
+    EXPECT_TRUE(told.isEmpty()) << "a save that works is not told";
+    {
+        const tumbra::test::FileSizeLimit fullDisk(1);
+        for (const char* song : { "Second", "Third" })
+        {
+            addSong(song);
+            autosave.tick();
+        }
+    }
+    EXPECT_EQ(told, juce::StringArray("failed: " + juce::String::fromUTF8(std::strerror(EFBIG))));
+    addSong("Fourth");
+    autosave.tick();
+    addSong("Fifth");
+    autosave.tick();
+    EXPECT_EQ(told.size(), 2);
+    EXPECT_EQ(told[1], "saved");
+    EXPECT_TRUE(cache.loadFileAsString().contains("Fifth"));
+}
+
+// After "Quit Without Saving" or a crash the next start read the cache
+// without a word. What it brought back is now told: each song or list
+// added, changed or removed since the library file was saved, by name.
+TEST_F(LibraryAutosaveTest, WhatTheCacheBringsBackIsToldByName)
+{
+    const juce::File target(CTULibraryManager::getIIILibraryFilePath());
+    const juce::File cache(CTULibraryManager::getIIILibraryCacheFilePath());
+    auto* gone = addSong("Gone Song");
+    auto* kept = addSong("Kept Song");
+    ASSERT_TRUE(LibraryAutosave::saveLibraryTo(target.getFullPathName()));
+    EXPECT_TRUE(LibraryAutosave::changesInCache(target.getFullPathName(), target.getFullPathName()).isEmpty());
+
+    addSong("Night Take");
+    kept->GetXml()->setAttribute("Name", "Kept Song (live)");
+    ASSERT_TRUE(library->RemoveItem(gone, true));
+    ASSERT_TRUE(LibraryAutosave::saveLibraryTo(cache.getFullPathName()));
+    const auto changes = LibraryAutosave::changesInCache(cache.getFullPathName(), target.getFullPathName());
+    auto sorted = changes;
+    sorted.sort(false);
+    EXPECT_EQ(sorted, juce::StringArray("Added: Night Take", "Changed: Kept Song (live)", "Removed: Gone Song"))
+        << "each change once, and nothing else";
+
+    for (int i = 0; i < 20; ++i)
+        addSong("Song " + juce::String(i));
+    ASSERT_TRUE(LibraryAutosave::saveLibraryTo(cache.getFullPathName()));
+    const auto many = LibraryAutosave::changesInCache(cache.getFullPathName(), target.getFullPathName());
+    ASSERT_EQ(many.size(), LibraryAutosave::kMaxChangesTold + 1);
+    EXPECT_TRUE(many[LibraryAutosave::kMaxChangesTold].startsWith("and ")) << many.joinIntoString("; ");
 }

@@ -11,6 +11,7 @@
 #include "engine/TUAudioPlayerManager.h"
 #include "engine/TUAudioProcessor.h"
 #include "engine/TUPlayerTempFolder.h"
+#include "foundation/GRVPath.h"
 #include "foundation/GRVResource.h"
 #include "gui/toolkit/TUTextButton.h"
 #include "library/TULibData.h"
@@ -150,6 +151,33 @@ protected:
         return paths;
     }
 
+    // Records over the whole song, counted in, until its end stops the
+    // take, which is then converted and previewed.
+    void recordTheWholeSong(CTUItemData* song)
+    {
+        player->SetSong(song, false);
+        ASSERT_TRUE(songLoaded(song));
+        dispatcher.pushNotifyStateUpdated("ActionControlsRecording");
+        ASSERT_TRUE(dispatcher.isState("RecordingCounting"));
+        // The count-in's own end starts the take with the song.
+        auto* count = dynamic_cast<Tumbra::RecordingCountView*>(view(Tumbra::TemporaryView::recordingCount));
+        ASSERT_NE(count, nullptr);
+        count->setPreCount(0);
+        for (int tick = 0; tick < 40 && dispatcher.isState("RecordingCounting"); ++tick)
+        {
+            count->timerCallback();
+            pump(5);
+        }
+        ASSERT_TRUE(dispatcher.isState("RecordingRecording"));
+        EXPECT_EQ(player->GetRecordingStatus(), 2);
+        EXPECT_EQ(player->GetPlayingStatus(), CTUSongPlayerControl::kPlaying);
+        // No stop from the user: the song's end converts the take and the
+        // preview follows.
+        ASSERT_TRUE(pumpUntil([&] { return dispatcher.isState("RecordingPreviewStop"); }, 8000));
+        EXPECT_EQ(player->GetRecordingStatus(), 0);
+        ASSERT_TRUE(player->IsLastConversionSucceeded());
+    }
+
     juce::Array<juce::File> captures() const
     {
         return Tumbra::PlayerTempFolder().findChildFiles(juce::File::findFiles, false, "*.pcm");
@@ -233,34 +261,28 @@ TEST_F(RealRecordingRoad, TheEndOfTheSongEndsTheTakeWithAutomaticStop)
     ASSERT_TRUE(preferences->IsAutoRecStopEnabled());
     CTUItemData* song = toneSong(1.5);
     ASSERT_NE(song, nullptr);
-    player->SetSong(song, false);
-    ASSERT_TRUE(songLoaded(song));
-
-    dispatcher.pushNotifyStateUpdated("ActionControlsRecording");
-    ASSERT_TRUE(dispatcher.isState("RecordingCounting"));
-    // The count-in's own end starts the take with the song.
-    auto* count = dynamic_cast<Tumbra::RecordingCountView*>(view(Tumbra::TemporaryView::recordingCount));
-    ASSERT_NE(count, nullptr);
-    count->setPreCount(0);
-    for (int tick = 0; tick < 40 && dispatcher.isState("RecordingCounting"); ++tick)
-    {
-        count->timerCallback();
-        pump(5);
-    }
-    ASSERT_TRUE(dispatcher.isState("RecordingRecording"));
-    EXPECT_EQ(player->GetRecordingStatus(), 2);
-    EXPECT_EQ(player->GetPlayingStatus(), CTUSongPlayerControl::kPlaying);
-
-    // No stop from the user: the song's end converts the take and the
-    // preview follows.
-    ASSERT_TRUE(pumpUntil([&] { return dispatcher.isState("RecordingPreviewStop"); }, 8000));
-    EXPECT_EQ(player->GetRecordingStatus(), 0);
-    ASSERT_TRUE(player->IsLastConversionSucceeded());
+    recordTheWholeSong(song);
     const juce::File take = player->GetRecordedFile();
     EXPECT_TRUE(take.getFileName().startsWith("Tone ")) << take.getFileName();
     // The whole song is in the take, give or take the callback's blocks.
     EXPECT_GT(take.getSize(), 44 + 4 * 44100);
     EXPECT_EQ(recordings(), juce::StringArray(take.getFullPathName()));
     ASSERT_NE(view(Tumbra::TemporaryView::previewController), nullptr);
+}
+
+// A song named in 79 Japanese characters (its title tag) gave its take a
+// file name past the file system's 255 bytes with the date and extension:
+// the take did not appear and nothing was said. Its name now gives way.
+TEST_F(RealRecordingRoad, ATakeOfASongWithALongJapaneseNameLandsInMyRecordings)
+{
+    CTUItemData* song = toneSong(1.0);
+    ASSERT_NE(song, nullptr);
+    const auto name = juce::String::repeatedString(juce::String::fromUTF8("\xE5\xA4\x9C"), 90);
+    song->SetName(name);
+    recordTheWholeSong(song);
+    const juce::File take = player->GetRecordedFile();
+    EXPECT_TRUE(take.getFileName().startsWith(name.substring(0, 20))) << take.getFileName();
+    EXPECT_EQ(recordings(), juce::StringArray(take.getFullPathName()));
+    EXPECT_LE(CGRVPath::UTF8Bytes(take.getFileName()), CGRVPath::kMaxFileNameBytes);
 }
 } // namespace

@@ -1,7 +1,8 @@
 // Writes a picture of one real catalogue box, as it stands on the screen,
 // into the folder given as the first argument; the second names the box:
 //
-//   alert_views <folder> alert-item-remove|alert-item-overwrite|alert-login|alert-kept-aside|alert-song-name
+//   alert_views <folder> alert-item-remove|alert-item-overwrite|alert-login|alert-kept-aside|alert-song-name|
+//               alert-changes-restored|alert-autosave-failed
 //
 // The language comes from the environment as for the application. Run on a
 // display with a window manager.
@@ -56,7 +57,7 @@ int main(int argc, char** argv)
     if (argc < 3)
     {
         std::cerr << "usage: alert_views <folder> alert-item-remove|alert-item-overwrite|alert-login|alert-kept-aside|"
-                     "alert-song-name\n";
+                     "alert-song-name|alert-changes-restored|alert-autosave-failed\n";
         return 2;
     }
     const juce::File folder = juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]);
@@ -83,6 +84,17 @@ int main(int argc, char** argv)
         };
     else if (view == "alert-song-name")
         show = [] { Tumbra::DialogManager::alertSongNameNotKept("Odd\u0001Name.mp3"); };
+    else if (view == "alert-changes-restored")
+        // As many lines as the box lists, with a name of a usual length.
+        show = [] {
+            juce::StringArray changes;
+            for (int i = 1; i <= 12; ++i)
+                changes.add("Added: Night Take " + juce::String(i) + " (Live at the Blue Room)");
+            changes.add("and 30 more");
+            Tumbra::DialogManager::alertLibraryChangesRestored(changes);
+        };
+    else if (view == "alert-autosave-failed")
+        show = [] { Tumbra::DialogManager::alertLibraryAutosaveFailed("No space left on device"); };
     else
     {
         std::cerr << "unknown view: " << view << "\n";

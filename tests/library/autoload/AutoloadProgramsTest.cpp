@@ -254,6 +254,45 @@ TEST_F(AutoloadProgramsTest, SavedEditsComeBackAfterARestart)
     EXPECT_EQ(effects->GetWorkingQXRItem()->getValues(), qxrValues);
 }
 
+// The template programs a fresh start plays are no library items, and a
+// program may be deleted after the quit: their edits are the user's sound
+// all the same and come back, where the first factory program would load.
+TEST_F(AutoloadProgramsTest, EditsComeBackForAProgramTheLibraryDoesNotHold)
+{
+    start("<Autoload/>");
+    ASSERT_EQ(effects->GetWorkingGuitarItem()->GetName(false), "Default");
+    effects->SetParameter(CTUEffectManager::kGroupChain, 0, 90.0, kTUSlotAmp, true);
+    effects->SetParameter(CTUEffectManager::kGroupCanceler, 2, 0.7, -1, true);
+    const CTUGuitarProgram edited = program();
+    const std::vector<double> qxrValues = effects->GetWorkingQXRItem()->getValues();
+    const juce::String section = saved();
+    ASSERT_FALSE(juce::parseXML(section)->hasAttribute("EffectID")) << "the template is in no list";
+
+    struct Case
+    {
+        const char* what;
+        juce::String section;
+    };
+    const juce::String deleted = ids(idText(0x29), kAllEffects, idText(0x39), kAllQXRs);
+    const Case cases[] = {
+        { "the template program", section },
+        { "a deleted program", section.replace("<Autoload ", "<Autoload " + deleted + " ") },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        stop();
+        start(c.section);
+        pass();
+        EXPECT_EQ(effects->GetWorkingGuitarItem()->GetName(false), "Default");
+        EXPECT_TRUE(program() == edited);
+        EXPECT_EQ(program().m_aModules[kTUSlotAmp].m_adValues[0], 90.0);
+        EXPECT_TRUE(effects->GetWorkingGuitarItem()->isEdited());
+        EXPECT_EQ(effects->GetWorkingQXRItem()->getValues(), qxrValues);
+        EXPECT_EQ(manager().GetItem(qxrID(), {}, nullptr, true), nullptr) << "not the first factory QXR program";
+    }
+}
+
 // Quitting while an online program is on trial keeps the last own program,
 // for the QXR program independently; a program the library does not hold
 // keeps the ids read but still saves its edits.

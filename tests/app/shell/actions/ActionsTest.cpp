@@ -5,6 +5,7 @@
 #include "app/shell/services/StoredSettings.h"
 #include "effects/items/TUProgramItems.h"
 #include "effects/manager/TUEffectManager.h"
+#include "foundation/GRVPath.h"
 #include "foundation/GRVXmlFile.h"
 #include "foundation/GRVResource.h"
 #include "gui/dialogs/DialogManager.h"
@@ -19,7 +20,10 @@
 
 #include <gmock/gmock.h>
 
+#include <juce_audio_formats/juce_audio_formats.h>
+
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <thread>
 
@@ -255,7 +259,8 @@ protected:
                 return std::nullopt;
             auto answer = answers.front();
             answers.pop_front();
-            return answer;
+            // No file: the user takes what the box proposes.
+            return answer == juce::File() ? choice.initial : answer;
         });
     }
 
@@ -351,6 +356,23 @@ TEST_F(FileActions, SetNamesStayInsideTheHomeFolder)
         EXPECT_TRUE(file.existsAsFile()) << c.song;
     }
     EXPECT_FALSE(home().getParentDirectory().getChildFile("x.suloset").exists());
+
+    // A name past the file system's 255 bytes with the extension (84
+    // Japanese characters, 63 emoji) could not be written: it is cut
+    // between whole characters.
+    for (const char* unit : { "\xE5\xA4\x9C", "\xF0\x9F\x8E\xB8", "e\xCC\x81" })
+    {
+        const auto song = juce::String::repeatedString(juce::String::fromUTF8(unit), 90);
+        setSong(song);
+        proposed.clear();
+        answers.push_back({});
+        Tumbra::ActionFile().saveSulo();
+        ASSERT_EQ(proposed.size(), 1) << song;
+        const juce::File file(proposed[0]);
+        EXPECT_LE(CGRVPath::UTF8Bytes(file.getFileName()), CGRVPath::kMaxFileNameBytes) << song;
+        EXPECT_TRUE(song.startsWith(file.getFileNameWithoutExtension())) << song;
+        EXPECT_TRUE(file.existsAsFile()) << song;
+    }
 
     // With the set there, "Save" overwrites it without asking.
     setSong("AC/DC");
@@ -471,6 +493,50 @@ TEST_F(FileActions, ARecordingIsExportedUnderItsOwnExtension)
     Tumbra::ActionFile().exportAsFile(take);
     ASSERT_EQ(proposed.size(), 1);
     EXPECT_EQ(proposed[0], home().getChildFile("Exported/take 1.wav").getFullPathName());
+}
+
+// "mytake.mp3" typed for a WAV take wrote "mytake.wav", a WAV, without a
+// word. The file is now what its name says: converted into a format the
+// program writes, copied for the take's own, and any other name kept with
+// the take's extension added.
+TEST_F(FileActions, AnExportedRecordingIsTheFormatItsNameSays)
+{
+    const auto take = home().getChildFile("take 3.wav");
+    {
+        juce::AudioBuffer<float> tone(2, 4410);
+        for (int i = 0; i < tone.getNumSamples(); ++i)
+            tone.setSample(0, i, 0.3f * std::sin(0.06f * static_cast<float>(i)));
+        tone.copyFrom(1, 0, tone, 0, 0, tone.getNumSamples());
+        std::unique_ptr<juce::AudioFormatWriter> writer(juce::WavAudioFormat().createWriterFor(
+            new juce::FileOutputStream(take), 44100.0, 2, 16, {}, 0));
+        ASSERT_NE(writer, nullptr);
+        writer->writeFromAudioSampleBuffer(tone, 0, tone.getNumSamples());
+    }
+    struct Case
+    {
+        const char* typed;
+        const char* written;
+        const char* format; // as the file's first bytes say
+    } const cases[] = {
+        { "mytake.mp3", "mytake.mp3", "ID3" },  { "mytake.aif", "mytake.aif", "FORM" },
+        { "mytake.M4A", "mytake.M4A", "ftyp" }, { "mytake.wav", "mytake.wav", "RIFF" },
+        { "mytake", "mytake.wav", "RIFF" },     { "mytake.ogg", "mytake.ogg.wav", "RIFF" },
+    };
+    for (const auto& c : cases)
+    {
+        answers.push_back(home().getChildFile(c.typed));
+        Tumbra::ActionFile().exportAsFile(take);
+        const auto written = home().getChildFile(c.written);
+        ASSERT_TRUE(written.existsAsFile()) << c.typed;
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE(written.loadFileAsData(bytes));
+        const std::string head(static_cast<const char*>(bytes.getData()), std::min<size_t>(bytes.getSize(), 12));
+        EXPECT_NE(head.find(c.format), std::string::npos) << c.typed;
+        EXPECT_TRUE(take.existsAsFile()) << c.typed << ": the take stays";
+        written.deleteFile();
+    }
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.joinIntoString("; ");
+    EXPECT_TRUE(home().findChildFiles(juce::File::findFiles, false, "*.tmp-*").isEmpty()) << "no temporary is left";
 }
 
 TEST_F(FileActions, EachChooserOpensWhereTheUserLastWas)

@@ -178,6 +178,22 @@ TEST_F(OnlineLoginTest, OldPasswordAttributeMovesIntoAKeyringAndWaitsWithoutOne)
     }
 }
 
+// A logout removed the hash from this generation's settings only (and only
+// at their next save): the older file it had been copied from kept it.
+// Now no file holds it after a logout.
+TEST_F(OnlineLoginTest, ALogoutLeavesTheHashInNoFile)
+{
+    const auto olderFile = preferencesFile().getSiblingFile(Preferences::kOldFileName);
+    writeFile(olderFile, preferencesWithOldPassword(kHash));
+    // Without a keyring the hash stays in the settings while logged in.
+    auto& user = start(platform::secret::makeMemoryStore(), preferencesWithOldPassword(kHash));
+    ASSERT_TRUE(user.isValid());
+    user.exit();
+    for (const auto& file : { preferencesFile(), olderFile })
+        EXPECT_FALSE(file.loadFileAsString().contains(kHash)) << file.getFileName();
+    EXPECT_EQ(secrets().lookup("alice"), std::nullopt);
+}
+
 TEST_F(OnlineLoginTest, UploadIsSignedAndCarriesTheApiDocumentOfTheItems)
 {
     auto& user = start(platform::secret::makeMemoryStore());
