@@ -12,6 +12,7 @@
 #include <atomic>
 #include <csignal>
 
+#include <dlfcn.h>
 #include <pthread.h>
 #include <sys/prctl.h>
 
@@ -89,6 +90,22 @@ private:
     static inline std::atomic<bool> s_bMakingPage { false };
 };
 
+// Making a page loads the web view's libraries into this process (the
+// framework opens them by these names), and loading them starts a thread of
+// theirs that sleeps in them for a while before it ends. The framework
+// unloads them as it shuts down: were that thread still asleep then, it
+// would wake in unmapped code, and nothing of ours can end it first. Opened
+// once more never to be unloaded, they and everything they need stay until
+// the process ends, however the page went.
+namespace
+{
+void keepWebViewLibrariesLoaded()
+{
+    for (const char* library : { "libwebkit2gtk-4.0.so", "libgtk-3.so" })
+        juce::ignoreUnused(dlopen(library, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE));
+}
+} // namespace
+
 // The embedded page; every page may load, and a finished page names itself
 // in the address field.
 class BrowserComponent : private EndsWithThisProcess, public juce::WebBrowserComponent
@@ -99,6 +116,7 @@ public:
           m_addressField(addressField)
     {
         pageMade();
+        keepWebViewLibrariesLoaded();
     }
 
     // Whether the web view has reported nothing for a while and has no load

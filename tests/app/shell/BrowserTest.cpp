@@ -12,7 +12,14 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -78,9 +85,9 @@ TEST(WebViewTexts, TheErrorPageCarriesItsTextAsUtf8InPlainAscii)
 
 // The browser in a window of its own on the display, with its start page and
 // search on a loopback server.
-class BrowserOnScreen : public testing::Test
+class BrowserScene
 {
-protected:
+public:
     struct Windows : shelltest::FakeWindows
     {
         std::unique_ptr<juce::Component> createView(Tumbra::TemporaryView kind) override
@@ -91,7 +98,7 @@ protected:
         }
     };
 
-    BrowserOnScreen()
+    BrowserScene()
     {
         platform::Bundle::setMainBundleFolder(juce::File(TUMBRA_APP_BUNDLE_DIR));
         CGRVResource::CreateInstance();
@@ -105,7 +112,7 @@ protected:
         windows.pane.setVisible(true);
     }
 
-    ~BrowserOnScreen() override
+    ~BrowserScene()
     {
         // Closed, the web view goes once its page is unloaded.
         auto* gui = GuiManager::sm_pInstance;
@@ -163,6 +170,10 @@ protected:
     shelltest::ScopedPreferences preferences;
     Windows windows;
     ScopedNeighbour<Tumbra::ShellWindows> slot { Tumbra::ShellNeighbours::windows, &windows };
+};
+
+class BrowserOnScreen : public testing::Test, protected BrowserScene
+{
 };
 
 TEST_F(BrowserOnScreen, BrowsesSearchesAndRemembersTheLastPage)
@@ -287,5 +298,68 @@ TEST_F(BrowserOnScreen, AFailedLoadShowsItsErrorTextAndKeepsItsAddress)
     // Once the error page has loaded too, the field still names the failure.
     const auto settled = [&] { return view.getAddressField().getText() == failing; };
     EXPECT_TRUE(waitFor(settled)) << view.getAddressField().getText();
+}
+
+// The threads of this process, by id.
+std::set<std::string> threadsOfThisProcess()
+{
+    std::set<std::string> threads;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        threads.insert(task.path().filename().string());
+    return threads;
+}
+
+std::string threadName(const std::string& id)
+{
+    std::ifstream comm("/proc/self/task/" + id + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
+
+bool isMapped(const std::string& library)
+{
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find(library) != std::string::npos)
+            return true;
+    return false;
+}
+
+// The program ends as the framework shuts down, with a page just closed and
+// left to the end (see above). Loading the web view's libraries starts a
+// thread of theirs that sleeps for a while before it ends of itself; the
+// framework's shutdown unloads the libraries, and were the process still
+// there when that thread wakes, it would run in unmapped code. It runs to
+// its end here: the process lives on until every thread the page's showing
+// started, but the page's own, has ended.
+TEST(BrowserAtQuit, TheWebViewsThreadsRunToTheirEndAfterTheFrameworkHasShutDown)
+{
+    std::vector<std::string> startedWithThePage;
+    {
+        juce::ScopedJuceInitialiser_GUI framework;
+        BrowserScene scene;
+        const auto before = threadsOfThisProcess();
+        auto* gui = GuiManager::sm_pInstance;
+        // The page is made, and the libraries loaded, as the browser shows.
+        gui->setWebBrowserShown(true, false);
+        for (const auto& id : threadsOfThisProcess())
+            if (before.count(id) == 0 && threadName(id) != "Webview")
+                startedWithThePage.push_back(id);
+        ASSERT_TRUE(BrowserScene::waitFor([&] { return scene.browser().getAddressField().getText() == scene.start(); }));
+        gui->hideAllTemporaryViews(false);
+        GuiManager::DestroyInstance();
+        GuiManager::CreateInstance();
+    }
+    const auto running = [&] {
+        const auto threads = threadsOfThisProcess();
+        return std::any_of(startedWithThePage.begin(), startedWithThePage.end(),
+                           [&](const std::string& id) { return threads.count(id) != 0; });
+    };
+    for (int waited = 0; waited < 60000 && running(); waited += 50)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(running()) << "the threads started with the page still run a minute after the shutdown";
+    for (const char* library : { "libwebkit2gtk-4.0.so", "libjavascriptcoregtk-4.0.so", "libgtk-3.so" })
+        EXPECT_TRUE(isMapped(library)) << library << " was unloaded";
 }
 } // namespace
