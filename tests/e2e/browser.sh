@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The in-app browser used as a guitarist uses it, and every start ending
-# with Quit and status 0 after it: a restart with a song restored, then the
+# with status 0 after it: a restart with a song restored, then the
 # browser's page shown and closed; the page shown, closed and shown again;
-# a page whose load fails; and Quit while a page still loads, the browser
-# open. The pages come from a web server of the group's own on the loopback
+# a page whose load fails, each followed by Quit; and the window closed
+# while a page still loads, the browser open. The pages come from a web server of the group's own on the loopback
 # address.
 #
 #   browser.sh BUNDLE PROBE   (inside run_with_display.sh)
@@ -123,9 +123,27 @@ show_browser /fail
 hide_browser
 quits_cleanly "a page whose load failed"
 
+# The window closed as a user closes it (Alt+F4 to the window manager),
+# the browser open and its page still loading.
 start_page /slow
+library_file="$data/NORB/Tumbra/Libraries3.xml"
+touch -d "2000-01-01" "$prefs" "$library_file"
 start_app
 wait_for 30 "the main window" main_window || fatal "no main window"
 show_browser /slow
-quits_cleanly "the browser open and its page still loading"
+type_into "$window" alt+F4
+ended() {
+  ! kill -0 "$app_pid" 2>/dev/null
+}
+wait_for 60 "the program's end after its window closed" ended || fatal "Tumbra still runs 60 s after its window closed"
+wait "$app_pid"
+status=$?
+app_pid=""
+check "$([ "$status" = 0 ] && echo 1)" "the window closed while the page loads, the program ends with status 0" \
+  "status $status"
+saved() {
+  [ "$1" -nt "$work/song.wav" ]
+}
+check "$(saved "$prefs" && saved "$library_file" && grep -qF "$(basename "$song")" "$library_file" && echo 1)" \
+  "the preferences and the library, with the song, are saved at the end" "$(ls -l "$prefs" "$library_file" 2>&1)"
 finish
