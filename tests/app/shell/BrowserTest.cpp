@@ -331,8 +331,8 @@ bool isMapped(const std::string& library)
 // thread of theirs that sleeps for a while before it ends of itself; the
 // framework's shutdown unloads the libraries, and were the process still
 // there when that thread wakes, it would run in unmapped code. It runs to
-// its end here: the process lives on until every thread the page's showing
-// started, but the page's own, has ended.
+// its end here: the process lives on until every thread that started as the
+// page was made, but the page's own reading thread, has ended.
 TEST(BrowserAtQuit, TheWebViewsThreadsRunToTheirEndAfterTheFrameworkHasShutDown)
 {
     std::vector<std::string> startedWithThePage;
@@ -343,22 +343,28 @@ TEST(BrowserAtQuit, TheWebViewsThreadsRunToTheirEndAfterTheFrameworkHasShutDown)
         auto* gui = GuiManager::sm_pInstance;
         // The page is made, and the libraries loaded, as the browser shows.
         gui->setWebBrowserShown(true, false);
-        for (const auto& id : threadsOfThisProcess())
+        const auto made = threadsOfThisProcess();
+        ASSERT_TRUE(BrowserScene::waitFor([&] { return scene.browser().getAddressField().getText() == scene.start(); }));
+        // The page's reading thread takes its name only once it runs.
+        for (const auto& id : made)
             if (before.count(id) == 0 && threadName(id) != "Webview")
                 startedWithThePage.push_back(id);
-        ASSERT_TRUE(BrowserScene::waitFor([&] { return scene.browser().getAddressField().getText() == scene.start(); }));
         gui->hideAllTemporaryViews(false);
         GuiManager::DestroyInstance();
         GuiManager::CreateInstance();
     }
-    const auto running = [&] {
+    // The threads of those still running, by id and name.
+    const auto stillRunning = [&] {
+        std::string still;
         const auto threads = threadsOfThisProcess();
-        return std::any_of(startedWithThePage.begin(), startedWithThePage.end(),
-                           [&](const std::string& id) { return threads.count(id) != 0; });
+        for (const auto& id : startedWithThePage)
+            if (threads.count(id) != 0)
+                still += " " + id + " \"" + threadName(id) + "\"";
+        return still;
     };
-    for (int waited = 0; waited < 60000 && running(); waited += 50)
+    for (int waited = 0; waited < 60000 && !stillRunning().empty(); waited += 50)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(running()) << "the threads started with the page still run a minute after the shutdown";
+    EXPECT_EQ(stillRunning(), "") << "still running a minute after the shutdown";
     for (const char* library : { "libwebkit2gtk-4.0.so", "libjavascriptcoregtk-4.0.so", "libgtk-3.so" })
         EXPECT_TRUE(isMapped(library)) << library << " was unloaded";
 }
