@@ -343,11 +343,17 @@ TEST(BrowserAtQuit, TheWebViewsThreadsRunToTheirEndAfterTheFrameworkHasShutDown)
         auto* gui = GuiManager::sm_pInstance;
         // The page is made, and the libraries loaded, as the browser shows.
         gui->setWebBrowserShown(true, false);
-        const auto made = threadsOfThisProcess();
-        ASSERT_TRUE(BrowserScene::waitFor([&] { return scene.browser().getAddressField().getText() == scene.start(); }));
-        // The page's reading thread takes its name only once it runs.
+        std::vector<std::string> made;
+        for (const auto& id : threadsOfThisProcess())
+            if (before.count(id) == 0)
+                made.push_back(id);
+        // The page's reading thread among them takes its name as it starts
+        // to run.
+        const auto isReadingThread = [](const std::string& id) { return threadName(id) == "Webview"; };
+        const auto named = [&] { return std::any_of(made.begin(), made.end(), isReadingThread); };
+        ASSERT_TRUE(BrowserScene::waitFor([&] { return scene.requestsFor("/start") > 0 && named(); }));
         for (const auto& id : made)
-            if (before.count(id) == 0 && threadName(id) != "Webview")
+            if (!isReadingThread(id))
                 startedWithThePage.push_back(id);
         gui->hideAllTemporaryViews(false);
         GuiManager::DestroyInstance();
