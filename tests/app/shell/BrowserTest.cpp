@@ -11,6 +11,8 @@
 
 #include <gmock/gmock.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -83,6 +85,43 @@ TEST(WebViewTexts, TheErrorPageCarriesItsTextAsUtf8InPlainAscii)
     EXPECT_TRUE(page.contains(juce::String::fromUTF8("\xe2\x80\x9c&lt;b&gt;\xe2\x80\x9d &amp; more"))) << page;
 }
 
+// The threads of this process, by id.
+std::set<std::string> threadsOfThisProcess()
+{
+    std::set<std::string> threads;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        threads.insert(task.path().filename().string());
+    return threads;
+}
+
+std::string threadName(const std::string& id)
+{
+    std::ifstream comm("/proc/self/task/" + id + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
+
+// Whether the thread sleeps (or has ended).
+bool isAsleep(const std::string& id)
+{
+    std::ifstream stat("/proc/self/task/" + id + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    const auto state = line.find(") ");
+    return state == std::string::npos || line.compare(state + 2, 1, "S") == 0;
+}
+
+bool isMapped(const std::string& library)
+{
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find(library) != std::string::npos)
+            return true;
+    return false;
+}
+
 // The browser in a window of its own on the display, with its start page and
 // search on a loopback server.
 class BrowserScene
@@ -110,6 +149,18 @@ public:
         GuiManager::CreateInstance();
         windows.pane.addToDesktop(juce::ComponentPeer::windowHasTitleBar);
         windows.pane.setVisible(true);
+
+        // Here the web view runs in a fork of this process (the real program
+        // starts a program of its own in the fork): a fork made while the
+        // libraries' own thread starts up would inherit its locks held. The
+        // libraries are loaded first, and the page made once that thread
+        // sleeps.
+        const auto before = threadsOfThisProcess();
+        webView = dlopen("libwebkit2gtk-4.0.so", RTLD_LOCAL | RTLD_NOW);
+        for (const auto& id : threadsOfThisProcess())
+            if (before.count(id) == 0)
+                libraryThreads.push_back(id);
+        EXPECT_TRUE(waitFor([&] { return std::all_of(libraryThreads.begin(), libraryThreads.end(), isAsleep); }));
     }
 
     ~BrowserScene()
@@ -123,6 +174,8 @@ public:
         }
         GuiManager::DestroyInstance();
         windows.pane.removeFromDesktop();
+        if (webView != nullptr)
+            dlclose(webView);
         CGRVResource::DestroyInstance();
         platform::Bundle::setMainBundleFolder({});
     }
@@ -170,6 +223,9 @@ public:
     shelltest::ScopedPreferences preferences;
     Windows windows;
     ScopedNeighbour<Tumbra::ShellWindows> slot { Tumbra::ShellNeighbours::windows, &windows };
+    void* webView = nullptr;
+    // The threads that loading the web view's libraries started.
+    std::vector<std::string> libraryThreads;
 };
 
 class BrowserOnScreen : public testing::Test, protected BrowserScene
@@ -300,70 +356,33 @@ TEST_F(BrowserOnScreen, AFailedLoadShowsItsErrorTextAndKeepsItsAddress)
     EXPECT_TRUE(waitFor(settled)) << view.getAddressField().getText();
 }
 
-// The threads of this process, by id.
-std::set<std::string> threadsOfThisProcess()
-{
-    std::set<std::string> threads;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
-        threads.insert(task.path().filename().string());
-    return threads;
-}
-
-std::string threadName(const std::string& id)
-{
-    std::ifstream comm("/proc/self/task/" + id + "/comm");
-    std::string name;
-    std::getline(comm, name);
-    return name;
-}
-
-bool isMapped(const std::string& library)
-{
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);)
-        if (line.find(library) != std::string::npos)
-            return true;
-    return false;
-}
-
 // The program ends as the framework shuts down, with a page just closed and
 // left to the end (see above). Loading the web view's libraries starts a
 // thread of theirs that sleeps for a while before it ends of itself; the
 // framework's shutdown unloads the libraries, and were the process still
 // there when that thread wakes, it would run in unmapped code. It runs to
-// its end here: the process lives on until every thread that started as the
-// page was made, but the page's own reading thread, has ended.
+// its end here: the process lives on until every thread that loading the
+// libraries started has ended.
 TEST(BrowserAtQuit, TheWebViewsThreadsRunToTheirEndAfterTheFrameworkHasShutDown)
 {
-    std::vector<std::string> startedWithThePage;
+    std::vector<std::string> libraryThreads;
     {
         juce::ScopedJuceInitialiser_GUI framework;
         BrowserScene scene;
-        const auto before = threadsOfThisProcess();
+        libraryThreads = scene.libraryThreads;
         auto* gui = GuiManager::sm_pInstance;
-        // The page is made, and the libraries loaded, as the browser shows.
         gui->setWebBrowserShown(true, false);
-        std::vector<std::string> made;
-        for (const auto& id : threadsOfThisProcess())
-            if (before.count(id) == 0)
-                made.push_back(id);
-        // The page's reading thread among them takes its name as it starts
-        // to run.
-        const auto isReadingThread = [](const std::string& id) { return threadName(id) == "Webview"; };
-        const auto named = [&] { return std::any_of(made.begin(), made.end(), isReadingThread); };
-        ASSERT_TRUE(BrowserScene::waitFor([&] { return scene.requestsFor("/start") > 0 && named(); }));
-        for (const auto& id : made)
-            if (!isReadingThread(id))
-                startedWithThePage.push_back(id);
+        ASSERT_TRUE(BrowserScene::waitFor([&] { return scene.requestsFor("/start") > 0; }));
         gui->hideAllTemporaryViews(false);
         GuiManager::DestroyInstance();
         GuiManager::CreateInstance();
+        // The scene lets go of the libraries: only the framework holds them.
     }
     // The threads of those still running, by id and name.
     const auto stillRunning = [&] {
         std::string still;
         const auto threads = threadsOfThisProcess();
-        for (const auto& id : startedWithThePage)
+        for (const auto& id : libraryThreads)
             if (threads.count(id) != 0)
                 still += " " + id + " \"" + threadName(id) + "\"";
         return still;
