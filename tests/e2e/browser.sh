@@ -145,5 +145,6 @@ saved() {
   [ "$1" -nt "$work/song.wav" ]
 }
 check "$(saved "$prefs" && saved "$library_file" && grep -qF "$(basename "$song")" "$library_file" && echo 1)" \
-  "the preferences and the library, with the song, are saved at the end" "$(ls -l "$prefs" "$library_file" 2>&1)"
+  "the preferences and the library, with the song, are saved at the end" \
+  "$(stat -c "%n %y" "$prefs" "$library_file" 2>&1 | tr '\n' ';')"
 finish
