@@ -182,10 +182,13 @@ public:
             m_load = Load::none;
         const auto address = WebBrowser::fromWebView(url);
         // The field keeps the failed address (the failed load ends naming
-        // the page before it), and a page unloaded while hidden names nothing.
+        // the page before it), a page unloaded while hidden names nothing,
+        // and nor does one that ends before ours has begun (the web view's
+        // own blank page at its start): the field keeps the address asked
+        // for, which the browser remembers when it is closed.
         if (address.startsWith(kErrorPagePrefix))
             m_bShowingError = false;
-        else if (isShowing() && !m_bShowingError)
+        else if (isShowing() && !m_bShowingError && m_load != Load::asked)
             m_addressField.setText(address, juce::dontSendNotification);
         if (m_load == Load::none && m_sPending.isNotEmpty())
         {

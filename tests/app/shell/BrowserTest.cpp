@@ -321,6 +321,19 @@ TEST_F(BrowserOnScreen, ClosingAndReleasingAtOnceLeavesThePageHarmless)
     EXPECT_TRUE(tumbra::test::viewableChildWindows(windows.pane).empty());
 }
 
+// Closed while its start page still loads, the browser remembers that page,
+// not the web view's own blank page that loaded before it.
+TEST_F(BrowserOnScreen, ClosedWhileTheStartPageLoadsItRemembersThatPage)
+{
+    server.route("/start", { 200, "text/html", "<html><body>slow</body></html>", 0, -1, {}, 3000 });
+    auto* gui = GuiManager::sm_pInstance;
+    gui->setWebBrowserShown(true, false);
+    ASSERT_TRUE(waitFor([&] { return requestsFor("/start") > 0; }));
+    EXPECT_EQ(browser().getAddressField().getText(), start());
+    gui->setWebBrowserShown(false, false);
+    EXPECT_EQ(Tumbra::WebBrowser::getLastURL().toString(true), start());
+}
+
 // A search typed while the start page still loads goes out once it has
 // loaded, and the page it finds names itself.
 TEST_F(BrowserOnScreen, ASearchTypedWhileTheStartPageLoadsIsSentOnceItHasLoaded)
