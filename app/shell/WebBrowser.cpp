@@ -12,6 +12,7 @@
 #include <atomic>
 #include <csignal>
 
+#include <dlfcn.h>
 #include <pthread.h>
 #include <sys/prctl.h>
 
@@ -89,6 +90,22 @@ private:
     static inline std::atomic<bool> s_bMakingPage { false };
 };
 
+// Making a page loads the web view's libraries into this process (the
+// framework opens them by these names), and loading them starts a thread of
+// theirs that sleeps in them for a while before it ends. The framework
+// unloads them as it shuts down: were that thread still asleep then, it
+// would wake in unmapped code, and nothing of ours can end it first. Opened
+// once more never to be unloaded, they and everything they need stay until
+// the process ends, however the page went.
+namespace
+{
+void keepWebViewLibrariesLoaded()
+{
+    for (const char* library : { "libwebkit2gtk-4.0.so", "libgtk-3.so" })
+        juce::ignoreUnused(dlopen(library, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE));
+}
+} // namespace
+
 // The embedded page; every page may load, and a finished page names itself
 // in the address field.
 class BrowserComponent : private EndsWithThisProcess, public juce::WebBrowserComponent
@@ -99,6 +116,7 @@ public:
           m_addressField(addressField)
     {
         pageMade();
+        keepWebViewLibrariesLoaded();
     }
 
     // Whether the web view has reported nothing for a while and has no load
@@ -164,10 +182,13 @@ public:
             m_load = Load::none;
         const auto address = WebBrowser::fromWebView(url);
         // The field keeps the failed address (the failed load ends naming
-        // the page before it), and a page unloaded while hidden names nothing.
+        // the page before it), a page unloaded while hidden names nothing,
+        // and nor does one that ends before ours has begun (the web view's
+        // own blank page at its start): the field keeps the address asked
+        // for, which the browser remembers when it is closed.
         if (address.startsWith(kErrorPagePrefix))
             m_bShowingError = false;
-        else if (isShowing() && !m_bShowingError)
+        else if (isShowing() && !m_bShowingError && m_load != Load::asked)
             m_addressField.setText(address, juce::dontSendNotification);
         if (m_load == Load::none && m_sPending.isNotEmpty())
         {

@@ -11,8 +11,17 @@
 
 #include <gmock/gmock.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -76,11 +85,48 @@ TEST(WebViewTexts, TheErrorPageCarriesItsTextAsUtf8InPlainAscii)
     EXPECT_TRUE(page.contains(juce::String::fromUTF8("\xe2\x80\x9c&lt;b&gt;\xe2\x80\x9d &amp; more"))) << page;
 }
 
+// The threads of this process, by id.
+std::set<std::string> threadsOfThisProcess()
+{
+    std::set<std::string> threads;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        threads.insert(task.path().filename().string());
+    return threads;
+}
+
+std::string threadName(const std::string& id)
+{
+    std::ifstream comm("/proc/self/task/" + id + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
+
+// Whether the thread sleeps (or has ended).
+bool isAsleep(const std::string& id)
+{
+    std::ifstream stat("/proc/self/task/" + id + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    const auto state = line.find(") ");
+    return state == std::string::npos || line.compare(state + 2, 1, "S") == 0;
+}
+
+bool isMapped(const std::string& library)
+{
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find(library) != std::string::npos)
+            return true;
+    return false;
+}
+
 // The browser in a window of its own on the display, with its start page and
 // search on a loopback server.
-class BrowserOnScreen : public testing::Test
+class BrowserScene
 {
-protected:
+public:
     struct Windows : shelltest::FakeWindows
     {
         std::unique_ptr<juce::Component> createView(Tumbra::TemporaryView kind) override
@@ -91,7 +137,7 @@ protected:
         }
     };
 
-    BrowserOnScreen()
+    BrowserScene()
     {
         platform::Bundle::setMainBundleFolder(juce::File(TUMBRA_APP_BUNDLE_DIR));
         CGRVResource::CreateInstance();
@@ -103,9 +149,21 @@ protected:
         GuiManager::CreateInstance();
         windows.pane.addToDesktop(juce::ComponentPeer::windowHasTitleBar);
         windows.pane.setVisible(true);
+
+        // Here the web view runs in a fork of this process (the real program
+        // starts a program of its own in the fork): a fork made while the
+        // libraries' own thread starts up would inherit its locks held. The
+        // libraries are loaded first, and the page made once that thread
+        // sleeps.
+        const auto before = threadsOfThisProcess();
+        webView = dlopen("libwebkit2gtk-4.0.so", RTLD_LOCAL | RTLD_NOW);
+        for (const auto& id : threadsOfThisProcess())
+            if (before.count(id) == 0)
+                libraryThreads.push_back(id);
+        EXPECT_TRUE(waitFor([&] { return std::all_of(libraryThreads.begin(), libraryThreads.end(), isAsleep); }));
     }
 
-    ~BrowserOnScreen() override
+    ~BrowserScene()
     {
         // Closed, the web view goes once its page is unloaded.
         auto* gui = GuiManager::sm_pInstance;
@@ -116,6 +174,8 @@ protected:
         }
         GuiManager::DestroyInstance();
         windows.pane.removeFromDesktop();
+        if (webView != nullptr)
+            dlclose(webView);
         CGRVResource::DestroyInstance();
         platform::Bundle::setMainBundleFolder({});
     }
@@ -163,6 +223,13 @@ protected:
     shelltest::ScopedPreferences preferences;
     Windows windows;
     ScopedNeighbour<Tumbra::ShellWindows> slot { Tumbra::ShellNeighbours::windows, &windows };
+    void* webView = nullptr;
+    // The threads that loading the web view's libraries started.
+    std::vector<std::string> libraryThreads;
+};
+
+class BrowserOnScreen : public testing::Test, protected BrowserScene
+{
 };
 
 TEST_F(BrowserOnScreen, BrowsesSearchesAndRemembersTheLastPage)
@@ -254,6 +321,19 @@ TEST_F(BrowserOnScreen, ClosingAndReleasingAtOnceLeavesThePageHarmless)
     EXPECT_TRUE(tumbra::test::viewableChildWindows(windows.pane).empty());
 }
 
+// Closed while its start page still loads, the browser remembers that page,
+// not the web view's own blank page that loaded before it.
+TEST_F(BrowserOnScreen, ClosedWhileTheStartPageLoadsItRemembersThatPage)
+{
+    server.route("/start", { 200, "text/html", "<html><body>slow</body></html>", 0, -1, {}, 3000 });
+    auto* gui = GuiManager::sm_pInstance;
+    gui->setWebBrowserShown(true, false);
+    ASSERT_TRUE(waitFor([&] { return requestsFor("/start") > 0; }));
+    EXPECT_EQ(browser().getAddressField().getText(), start());
+    gui->setWebBrowserShown(false, false);
+    EXPECT_EQ(Tumbra::WebBrowser::getLastURL().toString(true), start());
+}
+
 // A search typed while the start page still loads goes out once it has
 // loaded, and the page it finds names itself.
 TEST_F(BrowserOnScreen, ASearchTypedWhileTheStartPageLoadsIsSentOnceItHasLoaded)
@@ -287,5 +367,43 @@ TEST_F(BrowserOnScreen, AFailedLoadShowsItsErrorTextAndKeepsItsAddress)
     // Once the error page has loaded too, the field still names the failure.
     const auto settled = [&] { return view.getAddressField().getText() == failing; };
     EXPECT_TRUE(waitFor(settled)) << view.getAddressField().getText();
+}
+
+// The program ends as the framework shuts down, with a page just closed and
+// left to the end (see above). Loading the web view's libraries starts a
+// thread of theirs that sleeps for a while before it ends of itself; the
+// framework's shutdown unloads the libraries, and were the process still
+// there when that thread wakes, it would run in unmapped code. It runs to
+// its end here: the process lives on until every thread that loading the
+// libraries started has ended.
+TEST(BrowserAtQuit, TheWebViewsThreadsRunToTheirEndAfterTheFrameworkHasShutDown)
+{
+    std::vector<std::string> libraryThreads;
+    {
+        juce::ScopedJuceInitialiser_GUI framework;
+        BrowserScene scene;
+        libraryThreads = scene.libraryThreads;
+        auto* gui = GuiManager::sm_pInstance;
+        gui->setWebBrowserShown(true, false);
+        ASSERT_TRUE(BrowserScene::waitFor([&] { return scene.requestsFor("/start") > 0; }));
+        gui->hideAllTemporaryViews(false);
+        GuiManager::DestroyInstance();
+        GuiManager::CreateInstance();
+        // The scene lets go of the libraries: only the framework holds them.
+    }
+    // The threads of those still running, by id and name.
+    const auto stillRunning = [&] {
+        std::string still;
+        const auto threads = threadsOfThisProcess();
+        for (const auto& id : libraryThreads)
+            if (threads.count(id) != 0)
+                still += " " + id + " \"" + threadName(id) + "\"";
+        return still;
+    };
+    for (int waited = 0; waited < 60000 && !stillRunning().empty(); waited += 50)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(stillRunning(), "") << "still running a minute after the shutdown";
+    for (const char* library : { "libwebkit2gtk-4.0.so", "libjavascriptcoregtk-4.0.so", "libgtk-3.so" })
+        EXPECT_TRUE(isMapped(library)) << library << " was unloaded";
 }
 } // namespace
