@@ -1,9 +1,10 @@
 // The end-to-end tests' JACK client: the guitarist's instrument and ears.
 //
 //   tumbra_e2e_jack server RATE PERIOD
-//       starts a dummy JACK server from the tests' pool of names, prints
-//       "server <name>" and keeps it until SIGTERM or SIGINT, or until the
-//       process that started this one ends
+//       starts a dummy JACK server under a name of the tests' pool that no
+//       other process holds, prints "server <name>" and keeps it until
+//       SIGTERM or SIGINT, or until the process that started this one ends;
+//       says why on the standard error and exits 1 when none could start
 //   tumbra_e2e_jack guitar RATE SECONDS FILE
 //       writes plucked guitar notes (mono, 32-bit float, raw) to FILE
 //   tumbra_e2e_jack play CLIENT IN OUT
@@ -58,6 +59,7 @@
 #include <cmath>
 #include <complex>
 #include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -128,15 +130,22 @@ int runServer(int rate, int period)
     tumbra::test::JackServer server(rate, period);
     if (!server.isRunning())
     {
-        std::cerr << "no JACK server could be started\n";
+        std::cerr << server.failure() << "\n";
         return 1;
     }
     const std::string line = "server " + server.name() + "\n";
     if (write(named, line.data(), line.size()) != (ssize_t) line.size())
         return 1;
     close(named);
-    int signal = 0;
-    sigwait(&signals, &signal);
+    // A server that ends under the tests is said at once, in place of the
+    // clients' failures to connect that would follow.
+    const timespec poll { 0, 200 * 1000 * 1000 };
+    while (sigtimedwait(&signals, nullptr, &poll) < 0)
+        if (!server.stillRuns())
+        {
+            std::cerr << "the JACK server " << server.name() << " ended under the tests\n";
+            return 1;
+        }
     return 0;
 }
 

@@ -4,7 +4,7 @@
 #   group.sh BUNDLE PROBE
 # with the built bundle and our JACK client (tumbra_e2e_jack).
 #
-#   start_server [RATE [PERIOD]]   a dummy JACK server from the pool, made the default
+#   start_server [RATE [PERIOD]]   a dummy JACK server no other process holds, made the default
 #   use_jack_device                the device setup for that server, written before the start
 #   start_app                      Tumbra from the bundle, the hook following our actions
 #   app_do ACTION                  one hook action, waited for until it is done
@@ -53,6 +53,9 @@ trap e2e_cleanup EXIT
 # Stops the group at once: what follows cannot be checked.
 fatal() {
   echo "FAIL: $*" >&2
+  # A server that ended under the group explains what failed after it.
+  [ -n "$server_pid" ] && ! kill -0 "$server_pid" 2>/dev/null \
+    && echo "  the JACK server had ended: $(grep -v "^server " "$work/jackd.txt" 2>/dev/null | tail -n 3 | tr '\n' ' ')" >&2
   [ -n "${log:-}" ] && [ -f "$log" ] && tail -n 40 "$log" | sed 's/^/  log: /' >&2
   exit 1
 }
@@ -93,10 +96,17 @@ wait_for() {
 start_server() {
   "$probe" server "${1:-$rate}" "${2:-256}" >"$work/server.txt" 2>"$work/jackd.txt" &
   server_pid=$!
-  local end=$((SECONDS + 60))
+  # The probe waits for a free name while every one is held, and says why
+  # when none could be had.
+  local end=$((SECONDS + 120))
   until grep -qs "^server " "$work/server.txt"; do
-    kill -0 "$server_pid" 2>/dev/null || fatal "no JACK server: $(cat "$work/jackd.txt")"
-    [ "$SECONDS" -lt "$end" ] || fatal "the JACK server did not answer within 60 s"
+    if ! kill -0 "$server_pid" 2>/dev/null; then
+      local why
+      why=$(tail -n 1 "$work/jackd.txt")
+      server_pid=""
+      fatal "${why:-no JACK server could be started}"
+    fi
+    [ "$SECONDS" -lt "$end" ] || fatal "the JACK server did not answer within 120 s"
     sleep 0.1
   done
   export JACK_NO_AUDIO_RESERVATION=1

@@ -52,7 +52,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(server.isRunning()) << "jackd did not start";
+        ASSERT_TRUE(server.isRunning()) << server.failure();
         Preferences::CreateInstance()->Load();
         processor = CGRVSingleton<CTUAudioProcessor>::CreateInstance();
         processor->setPlayer(&song);

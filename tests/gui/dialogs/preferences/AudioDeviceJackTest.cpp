@@ -26,7 +26,7 @@ class AudioDeviceJackTest : public preferencestest::PageTest
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server->isRunning()) << "jackd did not start";
+        ASSERT_TRUE(server->isRunning()) << server->failure();
         manager.initialise(2, 2, nullptr, false);
         manager.setCurrentAudioDeviceType("JACK", true);
         auto setup = manager.getAudioDeviceSetup();

@@ -39,7 +39,10 @@ struct JackDevices
     JackDevices()
     {
         if (!server.isRunning())
+        {
+            std::cerr << server.failure() << "\n";
             return;
+        }
         devices.initialise(2, 2, nullptr, false);
         devices.setCurrentAudioDeviceType("JACK", true);
         auto setup = devices.getAudioDeviceSetup();
