@@ -1,5 +1,6 @@
 #include "app/shell/TestHook.h"
 
+#include "app/shell/Doors.h"
 #include "app/shell/HeaderView.h"
 #include "app/shell/MainPane.h"
 #include "app/shell/MainWindow.h"
@@ -12,19 +13,12 @@
 #include "effects/items/TUFXData.h"
 #include "effects/items/TUQXRData.h"
 #include "engine/TUAudioPlayerManager.h"
-#include "gui/dialogs/ItemInfo.h"
-#include "gui/effects/ProgramSelector.h"
-#include "gui/effects/ToolbarView.h"
 #include "gui/isolation/QXRFacade.h"
-#include "gui/isolation/QXRSongPlayer.h"
-#include "gui/library/ListSongTransport.h"
 #include "gui/player/AutoChangeLanes.h"
 #include "gui/player/PlayerAreaPlayer.h"
 #include "gui/player/Thumbnail.h"
 #include "gui/player/TimelineView.h"
-#include "gui/toolkit/TUTooltip.h"
 #include "library/TULibraryManager.h"
-#include "library/import/ImportDoors.h"
 
 #include <cmath>
 #include <set>
@@ -40,28 +34,7 @@ juce::String boundsText(const juce::Component& component)
 // below reach it; a closed one leaves a feature quietly doing nothing.
 juce::String closedDoors()
 {
-    const std::pair<const char*, const void*> doors[] = {
-        { "shell.songPlayer", Tumbra::ShellNeighbours::songPlayer },
-        { "shell.deviceManager", Tumbra::ShellNeighbours::deviceManager },
-        { "shell.library", Tumbra::ShellNeighbours::library },
-        { "shell.windows", Tumbra::ShellNeighbours::windows },
-        { "shell.actions", Tumbra::ShellNeighbours::actions },
-        { "toolbar.songPlayer", Tumbra::ToolbarNeighbours::songPlayer },
-        { "toolbar.dialogs", Tumbra::ToolbarNeighbours::dialogs },
-        { "toolkit.tooltip", Tumbra::ToolkitNeighbours::tooltip },
-        { "toolkit.mainWindow", Tumbra::ToolkitNeighbours::mainWindow },
-        { "toolkit.preferencesWindow", Tumbra::ToolkitNeighbours::preferencesWindow },
-        { "import.songPlayer", Tumbra::ImportNeighbours::songPlayer },
-        { "programSelector.alerts", Tumbra::ProgramSelectorAlerts::instance },
-        { "itemInfo.player", Tumbra::ItemInfoPlayer::instance },
-        { "playerArea.player", Tumbra::PlayerAreaPlayer::instance },
-        { "qxr.songPlayer", Tumbra::QXRSongPlayer::registered },
-        { "list.transport", ListSongTransport::Get() },
-    };
-    juce::StringArray closed;
-    for (const auto& [name, door] : doors)
-        if (door == nullptr)
-            closed.add(name);
+    const auto closed = Tumbra::Door::closedDoors();
     return closed.isEmpty() ? juce::String("none") : closed.joinIntoString(" ");
 }
 
