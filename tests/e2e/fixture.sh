@@ -141,14 +141,18 @@ start_app() {
   wait_for 60 "the first state" grep -qs "^done state" "$log" || fatal "no state logged within 60 s"
 }
 
+# The server's ports, through our client (which opens under the tests'
+# lock on JACK clients, as jack_lsp would not).
 jack_client=""
 tumbra_ports() {
-  jack_client=$(jack_lsp 2>/dev/null | grep -v "^system:\|^e2e-" | head -n1 | cut -d: -f1)
-  [ -n "$jack_client" ] && [ "$(jack_lsp 2>/dev/null | grep -c "^$jack_client:")" -ge 3 ]
+  local ports
+  ports=$("$probe" ports 2>/dev/null)
+  jack_client=$(echo "$ports" | grep -v "^system:\|^e2e-" | head -n1 | cut -d: -f1)
+  [ -n "$jack_client" ] && [ "$(echo "$ports" | grep -c "^$jack_client:")" -ge 3 ]
 }
 
 wait_ports() {
-  wait_for 60 "Tumbra's JACK ports" tumbra_ports || fatal "Tumbra made no JACK ports: $(jack_lsp 2>&1 | tr '\n' ' ')"
+  wait_for 60 "Tumbra's JACK ports" tumbra_ports || fatal "Tumbra made no JACK ports: $("$probe" ports 2>&1 | tr '\n' ' ')"
 }
 
 done_count() {

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include <jack/jack.h>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -27,6 +29,7 @@ namespace
 constexpr const char* kJackFolder = "/dev/shm";
 // How long a start waits for a name while every one is held.
 constexpr auto kWaitForAName = std::chrono::seconds(40);
+constexpr auto kWaitForAnswer = std::chrono::seconds(20);
 constexpr int kNotRun = 127;
 constexpr const char* kHeld = "held by another process";
 constexpr const char* kNoJackd = "jackd could not be run";
@@ -72,6 +75,7 @@ bool waitFor(pid_t pid, std::chrono::milliseconds limit, int* status)
 // not stop is killed.
 void stop(pid_t pid)
 {
+    const JackClientLock clients;
     int status = 0;
     kill(pid, SIGTERM);
     if (!waitFor(pid, std::chrono::seconds(10), &status))
@@ -138,32 +142,35 @@ bool listensAs(pid_t pid, const std::string& name)
     return found;
 }
 
-// Waits for the server to answer a client. Clients that open at the same
-// moment on two servers can fail on the servers' shared registry; a fresh
-// attempt then succeeds.
+void quietly(const char*) {}
+
+// Waits for the server to answer a client, opening one under the clients'
+// lock every tenth of a second while the server process runs.
 bool answers(const std::string& name, pid_t pid, bool& ended, int& ending)
 {
-    for (int attempt = 0; attempt < 5; ++attempt)
+    const auto end = std::chrono::steady_clock::now() + kWaitForAnswer;
+    const std::string client = "wait-" + std::to_string(getpid());
+    // A server that is not there yet is no news.
+    jack_set_error_function(quietly);
+    jack_set_info_function(quietly);
+    while (std::chrono::steady_clock::now() < end)
     {
         if (waitpid(pid, &ending, WNOHANG) == pid)
         {
             ended = true;
             return false;
         }
-        int status = 0;
-        const std::string client = "wait-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-        const char* wait[] = { "jack_wait", "-s", name.c_str(), "-n", client.c_str(), "-w", "-t", "3", nullptr };
-        const pid_t waiter = spawn(wait);
-        const bool answered = waiter > 0 && waitFor(waiter, std::chrono::seconds(4), &status) && WIFEXITED(status)
-            && WEXITSTATUS(status) == 0;
-        if (waiter > 0 && !answered && waitpid(waiter, &status, WNOHANG) == 0)
         {
-            kill(waiter, SIGKILL);
-            waitpid(waiter, &status, 0);
+            const JackClientLock clients;
+            jack_status_t status {};
+            if (jack_client_t* opened = jack_client_open(
+                    client.c_str(), static_cast<jack_options_t>(JackNoStartServer | JackServerName), &status, name.c_str()))
+            {
+                jack_client_close(opened);
+                return true;
+            }
         }
-        if (answered)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50 + 50 * attempt));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
 }
@@ -203,6 +210,20 @@ std::string readAll(int fd, int forward = -1)
     return text;
 }
 } // namespace
+
+JackClientLock::JackClientLock()
+    : m_fd(open(JackServer::lockPathOf("tumbra-jack-clients").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644))
+{
+    while (m_fd >= 0 && flock(m_fd, LOCK_EX) != 0 && errno == EINTR)
+    {
+    }
+}
+
+JackClientLock::~JackClientLock()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+}
 
 std::string JackServer::poolName(int index)
 {
@@ -307,7 +328,8 @@ bool JackServer::startAs(const std::string& name, int lock, const std::string& r
     else if (ended)
         reason = "jackd ended at its start" + (said.empty() ? std::string() : ": " + said);
     else
-        reason = "jackd did not answer within 20 s" + (said.empty() ? std::string() : ": " + said);
+        reason = "jackd did not answer within " + std::to_string(kWaitForAnswer.count()) + " s"
+            + (said.empty() ? std::string() : ": " + said);
     return false;
 }
 

@@ -52,4 +52,21 @@ private:
     // Passes the server's own chatter on to this process's standard error.
     std::thread m_output;
 };
+
+// JACK's servers share one registry of memory segments, and a client that
+// opens on one server while another opens on a second can fail (measured:
+// two loops of opens on two servers, 1 in 15 failed). The tests open and
+// close their JACK clients one at a time across the machine, each under
+// this lock, so that a failed open is a finding.
+class JackClientLock
+{
+public:
+    JackClientLock();
+    ~JackClientLock();
+    JackClientLock(const JackClientLock&) = delete;
+    JackClientLock& operator=(const JackClientLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
 } // namespace tumbra::test

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -54,8 +56,17 @@ TEST(JackServerPool, AServerStartedWithoutTheLockIsNeverTakenForOurs)
     const char* argv[] = { "jackd", "-n", name.c_str(), "-d", "dummy", "-r", "48000", "-p", "256", nullptr };
     pid_t foreign = -1;
     ASSERT_EQ(posix_spawnp(&foreign, "jackd", nullptr, nullptr, const_cast<char* const*>(argv), environ), 0);
-    const std::string wait = "jack_wait -s " + name + " -w -t 20 >/dev/null";
-    const bool foreignRuns = std::system(wait.c_str()) == 0;
+    const std::string check = "jack_wait -s " + name + " -c 2>/dev/null | grep -qx running";
+    bool foreignRuns = false;
+    for (int tries = 0; tries < 200 && !foreignRuns; ++tries)
+    {
+        {
+            const tumbra::test::JackClientLock clients;
+            foreignRuns = std::system(check.c_str()) == 0;
+        }
+        if (!foreignRuns)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
 
     JackServer ours(48000, 256, index);
     EXPECT_TRUE(ours.isRunning()) << ours.failure();

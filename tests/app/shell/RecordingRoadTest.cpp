@@ -84,7 +84,7 @@ protected:
         }
         if (manager != nullptr)
             manager->SetProcessor(nullptr);
-        CTUAudioDeviceManager::DestroyInstance();
+        tumbra::test::closeJackDeviceManager();
         GuiManager::DestroyInstance();
         if (processor != nullptr)
         {

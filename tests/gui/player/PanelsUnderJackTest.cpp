@@ -85,7 +85,7 @@ protected:
     {
         if (manager != nullptr)
             manager->SetProcessor(nullptr);
-        CTUAudioDeviceManager::DestroyInstance();
+        tumbra::test::closeJackDeviceManager();
         probe.reset();
         processor = nullptr;
         CTUAudioProcessor::DestroyInstance();

@@ -115,7 +115,7 @@ protected:
         Tumbra::ShellNeighbours::actions = nullptr;
         if (device != nullptr)
             device->SetProcessor(nullptr);
-        CTUAudioDeviceManager::DestroyInstance();
+        tumbra::test::closeJackDeviceManager();
         CTUAudioProcessor::DestroyInstance();
         if (player != nullptr)
         {
