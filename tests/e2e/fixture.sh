@@ -234,14 +234,7 @@ measure() {
 . "$(dirname "${BASH_SOURCE[0]}")/../support/map_state.sh"
 
 # Types KEYS (xdotool's names) into the window once it has the keyboard
-# focus, as a user at the keyboard does.
-# The focus may sit on the window or on a window inside it.
-window_focused() {
-  local focus
-  focus=$(xdotool getwindowfocus 2>/dev/null) || return 1
-  focus=$(printf '0x%x' "$focus")
-  [ "$focus" = "$(printf '0x%x' "$1")" ] || xwininfo -id "$1" -tree 2>/dev/null | grep -q "^ *$focus "
-}
+# focus (window_focused), as a user at the keyboard does.
 type_into() {
   xdotool windowactivate --sync "$1" 2>/dev/null
   wait_for 20 "the keyboard focus" window_focused "$1" \
