@@ -4,8 +4,12 @@
 
 #include <sys/mount.h>
 
+#include <chrono>
 #include <csignal>
 #include <string>
+#include <thread>
+
+#include <unistd.h>
 
 namespace tumbra::test
 {
@@ -80,4 +84,68 @@ ScopedTmpfs::~ScopedTmpfs()
     if (m_bMounted)
         ::umount2(m_folder.path().toRawUTF8(), MNT_DETACH);
 }
+bool waitForChildProcessesToEnd()
+{
+    // A child is a process whose parent (the fourth field of its stat,
+    // after the name in parentheses) is this one.
+    const auto running = [] {
+        const juce::String self(getpid());
+        for (const auto& process : juce::File("/proc").findChildFiles(juce::File::findDirectories, false))
+        {
+            if (!process.getFileName().containsOnly("0123456789"))
+                continue;
+            const auto stat = process.getChildFile("stat").loadFileAsString();
+            const auto fields = juce::StringArray::fromTokens(stat.fromLastOccurrenceOf(")", false, false), " ", "");
+            // A zombie has done all it will do.
+            if (fields.size() > 2 && fields[1] == self && fields[0] != "Z")
+                return true;
+        }
+        return false;
+    };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (running() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return !running();
+}
+
+namespace
+{
+juce::Array<juce::File> threadFolders(const juce::String& name)
+{
+    juce::Array<juce::File> named;
+    for (const auto& task : juce::File("/proc/self/task").findChildFiles(juce::File::findDirectories, false))
+        if (task.getChildFile("comm").loadFileAsString().trim() == name.substring(0, 15))
+            named.add(task);
+    return named;
+}
+} // namespace
+
+int threadsNamed(const juce::String& name)
+{
+    return threadFolders(name).size();
+}
+
+juce::StringArray threadIds()
+{
+    juce::StringArray ids;
+    for (const auto& task : juce::File("/proc/self/task").findChildFiles(juce::File::findDirectories, false))
+        ids.add(task.getFileName());
+    return ids;
+}
+
+long threadWaits(const juce::StringArray& ids)
+{
+    long waits = 0;
+    for (const auto& id : ids)
+    {
+        const auto task = juce::File("/proc/self/task").getChildFile(id);
+        juce::StringArray lines;
+        lines.addLines(task.getChildFile("status").loadFileAsString());
+        for (const auto& line : lines)
+            if (line.startsWith("voluntary_ctxt_switches:"))
+                waits += line.fromFirstOccurrenceOf(":", false, false).trim().getLargeIntValue();
+    }
+    return waits;
+}
+
 } // namespace tumbra::test

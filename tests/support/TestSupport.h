@@ -50,6 +50,22 @@ public:
 private:
     juce::File m_folder;
 };
+// Waits (up to 20 s) until every process this one started has ended, so
+// that whatever they would have done is done; false if one still runs.
+bool waitForChildProcessesToEnd();
+
+// How many threads of this process bear the name (a pool's, say; the
+// system keeps the first 15 characters of a name).
+int threadsNamed(const juce::String& name);
+
+// The identifiers of this process's threads.
+juce::StringArray threadIds();
+
+// The times the threads (of those identifiers) have gone to sleep of their
+// own accord: each wait counts one, so a rise of two shows that such a
+// thread has been round its loop since.
+long threadWaits(const juce::StringArray& ids);
+
 // A disk that fills up at byte N of any file this process writes, made
 // with the file-size limit: a write beyond it fails with EFBIG instead of a
 // signal. Files already there are read as before.
