@@ -413,19 +413,48 @@ bool CTUTestHook::runOn(const juce::String& action, CTUMainWindow& window)
     if (name == "until")
     {
         // Done once the condition holds: a view shown ("welcome", "about",
-        // "preferences") or, with a leading '!', not shown.
+        // "preferences", "browser", "overlay", "preview", "countin"), the
+        // count-in showing a text ("count:3"), no view fading in or out
+        // ("settled"); with a leading '!', once it does not hold.
         const bool wanted = !argument.startsWith("!");
         const auto view = argument.trimCharactersAtStart("!");
         auto* gui = GuiManager::sm_pInstance;
         auto* windows = Tumbra::ShellNeighbours::windows;
+        const std::pair<const char*, Tumbra::TemporaryView> temporaryViews[] = {
+            { "browser", Tumbra::TemporaryView::webBrowser },
+            { "overlay", Tumbra::TemporaryView::recordingInput },
+            { "preview", Tumbra::TemporaryView::previewController },
+            { "countin", Tumbra::TemporaryView::recordingCount },
+        };
         bool shown = false;
+        bool known = true;
         if (view == "welcome")
             shown = gui != nullptr && gui->isWelcomeToTumbraShown();
         else if (view == "about")
             shown = gui != nullptr && gui->isAboutShown();
         else if (view == "preferences")
             shown = windows != nullptr && windows->isPreferencesWindowShown();
+        else if (view == "settled")
+            shown = !juce::Desktop::getInstance().getAnimator().isAnimating();
+        else if (view.startsWith("count:"))
+        {
+            auto* count = gui != nullptr ? dynamic_cast<Tumbra::RecordingCountView*>(
+                              gui->getTemporaryView(Tumbra::TemporaryView::recordingCount))
+                                         : nullptr;
+            shown = count != nullptr && count->getShownText().trim() == view.fromFirstOccurrenceOf(":", false, false);
+        }
         else
+        {
+            known = false;
+            for (const auto& [text, kind] : temporaryViews)
+                if (view == text)
+                {
+                    known = true;
+                    auto* component = gui != nullptr ? gui->getTemporaryView(kind) : nullptr;
+                    shown = component != nullptr && component->isShowing();
+                }
+        }
+        if (!known)
         {
             log("unknown condition " + argument);
             return true;
