@@ -84,8 +84,11 @@ private:
 
 // A small file system of its own (tmpfs of the size) mounted on a fresh
 // folder of the test home, unmounted with the object: a disk that really
-// fills up, and another file system than the home's. mounted() is false
-// where mounting is not allowed (not root); the test then skips.
+// fills up, and another file system than the home's. A user who may not
+// mount does it in a user namespace of the process's own, which only a
+// process of one thread can enter (a test of more threads runs whole in
+// one: "unshare --user --map-root-user --mount"); mounted() is false where neither works, and the
+// test then skips.
 class ScopedTmpfs
 {
 public:
