@@ -55,6 +55,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -416,6 +417,10 @@ int main(int argc, char** argv)
         }
         processor.SetEnabled(true);
 
+        // The device's client opens (and below closes) under the tests'
+        // lock on JACK clients, one client at a time across the machine.
+        std::optional<tumbra::test::JackClientLock> clients;
+        clients.emplace();
         CTUAudioDeviceManager* devices = CGRVSingleton<CTUAudioDeviceManager>::CreateInstance();
         juce::AudioDeviceManager* juceDevices = devices->GetAudioDeviceManager();
         for (int attempt = 0; juceDevices->getCurrentAudioDevice() == nullptr && attempt < 4; ++attempt)
@@ -423,6 +428,7 @@ int main(int argc, char** argv)
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             devices->LoadState();
         }
+        clients.reset();
         juce::AudioIODevice* device = juceDevices->getCurrentAudioDevice();
         if (record && player->GetRecordingStatus() != 2)
         {
@@ -490,7 +496,10 @@ int main(int argc, char** argv)
             std::printf("\n");
             std::fflush(stdout);
         }
-        CGRVSingleton<CTUAudioDeviceManager>::DestroyInstance();
+        {
+            const tumbra::test::JackClientLock closing;
+            CGRVSingleton<CTUAudioDeviceManager>::DestroyInstance();
+        }
         processor.setRecorder(nullptr);
         if (player != nullptr)
         {

@@ -1,30 +1,35 @@
 #include "app/shell/DialogDoors.h"
 
+#include "app/shell/Doors.h"
 #include "gui/dialogs/DialogManager.h"
 
 namespace Tumbra
 {
+namespace
+{
+const DoorTo<ToolbarDialogs> kToolbarDialogs { "toolbar.dialogs", ToolbarNeighbours::dialogs };
+const DoorTo<ProgramSelectorAlerts> kProgramSelectorAlerts { "programSelector.alerts", ProgramSelectorAlerts::instance };
+const DoorTo<ImportAlerts> kImportAlerts { "import.alerts", ImportNeighbours::alerts };
+const DoorTo<CTUEngineAlerts> kEngineAlerts { "engine.alerts", CTUEngineAlerts::instance };
+} // namespace
+
 DialogDoors::DialogDoors() = default;
 
 DialogDoors::~DialogDoors()
 {
-    if (ToolbarNeighbours::dialogs == this)
-        ToolbarNeighbours::dialogs = nullptr;
-    if (ProgramSelectorAlerts::instance == this)
-        ProgramSelectorAlerts::instance = nullptr;
-    if (ImportNeighbours::alerts == this)
-        ImportNeighbours::alerts = nullptr;
-    if (CTUEngineAlerts::instance == this)
-        CTUEngineAlerts::instance = nullptr;
+    kToolbarDialogs.close(this);
+    kProgramSelectorAlerts.close(this);
+    kImportAlerts.close(this);
+    kEngineAlerts.close(this);
     delete m_sheet.getComponent();
 }
 
 void DialogDoors::install()
 {
-    ToolbarNeighbours::dialogs = this;
-    ProgramSelectorAlerts::instance = this;
-    ImportNeighbours::alerts = this;
-    CTUEngineAlerts::instance = this;
+    kToolbarDialogs.open(this);
+    kProgramSelectorAlerts.open(this);
+    kImportAlerts.open(this);
+    kEngineAlerts.open(this);
 }
 
 int DialogDoors::alertItemOverwrite(const juce::String& type)

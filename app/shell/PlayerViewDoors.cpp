@@ -1,5 +1,6 @@
 #include "app/shell/PlayerViewDoors.h"
 
+#include "app/shell/Doors.h"
 #include "app/shell/ListenerRelay.h"
 #include "app/shell/SongPlayerDoors.h"
 
@@ -9,6 +10,10 @@
 
 namespace
 {
+const Tumbra::DoorTo<Tumbra::PlayerAreaPlayer> kPlayerAreaPlayer { "playerArea.player",
+                                                                   Tumbra::PlayerAreaPlayer::instance };
+const Tumbra::DoorTo<Tumbra::QXRSongPlayer> kQXRSongPlayer { "qxr.songPlayer", Tumbra::QXRSongPlayer::registered };
+
 class QXRPlayer : public Tumbra::QXRSongPlayer, public CTUAudioPlayerManagerListener
 {
 public:
@@ -45,15 +50,15 @@ PlayerViewDoors::PlayerViewDoors(CTUAudioPlayerManager& player) : m_pDoors(std::
         const juce::ScopedLock lock(*player.ObtainCriticalSection());
         player.AddListener(&d.qxr);
     }
-    Tumbra::PlayerAreaPlayer::instance = &d.area;
-    Tumbra::QXRSongPlayer::registered = &d.qxr;
+    kPlayerAreaPlayer.open(&d.area);
+    kQXRSongPlayer.open(&d.qxr);
 }
 
 PlayerViewDoors::~PlayerViewDoors()
 {
     auto& d = *m_pDoors;
-    Tumbra::QXRSongPlayer::registered = nullptr;
-    Tumbra::PlayerAreaPlayer::instance = nullptr;
+    kQXRSongPlayer.close(&d.qxr);
+    kPlayerAreaPlayer.close(&d.area);
     const juce::ScopedLock lock(*d.player.ObtainCriticalSection());
     d.player.RemoveListener(&d.qxr);
 }

@@ -1,5 +1,6 @@
 #include "app/shell/SongPlayerDoors.h"
 
+#include "app/shell/Doors.h"
 #include "app/shell/ListenerRelay.h"
 #include "app/shell/services/CommandManager.h"
 #include "app/shell/services/GuiManager.h"
@@ -20,6 +21,18 @@
 
 namespace
 {
+const Tumbra::DoorTo<Tumbra::ShellSongPlayer> kShellSongPlayer { "shell.songPlayer", Tumbra::ShellNeighbours::songPlayer };
+const Tumbra::DoorThrough<ListSongTransport> kListTransport { "list.transport", &ListSongTransport::Install,
+                                                              &ListSongTransport::Get };
+const Tumbra::DoorTo<Tumbra::ToolbarSongPlayer> kToolbarSongPlayer { "toolbar.songPlayer",
+                                                                     Tumbra::ToolbarNeighbours::songPlayer };
+const Tumbra::DoorTo<Tumbra::ItemInfoPlayer> kItemInfoPlayer { "itemInfo.player", Tumbra::ItemInfoPlayer::instance };
+const Tumbra::DoorThrough<CTUAutoloadSongPlayer> kAutoloadSongPlayer { "autoload.songPlayer",
+                                                                       &CTUAutoloadManager::SetSongPlayer,
+                                                                       &CTUAutoloadManager::GetSongPlayer };
+const Tumbra::DoorTo<Tumbra::ImportSongPlayer> kImportSongPlayer { "import.songPlayer",
+                                                                   Tumbra::ImportNeighbours::songPlayer };
+
 // The shell's services are the message thread's; the player also calls from
 // its own thread, with its locks held, so those calls are posted.
 void OnMessageThread(std::function<void()> work)
@@ -344,23 +357,23 @@ SongPlayerDoors::SongPlayerDoors(CTUAudioPlayerManager& player) : m_pDoors(std::
     player.AddListener(&d.list);
     if (player.m_pDataProvider == nullptr)
         player.m_pDataProvider = CTULibraryManager::sm_pInstance;
-    Tumbra::ShellNeighbours::songPlayer = &d.shell;
-    ListSongTransport::Install(&d.list);
-    Tumbra::ToolbarNeighbours::songPlayer = &d.toolbar;
-    Tumbra::ItemInfoPlayer::instance = &d.info;
-    CTUAutoloadManager::SetSongPlayer(&d.autoload);
-    Tumbra::ImportNeighbours::songPlayer = &d.imports;
+    kShellSongPlayer.open(&d.shell);
+    kListTransport.open(&d.list);
+    kToolbarSongPlayer.open(&d.toolbar);
+    kItemInfoPlayer.open(&d.info);
+    kAutoloadSongPlayer.open(&d.autoload);
+    kImportSongPlayer.open(&d.imports);
 }
 
 SongPlayerDoors::~SongPlayerDoors()
 {
     Doors& d = *m_pDoors;
-    Tumbra::ImportNeighbours::songPlayer = nullptr;
-    CTUAutoloadManager::SetSongPlayer(nullptr);
-    Tumbra::ItemInfoPlayer::instance = nullptr;
-    Tumbra::ToolbarNeighbours::songPlayer = nullptr;
-    ListSongTransport::Install(nullptr);
-    Tumbra::ShellNeighbours::songPlayer = nullptr;
+    kImportSongPlayer.close(&d.imports);
+    kAutoloadSongPlayer.close();
+    kItemInfoPlayer.close(&d.info);
+    kToolbarSongPlayer.close(&d.toolbar);
+    kListTransport.close();
+    kShellSongPlayer.close(&d.shell);
     d.player.RemoveListener(&d.list);
     d.player.RemoveListener(&d.shell);
     d.player.SetHost(nullptr);

@@ -4,6 +4,7 @@
 #include "app/core/TUUtilities.h"
 #include "app/shell/AboutView.h"
 #include "app/shell/DialogDoors.h"
+#include "app/shell/Doors.h"
 #include "app/shell/LibraryAutosave.h"
 #include "app/shell/PlayerViewDoors.h"
 #include "app/shell/MainPane.h"
@@ -134,6 +135,16 @@ public:
 };
 
 LibraryDoor s_libraryDoor;
+
+const Tumbra::DoorTo<Tumbra::ShellWindows> kShellWindows { "shell.windows", Tumbra::ShellNeighbours::windows };
+const Tumbra::DoorTo<Tumbra::CommandActions> kShellActions { "shell.actions", Tumbra::ShellNeighbours::actions };
+const Tumbra::DoorTo<Tumbra::ShellDeviceManager> kShellDeviceManager { "shell.deviceManager",
+                                                                       Tumbra::ShellNeighbours::deviceManager };
+const Tumbra::DoorTo<Tumbra::ShellLibrary> kShellLibrary { "shell.library", Tumbra::ShellNeighbours::library };
+const Tumbra::DoorTo<Tooltip> kTooltip { "toolkit.tooltip", Tumbra::ToolkitNeighbours::tooltip };
+const Tumbra::DoorTo<juce::Component> kMainWindow { "toolkit.mainWindow", Tumbra::ToolkitNeighbours::mainWindow };
+const Tumbra::DoorTo<juce::Component> kPreferencesWindow { "toolkit.preferencesWindow",
+                                                           Tumbra::ToolkitNeighbours::preferencesWindow };
 
 juce::String localizedOr(const char* key, const char* fallback)
 {
@@ -369,10 +380,10 @@ void CTUApp::initialise(const juce::String&)
     gui->setDispatcher(m_pTaskDispatcher.get());
     m_pGuiTaskFirer->setDispatcher(m_pTaskDispatcher.get());
     m_pPlayerTaskFirer->setDispatcher(m_pTaskDispatcher.get());
-    Tumbra::ShellNeighbours::windows = this;
-    Tumbra::ShellNeighbours::actions = this;
-    Tumbra::ShellNeighbours::deviceManager = &s_deviceDoor;
-    Tumbra::ShellNeighbours::library = &s_libraryDoor;
+    kShellWindows.open(this);
+    kShellActions.open(this);
+    kShellDeviceManager.open(&s_deviceDoor);
+    kShellLibrary.open(&s_libraryDoor);
     m_pDialogDoors = std::make_unique<Tumbra::DialogDoors>();
     m_pDialogDoors->install();
 
@@ -394,7 +405,7 @@ void CTUApp::initialise(const juce::String&)
     CTUUtilities::SetUsernameFunction(&Tumbra::itemInfoUserName);
     m_pPreferencesWindow = std::make_unique<PreferencesWindow>(makePreferencesPages());
     m_pPreferencesWindow->setVisible(false);
-    Tumbra::ToolkitNeighbours::preferencesWindow = m_pPreferencesWindow.get();
+    kPreferencesWindow.open(m_pPreferencesWindow.get());
     // With the window there, the device check can send the user to it.
     device->SetHost(this);
     createTooltipWindow();
@@ -449,12 +460,12 @@ void CTUApp::createTooltipWindow()
 {
     if (m_pTooltip == nullptr)
     {
-        Tumbra::ToolkitNeighbours::mainWindow = m_pMainWindow.get();
+        kMainWindow.open(m_pMainWindow.get());
         m_pTooltip = std::make_unique<Tooltip>(nullptr, 0);
         m_pTooltip->setName("Tooltip");
         m_pTooltip->setMainWindow(m_pMainWindow.get());
         m_pTooltip->setVisible(true);
-        Tumbra::ToolkitNeighbours::tooltip = m_pTooltip.get();
+        kTooltip.open(m_pTooltip.get());
     }
     m_pTooltip->toFront(true);
 }
@@ -525,12 +536,13 @@ void CTUApp::shutdown()
     if (auto* gui = GuiManager::sm_pInstance)
         gui->hideAllTemporaryViews(false);
 
+    kTooltip.close(m_pTooltip.get());
     m_pTooltip.reset();
-    Tumbra::ToolkitNeighbours::mainWindow = nullptr;
+    kMainWindow.close(m_pMainWindow.get());
     CTUUtilities::SetUsernameFunction(nullptr);
     if (auto* device = CTUAudioDeviceManager::sm_pInstance)
         device->SetHost(nullptr);
-    Tumbra::ToolkitNeighbours::preferencesWindow = nullptr;
+    kPreferencesWindow.close(m_pPreferencesWindow.get());
     m_pPreferencesWindow.reset();
     m_pMainWindow.reset();
     m_pDialogDoors.reset();
@@ -543,10 +555,10 @@ void CTUApp::shutdown()
     CTUSearchManager::DestroyInstance();
     CommandManager::DestroyInstance();
     m_pGuiTaskFirer.reset();
-    Tumbra::ShellNeighbours::windows = nullptr;
-    Tumbra::ShellNeighbours::actions = nullptr;
-    Tumbra::ShellNeighbours::deviceManager = nullptr;
-    Tumbra::ShellNeighbours::library = nullptr;
+    kShellWindows.close(this);
+    kShellActions.close(this);
+    kShellDeviceManager.close(&s_deviceDoor);
+    kShellLibrary.close(&s_libraryDoor);
     GuiManager::DestroyInstance();
     CTUImageManager::DestroyInstance();
     CTUTunerManager::DestroyInstance();

@@ -1,5 +1,6 @@
 #include "app/shell/TestHook.h"
 
+#include "app/shell/Doors.h"
 #include "app/shell/HeaderView.h"
 #include "app/shell/MainPane.h"
 #include "app/shell/MainWindow.h"
@@ -12,19 +13,12 @@
 #include "effects/items/TUFXData.h"
 #include "effects/items/TUQXRData.h"
 #include "engine/TUAudioPlayerManager.h"
-#include "gui/dialogs/ItemInfo.h"
-#include "gui/effects/ProgramSelector.h"
-#include "gui/effects/ToolbarView.h"
 #include "gui/isolation/QXRFacade.h"
-#include "gui/isolation/QXRSongPlayer.h"
-#include "gui/library/ListSongTransport.h"
 #include "gui/player/AutoChangeLanes.h"
 #include "gui/player/PlayerAreaPlayer.h"
 #include "gui/player/Thumbnail.h"
 #include "gui/player/TimelineView.h"
-#include "gui/toolkit/TUTooltip.h"
 #include "library/TULibraryManager.h"
-#include "library/import/ImportDoors.h"
 
 #include <cmath>
 #include <set>
@@ -40,28 +34,7 @@ juce::String boundsText(const juce::Component& component)
 // below reach it; a closed one leaves a feature quietly doing nothing.
 juce::String closedDoors()
 {
-    const std::pair<const char*, const void*> doors[] = {
-        { "shell.songPlayer", Tumbra::ShellNeighbours::songPlayer },
-        { "shell.deviceManager", Tumbra::ShellNeighbours::deviceManager },
-        { "shell.library", Tumbra::ShellNeighbours::library },
-        { "shell.windows", Tumbra::ShellNeighbours::windows },
-        { "shell.actions", Tumbra::ShellNeighbours::actions },
-        { "toolbar.songPlayer", Tumbra::ToolbarNeighbours::songPlayer },
-        { "toolbar.dialogs", Tumbra::ToolbarNeighbours::dialogs },
-        { "toolkit.tooltip", Tumbra::ToolkitNeighbours::tooltip },
-        { "toolkit.mainWindow", Tumbra::ToolkitNeighbours::mainWindow },
-        { "toolkit.preferencesWindow", Tumbra::ToolkitNeighbours::preferencesWindow },
-        { "import.songPlayer", Tumbra::ImportNeighbours::songPlayer },
-        { "programSelector.alerts", Tumbra::ProgramSelectorAlerts::instance },
-        { "itemInfo.player", Tumbra::ItemInfoPlayer::instance },
-        { "playerArea.player", Tumbra::PlayerAreaPlayer::instance },
-        { "qxr.songPlayer", Tumbra::QXRSongPlayer::registered },
-        { "list.transport", ListSongTransport::Get() },
-    };
-    juce::StringArray closed;
-    for (const auto& [name, door] : doors)
-        if (door == nullptr)
-            closed.add(name);
+    const auto closed = Tumbra::Door::closedDoors();
     return closed.isEmpty() ? juce::String("none") : closed.joinIntoString(" ");
 }
 
@@ -456,19 +429,48 @@ bool CTUTestHook::runOn(const juce::String& action, CTUMainWindow& window)
     if (name == "until")
     {
         // Done once the condition holds: a view shown ("welcome", "about",
-        // "preferences") or, with a leading '!', not shown.
+        // "preferences", "browser", "overlay", "preview", "countin"), the
+        // count-in showing a text ("count:3"), no view fading in or out
+        // ("settled"); with a leading '!', once it does not hold.
         const bool wanted = !argument.startsWith("!");
         const auto view = argument.trimCharactersAtStart("!");
         auto* gui = GuiManager::sm_pInstance;
         auto* windows = Tumbra::ShellNeighbours::windows;
+        const std::pair<const char*, Tumbra::TemporaryView> temporaryViews[] = {
+            { "browser", Tumbra::TemporaryView::webBrowser },
+            { "overlay", Tumbra::TemporaryView::recordingInput },
+            { "preview", Tumbra::TemporaryView::previewController },
+            { "countin", Tumbra::TemporaryView::recordingCount },
+        };
         bool shown = false;
+        bool known = true;
         if (view == "welcome")
             shown = gui != nullptr && gui->isWelcomeToTumbraShown();
         else if (view == "about")
             shown = gui != nullptr && gui->isAboutShown();
         else if (view == "preferences")
             shown = windows != nullptr && windows->isPreferencesWindowShown();
+        else if (view == "settled")
+            shown = !juce::Desktop::getInstance().getAnimator().isAnimating();
+        else if (view.startsWith("count:"))
+        {
+            auto* count = gui != nullptr ? dynamic_cast<Tumbra::RecordingCountView*>(
+                              gui->getTemporaryView(Tumbra::TemporaryView::recordingCount))
+                                         : nullptr;
+            shown = count != nullptr && count->getShownText().trim() == view.fromFirstOccurrenceOf(":", false, false);
+        }
         else
+        {
+            known = false;
+            for (const auto& [text, kind] : temporaryViews)
+                if (view == text)
+                {
+                    known = true;
+                    auto* component = gui != nullptr ? gui->getTemporaryView(kind) : nullptr;
+                    shown = component != nullptr && component->isShowing();
+                }
+        }
+        if (!known)
         {
             log("unknown condition " + argument);
             return true;

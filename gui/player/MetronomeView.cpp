@@ -40,8 +40,9 @@ int beat()
 
 bool TapTempo::Tap()
 {
-    const auto now = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
-    return TapAt(now);
+    if (m_now != nullptr)
+        return TapAt(m_now(m_pClockContext));
+    return TapAt(std::chrono::duration<double>(Clock::now().time_since_epoch()).count());
 }
 
 bool TapTempo::TapAt(double now)

@@ -21,6 +21,15 @@ public:
     static constexpr int kRingSize = 16;
     static constexpr int kMaxAveraged = 14;
 
+    // The clock taps are timed by, in seconds of a monotonic clock (the
+    // steady clock unless another is set, as a test sets its own).
+    using Now = double (*)(void* context);
+    void setClock(Now now, void* context) noexcept
+    {
+        m_now = now;
+        m_pClockContext = context;
+    }
+
     // A tap at the clock's present; true when it gave a new tempo.
     bool Tap();
     // A tap at a given time in seconds of a monotonic clock.
@@ -38,6 +47,8 @@ private:
     double m_dIntervalSum = 0.0;
     int m_iWriteIndex = 0;
     float m_fTempo = 120.0f;
+    Now m_now = nullptr;
+    void* m_pClockContext = nullptr;
 };
 
 // The metronome panel: tempo (typed, dragged, stepped or tapped), the beat

@@ -105,6 +105,11 @@ void CTUAutoloadManager::SetSongPlayer(CTUAutoloadSongPlayer* player) noexcept
     g_pSongPlayer.store(player);
 }
 
+CTUAutoloadSongPlayer* CTUAutoloadManager::GetSongPlayer() noexcept
+{
+    return g_pSongPlayer.load();
+}
+
 CTUAutoloadManager::CTUAutoloadManager() : m_pSection(std::make_unique<juce::XmlElement>(kSection))
 {
     loadItemsFromPrefs();

@@ -54,6 +54,7 @@ public:
     // The player the song is restored into and read from; null detaches it
     // (nothing is then restored, and a save writes a null song).
     static void SetSongPlayer(CTUAutoloadSongPlayer* player) noexcept;
+    static CTUAutoloadSongPlayer* GetSongPlayer() noexcept;
 
     void loadItemsFromPrefs();
     void saveItemsToPrefs();

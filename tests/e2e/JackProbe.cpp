@@ -1,9 +1,13 @@
 // The end-to-end tests' JACK client: the guitarist's instrument and ears.
 //
 //   tumbra_e2e_jack server RATE PERIOD
-//       starts a dummy JACK server from the tests' pool of names, prints
-//       "server <name>" and keeps it until SIGTERM or SIGINT, or until the
-//       process that started this one ends
+//       starts a dummy JACK server under a name of the tests' pool that no
+//       other process holds, prints "server <name>" and keeps it until
+//       SIGTERM or SIGINT, or until the process that started this one ends;
+//       says why on the standard error and exits 1 when none could start
+//   tumbra_e2e_jack ports
+//       lists the default server's ports, one a line (nothing when no
+//       server answers)
 //   tumbra_e2e_jack guitar RATE SECONDS FILE
 //       writes plucked guitar notes (mono, 32-bit float, raw) to FILE
 //   tumbra_e2e_jack play CLIENT IN OUT
@@ -47,7 +51,8 @@
 //       click or a block across two tones says nothing
 //
 // The play runs in the JACK callback with buffers made before it starts:
-// nothing is allocated there.
+// nothing is allocated there. Every client opens and closes under the
+// tests' lock on JACK clients.
 #include "tests/engine/JackServer.h"
 
 #include <jack/jack.h>
@@ -58,6 +63,7 @@
 #include <cmath>
 #include <complex>
 #include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -77,7 +83,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 int usage()
 {
-    std::cerr << "usage: tumbra_e2e_jack server RATE PERIOD | guitar RATE SECONDS FILE | play CLIENT IN OUT"
+    std::cerr << "usage: tumbra_e2e_jack server RATE PERIOD | ports | guitar RATE SECONDS FILE | play CLIENT IN OUT"
                  " | measure RATE OUT [REF] | band RATE OUT LOW HIGH | dips RATE OUT | bandlevel RATE OUT LOW HIGH"
                  " | bandstart RATE OUT LOW HIGH SECONDS | tones RATE OUT HZ...\n";
     return 2;
@@ -128,15 +134,22 @@ int runServer(int rate, int period)
     tumbra::test::JackServer server(rate, period);
     if (!server.isRunning())
     {
-        std::cerr << "no JACK server could be started\n";
+        std::cerr << server.failure() << "\n";
         return 1;
     }
     const std::string line = "server " + server.name() + "\n";
     if (write(named, line.data(), line.size()) != (ssize_t) line.size())
         return 1;
     close(named);
-    int signal = 0;
-    sigwait(&signals, &signal);
+    // A server that ends under the tests is said at once, in place of the
+    // clients' failures to connect that would follow.
+    const timespec poll { 0, 200 * 1000 * 1000 };
+    while (sigtimedwait(&signals, nullptr, &poll) < 0)
+        if (!server.stillRuns())
+        {
+            std::cerr << "the JACK server " << server.name() << " ended under the tests\n";
+            return 1;
+        }
     return 0;
 }
 
@@ -242,7 +255,10 @@ int runPlay(const std::string& target, const std::string& inPath, const std::str
         return 1;
     }
     const std::string name = "e2e-guitar-" + std::to_string(getpid());
-    p.client = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
+    {
+        const tumbra::test::JackClientLock clients;
+        p.client = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
+    }
     if (p.client == nullptr)
     {
         std::cerr << "no JACK server answers\n";
@@ -257,6 +273,7 @@ int runPlay(const std::string& target, const std::string& inPath, const std::str
     if (p.out == nullptr || p.in[0] == nullptr || p.in[1] == nullptr || jack_activate(p.client) != 0)
     {
         std::cerr << "the client's ports could not be made\n";
+        const tumbra::test::JackClientLock clients;
         jack_client_close(p.client);
         return 1;
     }
@@ -292,13 +309,37 @@ int runPlay(const std::string& target, const std::string& inPath, const std::str
         }
     }
     jack_deactivate(p.client);
-    jack_client_close(p.client);
+    {
+        const tumbra::test::JackClientLock clients;
+        jack_client_close(p.client);
+    }
     if (status == 0 && !writeFloats(outPath, p.recorded))
     {
         std::cerr << "the recording could not be written to " << outPath << "\n";
         status = 1;
     }
     return status;
+}
+
+int runPorts()
+{
+    jack_client_t* client = nullptr;
+    const std::string name = "e2e-ports-" + std::to_string(getpid());
+    {
+        const tumbra::test::JackClientLock clients;
+        client = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
+    }
+    if (client == nullptr)
+        return 0;
+    if (const char** ports = jack_get_ports(client, nullptr, nullptr, 0))
+    {
+        for (int i = 0; ports[i] != nullptr; ++i)
+            std::printf("%s\n", ports[i]);
+        jack_free(ports);
+    }
+    const tumbra::test::JackClientLock clients;
+    jack_client_close(client);
+    return 0;
 }
 
 // ------------------------------------------------------------------ measure
@@ -604,6 +645,8 @@ int main(int argc, char** argv)
             return usage();
         return writeFloats(args[3], pluckedGuitar(rate, seconds)) ? 0 : 1;
     }
+    if (command == "ports" && args.size() == 1)
+        return runPorts();
     if (command == "play" && args.size() == 4)
         return runPlay(args[1], args[2], args[3]);
     if (command == "measure" && (args.size() == 3 || args.size() == 4))

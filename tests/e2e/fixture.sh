@@ -4,7 +4,7 @@
 #   group.sh BUNDLE PROBE
 # with the built bundle and our JACK client (tumbra_e2e_jack).
 #
-#   start_server [RATE [PERIOD]]   a dummy JACK server from the pool, made the default
+#   start_server [RATE [PERIOD]]   a dummy JACK server no other process holds, made the default
 #   use_jack_device                the device setup for that server, written before the start
 #   start_app                      Tumbra from the bundle, the hook following our actions
 #   app_do ACTION                  one hook action, waited for until it is done
@@ -59,6 +59,9 @@ trap e2e_cleanup EXIT
 # Stops the group at once: what follows cannot be checked.
 fatal() {
   echo "FAIL: $*" >&2
+  # A server that ended under the group explains what failed after it.
+  [ -n "$server_pid" ] && ! kill -0 "$server_pid" 2>/dev/null \
+    && echo "  the JACK server had ended: $(grep -v "^server " "$work/jackd.txt" 2>/dev/null | tail -n 3 | tr '\n' ' ')" >&2
   [ -n "${log:-}" ] && [ -f "$log" ] && tail -n 40 "$log" | sed 's/^/  log: /' >&2
   exit 1
 }
@@ -99,10 +102,17 @@ wait_for() {
 start_server() {
   "$probe" server "${1:-$rate}" "${2:-256}" >"$work/server.txt" 2>"$work/jackd.txt" &
   server_pid=$!
-  local end=$((SECONDS + 60))
+  # The probe waits for a free name while every one is held, and says why
+  # when none could be had.
+  local end=$((SECONDS + 120))
   until grep -qs "^server " "$work/server.txt"; do
-    kill -0 "$server_pid" 2>/dev/null || fatal "no JACK server: $(cat "$work/jackd.txt")"
-    [ "$SECONDS" -lt "$end" ] || fatal "the JACK server did not answer within 60 s"
+    if ! kill -0 "$server_pid" 2>/dev/null; then
+      local why
+      why=$(tail -n 1 "$work/jackd.txt")
+      server_pid=""
+      fatal "${why:-no JACK server could be started}"
+    fi
+    [ "$SECONDS" -lt "$end" ] || fatal "the JACK server did not answer within 120 s"
     sleep 0.1
   done
   export JACK_NO_AUDIO_RESERVATION=1
@@ -137,14 +147,18 @@ start_app() {
   wait_for 60 "the first state" grep -qs "^done state" "$log" || fatal "no state logged within 60 s"
 }
 
+# The server's ports, through our client (which opens under the tests'
+# lock on JACK clients, as jack_lsp would not).
 jack_client=""
 tumbra_ports() {
-  jack_client=$(jack_lsp 2>/dev/null | grep -v "^system:\|^e2e-" | head -n1 | cut -d: -f1)
-  [ -n "$jack_client" ] && [ "$(jack_lsp 2>/dev/null | grep -c "^$jack_client:")" -ge 3 ]
+  local ports
+  ports=$("$probe" ports 2>/dev/null)
+  jack_client=$(echo "$ports" | grep -v "^system:\|^e2e-" | head -n1 | cut -d: -f1)
+  [ -n "$jack_client" ] && [ "$(echo "$ports" | grep -c "^$jack_client:")" -ge 3 ]
 }
 
 wait_ports() {
-  wait_for 60 "Tumbra's JACK ports" tumbra_ports || fatal "Tumbra made no JACK ports: $(jack_lsp 2>&1 | tr '\n' ' ')"
+  wait_for 60 "Tumbra's JACK ports" tumbra_ports || fatal "Tumbra made no JACK ports: $("$probe" ports 2>&1 | tr '\n' ' ')"
 }
 
 done_count() {
@@ -290,14 +304,7 @@ measure() {
 . "$(dirname "${BASH_SOURCE[0]}")/../support/map_state.sh"
 
 # Types KEYS (xdotool's names) into the window once it has the keyboard
-# focus, as a user at the keyboard does.
-# The focus may sit on the window or on a window inside it.
-window_focused() {
-  local focus
-  focus=$(xdotool getwindowfocus 2>/dev/null) || return 1
-  focus=$(printf '0x%x' "$focus")
-  [ "$focus" = "$(printf '0x%x' "$1")" ] || xwininfo -id "$1" -tree 2>/dev/null | grep -q "^ *$focus "
-}
+# focus (window_focused), as a user at the keyboard does.
 type_into() {
   xdotool windowactivate --sync "$1" 2>/dev/null
   wait_for 20 "the keyboard focus" window_focused "$1" \

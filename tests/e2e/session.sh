@@ -23,8 +23,10 @@
 tempo=100
 beat_ms=600
 song="$work/Song For Counting.mp3"
-"$probe" guitar 44100 30 "$work/song.f32" || fatal "no song"
-sox -q -t raw -r 44100 -e floating-point -b 32 -c 1 "$work/song.f32" "$work/song.wav" || fatal "sox made no song"
+# The song is a high tone that the guitar, low and through a speaker
+# cabinet, lacks: the take shows each part in a band of its own.
+song_hz=6000
+sox -q -n -r 44100 -c 1 -b 16 "$work/song.wav" synth 30 sine "$song_hz" vol 0.3 || fatal "sox made no song"
 lame --quiet --id3v2-only --tv "TBPM=$tempo" "$work/song.wav" "$song" || fatal "lame made no song"
 # Tags as other programs write them: control characters in the title and
 # the artist, a tab among them.
@@ -180,8 +182,16 @@ if [ -n "$started" ]; then
     check "$(holds 'x - y < b && y - x < b' -v x="$length" -v y="$recorded" -v b="$(awk -v b=$beat_ms 'BEGIN { print b / 1000 }')")" \
       "the take is as long as the time recorded, within a beat" "take $length s, recorded $recorded s"
     sox -q "$take" -t raw -e floating-point -b 32 -c 2 "$work/take.f32x2" || fatal "the take cannot be read"
-    rate=$(soxi -r "$take") measure take
-    check "$(holds 'r > -40' -v r="$rms")" "the take holds the song and the guitar" "$rms dB RMS"
+    take_rate=$(soxi -r "$take")
+    # Each part against a full-scale sine, the median over the take: the
+    # song's tone, and the guitar's notes below 1 kHz, where the song has
+    # nothing.
+    song_part=$("$probe" bandlevel "$take_rate" "$work/take.f32x2" $((song_hz * 49 / 50)) $((song_hz * 51 / 50)) \
+      | sed -n 's/^bandlevel //p')
+    guitar_part=$("$probe" bandlevel "$take_rate" "$work/take.f32x2" 70 1000 | sed -n 's/^bandlevel //p')
+    check "$(holds 's > -30 && g > -45' -v s="${song_part:--200}" -v g="${guitar_part:--200}")" \
+      "the take holds the song and the guitar" "song's tone ${song_part:-unmeasured} dB, guitar's band ${guitar_part:-unmeasured} dB"
+    echo "   the take: song's tone $song_part dB, guitar's band $guitar_part dB"
   fi
 fi
 

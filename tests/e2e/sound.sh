@@ -17,10 +17,16 @@ doors=$(state "closed doors")
 check "$([ "$doors" = none ] && echo 1)" "every door to the application is installed at start-up" "closed: $doors"
 wait_ports
 
+# Heard: the level against the dry guitar ($level, from measure) within
+# 20 dB of it.
+heard() {
+  holds 'l >= -20 && l <= 20' -v l="$1"
+}
+
 # Heard and coloured: the recording NAME against the dry guitar.
 heard_and_coloured() {
   measure "$1" dry
-  check "$(holds 'l >= -20 && l <= 20' -v l="$level")" "$2 is heard" "$level dB against the guitar"
+  check "$(heard "$level")" "$2 is heard" "$level dB against the guitar"
   check "$(holds 's > 1.5 && l >= -20' -v s="$spectrum" -v l="$level")" "$2 colours the guitar" "spectrum $spectrum dB from the dry guitar's"
   echo "   $2: output $rms dB RMS, $level dB against the guitar, spectrum $spectrum dB apart"
 }
@@ -41,11 +47,17 @@ for program in "Clean Sparkle" "Blues Crunch" "Classic Rock" "Modern Metal" "Amb
   heard_and_coloured "$name" "$program"
 done
 
-# One change between recordings A and B must be heard.
+# One change between recordings A and B must be heard, and both of them:
+# a change to silence is no change the guitarist can play with.
 changes() {
+  local a b
+  measure "$1" dry
+  a=$level
+  measure "$2" dry
+  b=$level
   measure "$2" "$1"
-  check "$(holds 's > 0.5 || l > 1 || l < -1' -v s="$spectrum" -v l="$level")" "$3 changes the output" \
-    "level $level dB, spectrum $spectrum dB apart"
+  check "$([ "$(heard "$a")$(heard "$b")" = 11 ] && holds 's > 0.5 || l > 1 || l < -1' -v s="$spectrum" -v l="$level")" \
+    "$3 changes the output" "before $a dB and after $b dB against the guitar, level $level dB, spectrum $spectrum dB apart"
   echo "   $3: level $level dB, spectrum $spectrum dB apart"
 }
 
@@ -56,14 +68,18 @@ app_do "model=3,5"
 play_and_record amp-b
 changes amp-a amp-b "another amp model"
 
-# The amp's first knob from one end of its range to the other.
+# The amp's first knob from a quarter of its range to three quarters (at
+# its very bottom a gain knob leaves next to nothing to hear).
 app_do "program=Blues Crunch"
 app_do state
 knob=$(state "slot 3" | awk '{ print $2 }')
 range=$(echo "$knob" | sed -n 's/.*\[\(.*\)\]$/\1/p')
-app_do "param=3,0,${range%%:*}"
+quarter() {
+  awk -v low="${range%%:*}" -v high="${range##*:}" -v q="$1" 'BEGIN { print int(low + q * (high - low) / 4) }'
+}
+app_do "param=3,0,$(quarter 1)"
 play_and_record knob-low
-app_do "param=3,0,${range##*:}"
+app_do "param=3,0,$(quarter 3)"
 play_and_record knob-high
 changes knob-low knob-high "the amp's knob ${knob%%=*}"
 

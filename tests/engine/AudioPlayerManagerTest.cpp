@@ -509,11 +509,24 @@ TEST_F(AudioPlayerManagerTest, ASongStillPendingWhenClearedNeverComesIn)
         const juce::ScopedLock lock(CTUAudioPlayerManager::sm_mCritical);
         ASSERT_TRUE(player->SetSong(song, true));
         player->ClearSong();
+        recorder.Clear();
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The thread's switches come in order: once a later song is in, the
+    // cleared one would have come before it.
     EXPECT_TRUE(player->isSongEmpty(true));
     EXPECT_EQ(player->getSong(), nullptr);
     EXPECT_EQ(player->GetPlayingStatus(), CTUSongPlayerControl::kStopped);
+    CTUSongData* later = NewSong(1.0);
+    ASSERT_TRUE(player->SetSong(later, false));
+    ASSERT_TRUE(WaitFor([&] {
+        return player->getSong() == later && !player->IsBusy() && recorder.Count("sequencer changed") >= 1;
+    }));
+    // Its news is posted by then; a message posted after it comes after it.
+    std::atomic<bool> flushed { false };
+    juce::MessageManager::callAsync([&flushed] { flushed = true; });
+    ASSERT_TRUE(WaitFor([&] { return flushed.load(); }));
+    EXPECT_EQ(recorder.Count("sequencer changed"), 1) << "only the later song came in";
+    EXPECT_EQ(recorder.Count("song changed"), 1);
 }
 
 TEST_F(AudioPlayerManagerTest, SettingsGoThroughThePreferences)

@@ -52,7 +52,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(server.isRunning()) << "jackd did not start";
+        ASSERT_TRUE(server.isRunning()) << server.failure();
         Preferences::CreateInstance()->Load();
         processor = CGRVSingleton<CTUAudioProcessor>::CreateInstance();
         processor->setPlayer(&song);
@@ -75,9 +75,9 @@ protected:
         tumbra::test::saveJackDeviceSetup(kRate, kPeriod, inputName);
     }
 
-    void openManager(bool expectDevice = true)
+    void openManager()
     {
-        manager = tumbra::test::openJackDeviceManager(expectDevice);
+        manager = tumbra::test::openJackDeviceManager();
         manager->AddListener(&started);
         manager->SetProcessor(processor);
     }
@@ -88,7 +88,7 @@ protected:
             return;
         manager->SetProcessor(nullptr);
         manager->RemoveListener(&started);
-        CGRVSingleton<CTUAudioDeviceManager>::DestroyInstance();
+        tumbra::test::closeJackDeviceManager();
         manager = nullptr;
     }
 
@@ -150,7 +150,11 @@ TEST_F(JackDevice, PanicReopensTheDevice)
     saveSetup();
     openManager();
     ASSERT_TRUE(passesArrive(5));
-    manager->panic();
+    {
+        // The panic closes and opens the device's client again.
+        const tumbra::test::JackClientLock clients;
+        manager->panic();
+    }
     EXPECT_EQ(started.rate, kRate) << "the restart is reported to the listeners";
     EXPECT_EQ(started.buffer, kPeriod);
     ASSERT_NE(device(), nullptr);
@@ -161,7 +165,7 @@ TEST_F(JackDevice, PanicReopensTheDevice)
 TEST_F(JackDevice, AnEmulationLayerSetupIsNotRestored)
 {
     saveSetup(CTUAudioDeviceManager::kUnusableDeviceName);
-    openManager(false);
+    openManager();
     EXPECT_EQ(device(), nullptr);
     EXPECT_FALSE(manager->checkAudioDeviceSelected(false));
 }

@@ -2,10 +2,9 @@
 
 #include "app/core/Preferences.h"
 #include "engine/TUAudioDeviceManager.h"
+#include "tests/engine/JackServer.h"
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 namespace tumbra::test
 {
@@ -23,18 +22,18 @@ inline void saveJackDeviceSetup(int rate, int period, const char* inputName = "s
     Preferences::sm_pInstance->ReplaceSection(section.release());
 }
 
-// The device manager over the saved setup. Another test's client opening on
-// its own server at the same moment can make an open fail; a few fresh
-// attempts then succeed.
-inline CTUAudioDeviceManager* openJackDeviceManager(bool expectDevice = true)
+// The device manager over the saved setup, opened once under the tests' lock
+// on JACK clients: a failed open is a finding.
+inline CTUAudioDeviceManager* openJackDeviceManager()
 {
-    auto* manager = CTUAudioDeviceManager::CreateInstance();
-    const auto device = [manager] { return manager->GetAudioDeviceManager()->getCurrentAudioDevice(); };
-    for (int attempt = 0; expectDevice && device() == nullptr && attempt < 4; ++attempt)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        manager->LoadState();
-    }
-    return manager;
+    const JackClientLock clients;
+    return CTUAudioDeviceManager::CreateInstance();
+}
+
+// The device manager closed, its client with it, under the same lock.
+inline void closeJackDeviceManager()
+{
+    const JackClientLock clients;
+    CTUAudioDeviceManager::DestroyInstance();
 }
 } // namespace tumbra::test

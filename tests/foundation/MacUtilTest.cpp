@@ -99,6 +99,7 @@ TEST(MacUtilTest, LaunchesProgramsWithoutAShell)
     EXPECT_FALSE(CMacUtil::LaunchApplication(injected.toRawUTF8()));
     EXPECT_FALSE(CMacUtil::LaunchApplication("sh"));
     EXPECT_FALSE(CMacUtil::LaunchApplication(""));
-    juce::Thread::sleep(100);
+    // Anything started has ended by then, and what it did is done.
+    EXPECT_TRUE(tumbra::test::waitForChildProcessesToEnd());
     EXPECT_FALSE(temp.child("injected").exists());
 }

@@ -1,6 +1,7 @@
 #include "foundation/GRVSearch.h"
 
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -104,15 +105,19 @@ TEST(SearchDBTest, DestructionDuringASlowAnswerReturnsWithinASecondAndTellsNobod
     server.route("/slow", slow);
 
     AnswerListener listener;
+    auto search = std::make_unique<CGRVSearchDB>(0, server.url("/slow"));
+    search->AddListener(&listener);
+    search->Search("x");
+    // The answer is on its way.
+    for (int waited = 0; server.requests().empty() && waited < 20000; waited += 10)
+        juce::Thread::sleep(10);
+    ASSERT_EQ(server.requests().size(), 1u);
     const auto started = std::chrono::steady_clock::now();
-    {
-        CGRVSearchDB search(0, server.url("/slow"));
-        search.AddListener(&listener);
-        search.Search("x");
-        juce::Thread::sleep(300);
-    }
+    search.reset();
     const auto elapsed = std::chrono::steady_clock::now() - started;
     EXPECT_LT(elapsed, std::chrono::milliseconds(1500));
+    // Its thread has ended with it: nothing is left to call back.
+    EXPECT_EQ(tumbra::test::threadsNamed("CGRVSearchDB"), 0);
     EXPECT_EQ(listener.calls(), 0);
 }
 
@@ -126,11 +131,17 @@ TEST(SearchDBTest, ANewSearchStopsTheRunningOne)
     AnswerListener listener;
     search.AddListener(&listener);
     search.Search("first");
-    juce::Thread::sleep(200);
+    for (int waited = 0; server.requests().empty() && waited < 20000; waited += 10)
+        juce::Thread::sleep(10);
+    ASSERT_EQ(server.requests().size(), 1u) << "the first search is under way";
     server.route("/slow", { 200, "text/xml", "<New/>" });
     search.Search("second");
     ASSERT_TRUE(listener.waitForAnswer());
-    juce::Thread::sleep(100);
+    // Both searches ran on the one thread, the first stopped before the
+    // second began: once the thread has ended, every call back is in.
+    for (int waited = 0; search.isThreadRunning() && waited < 20000; waited += 10)
+        juce::Thread::sleep(10);
+    EXPECT_FALSE(search.isThreadRunning());
     EXPECT_EQ(listener.calls(), 1);
     ASSERT_NE(listener.answer(), nullptr);
     EXPECT_EQ(listener.answer()->getTagName(), "New");

@@ -100,15 +100,15 @@ TEST(Recorder, TheLengthLimitCutsExactlyAndAsksForTheCommandOnce)
     EXPECT_EQ(recorder->Push(planes.get(), 5000), 5000);
     EXPECT_EQ(recorder->Push(planes.get(), 2000), 1000);
     EXPECT_EQ(recorder->Push(planes.get(), 1), 0);
-    for (int i = 0; i < 500 && commandsAsked == 0; ++i)
+    for (int i = 0; i < 4000 && commandsAsked == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(commandsAsked, 1);
     EXPECT_EQ(lastCommand, CTUAudioRecorder::kLimitReachedCommand);
     EXPECT_EQ(recorder->Push(planes.get(), 100), 0);
     recorder->Stop();
     recorder.reset();
     CTUAudioRecorder::SetCommandFunction(nullptr);
+    // The writer has ended: no second ask can come any more.
     EXPECT_EQ(commandsAsked, 1);
     EXPECT_EQ(folder.child("limit.pcm").getSize(), 6000 * 4);
 }
@@ -118,9 +118,19 @@ TEST(Recorder, OneBufferedBlockWaitsForTheDrain)
     TempFolder folder;
     auto recorder = rawRecorder(folder.child("block.pcm"));
     Planes planes(CTUAudioRecorder::kBlockFrames);
+    const auto before = tumbra::test::threadIds();
     recorder->Start();
+    // The writer is the thread the start added.
+    auto writer = tumbra::test::threadIds();
+    for (const auto& id : before)
+        writer.removeString(id);
     ASSERT_EQ(recorder->Push(planes.get(), CTUAudioRecorder::kBlockFrames), CTUAudioRecorder::kBlockFrames);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The writer has looked at the ring since the push, and left the block.
+    ASSERT_EQ(writer.size(), 1) << writer.joinIntoString(" ");
+    const long waits = tumbra::test::threadWaits(writer);
+    for (int i = 0; i < 4000 && tumbra::test::threadWaits(writer) < waits + 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_GE(tumbra::test::threadWaits(writer), waits + 2) << "the writer does not run";
     EXPECT_EQ(recorder->GetFreeRoom(), CTUAudioRecorder::kRingFrames - CTUAudioRecorder::kBlockFrames);
     recorder->Stop();
     EXPECT_EQ(recorder->GetFreeRoom(), CTUAudioRecorder::kRingFrames);

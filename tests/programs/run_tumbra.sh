@@ -112,7 +112,12 @@ case "$mode" in
     window=$(xdotool search --onlyvisible --pid "$pid" --name "^${title}\$" | tail -n1)
     [ -n "$window" ] || fail "no window titled $title"
     xdotool windowactivate --sync "$window" || fail "the main window cannot be activated"
-    sleep 0.3
+    # The keys go where the focus is: to the window once it has it.
+    for _ in $(seq 1 200); do
+      window_focused "$window" && break
+      sleep 0.05
+    done
+    window_focused "$window" || fail "the main window never took the keyboard focus"
     xdotool key --clearmodifiers ctrl+q
     expect_clean_end "Ctrl+Q"
     check_files

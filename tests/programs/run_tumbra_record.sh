@@ -4,22 +4,26 @@
 # converted take in the recordings folder and in the saved library. Runs
 # inside run_with_display.sh (its own display, window manager and home).
 #
-#   run_tumbra_record.sh program
+#   run_tumbra_record.sh program probe
+# with the end-to-end tests' JACK client (tumbra_e2e_jack), whose server
+# takes a name that no other process on the machine holds.
 set -u
 program=$1
-work=$(mktemp -d)
+probe=$2
+work=$(mktemp -d "$HOME/record.XXXXXX")
 data="${XDG_DATA_HOME:-$HOME/.local/share}"
 fail() { echo "FAIL: $*" >&2; [ -f "$work/log.txt" ] && sed 's/^/  log: /' "$work/log.txt" >&2; exit 1; }
 
-export JACK_NO_AUDIO_RESERVATION=1 JACK_DEFAULT_SERVER="tumbra-record-$$"
-jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 >"$work/jackd.txt" 2>&1 &
+"$probe" server 48000 256 >"$work/server.txt" 2>"$work/jackd.txt" &
 jack=$!
 trap 'kill "$jack" 2>/dev/null; wait "$jack" 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 1 50); do
-  jack_lsp >/dev/null 2>&1 && break
+until grep -qs "^server " "$work/server.txt"; do
+  kill -0 "$jack" 2>/dev/null || fail "$(tail -n 1 "$work/jackd.txt")"
   sleep 0.1
 done
-jack_lsp >/dev/null 2>&1 || fail "jackd did not start"
+export JACK_NO_AUDIO_RESERVATION=1
+JACK_DEFAULT_SERVER=$(sed -n 's/^server //p' "$work/server.txt")
+export JACK_DEFAULT_SERVER
 
 # A first run writes the preferences; the device setup for the server's
 # ports goes in before the second.

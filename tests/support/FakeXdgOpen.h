@@ -6,46 +6,71 @@
 #include <juce_core/juce_core.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace tumbra::test
 {
 // A stand-in "xdg-open" first in PATH for the object's life: every start
-// writes one line, its argument count and its arguments, each followed by
-// "|".
+// writes a file of its own (so that starts at the same moment never share
+// one) holding one line, its argument count and its arguments, each
+// followed by "|".
 class FakeXdgOpen
 {
 public:
     FakeXdgOpen()
     {
-        const auto helper = m_folder.child("xdg-open");
-        writeFile(helper, "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" >> '" + log().getFullPathName()
-                              + "'\necho >> '" + log().getFullPathName() + "'\n");
-        helper.setExecutePermission(true);
-        m_path = std::make_unique<ScopedEnvironment>("PATH", m_folder.path().toStdString() + ":/usr/bin:/bin");
+        const auto folder = m_folder.path();
+        writeFile(helper(), "#!/bin/sh\nline=$(printf '%s|' \"$#\" \"$@\")\nprintf '%s\\n' \"$line\" >\"$(mktemp '" + folder
+                                + "/start.XXXXXX')\"\n");
+        helper().setExecutePermission(true);
+        m_path = std::make_unique<ScopedEnvironment>("PATH", folder.toStdString() + ":/usr/bin:/bin");
     }
 
-    // The starts so far, after waiting up to five seconds for at least
-    // `expected` of them (and a moment more for any late one).
+    // The starts so far, once at least `expected` of them have come and no
+    // helper runs any more. A start is complete when the call that made it
+    // returns (the helper is then running), so a start that should not have
+    // happened is among them too.
     juce::StringArray starts(int expected) const
     {
-        for (int waited = 0; lines().size() < expected && waited < 5000; waited += 20)
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while ((lines().size() < expected || helperRuns()) && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
         return lines();
     }
 
     const TempFolder& folder() const noexcept { return m_folder; }
 
 private:
-    juce::File log() const { return m_folder.child("opened.txt"); }
+    juce::File helper() const { return m_folder.child("xdg-open"); }
+
     juce::StringArray lines() const
     {
         juce::StringArray result;
-        result.addLines(log().loadFileAsString());
+        for (const auto& record : m_folder.file().findChildFiles(juce::File::findFiles, false, "start.*"))
+            result.addLines(record.loadFileAsString());
         result.removeEmptyStrings();
         return result;
+    }
+
+    // Whether a process still runs the helper script (its command line
+    // names it).
+    bool helperRuns() const
+    {
+        const auto script = helper().getFullPathName();
+        for (const auto& process : juce::File("/proc").findChildFiles(juce::File::findDirectories, false))
+        {
+            if (!process.getFileName().containsOnly("0123456789"))
+                continue;
+            std::ifstream in(process.getChildFile("cmdline").getFullPathName().toStdString());
+            const std::string commandLine((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (commandLine.find(script.toStdString()) != std::string::npos)
+                return true;
+        }
+        return false;
     }
 
     TempFolder m_folder;

@@ -38,9 +38,11 @@ void treatXErrorsAsTheProgramDoes()
             setHandler(reportXError);
 }
 
-// Each test starts from fresh preferences and application data, whatever the
-// tests before it in this process saved: a test's outcome never depends on
-// which tests ran first.
+// Each test starts from fresh preferences, application data and user
+// folders, whatever the tests before it in this process saved: a test's
+// outcome never depends on which tests ran first. These are every folder of
+// the home that the programs write into (a take goes to the music folder,
+// the updater's download to the desktop).
 class FreshApplicationData : public testing::EmptyTestEventListener
 {
 public:
@@ -49,7 +51,7 @@ public:
     void OnTestStart(const testing::TestInfo&) override
     {
         std::error_code ignored;
-        for (const char* folder : { ".local/share/NORB", ".cache/NORB" })
+        for (const char* folder : { ".local/share/NORB", ".cache/NORB", "Music", "Desktop" })
             std::filesystem::remove_all(m_home / folder, ignored);
     }
 

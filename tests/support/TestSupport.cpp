@@ -2,10 +2,17 @@
 
 #include "platform/Bundle.h"
 
+#include <fcntl.h>
+#include <sched.h>
 #include <sys/mount.h>
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <string>
+#include <thread>
+
+#include <unistd.h>
 
 namespace tumbra::test
 {
@@ -69,10 +76,43 @@ FileSizeLimit::~FileSizeLimit()
     std::signal(SIGXFSZ, m_previousHandler);
 }
 
+namespace
+{
+bool writeText(const char* path, const std::string& text)
+{
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    const bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (fd >= 0)
+        ::close(fd);
+    return written;
+}
+
+// A user without the right to mount becomes root of a user namespace of
+// its own, with a mount namespace of its own, where mounting a tmpfs is
+// allowed: the process stays in it for the rest of its life (a test
+// process runs one test). Only a process of one thread can do that.
+bool enterUserNamespace()
+{
+    if (juce::File("/proc/self/task").getNumberOfChildFiles(juce::File::findDirectories) != 1)
+        return false;
+    const auto uid = ::getuid();
+    const auto gid = ::getgid();
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        return false;
+    return writeText("/proc/self/setgroups", "deny")
+        && writeText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1")
+        && writeText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1")
+        && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+} // namespace
+
 ScopedTmpfs::ScopedTmpfs(std::size_t bytes)
 {
     const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
-    m_bMounted = ::mount("tmpfs", m_folder.path().toRawUTF8(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+    const auto mountIt = [&] {
+        return ::mount("tmpfs", m_folder.path().toRawUTF8(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+    };
+    m_bMounted = mountIt() || (errno == EPERM && enterUserNamespace() && mountIt());
 }
 
 ScopedTmpfs::~ScopedTmpfs()
@@ -80,4 +120,69 @@ ScopedTmpfs::~ScopedTmpfs()
     if (m_bMounted)
         ::umount2(m_folder.path().toRawUTF8(), MNT_DETACH);
 }
+bool waitForChildProcessesToEnd()
+{
+    // A child is a process whose parent (the fourth field of its stat,
+    // after the name in parentheses) is this one.
+    const auto running = [] {
+        const juce::String self(getpid());
+        for (const auto& process : juce::File("/proc").findChildFiles(juce::File::findDirectories, false))
+        {
+            if (!process.getFileName().containsOnly("0123456789"))
+                continue;
+            const auto stat = process.getChildFile("stat").loadFileAsString();
+            const auto fields = juce::StringArray::fromTokens(stat.fromLastOccurrenceOf(")", false, false), " ", "");
+            // A zombie has done all it will do.
+            if (fields.size() > 2 && fields[1] == self && fields[0] != "Z")
+                return true;
+        }
+        return false;
+    };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (running() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return !running();
+}
+
+namespace
+{
+juce::Array<juce::File> threadFolders(const juce::String& name)
+{
+    juce::Array<juce::File> named;
+    for (const auto& task : juce::File("/proc/self/task").findChildFiles(juce::File::findDirectories, false))
+        if (task.getChildFile("status").loadFileAsString().upToFirstOccurrenceOf("\n", false, false)
+            == "Name:\t" + name.substring(0, 15))
+            named.add(task);
+    return named;
+}
+} // namespace
+
+int threadsNamed(const juce::String& name)
+{
+    return threadFolders(name).size();
+}
+
+juce::StringArray threadIds()
+{
+    juce::StringArray ids;
+    for (const auto& task : juce::File("/proc/self/task").findChildFiles(juce::File::findDirectories, false))
+        ids.add(task.getFileName());
+    return ids;
+}
+
+long threadWaits(const juce::StringArray& ids)
+{
+    long waits = 0;
+    for (const auto& id : ids)
+    {
+        const auto task = juce::File("/proc/self/task").getChildFile(id);
+        juce::StringArray lines;
+        lines.addLines(task.getChildFile("status").loadFileAsString());
+        for (const auto& line : lines)
+            if (line.startsWith("voluntary_ctxt_switches:"))
+                waits += line.fromFirstOccurrenceOf(":", false, false).trim().getLargeIntValue();
+    }
+    return waits;
+}
+
 } // namespace tumbra::test

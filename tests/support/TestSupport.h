@@ -50,6 +50,22 @@ public:
 private:
     juce::File m_folder;
 };
+// Waits (up to 20 s) until every process this one started has ended, so
+// that whatever they would have done is done; false if one still runs.
+bool waitForChildProcessesToEnd();
+
+// How many threads of this process bear the name (a pool's, say; the
+// system keeps the first 15 characters of a name).
+int threadsNamed(const juce::String& name);
+
+// The identifiers of this process's threads.
+juce::StringArray threadIds();
+
+// The times the threads (of those identifiers) have gone to sleep of their
+// own accord: each wait counts one, so a rise of two shows that such a
+// thread has been round its loop since.
+long threadWaits(const juce::StringArray& ids);
+
 // A disk that fills up at byte N of any file this process writes, made
 // with the file-size limit: a write beyond it fails with EFBIG instead of a
 // signal. Files already there are read as before.
@@ -68,8 +84,11 @@ private:
 
 // A small file system of its own (tmpfs of the size) mounted on a fresh
 // folder of the test home, unmounted with the object: a disk that really
-// fills up, and another file system than the home's. mounted() is false
-// where mounting is not allowed (not root); the test then skips.
+// fills up, and another file system than the home's. A user who may not
+// mount does it in a user namespace of the process's own, which only a
+// process of one thread can enter (a test of more threads runs whole in
+// one: "unshare --user --map-root-user --mount"); mounted() is false where neither works, and the
+// test then skips.
 class ScopedTmpfs
 {
 public:

@@ -40,6 +40,15 @@ settle_windows() {
   return 0
 }
 
+# window_focused WINDOW: whether the keyboard focus is on the window or on
+# a window inside it.
+window_focused() {
+  local focus
+  focus=$(xdotool getwindowfocus 2>/dev/null) || return 1
+  focus=$(printf '0x%x' "$focus")
+  [ "$focus" = "$(printf '0x%x' "$1")" ] || xwininfo -id "$1" -tree 2>/dev/null | grep -q "^ *$focus "
+}
+
 # program_window PID NAME: the top-level window of the program named NAME
 # exactly (mapped or not), waiting up to 10 s for it to exist.
 program_window() {

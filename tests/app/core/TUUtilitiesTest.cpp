@@ -183,13 +183,11 @@ protected:
         chmod(executable.getFullPathName().toRawUTF8(), 0755);
     }
 
+    // What the stub wrote, once it has ended.
     static juce::String waitForArguments(const juce::File& executable)
     {
-        const auto args = executable.withFileExtension("args");
-        for (int i = 0; i < 500 && !args.existsAsFile(); ++i)
-            juce::Thread::sleep(10);
-        juce::Thread::sleep(20); // the stub may still be writing
-        return args.loadFileAsString();
+        EXPECT_TRUE(tumbra::test::waitForChildProcessesToEnd());
+        return executable.withFileExtension("args").loadFileAsString();
     }
 
     tumbra::test::TempFolder temp;
@@ -220,7 +218,8 @@ TEST_F(OpenSoftwareUpdateTest, AMissingCheckerIsNotLookedForElsewhere)
     tumbra::test::ScopedEnvironment path("PATH", elsewhere.getParentDirectory().getFullPathName().toStdString());
 
     EXPECT_FALSE(CTUUtilities::OpenNORBSoftwareUpdate(false));
-    juce::Thread::sleep(100);
+    // Anything started has ended by then, its file written.
+    EXPECT_TRUE(tumbra::test::waitForChildProcessesToEnd());
     EXPECT_FALSE(elsewhere.withFileExtension("args").exists());
 
     // Present but not executable is as good as missing.

@@ -45,7 +45,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(server.isRunning()) << "jackd did not start";
+        ASSERT_TRUE(server.isRunning()) << server.failure();
         platform::Bundle::setMainBundleFolder(juce::File(TUMBRA_APP_BUNDLE_DIR));
         CGRVResource::CreateInstance();
         tumbra::test::saveJackDeviceSetup(kRate, kPeriod);
@@ -85,7 +85,7 @@ protected:
         }
         if (manager != nullptr)
             manager->SetProcessor(nullptr);
-        CTUAudioDeviceManager::DestroyInstance();
+        tumbra::test::closeJackDeviceManager();
         GuiManager::DestroyInstance();
         if (processor != nullptr)
         {

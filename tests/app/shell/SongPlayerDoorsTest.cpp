@@ -2,6 +2,7 @@
 // the autoload manager: what its thread does reaches the other layers, and
 // the shell's services are called on the message thread only.
 #include "app/shell/SongPlayerDoors.h"
+#include "app/shell/Doors.h"
 
 #include "app/shell/services/GuiManager.h"
 #include "app/shell/services/ShellNeighbours.h"
@@ -66,8 +67,21 @@ TEST(SongPlayerDoors, OpenWithThePlayerCarryItsThreadsEventsAndCloseWithIt)
     Dispatcher dispatcher;
     manager->setDispatcher(&dispatcher);
     auto* player = CTUAudioPlayerManager::CreateInstance();
+    // The doors are the ones the test hook reports on, open for as long as
+    // the player's doors live.
+    const juce::StringArray ours { "autoload.songPlayer", "import.songPlayer", "itemInfo.player",
+                                   "list.transport",      "shell.songPlayer",  "toolbar.songPlayer" };
+    const auto closedOfOurs = [&] {
+        juce::StringArray closed;
+        for (const auto& name : ours)
+            if (Tumbra::Door::closedDoors().contains(name))
+                closed.add(name);
+        return closed;
+    };
+    EXPECT_EQ(closedOfOurs(), ours);
     {
         SongPlayerDoors doors(*player);
+        EXPECT_TRUE(closedOfOurs().isEmpty()) << closedOfOurs().joinIntoString(" ");
         ASSERT_NE(Tumbra::ShellNeighbours::songPlayer, nullptr);
         ASSERT_NE(ListSongTransport::Get(), nullptr);
         ASSERT_NE(Tumbra::ToolbarNeighbours::songPlayer, nullptr);
@@ -106,6 +120,7 @@ TEST(SongPlayerDoors, OpenWithThePlayerCarryItsThreadsEventsAndCloseWithIt)
     EXPECT_EQ(ListSongTransport::Get(), nullptr);
     EXPECT_EQ(Tumbra::ToolbarNeighbours::songPlayer, nullptr);
     EXPECT_EQ(Tumbra::ItemInfoPlayer::instance, nullptr);
+    EXPECT_EQ(closedOfOurs(), ours);
     player->ShutDown();
     CTUAudioPlayerManager::DestroyInstance();
     manager->setDispatcher(nullptr);

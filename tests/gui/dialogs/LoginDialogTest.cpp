@@ -214,6 +214,8 @@ TEST_F(LoginDialogTest, AWrongPasswordAndAnUnreachableServiceWarnAndTheDialogSta
 
 TEST_F(LoginDialogTest, WithAFieldEmptyNothingIsSentAndA33rdCharacterIsDropped)
 {
+    StatusListener listener;
+    user().AddListener(&listener);
     juce::String typedName;
     bool stillOpen = false;
     juce::juce_wchar passwordCharacter = 0;
@@ -237,8 +239,12 @@ TEST_F(LoginDialogTest, WithAFieldEmptyNothingIsSentAndA33rdCharacterIsDropped)
     EXPECT_EQ(passwordCharacter, (juce::juce_wchar) '*');
     EXPECT_TRUE(stillOpen);
     // Nor does the background validation after the close: with no stored
-    // account it is refused unsent.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // account it is refused unsent. Its end is told to the listeners, after
+    // any request it would have sent had reached the service.
+    listener.waitForACall();
+    EXPECT_EQ(listener.calls, 1);
+    EXPECT_FALSE(listener.valid);
+    user().RemoveListener(&listener);
     EXPECT_TRUE(requests().isEmpty()) << requests().joinIntoString("\n");
 }
 

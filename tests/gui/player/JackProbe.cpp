@@ -1,5 +1,7 @@
 #include "tests/gui/player/JackProbe.h"
 
+#include "tests/engine/JackServer.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -31,7 +33,10 @@ std::vector<std::string> programPorts(jack_client_t* client, unsigned long flags
 JackProbe::JackProbe(const std::string& name, double maxRecordSeconds)
 {
     jack_status_t status {};
-    m_pClient = jack_client_open(name.c_str(), JackNoStartServer, &status);
+    {
+        const tumbra::test::JackClientLock clients;
+        m_pClient = jack_client_open(name.c_str(), JackNoStartServer, &status);
+    }
     if (m_pClient == nullptr)
         return;
     m_dRate = jack_get_sample_rate(m_pClient);
@@ -49,6 +54,7 @@ JackProbe::JackProbe(const std::string& name, double maxRecordSeconds)
     jack_set_xrun_callback(m_pClient, &JackProbe::xrun, this);
     if (jack_activate(m_pClient) != 0)
     {
+        const tumbra::test::JackClientLock clients;
         jack_client_close(m_pClient);
         m_pClient = nullptr;
     }
@@ -59,6 +65,7 @@ JackProbe::~JackProbe()
     if (m_pClient != nullptr)
     {
         jack_deactivate(m_pClient);
+        const tumbra::test::JackClientLock clients;
         jack_client_close(m_pClient);
     }
 }

@@ -5,7 +5,6 @@
 #include "gui/toolkit/TUTextButton.h"
 #include "tests/app/shell/window/WindowFixture.h"
 
-#include <thread>
 
 namespace
 {
@@ -119,17 +118,19 @@ TEST_F(MetronomeViewTest, TapsHalfASecondApartGiveOneHundredTwenty)
         slow.TapAt(2.5 + i);
     EXPECT_FLOAT_EQ(slow.getTempo(), 60.0f);
 
-    // The panel's tap button on the real clock.
+    // The panel's tap button, on a clock of the test's own.
     ASSERT_TRUE(initialized);
+    double seconds = 1000.0;
+    view->tapTempo().setClock([](void* now) { return *static_cast<double*>(now); }, &seconds);
     set(0, 90.0);
     view->buttonClicked(&view->tapButton());
     EXPECT_NEAR(get(0), 90.0, 1e-6);
     for (int i = 0; i < 2; ++i)
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        seconds += 0.5;
         view->buttonClicked(&view->tapButton());
     }
-    EXPECT_NEAR(get(0), 120.0, 3.0);
+    EXPECT_NEAR(get(0), 120.0, 1e-3);
     // A tempo set by a step starts a new series.
     view->buttonClicked(&view->upButton());
     const double stepped = get(0);

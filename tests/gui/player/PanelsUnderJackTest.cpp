@@ -61,7 +61,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(server.isRunning()) << "jackd did not start";
+        ASSERT_TRUE(server.isRunning()) << server.failure();
         effects = CTUEffectManager::CreateInstance();
         ASSERT_TRUE(effects->initialize());
         processor = CTUAudioProcessor::CreateInstance();
@@ -85,7 +85,7 @@ protected:
     {
         if (manager != nullptr)
             manager->SetProcessor(nullptr);
-        CTUAudioDeviceManager::DestroyInstance();
+        tumbra::test::closeJackDeviceManager();
         probe.reset();
         processor = nullptr;
         CTUAudioProcessor::DestroyInstance();

@@ -58,7 +58,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(server.isRunning()) << "jackd did not start";
+        ASSERT_TRUE(server.isRunning()) << server.failure();
         gui->initialize();
         library = CTULibraryManager::CreateInstance();
         library->Load();
@@ -115,7 +115,7 @@ protected:
         Tumbra::ShellNeighbours::actions = nullptr;
         if (device != nullptr)
             device->SetProcessor(nullptr);
-        CTUAudioDeviceManager::DestroyInstance();
+        tumbra::test::closeJackDeviceManager();
         CTUAudioProcessor::DestroyInstance();
         if (player != nullptr)
         {

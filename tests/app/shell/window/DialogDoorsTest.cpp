@@ -1,6 +1,7 @@
 // The doors the effect editor's toolbars and selectors use, over the real
 // alert catalogue and item information dialog.
 #include "app/shell/DialogDoors.h"
+#include "app/shell/Doors.h"
 #include "effects/items/TUProgramItems.h"
 #include "effects/manager/TUEffectManager.h"
 #include "gui/dialogs/DialogManager.h"
@@ -76,7 +77,11 @@ TEST_F(DialogDoorsTest, TheDoorsAreInstalledUntilTheyGoAndAskTheCatalogue)
     ASSERT_TRUE(initialized);
     {
         Tumbra::DialogDoors doors;
+        EXPECT_TRUE(Tumbra::Door::closedDoors().contains("import.alerts"));
         doors.install();
+        // Every door it fills is one the test hook reports on.
+        for (const char* name : { "toolbar.dialogs", "programSelector.alerts", "import.alerts", "engine.alerts" })
+            EXPECT_FALSE(Tumbra::Door::closedDoors().contains(name)) << name;
         ASSERT_EQ(Tumbra::ToolbarNeighbours::dialogs, &doors);
         ASSERT_EQ(Tumbra::ProgramSelectorAlerts::instance, &doors);
 
@@ -97,6 +102,7 @@ TEST_F(DialogDoorsTest, TheDoorsAreInstalledUntilTheyGoAndAskTheCatalogue)
     EXPECT_EQ(Tumbra::ToolbarNeighbours::dialogs, nullptr);
     EXPECT_EQ(Tumbra::ProgramSelectorAlerts::instance, nullptr);
     EXPECT_EQ(CTUEngineAlerts::instance, nullptr);
+    EXPECT_TRUE(Tumbra::Door::closedDoors().contains("engine.alerts"));
 }
 
 TEST_F(DialogDoorsTest, TheDialogOpensOnASheetOnceAndGoesWhenItExits)

@@ -26,26 +26,17 @@ class AudioDeviceJackTest : public preferencestest::PageTest
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server->isRunning()) << "jackd did not start";
+        ASSERT_TRUE(server->isRunning()) << server->failure();
+        // One open, the first: a failed one is a finding.
+        const tumbra::test::JackClientLock clients;
         manager.initialise(2, 2, nullptr, false);
         manager.setCurrentAudioDeviceType("JACK", true);
         auto setup = manager.getAudioDeviceSetup();
         setup.outputDeviceName = "system";
         setup.inputDeviceName = "system";
         setup.useDefaultInputChannels = setup.useDefaultOutputChannels = true;
-        // Another test's client opening on its own server at the same moment
-        // can make this one's open fail; a fresh attempt then succeeds.
-        juce::String error;
-        for (int attempt = 0; attempt < 5; ++attempt)
-        {
-            manager.getAvailableDeviceTypes()[0]->scanForDevices();
-            error = manager.setAudioDeviceSetup(setup, true);
-            if (error.isEmpty() && manager.getCurrentAudioDevice() != nullptr)
-                break;
-            manager.closeAudioDevice();
-            juce::Thread::sleep(100 + 100 * attempt);
-        }
-        ASSERT_EQ(error, "");
+        manager.getAvailableDeviceTypes()[0]->scanForDevices();
+        ASSERT_EQ(manager.setAudioDeviceSetup(setup, true), "");
         ASSERT_NE(manager.getCurrentAudioDevice(), nullptr);
         selector = std::make_unique<AudioDeviceSelector>(manager, 0, 2, 0, 2, false, false, false, false);
         selector->setSize(434, 400);
@@ -55,6 +46,7 @@ protected:
     void TearDown() override
     {
         selector.reset();
+        const tumbra::test::JackClientLock clients;
         manager.closeAudioDevice();
     }
 

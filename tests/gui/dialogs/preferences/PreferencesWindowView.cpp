@@ -39,15 +39,23 @@ struct JackDevices
     JackDevices()
     {
         if (!server.isRunning())
+        {
+            std::cerr << server.failure() << "\n";
             return;
+        }
         devices.initialise(2, 2, nullptr, false);
         devices.setCurrentAudioDeviceType("JACK", true);
         auto setup = devices.getAudioDeviceSetup();
         setup.outputDeviceName = setup.inputDeviceName = "system";
         setup.useDefaultInputChannels = setup.useDefaultOutputChannels = true;
+        const tumbra::test::JackClientLock clients;
         open = devices.setAudioDeviceSetup(setup, true).isEmpty();
     }
-    ~JackDevices() { devices.closeAudioDevice(); }
+    ~JackDevices()
+    {
+        const tumbra::test::JackClientLock clients;
+        devices.closeAudioDevice();
+    }
 
     tumbra::test::JackServer server { 48000, 256 };
     juce::AudioDeviceManager devices;

@@ -149,13 +149,18 @@ TEST_F(OnlineClientTest, DestroyedInAHangingRequestItReturnsSoonAndNeverCallsBac
     for (int i = 0; i < 4; ++i)
         client->Search("held", juce::Uuid(), "all", 1, Tumbra::SearchTargetAny, Tumbra::SearchOrderPopular);
     ASSERT_TRUE(waitForRequests(1));
+    ASSERT_EQ(tumbra::test::threadsNamed("Pool"), 1) << "the client's one thread runs the search";
 
     const auto started = std::chrono::steady_clock::now();
     client.reset();
     const auto took = std::chrono::steady_clock::now() - started;
     EXPECT_LT(took, std::chrono::milliseconds(CTUOnLine::kStopTimeoutMs + 500));
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Once the client's pool thread has ended, the held search has returned
+    // and any call back it would make has been made.
+    for (int waited = 0; tumbra::test::threadsNamed("Pool") > 0 && waited < 20000; waited += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(tumbra::test::threadsNamed("Pool"), 0);
     EXPECT_TRUE(listener.events().empty());
     EXPECT_EQ(service.log().size(), 1u); // the queued searches never ran
 }
