@@ -264,14 +264,21 @@ void ListCellLabelLocal::SetSelected(bool selected, bool)
 
 void ListCellLabelLocal::ShowButtons(bool show, bool repaintNow)
 {
-    GetSearchButton()->setVisible(show);
+    auto* button = GetSearchButton();
+    const bool shownNow = show && !button->isVisible();
+    button->setVisible(show);
+    if (shownNow)
+        RefreshTooltip();
     if (repaintNow)
         repaint();
 }
 
 void ListCellLabelLocal::RefreshTooltip()
 {
-    GetSearchButton()->setTooltip(GetTooltip(0));
+    // A hidden button shows no tooltip: only the shown one looks its text up
+    // (a look-up for every cell of every refresh held the window).
+    auto* button = GetSearchButton();
+    button->setTooltip(button->isVisible() ? GetTooltip(0) : juce::String());
 }
 
 juce::String ListCellLabelLocal::GetTooltip(int index) const

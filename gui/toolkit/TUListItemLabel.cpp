@@ -146,7 +146,54 @@ void CTUListItemLabel::paint(juce::Graphics& g)
     if (!isEditableOnSingleClick() && findParentComponentOfClass<juce::ListBox>() != nullptr
         && findColour(juce::Label::textColourId) != juce::Colours::white)
         setColour(juce::Label::textColourId, juce::Colours::white);
-    juce::Label::paint(g);
+    if (isBeingEdited())
+    {
+        juce::Label::paint(g);
+        return;
+    }
+    paintText(g);
+}
+
+void CTUListItemLabel::paintText(juce::Graphics& g)
+{
+    // What the look and feel's label drawing paints, with the text's glyphs
+    // laid out once for each text, font and area: the shared layout cache
+    // holds fewer texts than a list shows, so a full list laid out every
+    // glyph again at every paint. Colours that paint nothing are skipped.
+    auto& look = getLookAndFeel();
+    const auto background = findColour(juce::Label::backgroundColourId);
+    if (!background.isTransparent())
+        g.fillAll(background);
+    const float alpha = isEnabled() ? 1.0f : 0.5f;
+    const juce::Font labelFont(look.getLabelFont(*this));
+    const auto area = look.getLabelBorderSize(*this).subtractedFrom(getLocalBounds());
+    const auto& text = getText();
+    if (m_layoutText != text || m_layoutFont != labelFont || m_layoutArea != area
+        || m_layoutJustification != getJustificationType() || m_layoutScale != getMinimumHorizontalScale())
+    {
+        m_layoutText = text;
+        m_layoutFont = labelFont;
+        m_layoutArea = area;
+        m_layoutJustification = getJustificationType();
+        m_layoutScale = getMinimumHorizontalScale();
+        m_layout.clear();
+        if (text.isNotEmpty() && !area.isEmpty())
+            m_layout.addFittedText(labelFont, text, static_cast<float>(area.getX()), static_cast<float>(area.getY()),
+                                   static_cast<float>(area.getWidth()), static_cast<float>(area.getHeight()),
+                                   m_layoutJustification,
+                                   juce::jmax(1, static_cast<int>(static_cast<float>(area.getHeight()) / labelFont.getHeight())),
+                                   m_layoutScale);
+    }
+    g.setColour(findColour(juce::Label::textColourId).withMultipliedAlpha(alpha));
+    g.setFont(labelFont);
+    if (text.isNotEmpty() && !area.isEmpty() && g.clipRegionIntersects(area))
+        m_layout.draw(g);
+    const auto outline = findColour(juce::Label::outlineColourId).withMultipliedAlpha(alpha);
+    if (!outline.isTransparent())
+    {
+        g.setColour(outline);
+        g.drawRect(getLocalBounds());
+    }
 }
 
 void CTUListItemLabel::paintOverChildren(juce::Graphics& g)

@@ -45,6 +45,7 @@ private:
     bool isOnText(int x) const;
     void passToRow(const juce::MouseEvent& e, void (juce::Component::*operation)(const juce::MouseEvent&));
     void leaveEditing();
+    void paintText(juce::Graphics&);
 
     int m_iRow = -1;
     int m_iColumn = -1;
@@ -56,4 +57,11 @@ private:
     bool m_bDrawLine = true;
     bool m_bDragged = false;
     bool m_bEditing = false;
+    // The text's glyphs as last laid out, and what they were laid out for.
+    juce::GlyphArrangement m_layout;
+    juce::String m_layoutText;
+    juce::Font m_layoutFont;
+    juce::Rectangle<int> m_layoutArea;
+    juce::Justification m_layoutJustification { juce::Justification::left };
+    float m_layoutScale = 0.0f;
 };
