@@ -99,7 +99,7 @@ void ListCellLabel::CreateLabel()
 void ListCellLabel::paint(juce::Graphics& g)
 {
     g.setColour(juce::Colour(kSeparatorColour));
-    g.drawRect(3, getHeight() - 1, getWidth() - 6, getHeight() - 1, 1);
+    g.fillRect(3, getHeight() - 1, getWidth() - 6, 1);
 }
 
 void ListCellLabel::resized()

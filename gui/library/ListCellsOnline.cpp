@@ -198,7 +198,7 @@ void ListCellNumber::paint(juce::Graphics& g)
     }
 
     g.setColour(juce::Colour(kSeparatorColour));
-    g.drawRect(3, h - 1, w - 6, h - 1, 1);
+    g.fillRect(3, h - 1, w - 6, 1);
 }
 
 void ListCellNumber::guiIdle200()

@@ -206,5 +206,5 @@ void CTUListItemLabel::paintOverChildren(juce::Graphics& g)
         g.drawLine(static_cast<float>(w - 1), 0.0f, static_cast<float>(w - 1), static_cast<float>(h));
     }
     g.setColour(Tumbra::BackgroundColour);
-    g.drawRect(3, h - 1, w - 6, h - 1, 1);
+    g.fillRect(3, h - 1, w - 6, 1);
 }
