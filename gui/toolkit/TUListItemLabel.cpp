@@ -139,22 +139,31 @@ void CTUListItemLabel::textEditorFocusLost(juce::TextEditor& field)
     juce::Label::textEditorFocusLost(field);
 }
 
+void CTUListItemLabel::parentHierarchyChanged()
+{
+    LabelWithInlineEditor::parentHierarchyChanged();
+    m_bInList = findParentComponentOfClass<juce::ListBox>() != nullptr;
+}
+
 void CTUListItemLabel::paint(juce::Graphics& g)
 {
     // In a list the name reads white on the list's dark rows. Only a change
     // is set: a colour change repaints, and this is the paint.
-    if (!isEditableOnSingleClick() && findParentComponentOfClass<juce::ListBox>() != nullptr
-        && findColour(juce::Label::textColourId) != juce::Colours::white)
-        setColour(juce::Label::textColourId, juce::Colours::white);
+    auto textColour = findColour(juce::Label::textColourId);
+    if (!isEditableOnSingleClick() && m_bInList && textColour != juce::Colours::white)
+    {
+        textColour = juce::Colours::white;
+        setColour(juce::Label::textColourId, textColour);
+    }
     if (isBeingEdited())
     {
         juce::Label::paint(g);
         return;
     }
-    paintText(g);
+    paintText(g, textColour);
 }
 
-void CTUListItemLabel::paintText(juce::Graphics& g)
+void CTUListItemLabel::paintText(juce::Graphics& g, juce::Colour textColour)
 {
     // What the look and feel's label drawing paints, with the text's glyphs
     // laid out once for each text, font and area: the shared layout cache
@@ -177,14 +186,13 @@ void CTUListItemLabel::paintText(juce::Graphics& g)
         m_layoutJustification = getJustificationType();
         m_layoutScale = getMinimumHorizontalScale();
         m_layout.clear();
+        const int lines = juce::jmax(1, static_cast<int>(static_cast<float>(area.getHeight()) / labelFont.getHeight()));
         if (text.isNotEmpty() && !area.isEmpty())
             m_layout.addFittedText(labelFont, text, static_cast<float>(area.getX()), static_cast<float>(area.getY()),
                                    static_cast<float>(area.getWidth()), static_cast<float>(area.getHeight()),
-                                   m_layoutJustification,
-                                   juce::jmax(1, static_cast<int>(static_cast<float>(area.getHeight()) / labelFont.getHeight())),
-                                   m_layoutScale);
+                                   m_layoutJustification, lines, m_layoutScale);
     }
-    g.setColour(findColour(juce::Label::textColourId).withMultipliedAlpha(alpha));
+    g.setColour(textColour.withMultipliedAlpha(alpha));
     g.setFont(labelFont);
     if (text.isNotEmpty() && !area.isEmpty() && g.clipRegionIntersects(area))
         m_layout.draw(g);
