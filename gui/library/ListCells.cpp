@@ -163,14 +163,7 @@ void ListCellLabel::SetSelected(bool selected, bool repaintNow)
 
 void ListCellLabel::SetItem(CTUItemData* item)
 {
-    if (item != m_pItem)
-    {
-        if (item != nullptr)
-            item->Retain();
-        if (m_pItem != nullptr)
-            m_pItem->Release();
-        m_pItem = item;
-    }
+    holdItem(item);
     showItem();
 }
 
@@ -178,6 +171,24 @@ void ListCellLabel::SetAttribute(const juce::String& name)
 {
     m_sAttribute = name;
     showItem();
+}
+
+void ListCellLabel::Show(const juce::String& name, CTUItemData* item)
+{
+    m_sAttribute = name;
+    holdItem(item);
+    showItem();
+}
+
+void ListCellLabel::holdItem(CTUItemData* item)
+{
+    if (item == m_pItem)
+        return;
+    if (item != nullptr)
+        item->Retain();
+    if (m_pItem != nullptr)
+        m_pItem->Release();
+    m_pItem = item;
 }
 
 void ListCellLabel::showItem()
