@@ -99,7 +99,7 @@ void ListCellLabel::CreateLabel()
 void ListCellLabel::paint(juce::Graphics& g)
 {
     g.setColour(juce::Colour(kSeparatorColour));
-    g.drawRect(3, getHeight() - 1, getWidth() - 6, getHeight() - 1, 1);
+    g.fillRect(3, getHeight() - 1, getWidth() - 6, 1);
 }
 
 void ListCellLabel::resized()
@@ -163,14 +163,7 @@ void ListCellLabel::SetSelected(bool selected, bool repaintNow)
 
 void ListCellLabel::SetItem(CTUItemData* item)
 {
-    if (item != m_pItem)
-    {
-        if (item != nullptr)
-            item->Retain();
-        if (m_pItem != nullptr)
-            m_pItem->Release();
-        m_pItem = item;
-    }
+    holdItem(item);
     showItem();
 }
 
@@ -178,6 +171,24 @@ void ListCellLabel::SetAttribute(const juce::String& name)
 {
     m_sAttribute = name;
     showItem();
+}
+
+void ListCellLabel::Show(const juce::String& name, CTUItemData* item)
+{
+    m_sAttribute = name;
+    holdItem(item);
+    showItem();
+}
+
+void ListCellLabel::holdItem(CTUItemData* item)
+{
+    if (item == m_pItem)
+        return;
+    if (item != nullptr)
+        item->Retain();
+    if (m_pItem != nullptr)
+        m_pItem->Release();
+    m_pItem = item;
 }
 
 void ListCellLabel::showItem()
@@ -264,14 +275,21 @@ void ListCellLabelLocal::SetSelected(bool selected, bool)
 
 void ListCellLabelLocal::ShowButtons(bool show, bool repaintNow)
 {
-    GetSearchButton()->setVisible(show);
+    auto* button = GetSearchButton();
+    const bool shownNow = show && !button->isVisible();
+    button->setVisible(show);
+    if (shownNow)
+        RefreshTooltip();
     if (repaintNow)
         repaint();
 }
 
 void ListCellLabelLocal::RefreshTooltip()
 {
-    GetSearchButton()->setTooltip(GetTooltip(0));
+    // A hidden button shows no tooltip: only the shown one looks its text up
+    // (a look-up for every cell of every refresh held the window).
+    auto* button = GetSearchButton();
+    button->setTooltip(button->isVisible() ? GetTooltip(0) : juce::String());
 }
 
 juce::String ListCellLabelLocal::GetTooltip(int index) const

@@ -80,6 +80,8 @@ public:
     // Retains the item (null for none) and shows its attribute.
     virtual void SetItem(CTUItemData* item);
     virtual void SetAttribute(const juce::String& name);
+    // Both at once, the text made once.
+    void Show(const juce::String& name, CTUItemData* item);
 
     CTUListItemLabel* GetLabel() const noexcept { return m_pLabel.get(); }
     CTUItemData* GetItem() const noexcept { return m_pItem; }
@@ -88,6 +90,7 @@ public:
 private:
     void passToParent(const juce::MouseEvent&, void (juce::Component::*operation)(const juce::MouseEvent&));
     void showItem();
+    void holdItem(CTUItemData* item);
 
     std::unique_ptr<CTUListItemLabel> m_pLabel;
     CTUItemData* m_pItem = nullptr;

@@ -123,7 +123,7 @@ ListCellNumberImages::~ListCellNumberImages()
         ListCellNumber::sm_pImages = nullptr;
 }
 
-ListCellNumber::ListCellNumber(juce::Component& owner) : m_owner(owner)
+ListCellNumber::ListCellNumber(juce::Component& owner) : m_owner(owner), m_font(FontManager::listCell())
 {
     if (sm_pImages == nullptr)
         sm_pImages = new ListCellNumberImages();
@@ -152,7 +152,7 @@ void ListCellNumber::paint(juce::Graphics& g)
     if (m_iNumber > 0 && w >= 31)
     {
         g.setColour(juce::Colours::white);
-        g.setFont(FontManager::listCell());
+        g.setFont(m_font);
         g.drawText(juce::String(m_iNumber), 0, 1, w - 15, h, juce::Justification::centredRight, true);
     }
 
@@ -198,7 +198,7 @@ void ListCellNumber::paint(juce::Graphics& g)
     }
 
     g.setColour(juce::Colour(kSeparatorColour));
-    g.drawRect(3, h - 1, w - 6, h - 1, 1);
+    g.fillRect(3, h - 1, w - 6, 1);
 }
 
 void ListCellNumber::guiIdle200()

@@ -95,4 +95,7 @@ public:
 
 private:
     juce::Component& m_owner;
+    // Made once: a font made at every paint looked its face up again, at
+    // times by opening the font file.
+    const juce::Font m_font;
 };

@@ -78,6 +78,7 @@ ListLocal::~ListLocal()
     m_searchId = juce::Uuid::null();
     m_pPendingResult.reset();
     DropResultBeingBuilt();
+    ReleaseRetiredList();
     for (auto** list : { &m_pShownList, &m_pOriginalList })
         if (*list != nullptr)
         {
@@ -240,16 +241,27 @@ void ListLocal::BuildSearchResult()
         post(kBuildSearchResult); // the next slice, or the showing
         return;
     }
+    CTUListData* previous = nullptr;
     {
         const juce::ScopedLock lock(m_mLock);
-        if (m_pShownList != nullptr)
-            m_pShownList->Release();
-        m_pShownList = std::exchange(m_pBuildingList, nullptr);
+        previous = std::exchange(m_pShownList, std::exchange(m_pBuildingList, nullptr));
     }
     m_pBuildingResult.reset();
+    // The list shown until now is freed by a message of its own: freeing a
+    // large list's aliases in this step held the window longer.
+    ReleaseRetiredList();
+    m_pRetiredList = previous;
+    if (m_pRetiredList != nullptr)
+        post(kReleaseRetired);
     Sort();
     repaint();
     post(kSearchShown);
+}
+
+void ListLocal::ReleaseRetiredList()
+{
+    if (auto* list = std::exchange(m_pRetiredList, nullptr))
+        list->Release();
 }
 
 void ListLocal::DropResultBeingBuilt()
@@ -407,8 +419,7 @@ juce::Component* ListLocal::refreshComponentForCell(int row, int column, bool se
         delete existing;
         cell = new ListCellLabelLocal(row);
     }
-    cell->SetAttribute(attribute);
-    cell->SetItem(item);
+    cell->Show(attribute, item);
     cell->ShowButtons(attribute == "Name" && !iTunesLibrary(), false);
     cell->resized();
     auto* label = cell->GetLabel();
@@ -601,6 +612,7 @@ void ListLocal::handleMessage(const juce::Message& message)
         break;
     case kTableLayoutSave: SaveTableHeaderLayout(); break;
     case kCloseItemInfo: m_closedPanes.clear(); break;
+    case kReleaseRetired: ReleaseRetiredList(); break;
     default: break;
     }
 }

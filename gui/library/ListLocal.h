@@ -43,6 +43,7 @@ public:
     static constexpr int kSearchShown = static_cast<int>(0x89187431u);
     static constexpr int kTableLayoutSave = 0x2A7E1A70;
     static constexpr int kCloseItemInfo = 0x2A7E1A71;
+    static constexpr int kReleaseRetired = 0x2A7E1A72;
     // The hits one message makes into the result's list.
     static constexpr int kHitsPerStep = 256;
     static constexpr int kRowHeight = 20;
@@ -169,6 +170,7 @@ private:
     void TakeSearchResult();
     void BuildSearchResult();
     void DropResultBeingBuilt();
+    void ReleaseRetiredList();
     void ScrollToRowWithID(const juce::Uuid& id);
     // Checks the row's item again; a change of its invalid mark refreshes
     // the rows.
@@ -189,6 +191,8 @@ private:
     juce::XmlElement* m_pNextHit = nullptr;
     juce::Uuid m_buildingId { juce::Uuid::null() };
     bool m_bBuildPosted = false;
+    // The list a search result replaced, until a message frees it.
+    CTUListData* m_pRetiredList = nullptr;
     std::unique_ptr<CTULocalLibraryTableListBox> m_pTable;
     juce::Font m_cellFont;
     juce::Uuid m_itemToReveal;

@@ -58,10 +58,10 @@ void ListTables::paintText(juce::Graphics& g, const juce::Font& font, const juce
 
 void ListTables::paintSeparator(juce::Graphics& g, int width, int height)
 {
-    // Only the rectangle's top edge falls inside the cell: a line on its
-    // bottom pixel row.
+    // A line on the cell's bottom pixel row, 3 pixels in from either side:
+    // one row of whole pixels, far cheaper to fill than an outline.
     g.setColour(juce::Colour(kSeparatorColour));
-    g.drawRect(3, height - 1, width - 6, height - 1, 1);
+    g.fillRect(3, height - 1, width - 6, 1);
 }
 
 ListCellNumber* ListTables::numberCell(juce::Component* existing, juce::Component& owner, int status, int number,

@@ -139,14 +139,69 @@ void CTUListItemLabel::textEditorFocusLost(juce::TextEditor& field)
     juce::Label::textEditorFocusLost(field);
 }
 
+void CTUListItemLabel::parentHierarchyChanged()
+{
+    LabelWithInlineEditor::parentHierarchyChanged();
+    m_bInList = findParentComponentOfClass<juce::ListBox>() != nullptr;
+}
+
 void CTUListItemLabel::paint(juce::Graphics& g)
 {
     // In a list the name reads white on the list's dark rows. Only a change
     // is set: a colour change repaints, and this is the paint.
-    if (!isEditableOnSingleClick() && findParentComponentOfClass<juce::ListBox>() != nullptr
-        && findColour(juce::Label::textColourId) != juce::Colours::white)
-        setColour(juce::Label::textColourId, juce::Colours::white);
-    juce::Label::paint(g);
+    auto textColour = findColour(juce::Label::textColourId);
+    if (!isEditableOnSingleClick() && m_bInList && textColour != juce::Colours::white)
+    {
+        textColour = juce::Colours::white;
+        setColour(juce::Label::textColourId, textColour);
+    }
+    if (isBeingEdited())
+    {
+        juce::Label::paint(g);
+        return;
+    }
+    paintText(g, textColour);
+}
+
+void CTUListItemLabel::paintText(juce::Graphics& g, juce::Colour textColour)
+{
+    // What the look and feel's label drawing paints, with the text's glyphs
+    // laid out once for each text, font and area: the shared layout cache
+    // holds fewer texts than a list shows, so a full list laid out every
+    // glyph again at every paint. Colours that paint nothing are skipped.
+    auto& look = getLookAndFeel();
+    const auto background = findColour(juce::Label::backgroundColourId);
+    if (!background.isTransparent())
+        g.fillAll(background);
+    const float alpha = isEnabled() ? 1.0f : 0.5f;
+    const juce::Font labelFont(look.getLabelFont(*this));
+    const auto area = look.getLabelBorderSize(*this).subtractedFrom(getLocalBounds());
+    const auto& text = getText();
+    if (m_layoutText != text || m_layoutFont != labelFont || m_layoutArea != area
+        || m_layoutJustification != getJustificationType() || m_layoutScale != getMinimumHorizontalScale())
+    {
+        m_layoutText = text;
+        m_layoutFont = labelFont;
+        m_layoutArea = area;
+        m_layoutJustification = getJustificationType();
+        m_layoutScale = getMinimumHorizontalScale();
+        m_layout.clear();
+        const int lines = juce::jmax(1, static_cast<int>(static_cast<float>(area.getHeight()) / labelFont.getHeight()));
+        if (text.isNotEmpty() && !area.isEmpty())
+            m_layout.addFittedText(labelFont, text, static_cast<float>(area.getX()), static_cast<float>(area.getY()),
+                                   static_cast<float>(area.getWidth()), static_cast<float>(area.getHeight()),
+                                   m_layoutJustification, lines, m_layoutScale);
+    }
+    g.setColour(textColour.withMultipliedAlpha(alpha));
+    g.setFont(labelFont);
+    if (text.isNotEmpty() && !area.isEmpty() && g.clipRegionIntersects(area))
+        m_layout.draw(g);
+    const auto outline = findColour(juce::Label::outlineColourId).withMultipliedAlpha(alpha);
+    if (!outline.isTransparent())
+    {
+        g.setColour(outline);
+        g.drawRect(getLocalBounds());
+    }
 }
 
 void CTUListItemLabel::paintOverChildren(juce::Graphics& g)
@@ -159,5 +214,5 @@ void CTUListItemLabel::paintOverChildren(juce::Graphics& g)
         g.drawLine(static_cast<float>(w - 1), 0.0f, static_cast<float>(w - 1), static_cast<float>(h));
     }
     g.setColour(Tumbra::BackgroundColour);
-    g.drawRect(3, h - 1, w - 6, h - 1, 1);
+    g.fillRect(3, h - 1, w - 6, 1);
 }

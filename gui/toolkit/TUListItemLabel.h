@@ -29,6 +29,7 @@ public:
     void mouseDoubleClick(const juce::MouseEvent&) override;
     void mouseMove(const juce::MouseEvent&) override;
     void mouseExit(const juce::MouseEvent&) override;
+    void parentHierarchyChanged() override;
     void paint(juce::Graphics&) override;
     void paintOverChildren(juce::Graphics&) override;
 
@@ -45,6 +46,7 @@ private:
     bool isOnText(int x) const;
     void passToRow(const juce::MouseEvent& e, void (juce::Component::*operation)(const juce::MouseEvent&));
     void leaveEditing();
+    void paintText(juce::Graphics&, juce::Colour textColour);
 
     int m_iRow = -1;
     int m_iColumn = -1;
@@ -56,4 +58,13 @@ private:
     bool m_bDrawLine = true;
     bool m_bDragged = false;
     bool m_bEditing = false;
+    // Whether a list box holds the label, followed as it is moved.
+    bool m_bInList = false;
+    // The text's glyphs as last laid out, and what they were laid out for.
+    juce::GlyphArrangement m_layout;
+    juce::String m_layoutText;
+    juce::Font m_layoutFont;
+    juce::Rectangle<int> m_layoutArea;
+    juce::Justification m_layoutJustification { juce::Justification::left };
+    float m_layoutScale = 0.0f;
 };
