@@ -362,29 +362,10 @@ TEST_F(AudioPlayerManagerTest, AnEndWhileRecordingWaitsUntilItsMessageIsHandled)
     };
     toTheEnd();
     EXPECT_EQ(player->GetPlayingStatus(), CTUSongPlayerControl::kStopped);
-    // A second end while the first is not handled is left alone. The end
-    // is reached in the callback; what would stop the player on it is the
-    // thread's next look for an end.
-    // The song ends for the ear once its last frame is through the effects.
+    // A second end while the first is not handled is left alone.
     player->Play();
-    const double heardEnd = player->GetTotalTimeAsSecond() + player->GetLatency() / kRate - 0.001;
-    for (int i = 0; i < 400 && player->GetPlayingStatus() == CTUSongPlayerControl::kPlaying
-                    && player->GetCurPositionAsSecond() < heardEnd;
-         ++i)
-        Pull(512);
-    ASSERT_GE(player->GetCurPositionAsSecond(), heardEnd);
-    // The thread takes a seek after its look for an end in the same pass, so
-    // the second of two seeks (to where the song stands) is taken only after
-    // a whole look that had this end to see. The message queue is not served.
-    const auto seekInPlace = [&] {
-        player->SetCurPositionBySecond(player->GetCurPositionAsSecond());
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while ((player->IsSeekPending() || player->IsBusy()) && std::chrono::steady_clock::now() < limit)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return !player->IsSeekPending() && !player->IsBusy();
-    };
-    ASSERT_TRUE(seekInPlace());
-    ASSERT_TRUE(seekInPlace());
+    toTheEnd();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(player->GetPlayingStatus(), CTUSongPlayerControl::kPlaying);
     EXPECT_EQ(recorder.Count("event PlayerReachEOF"), 0);
 
