@@ -80,10 +80,13 @@ bool CUpdaterTestHook::runAction(const juce::String& action)
         auto* progress = dynamic_cast<juce::AlertWindow*>(juce::Component::getCurrentlyModalComponent());
         if (progress == nullptr || !hasProgressBar(*progress) || !juce::File(argument).exists())
             return false;
+        m_cancelledProgress = progress;
         if (auto* button = firstTextButton(*progress))
             button->triggerClick();
         return true;
     }
+    if (name == "cancelled")
+        return m_cancelledProgress == nullptr;
     if (name == "quit")
     {
         pane.quitButton().triggerClick();

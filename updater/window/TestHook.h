@@ -23,6 +23,9 @@ class CMainWindow;
 //   select=<row>          select the row (its description shows)
 //   download              click Download
 //   cancel=<file>         once the file exists, click the progress window's Cancel
+//   cancelled             wait until that progress window is gone: its download
+//                         thread has ended, and whatever the window does after
+//                         the download (a message box) has begun
 //   quit                  click Quit
 class CUpdaterTestHook : public CGRVTestHook
 {
@@ -38,4 +41,5 @@ private:
     bool runAction(const juce::String& action) override;
 
     WindowSource m_window;
+    juce::Component::SafePointer<juce::Component> m_cancelledProgress;
 };

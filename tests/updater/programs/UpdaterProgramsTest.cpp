@@ -403,12 +403,16 @@ TEST_F(WindowTest, CancelKeepsFinishedPackagesAndLeavesNoPartialFile)
     m_server.route("/p/third.dmg", { 200, "application/octet-stream", std::string(1000, 'c'), 0, -1 });
 
     const auto folder = downloadFolder();
-    auto window = startWindow("download;cancel=" + folder.getChildFile("slow.pkg.part").getFullPathName().toStdString(),
+    auto window = startWindow("download;cancel=" + folder.getChildFile("slow.pkg.part").getFullPathName().toStdString()
+                                  + ";cancelled",
                               { "Tumbra", "verbose" }, true);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return logHas("done cancel"); }, 20000));
+    // Once the progress window is gone its download thread has ended, so no
+    // further package can come, and a box the window would wrongly show
+    // after the download has been logged: it is answered before the hook's
+    // next action runs, and the folder is opened only after it.
+    ASSERT_TRUE(waitUntil([&] { return logHas("done cancelled"); }, 20000)) << lines(m_log).joinIntoString("\n");
     EXPECT_TRUE(waitUntil([&] { return !folder.getChildFile("slow.pkg.part").exists(); }, 12000));
-    juce::Thread::sleep(500);
 
     EXPECT_TRUE(window->running());
     EXPECT_TRUE(folder.getChildFile("first.dmg").existsAsFile());

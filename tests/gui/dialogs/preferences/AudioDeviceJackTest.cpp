@@ -5,6 +5,7 @@
 
 #include "tests/engine/JackServer.h"
 #include "tests/gui/dialogs/preferences/PageFixture.h"
+#include "tests/support/GuiWait.h"
 
 #include <gtest/gtest.h>
 
@@ -80,9 +81,10 @@ TEST_F(AudioDeviceJackTest, TheServersPortsAreListedAndAToggleSwitchesAChannel)
 TEST_F(AudioDeviceJackTest, ADeviceThatCannotOpenIsReportedInTheWarningBox)
 {
     // Without its server the device can no longer open. The open client
-    // hears of the shutdown on a thread of its own first.
+    // hears of the shutdown on a thread of its own first, and closes.
+    auto* device = manager.getCurrentAudioDevice();
     server.reset();
-    pump(300);
+    ASSERT_TRUE(tumbra::test::pumpUntil([device] { return !device->isOpen(); }));
     auto& output = *panel().getOutputDeviceBox();
 
     // The box opens without waiting for the user.
