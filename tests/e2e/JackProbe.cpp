@@ -48,7 +48,8 @@
 //       which of the tones HZ is heard, in order ("tones <Hz> <Hz> ..."):
 //       each block's tone is the one of the list that carries more than
 //       half of the block's power; a tone's run counts from two blocks on, so a seek's
-//       click or a block across two tones says nothing
+//       click or a block across two tones says nothing, and a silent block
+//       carries no tone
 //
 // The play runs in the JACK callback with buffers made before it starts:
 // nothing is allocated there. Every client opens and closes under the
@@ -382,6 +383,10 @@ struct Figures
 };
 
 constexpr size_t kFftSize = 4096;
+// A block quieter than this against a full-scale sine is silence (the
+// latency a play starts with, say), and its relative band level kNoBandDb.
+constexpr double kSilentBlockDb = -120.0;
+constexpr double kNoBandDb = -300.0;
 
 // The spectrum of kFftSize samples from START, under a Hann window.
 void windowedSpectrum(const std::vector<double>& mono, size_t start, std::vector<std::complex<double>>& block)
@@ -480,7 +485,9 @@ int runMeasure(int rate, const std::string& outPath, const std::string& refPath)
 
 // The power of each of the mix's blocks between the bins FIRST and LAST
 // (exclusive), against the block's whole power when relative, else in dB
-// against a full-scale sine.
+// against a full-scale sine. Relative, a silent block (its whole power
+// below kSilentBlockDb) holds no band at all: against its own nothing every
+// band would carry all of it.
 std::vector<double> bandLevels(const std::vector<double>& mono, size_t first, size_t last, bool relative)
 {
     // What a full-scale sine under the Hann window puts into the half
@@ -499,7 +506,10 @@ std::vector<double> bandLevels(const std::vector<double>& mono, size_t first, si
             if (k >= first && k < last)
                 band += std::norm(block[k]);
         }
-        levels.push_back(10.0 * std::log10(band / (relative ? total : fullScale)));
+        if (relative && 10.0 * std::log10(total / fullScale) < kSilentBlockDb)
+            levels.push_back(kNoBandDb);
+        else
+            levels.push_back(10.0 * std::log10(band / (relative ? total : fullScale)));
     }
     return levels;
 }
