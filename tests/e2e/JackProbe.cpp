@@ -44,6 +44,11 @@
 //       the same power, the loudest of the blocks inside the recording's
 //       first SECONDS ("bandstart <dB>"): a part that is heard anywhere in
 //       the start, where the median says nothing
+//   tumbra_e2e_jack loudest RATE OUT
+//       the loudest 20 ms of OUT (two channels), the RMS level of either
+//       channel over windows every 10 ms ("loudest <dB>"): a burst as the
+//       ear hears it, where one sample's peak moves with where the
+//       stretcher's windows happen to fall
 //   tumbra_e2e_jack tones RATE OUT HZ...
 //       which of the tones HZ is heard, in order ("tones <Hz> <Hz> ..."):
 //       each block's tone is the one of the list that carries more than
@@ -86,7 +91,7 @@ int usage()
 {
     std::cerr << "usage: tumbra_e2e_jack server RATE PERIOD | ports | guitar RATE SECONDS FILE | play CLIENT IN OUT"
                  " | measure RATE OUT [REF] | band RATE OUT LOW HIGH | dips RATE OUT | bandlevel RATE OUT LOW HIGH"
-                 " | bandstart RATE OUT LOW HIGH SECONDS | tones RATE OUT HZ...\n";
+                 " | bandstart RATE OUT LOW HIGH SECONDS | loudest RATE OUT | tones RATE OUT HZ...\n";
     return 2;
 }
 
@@ -553,6 +558,29 @@ int runBand(int rate, const std::string& outPath, double low, double high, bool 
     return 0;
 }
 
+int runLoudest(int rate, const std::string& outPath)
+{
+    const auto out = readFloats(outPath);
+    const auto window = (size_t) std::max(1, rate / 50);
+    if (rate <= 0 || out.size() < 2 * window)
+    {
+        std::cerr << "no recording of 20 ms in " << outPath << "\n";
+        return 1;
+    }
+    const size_t frames = out.size() / 2;
+    double loudest = 0.0;
+    for (size_t start = 0; start + window <= frames; start += window / 2)
+        for (size_t c = 0; c < 2; ++c)
+        {
+            double sum = 0.0;
+            for (size_t i = start; i < start + window; ++i)
+                sum += (double) out[2 * i + c] * out[2 * i + c];
+            loudest = std::max(loudest, sum / (double) window);
+        }
+    std::printf("loudest %.2f\n", 10.0 * std::log10(std::max(loudest, 1e-30)));
+    return 0;
+}
+
 int runTones(int rate, const std::string& outPath, const std::vector<double>& tones)
 {
     const auto out = readFloats(outPath);
@@ -669,6 +697,8 @@ int main(int argc, char** argv)
     if (command == "bandstart" && args.size() == 6)
         return runBand(std::atoi(args[1].c_str()), args[2], std::atof(args[3].c_str()), std::atof(args[4].c_str()),
                        false, std::max(1e-9, std::atof(args[5].c_str())));
+    if (command == "loudest" && args.size() == 3)
+        return runLoudest(std::atoi(args[1].c_str()), args[2]);
     if (command == "tones" && args.size() >= 4)
     {
         std::vector<double> tones;

@@ -7,11 +7,13 @@
 # tempo and at 80 %, the song is recorded with isolation off and with the
 # shipped "Reduce Left Guitar" on, each for itself; then once more while
 # isolation is switched on and off six times, every switch while the
-# recording runs. No sample of that recording is louder than the louder of
-# the two settings' own peaks (within 0.5 dB: the stretcher's and the output
-# converter's peaks shift a little with where their windows fall; a switch
-# on lifted the dry song by the Lo/Hi boost, some 2 dB over them). Last, a
-# take with isolation on at 80 %: the recording overlay's guitar trace moves.
+# recording runs. No 20 ms of that recording is louder than the loudest 20 ms
+# of the two settings' own (within 1 dB; a switch on lifted the dry song by
+# the Lo/Hi boost for up to 0.4 s, some 2.5 dB over them). A window's level,
+# not one sample's peak: at 80 % the peaks alone move by up to 1 dB from run
+# to run with where the stretcher's windows fall, the 20 ms levels by 0.3 dB.
+# Last, a take with isolation on at 80 %: the recording overlay's guitar
+# trace moves.
 #
 #   isolation.sh BUNDLE PROBE   (inside run_with_display.sh)
 . "$(dirname "$0")/fixture.sh"
@@ -29,22 +31,22 @@ start_for_songs
 
 open_song "$panned"
 app_do "qxrprogram=Reduce Left Guitar"
-# The loudest sample of a recording, of either channel.
-peak_of() {
-  sox -t raw -r "$rate" -e floating-point -b 32 -c 2 "$work/$1.f32x2" -n stat 2>&1 \
-    | awk '/^Maximum amplitude/ { hi = $3 } /^Minimum amplitude/ { lo = -$3 } END { print (hi > lo ? hi : lo) }'
+# The loudest 20 ms of a recording, of either channel (dB RMS).
+loudest_of() {
+  "$probe" loudest "$rate" "$work/$1.f32x2" | sed -n 's/^loudest //p'
 }
 
 for tempo in 1 0.8; do
   app_do "stretch=$tempo,0"
-  loudest=0
+  loudest=-200
   for setting in off on; do
     switch_qxr "$setting"
     name="tempo-$tempo-$setting"
     play_open_song "$name"
-    peak=$(peak_of "$name")
-    echo "   at tempo $tempo, $setting: loudest sample $peak"
-    loudest=$(awk -v p="$peak" -v l="$loudest" 'BEGIN { print (p > l ? p : l) }')
+    level=$(loudest_of "$name")
+    [ -n "$level" ] || fatal "the recording at tempo $tempo, $setting could not be measured"
+    echo "   at tempo $tempo, $setting: loudest 20 ms $level dB"
+    loudest=$(awk -v p="$level" -v l="$loudest" 'BEGIN { print (p > l ? p : l) }')
   done
 
   # The switches, a guitarist's second or so apart, all inside the
@@ -63,11 +65,12 @@ for tempo in 1 0.8; do
   wait "$recording" || fatal "the switched recording at tempo $tempo failed"
   app_do "command=Stop"
   check "$inside" "every switch at tempo $tempo came while the recording ran" "the recording ended before the last"
-  peak=$(peak_of "$name")
-  echo "   at tempo $tempo, switched six times: loudest sample $peak, against $loudest of the settings alone"
-  check "$(holds 'p <= l * 1.0593' -v p="$peak" -v l="$loudest")" \
-    "switching isolation at tempo $tempo makes no sample louder than the settings' own" \
-    "loudest $peak switched, $loudest of the settings alone"
+  level=$(loudest_of "$name")
+  [ -n "$level" ] || fatal "the switched recording at tempo $tempo could not be measured"
+  echo "   at tempo $tempo, switched six times: loudest 20 ms $level dB, against $loudest dB of the settings alone"
+  check "$(holds 'p <= l + 1' -v p="$level" -v l="$loudest")" \
+    "switching isolation at tempo $tempo makes no 20 ms louder than the settings' own" \
+    "loudest 20 ms $level dB switched, $loudest dB of the settings alone"
 done
 
 # A take as the guitarist makes it with isolation on at 80 %, the chain's
