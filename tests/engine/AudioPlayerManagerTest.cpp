@@ -123,14 +123,19 @@ public:
     std::vector<std::string> lines;
 };
 
-bool WaitFor(const std::function<bool()>& done, int ms = 5000)
+// Serving the message queue meanwhile, unless the test is to decide when
+// its messages are handled.
+bool WaitFor(const std::function<bool()>& done, int ms = 5000, bool serveMessages = true)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done())
     {
         if (std::chrono::steady_clock::now() > end)
             return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
+        if (serveMessages)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
 }
@@ -191,6 +196,31 @@ protected:
         float* planes[2] = { left.data(), right.data() };
         player->Process(planes, frames);
         return static_cast<int>(std::count_if(left.begin(), left.end(), [](float v) { return v != 0.0f; }));
+    }
+
+    // Callbacks until done, as a device's keep coming; the message queue is
+    // left alone.
+    bool PullUntil(const std::function<bool()>& done, int frames = 512)
+    {
+        return WaitFor(
+            [&] {
+                if (done())
+                    return true;
+                Pull(frames);
+                return false;
+            },
+            5000, false);
+    }
+
+    // Playing, the thread as far as it is in real time, where it serves
+    // every wake before the next callback: the stretched ring holds the
+    // lead, less the callbacks since the last wake, which are fewer frames
+    // than a wake's. The message queue is left alone.
+    bool ThreadInStep()
+    {
+        return WaitFor(
+            [&] { return player->GetStretchedRingFill() > CTUSongPull::kLeadFrames - CTUSongPull::kWakeFrames; },
+            5000, false);
     }
 
     juce::ScopedJuceInitialiser_GUI gui;
@@ -328,16 +358,22 @@ TEST_F(AudioPlayerManagerTest, AQxrSwitchWhilePlayingLandsAfterTheCancelersDelay
     Load(NewSong(5.0), true);
     for (int i = 0; i < 40; ++i)
         Pull(256);
+    // The file read ahead and the rings topped up: they hold more than the
+    // count below takes, also where the file's reading lags a while.
+    ASSERT_TRUE(PullUntil([&] { return player->GetDryRingFill() > CTUSongFill::kHighWater; }, 256));
+    ASSERT_TRUE(ThreadInStep());
     effects->DisableQXRBypass(true);
     // 8,196 frames of the song with nothing held in the stretcher at tempo
     // 1, counted where the thread stretches: up to a lead ahead of the
-    // callback, noticed within a wake or two of it.
+    // callback, noticed at the next wake. The thread keeps in step with the
+    // callbacks as it does in real time, whatever else the machine runs.
     int callbacks = 0;
     bool pending = false;
     do
     {
         Pull(256);
         ++callbacks;
+        ASSERT_TRUE(ThreadInStep());
         pending = pending || player->IsRingSwitchPending();
     } while ((!pending || player->IsRingSwitchPending()) && callbacks < 100);
     EXPECT_TRUE(pending);
