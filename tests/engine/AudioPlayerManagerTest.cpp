@@ -389,25 +389,26 @@ TEST_F(AudioPlayerManagerTest, AnEndWhileRecordingWaitsUntilItsMessageIsHandled)
     player->SetRecordingStatus(2);
     recorder.Clear();
 
-    // Play to the end without serving the message queue.
-    const auto toTheEnd = [&] {
-        for (int i = 0; i < 60 && player->GetPlayingStatus() == CTUSongPlayerControl::kPlaying; ++i)
-            Pull(512);
-        for (int i = 0; i < 500 && player->GetPlayingStatus() == CTUSongPlayerControl::kPlaying; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    };
-    toTheEnd();
-    EXPECT_EQ(player->GetPlayingStatus(), CTUSongPlayerControl::kStopped);
-    // A second end while the first is not handled is left alone.
+    // Played to the end without serving the message queue.
+    ASSERT_TRUE(PullUntil([&] { return player->GetPlayingStatus() == CTUSongPlayerControl::kStopped; }));
+    // A second end while the first is not handled is left alone: the thread
+    // has finished two looks for an end since the song's audio, the
+    // canceler's tail with it, was out (the first may have begun before).
     player->Play();
-    toTheEnd();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const double heardEnd = player->GetTotalTimeAsSecond() + player->GetLatency() / kRate - 0.001;
+    ASSERT_TRUE(PullUntil([&] {
+        return player->GetPlayingStatus() != CTUSongPlayerControl::kPlaying
+               || player->GetCurPositionAsSecond() >= heardEnd;
+    }));
+    const long long checks = player->GetEndChecks();
+    ASSERT_TRUE(PullUntil([&] { return player->GetEndChecks() >= checks + 2; }));
     EXPECT_EQ(player->GetPlayingStatus(), CTUSongPlayerControl::kPlaying);
     EXPECT_EQ(recorder.Count("event PlayerReachEOF"), 0);
 
     // Handled: the recording's end is announced, then the waiting end stops
-    // the player again.
-    ASSERT_TRUE(WaitFor([&] { return player->GetPlayingStatus() == CTUSongPlayerControl::kStopped; }));
+    // the player again, at once: not at the thread's time-out.
+    ASSERT_TRUE(WaitFor([&] { return player->GetPlayingStatus() == CTUSongPlayerControl::kStopped; },
+                        CTUAudioPlayerManager::kWaitMs / 2));
     ASSERT_TRUE(WaitFor([&] { return recorder.Count("event PlayerReachEOF") == 2; }));
 }
 
