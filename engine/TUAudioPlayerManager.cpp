@@ -302,6 +302,7 @@ void CTUAudioPlayerManager::CheckSongChange()
         }
         PostToSelf(code);
     }
+    m_llEndChecks.fetch_add(1);
 
     const ThreadClassLock lock(*this);
     if (lock.IsLocked() && m_pending.input != nullptr)
@@ -559,6 +560,10 @@ void CTUAudioPlayerManager::handleMessage(const juce::Message& message)
     case kMessageEndWhileRecording:
         if (m_bEndWhileRecording.exchange(false) && host != nullptr)
             host->NotifyStateUpdated("PlayerReachEOF");
+        // An end reached meanwhile has waited for this one: the thread takes
+        // it now, not at the next callback (at its time-out, with no device
+        // calling back).
+        m_wake.post();
         break;
     case kMessageEnd:
         if (host != nullptr)

@@ -323,6 +323,8 @@ public:
     bool IsSeekPending();
     bool IsDecodingFinished() const noexcept { return m_bDecodingFinished.load(); }
     bool IsRingSwitchPending();
+    // The thread's looks for the song's end, counted as each is over.
+    long long GetEndChecks() const noexcept { return m_llEndChecks.load(); }
     // Playing callbacks the rings were too short for, after the song had
     // sounded and before its last second.
     long long GetShortCallbacks();
@@ -473,6 +475,7 @@ private:
     std::atomic<bool> m_bSongBeingSet { false };
     std::atomic<bool> m_bDecodingFinished { false };
     std::atomic<bool> m_bEndWhileRecording { false };
+    std::atomic<long long> m_llEndChecks { 0 };
     // The song's file could no longer be read. What was read before still
     // plays from the rings: the user is told when the song stops, not before.
     std::atomic<bool> m_bReadFailed { false };

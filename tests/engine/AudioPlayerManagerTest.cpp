@@ -123,14 +123,19 @@ public:
     std::vector<std::string> lines;
 };
 
-bool WaitFor(const std::function<bool()>& done, int ms = 5000)
+// Serving the message queue meanwhile, unless the test is to decide when
+// its messages are handled.
+bool WaitFor(const std::function<bool()>& done, int ms = 5000, bool serveMessages = true)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done())
     {
         if (std::chrono::steady_clock::now() > end)
             return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
+        if (serveMessages)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
 }
@@ -191,6 +196,31 @@ protected:
         float* planes[2] = { left.data(), right.data() };
         player->Process(planes, frames);
         return static_cast<int>(std::count_if(left.begin(), left.end(), [](float v) { return v != 0.0f; }));
+    }
+
+    // Callbacks until done, as a device's keep coming; the message queue is
+    // left alone.
+    bool PullUntil(const std::function<bool()>& done, int frames = 512)
+    {
+        return WaitFor(
+            [&] {
+                if (done())
+                    return true;
+                Pull(frames);
+                return false;
+            },
+            5000, false);
+    }
+
+    // Playing, the thread as far as it is in real time, where it serves
+    // every wake before the next callback: the stretched ring holds the
+    // lead, less the callbacks since the last wake, which are fewer frames
+    // than a wake's. The message queue is left alone.
+    bool ThreadInStep()
+    {
+        return WaitFor(
+            [&] { return player->GetStretchedRingFill() > CTUSongPull::kLeadFrames - CTUSongPull::kWakeFrames; },
+            5000, false);
     }
 
     juce::ScopedJuceInitialiser_GUI gui;
@@ -328,16 +358,22 @@ TEST_F(AudioPlayerManagerTest, AQxrSwitchWhilePlayingLandsAfterTheCancelersDelay
     Load(NewSong(5.0), true);
     for (int i = 0; i < 40; ++i)
         Pull(256);
+    // The file read ahead and the rings topped up: they hold more than the
+    // count below takes, also where the file's reading lags a while.
+    ASSERT_TRUE(PullUntil([&] { return player->GetDryRingFill() > CTUSongFill::kHighWater; }, 256));
+    ASSERT_TRUE(ThreadInStep());
     effects->DisableQXRBypass(true);
     // 8,196 frames of the song with nothing held in the stretcher at tempo
     // 1, counted where the thread stretches: up to a lead ahead of the
-    // callback, noticed within a wake or two of it.
+    // callback, noticed at the next wake. The thread keeps in step with the
+    // callbacks as it does in real time, whatever else the machine runs.
     int callbacks = 0;
     bool pending = false;
     do
     {
         Pull(256);
         ++callbacks;
+        ASSERT_TRUE(ThreadInStep());
         pending = pending || player->IsRingSwitchPending();
     } while ((!pending || player->IsRingSwitchPending()) && callbacks < 100);
     EXPECT_TRUE(pending);
@@ -353,25 +389,26 @@ TEST_F(AudioPlayerManagerTest, AnEndWhileRecordingWaitsUntilItsMessageIsHandled)
     player->SetRecordingStatus(2);
     recorder.Clear();
 
-    // Play to the end without serving the message queue.
-    const auto toTheEnd = [&] {
-        for (int i = 0; i < 60 && player->GetPlayingStatus() == CTUSongPlayerControl::kPlaying; ++i)
-            Pull(512);
-        for (int i = 0; i < 500 && player->GetPlayingStatus() == CTUSongPlayerControl::kPlaying; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    };
-    toTheEnd();
-    EXPECT_EQ(player->GetPlayingStatus(), CTUSongPlayerControl::kStopped);
-    // A second end while the first is not handled is left alone.
+    // Played to the end without serving the message queue.
+    ASSERT_TRUE(PullUntil([&] { return player->GetPlayingStatus() == CTUSongPlayerControl::kStopped; }));
+    // A second end while the first is not handled is left alone: the thread
+    // has finished two looks for an end since the song's audio, the
+    // canceler's tail with it, was out (the first may have begun before).
     player->Play();
-    toTheEnd();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const double heardEnd = player->GetTotalTimeAsSecond() + player->GetLatency() / kRate - 0.001;
+    ASSERT_TRUE(PullUntil([&] {
+        return player->GetPlayingStatus() != CTUSongPlayerControl::kPlaying
+               || player->GetCurPositionAsSecond() >= heardEnd;
+    }));
+    const long long checks = player->GetEndChecks();
+    ASSERT_TRUE(PullUntil([&] { return player->GetEndChecks() >= checks + 2; }));
     EXPECT_EQ(player->GetPlayingStatus(), CTUSongPlayerControl::kPlaying);
     EXPECT_EQ(recorder.Count("event PlayerReachEOF"), 0);
 
     // Handled: the recording's end is announced, then the waiting end stops
-    // the player again.
-    ASSERT_TRUE(WaitFor([&] { return player->GetPlayingStatus() == CTUSongPlayerControl::kStopped; }));
+    // the player again, at once: not at the thread's time-out.
+    ASSERT_TRUE(WaitFor([&] { return player->GetPlayingStatus() == CTUSongPlayerControl::kStopped; },
+                        CTUAudioPlayerManager::kWaitMs / 2));
     ASSERT_TRUE(WaitFor([&] { return recorder.Count("event PlayerReachEOF") == 2; }));
 }
 

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
 
 namespace tumbra::test
 {
@@ -19,6 +20,16 @@ inline bool pumpUntil(const std::function<bool()>& condition, int limitMs = 3000
         juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
     }
     return true;
+}
+
+// Runs the message loop until every message posted before the call has
+// been delivered: one posted now comes after them. The flag is shared, so
+// that a wait given up leaves the message nothing gone to write to.
+inline bool pumpUntilPostedAreDelivered()
+{
+    const auto delivered = std::make_shared<bool>(false);
+    juce::MessageManager::callAsync([delivered] { *delivered = true; });
+    return pumpUntil([delivered] { return *delivered; });
 }
 
 // Waits until the window is on the screen with the keyboard focus, as the

@@ -41,7 +41,8 @@ protected:
         ASSERT_NE(manager.getCurrentAudioDevice(), nullptr);
         selector = std::make_unique<AudioDeviceSelector>(manager, 0, 2, 0, 2, false, false, false, false);
         selector->setSize(434, 400);
-        pump(100);
+        // The device's news, posted while it opened, is in the selector.
+        ASSERT_TRUE(tumbra::test::pumpUntilPostedAreDelivered());
     }
 
     void TearDown() override
@@ -89,7 +90,9 @@ TEST_F(AudioDeviceJackTest, ADeviceThatCannotOpenIsReportedInTheWarningBox)
 
     // The box opens without waiting for the user.
     output.setSelectedId(-1, juce::sendNotificationSync);
-    pump(100);
+    // The device's open and close are over; what they posted, a warning it
+    // brings with it included, has come once a message posted now has.
+    ASSERT_TRUE(tumbra::test::pumpUntilPostedAreDelivered());
     int boxes = 0;
     for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
         if (auto* box = dynamic_cast<juce::AlertWindow*>(juce::TopLevelWindow::getTopLevelWindow(i)))
@@ -110,6 +113,7 @@ TEST_F(AudioDeviceJackTest, ADeviceThatCannotOpenIsReportedInTheWarningBox)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].startsWith("Error when trying to open audio device!\n\n")) << shown[0];
     EXPECT_GT(shown[0].length(), 42);
-    pump(50);
+    // The dismissed box is deleted by then.
+    ASSERT_TRUE(tumbra::test::pumpUntilPostedAreDelivered());
 }
 } // namespace
