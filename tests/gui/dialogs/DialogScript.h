@@ -2,6 +2,7 @@
 
 #include "gui/dialogs/LoginDialog.h"
 #include "gui/dialogs/TUModalNativeWindow.h"
+#include "tests/support/GuiWait.h"
 #include "tests/support/MapState.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -122,13 +123,15 @@ inline LoginDialog* shownDialog()
     return onScreen(window) ? dynamic_cast<LoginDialog*>(window->getContentComponent()) : nullptr;
 }
 
-// The shown dialog once the window manager has activated its window and a
-// field has the keyboard focus, so that typing reaches it.
+// The shown dialog once its window has the focus and a field of the dialog
+// the keyboard focus, so that typing reaches it.
 inline LoginDialog* focusedDialog()
 {
     auto* dialog = shownDialog();
+    if (dialog == nullptr || !tumbra::test::takesTyping(*modalWindow()))
+        return nullptr;
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
-    return dialog != nullptr && focused != nullptr && dialog->isParentOf(focused) ? dialog : nullptr;
+    return focused != nullptr && dialog->isParentOf(focused) ? dialog : nullptr;
 }
 
 template <typename T = juce::Component>
