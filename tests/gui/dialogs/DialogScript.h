@@ -28,17 +28,22 @@ public:
         m_steps.push_back({ std::move(ready), std::move(act) });
         return *this;
     }
-    // Runs the act as soon as the previous one has run and a little time has
-    // passed for the posted messages it caused.
+    // Runs the act once the messages the previous act posted have been
+    // delivered (a text field's change notice, a button's click, the end of
+    // a modal state): the first check, which comes after that act, posts a
+    // marker, and the queue delivers in the order it was given.
     Script& then(std::function<void()> act)
     {
-        const auto start = std::make_shared<juce::uint32>(0);
+        enum class Marker { unsent, posted, delivered };
+        const auto marker = std::make_shared<Marker>(Marker::unsent);
         return when(
-            [start] {
-                const auto now = juce::Time::getMillisecondCounter();
-                if (*start == 0)
-                    *start = now;
-                return now - *start >= 150;
+            [marker] {
+                if (*marker == Marker::unsent)
+                {
+                    *marker = Marker::posted;
+                    juce::MessageManager::callAsync([marker] { *marker = Marker::delivered; });
+                }
+                return *marker == Marker::delivered;
             },
             std::move(act));
     }
