@@ -2,6 +2,7 @@
 
 #include "gui/dialogs/LoginDialog.h"
 #include "gui/dialogs/TUModalNativeWindow.h"
+#include "tests/support/GuiWait.h"
 #include "tests/support/MapState.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -27,17 +28,22 @@ public:
         m_steps.push_back({ std::move(ready), std::move(act) });
         return *this;
     }
-    // Runs the act as soon as the previous one has run and a little time has
-    // passed for the posted messages it caused.
+    // Runs the act once the messages the previous act posted have been
+    // delivered (a text field's change notice, a button's click, the end of
+    // a modal state): the first check, which comes after that act, posts a
+    // marker, and the queue delivers in the order it was given.
     Script& then(std::function<void()> act)
     {
-        const auto start = std::make_shared<juce::uint32>(0);
+        enum class Marker { unsent, posted, delivered };
+        const auto marker = std::make_shared<Marker>(Marker::unsent);
         return when(
-            [start] {
-                const auto now = juce::Time::getMillisecondCounter();
-                if (*start == 0)
-                    *start = now;
-                return now - *start >= 150;
+            [marker] {
+                if (*marker == Marker::unsent)
+                {
+                    *marker = Marker::posted;
+                    juce::MessageManager::callAsync([marker] { *marker = Marker::delivered; });
+                }
+                return *marker == Marker::delivered;
             },
             std::move(act));
     }
@@ -122,13 +128,15 @@ inline LoginDialog* shownDialog()
     return onScreen(window) ? dynamic_cast<LoginDialog*>(window->getContentComponent()) : nullptr;
 }
 
-// The shown dialog once the window manager has activated its window and a
-// field has the keyboard focus, so that typing reaches it.
+// The shown dialog once its window has the focus and a field of the dialog
+// the keyboard focus, so that typing reaches it.
 inline LoginDialog* focusedDialog()
 {
     auto* dialog = shownDialog();
+    if (dialog == nullptr || !tumbra::test::takesTyping(*modalWindow()))
+        return nullptr;
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
-    return dialog != nullptr && focused != nullptr && dialog->isParentOf(focused) ? dialog : nullptr;
+    return focused != nullptr && dialog->isParentOf(focused) ? dialog : nullptr;
 }
 
 template <typename T = juce::Component>

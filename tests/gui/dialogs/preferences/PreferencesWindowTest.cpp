@@ -246,12 +246,13 @@ TEST_F(PreferencesWindowTest, AReleaseAnywhereAfterAPressAndTabKeyFocusSelectThe
     EXPECT_EQ(view.getTab(), 1);
     EXPECT_EQ(hardware.getMouseState(), 0);
 
-    // Focus given directly does not choose a tab; the Tab key does.
+    // Focus given directly does not choose a tab; the Tab key does. Either
+    // needs the window to hold the focus.
+    ASSERT_TRUE(tumbra::test::pumpUntil([&window] { return tumbra::test::takesTyping(window); }));
     view.getTabButton(1)->grabKeyboardFocus();
-    pump(50);
+    ASSERT_TRUE(view.getTabButton(1)->hasKeyboardFocus(false));
     EXPECT_EQ(view.getTab(), 1);
     view.getTabButton(1)->moveKeyboardFocusToSibling(true);
-    pump(50);
     EXPECT_EQ(view.getTab(), 2);
 }
 } // namespace
