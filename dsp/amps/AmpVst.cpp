@@ -645,12 +645,6 @@ inline float tubeFromExp(int powerClass, double x, double e)
     return static_cast<float>(x >= 0.0 ? 0.8 * (1.0 - e) : -0.8325 * (1.0 - e));
 }
 
-inline float tubeCurve(int powerClass, float s)
-{
-    const double x = static_cast<double>(s);
-    return tubeFromExp(powerClass, x, std::exp(tubeExponent(powerClass, x)));
-}
-
 // The two halves over n sub-samples, two to a vector. Each lane takes the form its sign
 // picks (an ordered >=, so NaN takes the second, as in the branch) with that form's
 // operations; the remainder of an odd n runs one by one.

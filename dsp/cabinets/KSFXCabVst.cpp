@@ -21,8 +21,6 @@ namespace
 {
 // Word positions inside an eight-word section record.
 constexpr int kB0 = 0, kB1 = 1, kB2 = 2, kA1 = 4, kA2 = 5;
-// Words of afFilterHist in use: (y1, y2) of the high-pass and the four bands.
-constexpr int kNumUsedHist = 10;
 constexpr int kNumFilterHist = 28;
 // Outputs of the response filter computed ahead of the recursive part.
 constexpr int kFirChunk = 256;
