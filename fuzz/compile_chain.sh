@@ -19,8 +19,10 @@ mkdir -p "$build"
 mapfile -t objects < <(cmake --build "$build" -- -t targets all | sed -n -E 's#^((dsp|effects|fuzz)/[^:]*\.o): .*#\1#p')
 [ ${#objects[@]} -gt 50 ] || { echo "FAIL: only ${#objects[@]} of the chain's objects found in $build" >&2; exit 1; }
 cmake --build "$build" -- -t clean "${objects[@]}" >/dev/null
-cmake --build "$build" -- -k 0 -j "$jobs" "${objects[@]}" 2>&1 | tee "$build/compile.log"
-[ "${PIPESTATUS[0]}" = 0 ] || exit 1
+status=0
+cmake --build "$build" -- -k 0 -j "$jobs" "${objects[@]}" >"$build/compile.log" 2>&1 || status=$?
+cat "$build/compile.log"
+[ "$status" = 0 ] || exit 1
 if grep -E ': warning: ' "$build/compile.log" | grep -v '^/usr/' >"$build/warnings.log"; then
   echo "FAIL: clang 14 warns on the chain's code:" >&2
   cat "$build/warnings.log" >&2

@@ -282,9 +282,10 @@ void CTUTestHook::runFollowed()
                 m_asFollowed.push_back(action);
         }
     }
-    // An action may run a modal loop (a command's progress window), in
-    // which this timer fires again: the next action waits until it is over.
-    if (m_asFollowed.empty() || m_bRunningFollowed)
+    // An action that runs a modal loop (a command's progress window) keeps
+    // the next one waiting until it is over: the hook's base runs one
+    // action at a time.
+    if (m_asFollowed.empty())
         return;
     const auto action = m_asFollowed.front();
     if (!m_bFollowedStarted)
@@ -292,9 +293,7 @@ void CTUTestHook::runFollowed()
         m_bFollowedStarted = true;
         log("event " + juce::String(juce::Time::getMillisecondCounter()) + " start " + action);
     }
-    m_bRunningFollowed = true;
     const bool done = runOne(action);
-    m_bRunningFollowed = false;
     if (done)
     {
         log("done " + action);

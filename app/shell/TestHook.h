@@ -106,7 +106,6 @@ private:
     juce::File m_followed;
     juce::int64 m_iFollowedRead = 0;
     bool m_bFollowing = false;
-    bool m_bRunningFollowed = false;
     bool m_bFollowedStarted = false;
     std::deque<juce::String> m_asFollowed;
     std::unique_ptr<EventWatch> m_pEvents;

@@ -80,9 +80,17 @@ void CGRVTestHook::timerCallback()
         m_bWindowSeen = true;
         log("window " + juce::String(window->getWidth()) + "x" + juce::String(window->getHeight()));
     }
-    if (!m_actions.isEmpty() && runAction(m_actions[0]))
+    if (m_actions.isEmpty() || m_bInAction)
+        return;
+    const juce::String action = m_actions[0];
+    bool done = false;
     {
-        log("done " + m_actions[0]);
+        const juce::ScopedValueSetter<bool> running(m_bInAction, true);
+        done = runAction(action);
+    }
+    if (done)
+    {
+        log("done " + action);
         m_actions.remove(0);
     }
 }

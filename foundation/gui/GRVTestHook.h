@@ -42,4 +42,8 @@ private:
     juce::File m_log;
     juce::StringArray m_actions;
     bool m_bWindowSeen = false;
+    // An action is running: a modal loop it started (an alert, a dialog)
+    // ticks the timer again, and must not start the next action, nor the
+    // same one a second time.
+    bool m_bInAction = false;
 };
