@@ -147,6 +147,8 @@ public:
     }
 
     juce::String getErrorShown() const { return m_sError; }
+    // A load of ours is asked for or under way.
+    bool isLoading() const noexcept { return m_load != Load::none; }
 
     // Left to the end of the program: it reports nothing more to the browser.
     void abandon() { m_bAbandoned = true; }
@@ -189,7 +191,7 @@ public:
         if (address.startsWith(kErrorPagePrefix))
             m_bShowingError = false;
         else if (isShowing() && !m_bShowingError && m_load != Load::asked)
-            m_addressField.setText(address, juce::dontSendNotification);
+            nameInField(address);
         if (m_load == Load::none && m_sPending.isNotEmpty())
         {
             const auto next = m_sPending;
@@ -210,7 +212,7 @@ public:
             m_bShowingError = true;
             m_sError = WebBrowser::fromWebView(error);
             if (isShowing())
-                m_addressField.setText(m_sLastBegun, juce::dontSendNotification);
+                nameInField(m_sLastBegun);
             goToURL(WebBrowser::errorPageAddress(m_sError));
         }
         // The framework's own error page would show the text in the wrong
@@ -224,6 +226,14 @@ public:
 
 private:
     void noteReport() { m_uLastReport = juce::Time::getMillisecondCounter(); }
+    // Never while the user types an address there: setting a label's text
+    // closes its editor and drops what is typed, and a page that ends its
+    // load meanwhile would throw the address away before its Return came.
+    void nameInField(const juce::String& address)
+    {
+        if (!m_addressField.isBeingEdited())
+            m_addressField.setText(address, juce::dontSendNotification);
+    }
 
     juce::Label& m_addressField;
     juce::uint32 m_uLastReport = juce::Time::getMillisecondCounter();
@@ -362,6 +372,11 @@ WebBrowser::~WebBrowser()
 juce::String WebBrowser::getErrorShown() const
 {
     return m_pPage != nullptr ? m_pPage->getErrorShown() : juce::String();
+}
+
+bool WebBrowser::isLoading() const
+{
+    return m_pPage != nullptr && m_pPage->isLoading();
 }
 
 void WebBrowser::paint(juce::Graphics& g)

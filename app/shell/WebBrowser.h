@@ -98,6 +98,8 @@ public:
     bool hasPage() const noexcept { return m_pPage != nullptr; }
     // The error text of the last failed load the page showed, if any.
     juce::String getErrorShown() const;
+    // Whether a page it was asked to show is still loading.
+    bool isLoading() const;
 
 private:
     void buttonClicked(juce::Button* button) override;

@@ -6,6 +6,7 @@
 #include "gui/toolkit/TUTextButton.h"
 #include "platform/Bundle.h"
 #include "tests/app/shell/ShellFakes.h"
+#include "tests/support/GuiWait.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/MapState.h"
 
@@ -195,16 +196,9 @@ public:
         return static_cast<int>(std::count(seen.begin(), seen.end(), target));
     }
 
-    static bool waitFor(const std::function<bool()>& condition)
-    {
-        for (int waited = 0; waited < 15000; waited += 50)
-        {
-            if (condition())
-                return true;
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
-        }
-        return condition();
-    }
+    // As long as the other windows' waits: the limit is only for a page that
+    // never comes, and a loaded machine starts the web view's processes slowly.
+    static bool waitFor(const std::function<bool()>& condition) { return tumbra::test::pumpUntil(condition); }
 
     // Types into a field's editor and presses Return there.
     static void typeAndReturn(LabelWithInlineEditor& field, const juce::String& text)
@@ -246,7 +240,8 @@ TEST_F(BrowserOnScreen, BrowsesSearchesAndRemembersTheLastPage)
 
     // Return in the address field goes where it says.
     typeAndReturn(view.getAddressField(), next());
-    ASSERT_TRUE(waitFor([&] { return requestsFor("/next") > 0 && view.getAddressField().getText() == next(); }));
+    ASSERT_TRUE(waitFor([&] { return requestsFor("/next") > 0 && view.getAddressField().getText() == next(); }))
+        << requestsFor("/next") << " requests, the address field shows " << view.getAddressField().getText();
 
     // The cancel button follows the search field; two words go as one query.
     auto& search = view.getSearchBox();
@@ -348,6 +343,29 @@ TEST_F(BrowserOnScreen, ASearchTypedWhileTheStartPageLoadsIsSentOnceItHasLoaded)
     EXPECT_TRUE(waitFor([&] { return view.getAddressField().getText() == found; }))
         << view.getAddressField().getText();
     EXPECT_EQ(requestsFor("/search?q=late%20words"), 1);
+}
+
+// An address being typed when the page ends its load stays in the field,
+// and its Return goes there: the page naming itself in the field had closed
+// the field's editor and dropped what was typed.
+TEST_F(BrowserOnScreen, AnAddressBeingTypedWhenThePageEndsItsLoadIsKept)
+{
+    server.route("/start", { 200, "text/html", "<html><body>slow</body></html>", 0, -1, {}, 1500 });
+    auto* gui = GuiManager::sm_pInstance;
+    gui->setWebBrowserShown(true, false);
+    auto& view = browser();
+    ASSERT_TRUE(waitFor([&] { return requestsFor("/start") > 0; }));
+    auto& field = view.getAddressField();
+    field.showEditor();
+    auto* editor = field.getCurrentTextEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(next(), true);
+    ASSERT_TRUE(waitFor([&] { return !view.isLoading(); }));
+    ASSERT_TRUE(field.isBeingEdited()) << "the end of the load closed the address being typed";
+    EXPECT_EQ(editor->getText(), next());
+    editor->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    EXPECT_TRUE(waitFor([&] { return requestsFor("/next") > 0 && field.getText() == next(); }))
+        << field.getText();
 }
 
 // A page that fails shows its error in a page of the browser's own, with the
