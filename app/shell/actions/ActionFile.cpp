@@ -563,13 +563,19 @@ void ActionFile::exportAsFile(const juce::File& recording)
         return;
     // The file is what its name says. A name of the recording's format gets
     // a copy, one of another format the program writes gets the recording
-    // converted into it; any other name keeps what the user typed, with the
-    // recording's extension added.
+    // converted into it, whichever format the take was kept in; any other
+    // name keeps what the user typed, with the recording's extension added.
+    // A format the take cannot be converted into is told, and nothing is
+    // written under a name that would claim it.
     const auto asked = TUFormatWordForExtension(chosen->getFileExtension());
     const auto own = TUFormatWordForExtension(recording.getFileExtension());
-    const bool convert = asked.isNotEmpty() && asked != own && TUCanExportFrom(recording);
-    const bool named = asked.isNotEmpty() && (asked == own || convert);
-    const auto file = named ? *chosen : chosen->getSiblingFile(chosen->getFileName() + recording.getFileExtension());
+    const bool convert = asked.isNotEmpty() && asked != own;
+    const auto file = asked.isNotEmpty() ? *chosen : chosen->getSiblingFile(chosen->getFileName() + recording.getFileExtension());
+    if (convert && !TUCanExportFrom(recording))
+    {
+        DialogManager::alertFileNotSaved(file.getFileName(), "the recording cannot be converted into " + asked);
+        return;
+    }
     juce::String reason;
     bool written = false;
     if (convert)
