@@ -352,6 +352,19 @@ CTULibData* ActionFile::importSongAndSet(const juce::File& file, CTULibData* lis
     return item;
 }
 
+namespace
+{
+// Whether two records of a song say the same, whatever the order of their
+// attributes and when each was last stamped.
+bool sameSongInformation(const juce::XmlElement& a, const juce::XmlElement& b)
+{
+    juce::XmlElement left(a), right(b);
+    left.removeAttribute("DateModified");
+    right.removeAttribute("DateModified");
+    return left.isEquivalentTo(&right, true);
+}
+} // namespace
+
 CTULibData* ActionFile::switchAudioFile(const juce::File& file)
 {
     if (m_pLibraryManager == nullptr)
@@ -376,8 +389,14 @@ CTULibData* ActionFile::switchAudioFile(const juce::File& file)
         // the item keeps its own identifiers.
         information->setAttribute("ID", current->GetXml()->getStringAttribute("ID"));
         information->setAttribute("OriginalID", current->GetXml()->getStringAttribute("OriginalID"));
-        current->ReplaceXml(*information);
-        m_pLibraryManager->UpdateItem(current, true);
+        // The same values written back are no change of the song: only
+        // what changed while it played stamps it as changed, so that a song
+        // the user never touched is never told as changed after a crash.
+        if (!sameSongInformation(*information, *current->GetXml()))
+        {
+            current->ReplaceXml(*information);
+            m_pLibraryManager->UpdateItem(current, true);
+        }
     }
     if (!m_pPlayer->isAutoChangeAssigned())
         return importSongAndSet(file, music);

@@ -478,6 +478,46 @@ TEST_F(FileActions, KeepingTheMarkersOnlyPointsTheSongAtTheNewFile)
     EXPECT_EQ(item->GetXml()->getStringAttribute("Path"), second.getFullPathName());
 }
 
+// Opening another song wrote the playing song's information back into its
+// item and stamped it changed, though nothing in it had changed: after a
+// crash, the start told "Changed" of a song the user never touched. The
+// information is now written back, and stamped, only when it says
+// something new.
+TEST_F(FileActions, ASongIsStampedChangedOnlyWhenItsInformationChanged)
+{
+    const auto first = home().getChildFile("first.wav");
+    const auto second = home().getChildFile("second.wav");
+    first.replaceWithText("a");
+    second.replaceWithText("b");
+    for (const bool changed : { false, true })
+    {
+        SCOPED_TRACE(changed ? "changed" : "the same");
+        juce::XmlElement song("Item");
+        song.setAttribute("Type", "Music");
+        song.setAttribute("Name", "first");
+        song.setAttribute("Path", first.getFullPathName());
+        song.setAttribute("StartTime", 0.0);
+        auto* item = library->AddItem(song, library->GetMasterSourceList("Music"), false, false);
+        ASSERT_NE(item, nullptr);
+        player.songLoaded = true;
+        player.songId = item->GetID();
+        player.originalId = item->GetOriginalID();
+        player.autoChangeAssigned = false;
+        // What the player hands back: the item as it holds it, its
+        // attributes in another order, a loop start moved or not.
+        player.information = std::make_unique<juce::XmlElement>("Item");
+        player.information->setAttribute("StartTime", changed ? 2.5 : 0.0);
+        for (int i = item->GetXml()->getNumAttributes() - 1; i >= 0; --i)
+            if (item->GetXml()->getAttributeName(i) != "StartTime")
+                player.information->setAttribute(item->GetXml()->getAttributeName(i),
+                                                 item->GetXml()->getAttributeValue(i));
+        item->GetXml()->removeAttribute("DateModified");
+        Tumbra::ActionFile().switchAudioFile(second);
+        EXPECT_EQ(item->GetXml()->hasAttribute("DateModified"), changed);
+        EXPECT_EQ(item->GetXml()->getDoubleAttribute("StartTime"), changed ? 2.5 : 0.0);
+    }
+}
+
 TEST_F(FileActions, ARecordingIsExportedUnderItsOwnExtension)
 {
     const auto take = home().getChildFile("take 1.wav");
