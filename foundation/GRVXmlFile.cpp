@@ -606,6 +606,87 @@ juce::File CGRVXmlFile::MoveAside(const juce::File& file)
                                                                                                        : juce::File();
 }
 
+juce::Array<juce::File> CGRVXmlFile::KeptAsideCopies(const juce::File& file)
+{
+    juce::Array<juce::File> copies;
+    const auto first = file.getFileName() + kUnreadableSuffix;
+    for (const auto& entry : juce::RangedDirectoryIterator(file.getParentDirectory(), false, first + "*",
+                                                           juce::File::findFiles))
+    {
+        const auto name = entry.getFile().getFileName();
+        const auto rest = name.substring(first.length());
+        if (rest.isEmpty() || (rest.startsWithChar('.') && rest.length() > 1 && rest.substring(1).containsOnly("0123456789")))
+            copies.add(entry.getFile());
+    }
+    return copies;
+}
+
+namespace
+{
+bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The bytes with every attribute of the name taken out: the space before
+// it, the name, the equals sign and the quoted value (to the end of the text
+// when its closing quote is missing).
+std::string withoutAttribute(const std::string& text, const std::string& name)
+{
+    std::string out;
+    out.reserve(text.size());
+    std::size_t from = 0;
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1))
+    {
+        if (at == 0 || at < from || !isXmlSpace(text[at - 1]))
+            continue;
+        std::size_t i = at + name.size();
+        while (i < text.size() && isXmlSpace(text[i]))
+            ++i;
+        if (i >= text.size() || text[i] != '=')
+            continue;
+        ++i;
+        while (i < text.size() && isXmlSpace(text[i]))
+            ++i;
+        std::size_t end;
+        if (i < text.size() && (text[i] == '"' || text[i] == '\''))
+        {
+            end = text.find(text[i], i + 1);
+            end = end == std::string::npos ? text.size() : end + 1;
+        }
+        else
+        {
+            end = i;
+            while (end < text.size() && !isXmlSpace(text[end]) && text[end] != '>' && text[end] != '/')
+                ++end;
+        }
+        std::size_t start = at;
+        while (start > from && isXmlSpace(text[start - 1]))
+            --start;
+        out.append(text, from, start - from);
+        from = end;
+        at = end - 1;
+    }
+    out.append(text, from, std::string::npos);
+    return out;
+}
+} // namespace
+
+bool CGRVXmlFile::ForgetAttributeInText(const juce::File& file, const juce::String& attribute, juce::String* error)
+{
+    juce::MemoryBlock bytes;
+    if (!file.existsAsFile())
+        return true;
+    if (!file.loadFileAsData(bytes))
+    {
+        if (error != nullptr)
+            *error = "the file could not be read";
+        return false;
+    }
+    const std::string text(static_cast<const char*>(bytes.getData()), bytes.getSize());
+    const auto kept = withoutAttribute(text, attribute.toStdString());
+    if (kept.size() == text.size())
+        return true;
+    return WriteBytes(kept.data(), kept.size(), file, error);
+}
+
 void CGRVXmlFile::AddMissingSections(juce::XmlElement& root, const juce::XmlElement* templateRoot)
 {
     if (templateRoot == nullptr)

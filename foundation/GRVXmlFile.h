@@ -124,6 +124,17 @@ public:
     // when it could not be moved.
     static juce::File MoveAside(const juce::File& file);
 
+    // The copies of file that MoveAside kept.
+    static juce::Array<juce::File> KeptAsideCopies(const juce::File& file);
+
+    // Takes every attribute of that name out of a copy kept aside, by its
+    // text: the document cannot be parsed, yet a secret it holds must be able
+    // to leave it. Every other byte stays as it was. True when the file holds
+    // no such attribute any more, false with the reason when it could not be
+    // rewritten.
+    static bool ForgetAttributeInText(const juce::File& file, const juce::String& attribute,
+                                      juce::String* error = nullptr);
+
     // Appends to root a deep copy of every top-level child of the template
     // whose tag root has no child of; a section root has stays as it is,
     // even when the template's copy holds more. Nothing for a null template.

@@ -7,6 +7,7 @@
 #include "platform/FileSystem.h"
 #include "platform/codec/AacFileEncoder.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -239,6 +240,19 @@ bool CTURecorderFile::write(const void* data, size_t bytes)
     return true;
 }
 
+juce::int64 CTURecorderFile::size() const
+{
+    struct stat info {};
+    if (m_iFd < 0 || ::fstat(m_iFd, &info) != 0)
+        return -1;
+    return static_cast<juce::int64>(info.st_size);
+}
+
+bool CTURecorderFile::truncate(juce::int64 size)
+{
+    return m_iFd >= 0 && ::ftruncate(m_iFd, static_cast<off_t>(size)) == 0;
+}
+
 CTURawPcmAudioRecorder::CTURawPcmAudioRecorder(const juce::String& path, double sampleRate, int channels,
                                                int maxMinutes)
     : CTUAudioRecorder(path, sampleRate, channels, maxMinutes),
@@ -302,12 +316,21 @@ void CTUWavAudioRecorder::CloseFile()
 {
     if (m_pStream != nullptr)
     {
-        // After a refused write the stream's buffer may have counted bytes
-        // the disk never took: the header claims only what the file holds.
+        // A refused write may have left part of its block in the file (a
+        // disk fills up in the middle of a write), which no count of whole
+        // writes knows of: the header counts exactly the whole frames the
+        // file holds, and a cut frame at its end goes.
         if (m_pStream->failure().isNotEmpty())
             NoteFailure(m_pStream->failure());
-        const auto held = std::max<juce::int64>(0, juce::File(GetPath()).getSize() - kHeaderBytes);
-        const auto data = static_cast<std::uint32_t>(std::min<juce::int64>(m_uiDataBytes, held));
+        const juce::int64 frameBytes = 2 * GetNumChannels();
+        constexpr juce::int64 kMaxData = std::numeric_limits<std::uint32_t>::max() - 36;
+        const auto size = m_pStream->size();
+        juce::int64 held = size >= kHeaderBytes ? size - kHeaderBytes : juce::int64(m_uiDataBytes);
+        held = std::min(held, kMaxData);
+        held -= held % frameBytes;
+        if (size >= kHeaderBytes && size != kHeaderBytes + held)
+            m_pStream->truncate(kHeaderBytes + held);
+        const auto data = static_cast<std::uint32_t>(held);
         m_pStream->setPosition(4);
         m_pStream->writeInt(static_cast<int>(data + 36));
         m_pStream->setPosition(40);

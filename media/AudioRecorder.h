@@ -153,6 +153,12 @@ public:
     bool setPosition(juce::int64 position) override;
     bool write(const void* data, size_t bytes) override;
 
+    // The bytes the file holds, whatever was counted on the way; -1 when
+    // the system cannot tell.
+    juce::int64 size() const;
+    // Cuts the file to the size given.
+    bool truncate(juce::int64 size);
+
 private:
     void fail(int errorNumber);
 

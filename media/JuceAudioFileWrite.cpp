@@ -1,6 +1,7 @@
 #include "media/JuceAudioFileWrite.h"
 
 #include "app/core/TUUtilities.h"
+#include "media/AudioRecorder.h"
 #include "media/PcmDataWindow.h"
 
 #include <cerrno>
@@ -40,11 +41,15 @@ public:
           m_Arguments(std::move(arguments)), m_OnFailure(std::move(onFailure))
     {
         juce::WavAudioFormat wav;
-        if (auto out = m_TempWav.getFile().createOutputStream())
+        // A stream that goes on after a short write and keeps the system's
+        // reason for the write it could not finish: a disk that fills up in
+        // the middle of a block is told as full, not as a bare failure.
+        auto out = std::make_unique<CTURecorderFile>(m_TempWav.getFile());
+        if (out->openedOk())
         {
             m_pWav.reset(wav.createWriterFor(out.get(), rate, channels, bits, metadata, 0));
             if (m_pWav != nullptr)
-                out.release(); // the WAV writer owns it
+                m_pWavStream = out.release(); // the WAV writer owns it
         }
     }
 
@@ -52,9 +57,28 @@ public:
     {
         if (m_pWav == nullptr)
             return;
+        // What the buffer still held reaches the disk only here: a PCM file
+        // cut short must not be encoded and pass for the take.
+        if (!m_bAbandoned)
+            m_pWav->flush();
+        const auto reason = failure();
         m_pWav.reset();
-        if (!m_bAbandoned && !encode())
+        m_pWavStream = nullptr;
+        if (m_bAbandoned)
+            return;
+        if (!reason.empty())
+        {
+            m_OnFailure(reason);
+            return;
+        }
+        if (!encode())
             encode();
+    }
+
+    // The system's reason when the PCM file refused a write.
+    std::string failure() const
+    {
+        return m_pWavStream != nullptr ? m_pWavStream->failure().toStdString() : std::string();
     }
 
     // The file is thrown away: closing it runs no encoder.
@@ -108,6 +132,7 @@ private:
     juce::StringArray m_Arguments;
     FailureFunction m_OnFailure;
     std::unique_ptr<juce::AudioFormatWriter> m_pWav;
+    CTURecorderFile* m_pWavStream = nullptr;
     bool m_bAbandoned = false;
 };
 } // namespace
@@ -210,7 +235,7 @@ unsigned CJuceAudioFileWriteBase::WriteAudioData(int** planes, unsigned frames)
     if (!m_pWriter->write(const_cast<const int**>(planes), static_cast<int>(frames)))
     {
         const auto status = m_pStream != nullptr ? m_pStream->getStatus() : juce::Result::ok();
-        NoteWriteFailure(status.failed() ? status.getErrorMessage().toStdString() : std::string());
+        NoteWriteFailure(status.failed() ? status.getErrorMessage().toStdString() : WriterFailure());
         return 0;
     }
     m_llSamplePosition += frames;
@@ -300,6 +325,12 @@ void CJuceLAMEMP3FileWrite::AbandonWriter()
 {
     if (auto* writer = dynamic_cast<LameProcessWriter*>(m_pOpenWriter))
         writer->abandon();
+}
+
+std::string CJuceLAMEMP3FileWrite::WriterFailure()
+{
+    const auto* writer = dynamic_cast<LameProcessWriter*>(m_pOpenWriter);
+    return writer != nullptr ? writer->failure() : std::string();
 }
 
 void CJuceLAMEMP3FileWrite::UpdateMetaData()

@@ -5,6 +5,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <memory>
+#include <string>
 
 // Puts one of the framework's audio-format writers behind our own writer
 // interface. The framework writer owns the output stream on the target; the
@@ -46,6 +47,9 @@ protected:
     // Before an abandoned file is closed: the writer need not finish it.
     virtual void AbandonWriter() {}
     virtual void SetupWriterMetadata(juce::StringPairArray&) {}
+    // Why the writer refused a write when the target's stream took all it
+    // was given (a writer that writes elsewhere first); empty when unknown.
+    virtual std::string WriterFailure() { return {}; }
 
     // The file being written, while open.
     const juce::File& TargetFile() const { return m_TargetFile; }
@@ -91,6 +95,7 @@ protected:
     void UpdateMetaData() override;
     void SetupWriterMetadata(juce::StringPairArray& metadata) override;
     void AbandonWriter() override;
+    std::string WriterFailure() override;
 
 private:
     juce::File m_Encoder;

@@ -72,7 +72,9 @@ std::unique_ptr<CTUAudioPlayer> openSource(const juce::String& path)
         source = std::make_unique<CTURawPcmAudioPlayer>(path, CTUAudioFileConverter::kSampleRate, nullptr);
     else if (extension == ".wav")
         source = std::make_unique<CTUWavAudioPlayer>(path, CTUAudioFileConverter::kSampleRate, nullptr);
-    if (source != nullptr)
+    else
+        source = std::make_unique<CTUDecodedAudioPlayer>(path, CTUAudioFileConverter::kSampleRate, nullptr);
+    if (source != nullptr && source->IsSuccessfullyCreated())
         source->Initialize();
     return source;
 }
@@ -120,7 +122,10 @@ juce::String TUFormatWordForExtension(const juce::String& extension)
 
 bool TUCanExportFrom(const juce::File& recording)
 {
-    return recording.hasFileExtension(".wav;.pcm");
+    // Any take the program keeps, in whichever format the user chose to
+    // keep takes in, as long as it reads back whole at the rate of takes.
+    const auto source = openSource(recording.getFullPathName());
+    return source != nullptr && source->IsSuccessfullyCreated() && source->GetLength() > 0;
 }
 
 bool TUExportRecording(const juce::File& recording, const juce::File& target, const juce::String& formatWord,

@@ -1,6 +1,8 @@
 #include "media/TUConversionSource.h"
 
 #include "engine/TimePitch.h"
+#include "media/AudioFileReadBase.h"
+#include "media/ReaderFactories.h"
 #include "media/WavFileRead.h"
 
 #include <algorithm>
@@ -237,47 +239,73 @@ int CTURawPcmAudioPlayer::FillBuffers(int** planes, int frames)
     return got;
 }
 
-CTUWavAudioPlayer::CTUWavAudioPlayer(const juce::String& path, double sampleRate, CTUAudioPlayerListener* listener)
-    : CTUAudioPlayer(path, sampleRate, listener)
+namespace
+{
+std::unique_ptr<CAudioPlayerInput> wavReader(const juce::String& path)
 {
     auto reader = std::make_unique<CWavFileRead>();
     reader->m_bSkipMetadata = true;
-    if (reader->OpenFile(path.toWideCharPointer()) == 0)
+    if (reader->OpenFile(path.toWideCharPointer()) != 0)
+        return nullptr;
+    return reader;
+}
+} // namespace
+
+CTUInputAudioPlayer::CTUInputAudioPlayer(const juce::String& path, double sampleRate, CTUAudioPlayerListener* listener,
+                                         std::unique_ptr<CAudioPlayerInput> reader)
+    : CTUAudioPlayer(path, sampleRate, listener)
+{
+    // Read as they are: the blocks are of the player's rate and channels.
+    if (reader != nullptr && reader->GetNumChannels() == kChannels
+        && static_cast<double>(reader->GetSampleRate()) == sampleRate)
         m_pReader = std::move(reader);
 }
 
-CTUWavAudioPlayer::~CTUWavAudioPlayer()
+CTUInputAudioPlayer::~CTUInputAudioPlayer()
 {
     StopReaderThread();
-    if (m_pReader != nullptr)
-        m_pReader->CloseFile();
+    if (auto* file = dynamic_cast<CAudioFileReadBase*>(m_pReader.get()))
+        file->CloseFile();
+    m_pReader.reset();
 }
 
-long long CTUWavAudioPlayer::GetStreamPositionAsSampleFrame()
+long long CTUInputAudioPlayer::GetStreamPositionAsSampleFrame()
 {
     return m_pReader != nullptr ? m_pReader->GetCurSamplePosition() : 0;
 }
 
-long long CTUWavAudioPlayer::SetStreamPositionBySampleFrame(long long frame)
+long long CTUInputAudioPlayer::SetStreamPositionBySampleFrame(long long frame)
 {
     return m_pReader != nullptr ? m_pReader->SetCurSamplePosition(frame) : 0;
 }
 
-long long CTUWavAudioPlayer::GetStreamLengthAsSampleFrame()
+long long CTUInputAudioPlayer::GetStreamLengthAsSampleFrame()
 {
     return m_pReader != nullptr ? m_pReader->GetNumSamples() : 0;
 }
 
-int CTUWavAudioPlayer::FillBuffers(float** planes, int frames)
+int CTUInputAudioPlayer::FillBuffers(float** planes, int frames)
 {
     if (m_pReader == nullptr || planes == nullptr || frames <= 0)
         return 0;
     return static_cast<int>(m_pReader->ReadAudioData(planes, static_cast<unsigned>(frames), 0));
 }
 
-int CTUWavAudioPlayer::FillBuffers(int** planes, int frames)
+int CTUInputAudioPlayer::FillBuffers(int** planes, int frames)
 {
     if (m_pReader == nullptr || planes == nullptr || frames <= 0)
         return 0;
     return static_cast<int>(m_pReader->ReadAudioData(planes, static_cast<unsigned>(frames), 0));
+}
+
+CTUWavAudioPlayer::CTUWavAudioPlayer(const juce::String& path, double sampleRate, CTUAudioPlayerListener* listener)
+    : CTUInputAudioPlayer(path, sampleRate, listener, wavReader(path))
+{
+}
+
+CTUDecodedAudioPlayer::CTUDecodedAudioPlayer(const juce::String& path, double sampleRate,
+                                             CTUAudioPlayerListener* listener)
+    : CTUInputAudioPlayer(path, sampleRate, listener,
+                          std::unique_ptr<CAudioPlayerInput>(TUCreateAudioPlayerInput(path.toWideCharPointer())))
+{
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 class CTimePitch;
-class CWavFileRead;
+class CAudioPlayerInput;
 
 // Told nothing yet; kept so that an owner can be named at construction.
 class CTUAudioPlayerListener
@@ -116,12 +116,12 @@ private:
     std::unique_ptr<juce::FileInputStream> m_pStream;
 };
 
-// A WAV file through our WAV reader.
-class CTUWavAudioPlayer : public CTUAudioPlayer
+// A file through one of the song readers; none when the reader gives
+// another rate or channel count than the player's, which it cannot change.
+class CTUInputAudioPlayer : public CTUAudioPlayer
 {
 public:
-    CTUWavAudioPlayer(const juce::String& path, double sampleRate, CTUAudioPlayerListener* listener);
-    ~CTUWavAudioPlayer() override;
+    ~CTUInputAudioPlayer() override;
 
     bool IsSuccessfullyCreated() override { return m_pReader != nullptr; }
     long long GetStreamPositionAsSampleFrame() override;
@@ -130,6 +130,25 @@ public:
     int FillBuffers(float** planes, int frames) override;
     int FillBuffers(int** planes, int frames) override;
 
+protected:
+    CTUInputAudioPlayer(const juce::String& path, double sampleRate, CTUAudioPlayerListener* listener,
+                        std::unique_ptr<CAudioPlayerInput> reader);
+
 private:
-    std::unique_ptr<CWavFileRead> m_pReader;
+    std::unique_ptr<CAudioPlayerInput> m_pReader;
+};
+
+// A WAV file through our WAV reader.
+class CTUWavAudioPlayer : public CTUInputAudioPlayer
+{
+public:
+    CTUWavAudioPlayer(const juce::String& path, double sampleRate, CTUAudioPlayerListener* listener);
+};
+
+// A take kept in any format the song readers open (MP3, AAC, AIFF, WAV),
+// decoded.
+class CTUDecodedAudioPlayer : public CTUInputAudioPlayer
+{
+public:
+    CTUDecodedAudioPlayer(const juce::String& path, double sampleRate, CTUAudioPlayerListener* listener);
 };

@@ -116,15 +116,24 @@ bool Preferences::ForgetAttribute(const juce::String& section, const juce::Strin
             return false;
     }
     const auto oldFile = m_file.getSiblingFile(kOldFileName);
-    if (!oldFile.existsAsFile())
-        return true;
-    const auto old = CGRVXmlFile::Read(oldFile, kMaxFileBytes);
-    auto* oldSection = old != nullptr ? old->getChildByName(section) : nullptr;
-    auto* oldElement = oldSection != nullptr ? oldSection->getChildByName(parameter) : nullptr;
-    if (oldElement == nullptr || !oldElement->hasAttribute(attribute))
-        return true;
-    oldElement->removeAttribute(attribute);
-    return CGRVXmlFile::Write(*old, oldFile);
+    bool forgotten = true;
+    if (oldFile.existsAsFile())
+    {
+        const auto old = CGRVXmlFile::Read(oldFile, kMaxFileBytes);
+        auto* oldSection = old != nullptr ? old->getChildByName(section) : nullptr;
+        auto* oldElement = oldSection != nullptr ? oldSection->getChildByName(parameter) : nullptr;
+        if (oldElement != nullptr && oldElement->hasAttribute(attribute))
+        {
+            oldElement->removeAttribute(attribute);
+            forgotten = CGRVXmlFile::Write(*old, oldFile);
+        }
+    }
+    // A damaged file kept aside for the user still holds what it held: what
+    // is forgotten leaves those copies too, the rest of them kept as they are.
+    for (const auto& kept : { m_file, oldFile })
+        for (const auto& copy : CGRVXmlFile::KeptAsideCopies(kept))
+            forgotten = CGRVXmlFile::ForgetAttributeInText(copy, attribute) && forgotten;
+    return forgotten;
 }
 
 juce::File Preferences::GetFile() const

@@ -7,8 +7,9 @@
 # opened, one whose file name holds one refused with a word, then a song
 # of 100 BPM, a program chosen, the metronome off, Ctrl+R typed: "Are You
 # Ready?", the count at the song's beat, the song playing after the count, and the take,
-# with the guitar in it, in My Recordings as long as the time recorded
-# (within a beat). Then
+# kept as AIFF, with the guitar in it, in My Recordings as long as the time
+# recorded (within a beat), and exported from its preview as "mytake.wav": a
+# WAV of the whole take. Then
 # Quit, and the second, over the library's recovery copy left unreadable:
 # the copy kept aside as it was and told of, the library itself read, its
 # songs back, the odd one under its name without the characters; the
@@ -79,6 +80,9 @@ check "$([ "$(find "$data" -type f 2>/dev/null)" = "$before" ] && echo 1)" \
 
 start_server
 use_jack_device
+# Takes are kept as AIFF (Preferences > Recording), so that the export
+# below turns a take of another format into the WAV its name says.
+sed -i 's|</Preferences>|  <Recording3>\n    <Settings Format="1"/>\n  </Recording3>\n</Preferences>|' "$prefs"
 start_app
 wait_ports
 wait_told "the unreadable library"
@@ -170,7 +174,7 @@ if [ -n "$started" ]; then
   # The take ends as Stop is asked for; the conversion after it takes a while.
   ended=$(event_time "start command=Stop" "$started")
   take_file() {
-    take=$(find "$HOME/Music" -path "*My Recordings/*" -type f -name "*.wav" 2>/dev/null | head -n1)
+    take=$(find "$HOME/Music" -path "*My Recordings/*" -type f -name "*.aif" 2>/dev/null | head -n1)
     [ -n "$take" ] && soxi -D "$take" >/dev/null 2>&1
   }
   wait_for 60 "the take in My Recordings" take_file
@@ -192,6 +196,21 @@ if [ -n "$started" ]; then
     check "$(holds 's > -30 && g > -45' -v s="${song_part:--200}" -v g="${guitar_part:--200}")" \
       "the take holds the song and the guitar" "song's tone ${song_part:-unmeasured} dB, guitar's band ${guitar_part:-unmeasured} dB"
     echo "   the take: song's tone $song_part dB, guitar's band $guitar_part dB"
+
+    # Exported from the take's preview under a name of another format: the
+    # file is that format, the whole take, and nothing else is written.
+    exported="$work/mytake.wav"
+    app_do "choose=$exported"
+    app_do "click=PreviewControllerExport"
+    exported_whole() {
+      [ "$(head -c 4 "$exported" 2>/dev/null)" = RIFF ] && soxi -D "$exported" >/dev/null 2>&1
+    }
+    wait_for 60 "the exported take" exported_whole
+    exported_length=$(soxi -D "$exported" 2>/dev/null)
+    whole=$(holds 'x - y < 0.01 && y - x < 0.01' -v x="${exported_length:-0}" -v y="$length")
+    check "$(exported_whole && [ "$whole" = 1 ] && [ ! -e "$exported.aif" ] && echo 1)" \
+      "an AIFF take exported as mytake.wav is a WAV of the whole take" \
+      "wrote: $(find "$work" -maxdepth 1 -name 'mytake*' -printf '%f %s B\n' | tr '\n' ' '); ${exported_length:-no} s of $length s"
   fi
 fi
 

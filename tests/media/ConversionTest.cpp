@@ -534,3 +534,40 @@ TEST(RecordingConverter, AConverterThatCannotBeMadeFailsWithItsReason)
     EXPECT_EQ(outcome.failedFile.getParentDirectory(), folder.child("gone"));
     EXPECT_EQ(tumbra::test::readFile(capture), before) << "the capture stays for the next start";
 }
+
+// An MP3 export on a full disk said "write failed": its PCM goes into the
+// encoder's own file first, whose refusal was not asked for. Every format
+// now gives the system's reason, and leaves neither the target nor anything
+// of its own beside it.
+TEST(RecordingConverter, AnExportOnAFullDiskGivesTheSystemsReasonInEveryFormat)
+{
+    TempFolder folder;
+    const tumbra::test::ScopedEncoderBundle bundle(folder.file(), juce::File("/usr/bin/lame"));
+    const juce::File out = folder.child("out");
+    ASSERT_TRUE(out.createDirectory().wasOk());
+    const juce::File take = folder.child("take.wav");
+    {
+        auto recorder = TUCreateAudioRecorder("WAVE", take.getFullPathName(), 44100.0, 2, 0);
+        std::vector<float> left(200000, 0.25f), right(200000, -0.25f);
+        const float* planes[] = { left.data(), right.data() };
+        recorder->Start();
+        for (int done = 0; done < 200000;)
+            done += recorder->Push(planes, 200000 - done);
+        ASSERT_TRUE(recorder->Finish());
+    }
+    for (const auto& [word, name] : { std::pair<const char*, const char*> { "MP3", "mine.mp3" }, { "WAVE", "mine.wav" },
+                                      { "AIFF", "mine.aif" }, { "AAC", "mine.m4a" } })
+    {
+        juce::String reason;
+        bool written = true;
+        {
+            const tumbra::test::FileSizeLimit fullDisk(64 * 1024);
+            written = TUExportRecording(take, out.getChildFile(name), word, 2, false, &reason);
+        }
+        EXPECT_FALSE(written) << word;
+        EXPECT_EQ(reason, juce::String::fromUTF8(std::strerror(EFBIG))) << word;
+        EXPECT_EQ(out.getNumberOfChildFiles(juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles), 0)
+            << word;
+        EXPECT_EQ(out.findChildFiles(juce::File::findFiles, false, ".*").size(), 0) << word << ": nothing hidden";
+    }
+}

@@ -295,10 +295,22 @@ TEST(Recorder, AFullDiskIsToldAtOnceFromTheWriterThreadAndTheFileIsNotWhole)
         EXPECT_EQ(recorder->GetFailure(), reason) << word;
         if (std::string(word) == "WAVE")
         {
-            // The header counts what reached the file, never more.
-            const long long frames = tumbra::test::framesOf(file);
-            EXPECT_GT(frames, 0);
-            EXPECT_LE(frames * 4 + 44, file.getSize());
+            // The disk filled up in the middle of a block: part of it is in
+            // the file. The header counts exactly the whole frames there are,
+            // not the whole blocks taken before.
+            juce::MemoryBlock bytes;
+            ASSERT_TRUE(file.loadFileAsData(bytes));
+            ASSERT_GE(bytes.getSize(), 44u);
+            const auto le32 = [&bytes](std::size_t at) {
+                const auto* b = static_cast<const unsigned char*>(bytes.getData()) + at;
+                return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16
+                       | std::uint32_t(b[3]) << 24;
+            };
+            EXPECT_GT(le32(40), 0u);
+            EXPECT_EQ(le32(40) % 4, 0u) << "whole frames only";
+            EXPECT_EQ(le32(40) + 44, bytes.getSize()) << "the data size counts every byte after the header";
+            EXPECT_EQ(le32(4) + 8, bytes.getSize()) << "the RIFF size counts the whole file";
+            EXPECT_EQ(tumbra::test::framesOf(file) * 4 + 44, static_cast<long long>(bytes.getSize()));
         }
     }
 }

@@ -352,6 +352,19 @@ CTULibData* ActionFile::importSongAndSet(const juce::File& file, CTULibData* lis
     return item;
 }
 
+namespace
+{
+// Whether two records of a song say the same, whatever the order of their
+// attributes and when each was last stamped.
+bool sameSongInformation(const juce::XmlElement& a, const juce::XmlElement& b)
+{
+    juce::XmlElement left(a), right(b);
+    left.removeAttribute("DateModified");
+    right.removeAttribute("DateModified");
+    return left.isEquivalentTo(&right, true);
+}
+} // namespace
+
 CTULibData* ActionFile::switchAudioFile(const juce::File& file)
 {
     if (m_pLibraryManager == nullptr)
@@ -376,8 +389,14 @@ CTULibData* ActionFile::switchAudioFile(const juce::File& file)
         // the item keeps its own identifiers.
         information->setAttribute("ID", current->GetXml()->getStringAttribute("ID"));
         information->setAttribute("OriginalID", current->GetXml()->getStringAttribute("OriginalID"));
-        current->ReplaceXml(*information);
-        m_pLibraryManager->UpdateItem(current, true);
+        // The same values written back are no change of the song: only
+        // what changed while it played stamps it as changed, so that a song
+        // the user never touched is never told as changed after a crash.
+        if (!sameSongInformation(*information, *current->GetXml()))
+        {
+            current->ReplaceXml(*information);
+            m_pLibraryManager->UpdateItem(current, true);
+        }
     }
     if (!m_pPlayer->isAutoChangeAssigned())
         return importSongAndSet(file, music);
@@ -563,13 +582,19 @@ void ActionFile::exportAsFile(const juce::File& recording)
         return;
     // The file is what its name says. A name of the recording's format gets
     // a copy, one of another format the program writes gets the recording
-    // converted into it; any other name keeps what the user typed, with the
-    // recording's extension added.
+    // converted into it, whichever format the take was kept in; any other
+    // name keeps what the user typed, with the recording's extension added.
+    // A format the take cannot be converted into is told, and nothing is
+    // written under a name that would claim it.
     const auto asked = TUFormatWordForExtension(chosen->getFileExtension());
     const auto own = TUFormatWordForExtension(recording.getFileExtension());
-    const bool convert = asked.isNotEmpty() && asked != own && TUCanExportFrom(recording);
-    const bool named = asked.isNotEmpty() && (asked == own || convert);
-    const auto file = named ? *chosen : chosen->getSiblingFile(chosen->getFileName() + recording.getFileExtension());
+    const bool convert = asked.isNotEmpty() && asked != own;
+    const auto file = asked.isNotEmpty() ? *chosen : chosen->getSiblingFile(chosen->getFileName() + recording.getFileExtension());
+    if (convert && !TUCanExportFrom(recording))
+    {
+        DialogManager::alertFileNotSaved(file.getFileName(), "the recording cannot be converted into " + asked);
+        return;
+    }
     juce::String reason;
     bool written = false;
     if (convert)

@@ -12,8 +12,10 @@
 #include "gui/toolkit/TUTextButton.h"
 #include "library/TULibData.h"
 #include "library/TULibraryManager.h"
+#include "media/RecordingConverter.h"
 #include "platform/Bundle.h"
 #include "tests/app/shell/ShellFakes.h"
+#include "tests/media/RecordingSupport.h"
 #include "tests/support/FakeXdgOpen.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TestSupport.h"
@@ -476,6 +478,46 @@ TEST_F(FileActions, KeepingTheMarkersOnlyPointsTheSongAtTheNewFile)
     EXPECT_EQ(item->GetXml()->getStringAttribute("Path"), second.getFullPathName());
 }
 
+// Opening another song wrote the playing song's information back into its
+// item and stamped it changed, though nothing in it had changed: after a
+// crash, the start told "Changed" of a song the user never touched. The
+// information is now written back, and stamped, only when it says
+// something new.
+TEST_F(FileActions, ASongIsStampedChangedOnlyWhenItsInformationChanged)
+{
+    const auto first = home().getChildFile("first.wav");
+    const auto second = home().getChildFile("second.wav");
+    first.replaceWithText("a");
+    second.replaceWithText("b");
+    for (const bool changed : { false, true })
+    {
+        SCOPED_TRACE(changed ? "changed" : "the same");
+        juce::XmlElement song("Item");
+        song.setAttribute("Type", "Music");
+        song.setAttribute("Name", "first");
+        song.setAttribute("Path", first.getFullPathName());
+        song.setAttribute("StartTime", 0.0);
+        auto* item = library->AddItem(song, library->GetMasterSourceList("Music"), false, false);
+        ASSERT_NE(item, nullptr);
+        player.songLoaded = true;
+        player.songId = item->GetID();
+        player.originalId = item->GetOriginalID();
+        player.autoChangeAssigned = false;
+        // What the player hands back: the item as it holds it, its
+        // attributes in another order, a loop start moved or not.
+        player.information = std::make_unique<juce::XmlElement>("Item");
+        player.information->setAttribute("StartTime", changed ? 2.5 : 0.0);
+        for (int i = item->GetXml()->getNumAttributes() - 1; i >= 0; --i)
+            if (item->GetXml()->getAttributeName(i) != "StartTime")
+                player.information->setAttribute(item->GetXml()->getAttributeName(i),
+                                                 item->GetXml()->getAttributeValue(i));
+        item->GetXml()->removeAttribute("DateModified");
+        Tumbra::ActionFile().switchAudioFile(second);
+        EXPECT_EQ(item->GetXml()->hasAttribute("DateModified"), changed);
+        EXPECT_EQ(item->GetXml()->getDoubleAttribute("StartTime"), changed ? 2.5 : 0.0);
+    }
+}
+
 TEST_F(FileActions, ARecordingIsExportedUnderItsOwnExtension)
 {
     const auto take = home().getChildFile("take 1.wav");
@@ -496,47 +538,86 @@ TEST_F(FileActions, ARecordingIsExportedUnderItsOwnExtension)
 }
 
 // "mytake.mp3" typed for a WAV take wrote "mytake.wav", a WAV, without a
-// word. The file is now what its name says: converted into a format the
-// program writes, copied for the take's own, and any other name kept with
-// the take's extension added.
+// word; and a take kept as MP3, M4A or AIFF exported as "mytake.wav" became
+// "mytake.wav.mp3". The file is now what its name says, whichever format the
+// take was kept in: converted into a format the program writes, copied for
+// the take's own, and any other name kept with the take's extension added.
 TEST_F(FileActions, AnExportedRecordingIsTheFormatItsNameSays)
 {
-    const auto take = home().getChildFile("take 3.wav");
+    constexpr int kFrames = 4410;
+    const auto wavTake = home().getChildFile("take 3.wav");
     {
-        juce::AudioBuffer<float> tone(2, 4410);
+        juce::AudioBuffer<float> tone(2, kFrames);
         for (int i = 0; i < tone.getNumSamples(); ++i)
             tone.setSample(0, i, 0.3f * std::sin(0.06f * static_cast<float>(i)));
         tone.copyFrom(1, 0, tone, 0, 0, tone.getNumSamples());
         std::unique_ptr<juce::AudioFormatWriter> writer(juce::WavAudioFormat().createWriterFor(
-            new juce::FileOutputStream(take), 44100.0, 2, 16, {}, 0));
+            new juce::FileOutputStream(wavTake), 44100.0, 2, 16, {}, 0));
         ASSERT_NE(writer, nullptr);
         writer->writeFromAudioSampleBuffer(tone, 0, tone.getNumSamples());
+    }
+    // The take in each format the program keeps takes in.
+    juce::Array<juce::File> takes { wavTake };
+    for (const auto& [word, name] : { std::pair<const char*, const char*> { "AIFF", "take 3.aif" },
+                                      { "AAC", "take 3.m4a" }, { "MP3", "take 3.mp3" } })
+    {
+        juce::String reason;
+        ASSERT_TRUE(TUExportRecording(wavTake, home().getChildFile(name), word, 2, false, &reason)) << reason;
+        takes.add(home().getChildFile(name));
     }
     struct Case
     {
         const char* typed;
-        const char* written;
-        const char* format; // as the file's first bytes say
+        const char* written; // "*" for the take's own extension
+        const char* format;  // as the file's first bytes say
     } const cases[] = {
         { "mytake.mp3", "mytake.mp3", "ID3" },  { "mytake.aif", "mytake.aif", "FORM" },
         { "mytake.M4A", "mytake.M4A", "ftyp" }, { "mytake.wav", "mytake.wav", "RIFF" },
-        { "mytake", "mytake.wav", "RIFF" },     { "mytake.ogg", "mytake.ogg.wav", "RIFF" },
+        { "mytake", "mytake*", nullptr },       { "mytake.ogg", "mytake.ogg*", nullptr },
     };
-    for (const auto& c : cases)
-    {
-        answers.push_back(home().getChildFile(c.typed));
-        Tumbra::ActionFile().exportAsFile(take);
-        const auto written = home().getChildFile(c.written);
-        ASSERT_TRUE(written.existsAsFile()) << c.typed;
-        juce::MemoryBlock bytes;
-        ASSERT_TRUE(written.loadFileAsData(bytes));
-        const std::string head(static_cast<const char*>(bytes.getData()), std::min<size_t>(bytes.getSize(), 12));
-        EXPECT_NE(head.find(c.format), std::string::npos) << c.typed;
-        EXPECT_TRUE(take.existsAsFile()) << c.typed << ": the take stays";
-        written.deleteFile();
-    }
+    for (const auto& take : takes)
+        for (const auto& c : cases)
+        {
+            const auto trace = take.getFileName() + " as " + c.typed;
+            answers.push_back(home().getChildFile(c.typed));
+            Tumbra::ActionFile().exportAsFile(take);
+            const auto written = home().getChildFile(juce::String(c.written).replace("*", take.getFileExtension()));
+            ASSERT_TRUE(written.existsAsFile()) << trace;
+            juce::MemoryBlock bytes;
+            ASSERT_TRUE(written.loadFileAsData(bytes));
+            const std::string head(static_cast<const char*>(bytes.getData()), std::min<size_t>(bytes.getSize(), 12));
+            if (c.format != nullptr)
+            {
+                EXPECT_NE(head.find(c.format), std::string::npos) << trace;
+                // The whole take, give or take the MP3 encoder's frames.
+                const auto frames = tumbra::test::framesOf(written);
+                EXPECT_NEAR(static_cast<double>(frames), kFrames, 2400.0) << trace;
+            }
+            else
+            {
+                juce::MemoryBlock own;
+                ASSERT_TRUE(take.loadFileAsData(own));
+                EXPECT_EQ(bytes, own) << trace << ": a copy of the take";
+            }
+            EXPECT_TRUE(take.existsAsFile()) << trace << ": the take stays";
+            written.deleteFile();
+        }
     EXPECT_TRUE(alerts.isEmpty()) << alerts.joinIntoString("; ");
     EXPECT_TRUE(home().findChildFiles(juce::File::findFiles, false, "*.tmp-*").isEmpty()) << "no temporary is left";
+}
+
+// A take that does not read back cannot become another format: the user is
+// told, and nothing is written under the name, nor beside it.
+TEST_F(FileActions, ATakeThatCannotBeConvertedIsToldAndNothingIsWritten)
+{
+    const auto title = CGRVResource::sm_pInstance->GetLocalizedString("AlertFileNotSavedTitle");
+    const auto take = home().getChildFile("take 4.m4a");
+    take.replaceWithText("not audio");
+    answers.push_back(home().getChildFile("mytake.wav"));
+    Tumbra::ActionFile().exportAsFile(take);
+    EXPECT_EQ(alerts, juce::StringArray(title));
+    EXPECT_TRUE(home().findChildFiles(juce::File::findFiles, false, "mytake*").isEmpty());
+    EXPECT_TRUE(take.existsAsFile());
 }
 
 TEST_F(FileActions, EachChooserOpensWhereTheUserLastWas)

@@ -194,6 +194,34 @@ TEST_F(OnlineLoginTest, ALogoutLeavesTheHashInNoFile)
     EXPECT_EQ(secrets().lookup("alice"), std::nullopt);
 }
 
+// A damaged settings file is kept aside for the user, and the copy held the
+// older generation's hash after a logout. Now the logout takes it out of
+// every copy kept aside, whatever shape the damage left it in, and keeps
+// the rest of each copy as it was.
+TEST_F(OnlineLoginTest, ALogoutTakesTheHashOutOfTheCopiesKeptAside)
+{
+    const auto folder = preferencesFile().getParentDirectory();
+    const auto older = preferencesFile().getSiblingFile(Preferences::kOldFileName);
+    // Cut after the hash, and cut inside it (no closing quote).
+    const auto damaged = preferencesWithOldPassword(kHash).upToLastOccurrenceOf("/>", false, false);
+    const auto cutInside = "<Preferences><UserInfo><Settings UserName='alice'\r\n Password='" + kHash;
+    writeFile(older.getSiblingFile(older.getFileName() + ".unreadable"), cutInside);
+    auto& user = start(platform::secret::makeMemoryStore(), damaged);
+    const auto keptAside = Preferences::sm_pInstance->GetFileKeptAside();
+    ASSERT_TRUE(keptAside.existsAsFile());
+    ASSERT_TRUE(keptAside.loadFileAsString().contains(kHash));
+
+    ASSERT_EQ(user.update("alice", "secret"), 202);
+    user.exit();
+    for (const auto& entry : juce::RangedDirectoryIterator(folder, false, "*", juce::File::findFiles))
+        EXPECT_FALSE(entry.getFile().loadFileAsString().contains(kHash)) << entry.getFile().getFileName();
+    // What the user may still want of the copy is there.
+    EXPECT_TRUE(keptAside.loadFileAsString().contains("UserName=\"alice\""));
+    EXPECT_TRUE(keptAside.loadFileAsString().startsWith("<?xml"));
+    keptAside.deleteFile();
+    older.getSiblingFile(older.getFileName() + ".unreadable").deleteFile();
+}
+
 TEST_F(OnlineLoginTest, UploadIsSignedAndCarriesTheApiDocumentOfTheItems)
 {
     auto& user = start(platform::secret::makeMemoryStore());
