@@ -5,6 +5,7 @@
 #include "app/shell/services/GuiManager.h"
 #include "tests/gui/toolkit/ToolkitFixture.h"
 #include "gui/toolkit/Palette.h"
+#include "tests/support/BusyCores.h"
 #include "tests/support/GuiWait.h"
 #include "tests/support/MapState.h"
 
@@ -231,6 +232,37 @@ TEST_F(PreferencesWindowTest, AMenuShortcutTypedIntoTheWindowRunsItsCommand)
     Tumbra::ShellNeighbours::actions = nullptr;
     CommandManager::DestroyInstance();
     GuiManager::DestroyInstance();
+}
+
+// Each show on a loaded machine puts the keyboard focus on the first tab,
+// given by the window alone.
+TEST_F(PreferencesWindowTest, EveryShowUnderLoadPutsTheFocusOnTheFirstTab)
+{
+    constexpr int kShows = 300;
+    PreferencesWindow window(fixedPages());
+    auto* first = window.getView()->getTabButton(0);
+    juce::StringArray without;
+    {
+        tumbra::test::BusyCores load;
+        // A show without the focus waits out its limit: a few tell enough.
+        for (int i = 0; i < kShows && without.size() < 5; ++i)
+        {
+            // As the application shows it.
+            window.setVisible(true);
+            window.toFront(true);
+            if (!tumbra::test::pumpUntil([&] { return tumbra::test::takesTyping(window) && first->hasKeyboardFocus(false); },
+                                         10000))
+            {
+                auto* focused = juce::Component::getCurrentlyFocusedComponent();
+                without.add("show " + juce::String(i) + (window.getPeer()->isFocused() ? ": window focused" : ": window not focused")
+                            + ", focus on " + (focused != nullptr ? focused->getName().quoted() : "nothing"));
+            }
+            window.setVisible(false);
+            ASSERT_TRUE(tumbra::test::pumpUntil(
+                [&] { return tumbra::test::mapStateOf(window) != tumbra::test::MapState::viewable; }));
+        }
+    }
+    EXPECT_TRUE(without.isEmpty()) << without.joinIntoString("\n");
 }
 
 TEST_F(PreferencesWindowTest, AReleaseAnywhereAfterAPressAndTabKeyFocusSelectTheTab)
