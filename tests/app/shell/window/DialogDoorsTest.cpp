@@ -146,8 +146,8 @@ TEST_F(DialogDoorsTest, TheDialogOpensOnASheetOnceAndGoesWhenItExits)
 }
 
 // SAVE AS on the program toolbar opens the dialog with the caret in the name
-// field, the old name selected: typing replaces it and the program is saved
-// under the typed name. Each open on a loaded machine does so, given by the
+// field, the old name selected: typing replaces it, and Return saves the
+// program under the typed name. Each open on a loaded machine does so, given by the
 // dialog alone.
 TEST_F(DialogDoorsTest, SaveAsOpensWithTheCaretInTheNameFieldEveryTime)
 {
@@ -193,7 +193,8 @@ TEST_F(DialogDoorsTest, SaveAsOpensWithTheCaretInTheNameFieldEveryTime)
     for (auto c : juce::String("Clean Lead"))
         window.getPeer()->handleKeyPress(juce::KeyPress((int) c, 0, c));
     EXPECT_EQ(nameField()->getText(), "Clean Lead");
-    dialog()->getMainButton().triggerClick();
+    // Return in the field is the Save button's.
+    window.getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::returnKey));
     ASSERT_TRUE(tumbra::test::pumpUntil([&doors] { return doors.getOpenSheet() == nullptr; }));
     auto* saved = effects->GetWorkingGuitarItem();
     ASSERT_NE(saved, nullptr);
