@@ -157,10 +157,15 @@ TEST_F(DialogDoorsTest, SaveAsOpensWithTheCaretInTheNameFieldEveryTime)
     Tumbra::EffectToolbarView toolbar;
     toolbar.initialize();
     // The main pane in a window of its own, which takes no focus itself, as
-    // the main window.
+    // the main window, with a control below the pane that holds the keyboard
+    // focus when SAVE AS is clicked (a knob the user turned last).
     juce::Component window;
-    window.setSize(windows.getMainPane()->getWidth(), windows.getMainPane()->getHeight());
-    window.addAndMakeVisible(windows.getMainPane());
+    juce::TextEditor control;
+    auto* pane = windows.getMainPane();
+    window.setSize(pane->getWidth(), pane->getHeight() + 30);
+    window.addAndMakeVisible(pane);
+    control.setBounds(0, pane->getHeight(), 100, 30);
+    window.addAndMakeVisible(control);
     window.addToDesktop(juce::ComponentPeer::windowAppearsOnTaskbar);
     window.setVisible(true);
     window.toFront(true);
@@ -179,6 +184,7 @@ TEST_F(DialogDoorsTest, SaveAsOpensWithTheCaretInTheNameFieldEveryTime)
         return field != nullptr && tumbra::test::takesTyping(window) && field->hasKeyboardFocus(false);
     };
     const auto open = [&] {
+        control.grabKeyboardFocus();
         toolbar.getButton(Tumbra::ToolbarView::kSaveAs)->triggerClick();
         return tumbra::test::pumpUntil(caretInName, 10000);
     };
@@ -217,5 +223,5 @@ TEST_F(DialogDoorsTest, SaveAsOpensWithTheCaretInTheNameFieldEveryTime)
         }
     }
     EXPECT_TRUE(without.isEmpty()) << without.joinIntoString("\n");
-    window.removeChildComponent(windows.getMainPane());
+    window.removeChildComponent(pane);
 }

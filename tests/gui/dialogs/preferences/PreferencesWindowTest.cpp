@@ -234,6 +234,23 @@ TEST_F(PreferencesWindowTest, AMenuShortcutTypedIntoTheWindowRunsItsCommand)
     GuiManager::DestroyInstance();
 }
 
+// The state a focus that leaves the new window and comes back can leave on
+// a busy machine: the window holds the display's focus and no component the
+// keyboard focus. No further focus event comes, so the window itself gives it
+// to its first tab again.
+TEST_F(PreferencesWindowTest, AFocusedWindowWithNothingFocusedGivesTheFocusToTheFirstTabAgain)
+{
+    PreferencesWindow window(fixedPages());
+    auto* first = window.getView()->getTabButton(0);
+    const auto firstHasIt = [&] { return tumbra::test::takesTyping(window) && first->hasKeyboardFocus(false); };
+    window.setVisible(true);
+    window.toFront(true);
+    ASSERT_TRUE(tumbra::test::pumpUntil(firstHasIt));
+    juce::Component::unfocusAllComponents();
+    ASSERT_EQ(juce::Component::getCurrentlyFocusedComponent(), nullptr);
+    EXPECT_TRUE(tumbra::test::pumpUntil(firstHasIt, 10000));
+}
+
 // Each show on a loaded machine puts the keyboard focus on the first tab,
 // given by the window alone.
 TEST_F(PreferencesWindowTest, EveryShowUnderLoadPutsTheFocusOnTheFirstTab)
