@@ -43,6 +43,11 @@ void CaretKeeper::timerCallback()
         stopTimer();
 }
 
+void CaretKeeper::handleAsyncUpdate()
+{
+    check();
+}
+
 void CaretKeeper::componentVisibilityChanged(juce::Component&)
 {
     watch();
@@ -56,6 +61,10 @@ void CaretKeeper::componentParentHierarchyChanged(juce::Component&)
 void CaretKeeper::watch()
 {
     check();
-    if (m_dialog.isVisible())
-        startTimer(kLookIntervalMs);
+    if (!m_dialog.isVisible())
+        return;
+    startTimer(kLookIntervalMs);
+    // Again once whoever showed it has finished (a sheet made visible after
+    // its content was added), so that the caret does not wait for the timer.
+    triggerAsyncUpdate();
 }

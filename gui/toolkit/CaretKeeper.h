@@ -18,7 +18,7 @@
 // keeps the focus, and a dialog blocked by a box over it is left alone.
 //
 // Message thread only. The dialog outlives its keeper.
-class CaretKeeper : private juce::Timer, private juce::ComponentListener
+class CaretKeeper : private juce::Timer, private juce::AsyncUpdater, private juce::ComponentListener
 {
 public:
     static constexpr int kLookIntervalMs = 50;
@@ -31,6 +31,7 @@ public:
 
 private:
     void timerCallback() override;
+    void handleAsyncUpdate() override;
     void componentVisibilityChanged(juce::Component&) override;
     void componentParentHierarchyChanged(juce::Component&) override;
     void watch();
