@@ -13,9 +13,10 @@
 // event: a focus that leaves a new window and comes back while those events
 // wait (a window manager activating it on a busy machine) leaves the window
 // focused for the display and for the toolkit, with no component focused, and
-// the later focus-in is passed over. So the keeper also looks a few times a
-// second while the dialog shows; a field the user chose anywhere in the window
-// keeps the focus, and a dialog blocked by a box over it is left alone.
+// the later focus-in is passed over. So the keeper also looks every
+// kLookIntervalMs while the dialog shows; a field the user chose anywhere in
+// the window keeps the focus, and a dialog blocked by a box over it is left
+// alone.
 //
 // Message thread only. The dialog outlives its keeper.
 class CaretKeeper : private juce::Timer, private juce::AsyncUpdater, private juce::ComponentListener
