@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/services/ShellNeighbours.h"
+#include "gui/toolkit/CaretKeeper.h"
 #include "gui/toolkit/TULabel.h"
 #include "gui/toolkit/TUTextButton.h"
 
@@ -151,7 +152,9 @@ private:
 
 // The item information dialog: icon, title, author line, the pages, and the
 // main and Cancel buttons. Opened for a song, a guitar program or a QXR
-// program only (create); its opener deletes it when it exits.
+// program only (create); its opener deletes it when it exits. It opens with
+// the caret in its first field (the name, on the kind page), the old text
+// selected, so that typing replaces it.
 class ItemInfo : public juce::Component,
                  public ItemInfoBase,
                  public juce::Button::Listener,
@@ -195,4 +198,6 @@ private:
     std::unique_ptr<ItemInfoContent> m_pContent;
     std::unique_ptr<CTUTextButton> m_pMainButton;
     std::unique_ptr<CTUTextButton> m_pCancelButton;
+    // Last: it stops watching before the fields go.
+    CaretKeeper m_caret { *this };
 };

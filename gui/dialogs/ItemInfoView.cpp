@@ -168,6 +168,15 @@ void ItemInfoView::textEditorTextChanged(juce::TextEditor& editor)
     setApplyEnabled(m_apFields[kName]->getText().isNotEmpty());
 }
 
+void ItemInfoView::textEditorReturnKeyPressed(juce::TextEditor&)
+{
+    // The caret waits in a field, and a field takes Return before the main
+    // button's shortcut could see it; the comment field keeps its Return for
+    // new lines and never calls this.
+    if (auto* dialog = findParentComponentOfClass<ItemInfo>())
+        dialog->getMainButton().triggerClick();
+}
+
 void ItemInfoView::paint(juce::Graphics& g)
 {
     g.setOpacity(1.0f);

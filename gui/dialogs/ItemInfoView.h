@@ -25,7 +25,8 @@ public:
     void doButtonRefresh(CTUItemData*) override {}
 
     void textEditorTextChanged(juce::TextEditor& editor) override;
-    void textEditorReturnKeyPressed(juce::TextEditor&) override {}
+    // Return in a one-line field presses the main button.
+    void textEditorReturnKeyPressed(juce::TextEditor&) override;
     void textEditorEscapeKeyPressed(juce::TextEditor&) override {}
     void textEditorFocusLost(juce::TextEditor& editor) override { editor.repaint(); }
 

@@ -40,6 +40,12 @@ CTUModalNativeWindow::~CTUModalNativeWindow()
         gui->ShowPanesAfterModalWindow();
 }
 
+void CTUModalNativeWindow::activeWindowStatusChanged()
+{
+    juce::DialogWindow::activeWindowStatusChanged();
+    m_caret.check();
+}
+
 void CTUModalNativeWindow::closeButtonPressed()
 {
     exitModalState(0);

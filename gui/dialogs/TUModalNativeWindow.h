@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/toolkit/CaretKeeper.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // A window of its own with the platform's title bar that shows one content
@@ -7,6 +9,8 @@
 // window's modal state has ended. The caller then reads the outcome from the
 // content and deletes the window. Menu commands keep working while it is up,
 // because the window answers as a command target through the command manager.
+// The caret waits in the content's first field whenever the window holds the
+// focus (see CaretKeeper).
 //
 // Message thread only.
 class CTUModalNativeWindow : public juce::DialogWindow, public juce::ApplicationCommandTarget
@@ -22,6 +26,7 @@ public:
     static bool isCloseKey(const juce::KeyPress& key);
 
     void closeButtonPressed() override;
+    void activeWindowStatusChanged() override;
     // Escape and Command+W end the modal state with 0; every other key goes
     // to the application's key handler. Never consumes a key.
     bool keyPressed(const juce::KeyPress& key) override;
@@ -32,5 +37,7 @@ public:
     bool perform(const InvocationInfo& info) override;
 
 private:
+    CaretKeeper m_caret { *this };
+
     JUCE_DECLARE_NON_COPYABLE(CTUModalNativeWindow)
 };

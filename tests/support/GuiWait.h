@@ -32,31 +32,14 @@ inline bool pumpUntilPostedAreDelivered()
     return pumpUntil([delivered] { return *delivered; });
 }
 
-// Whether typing reaches the window: it is showing, the server gives it the
-// focus and one of its components holds the keyboard focus. Polled, it gets
-// there by itself: while the server's focus is elsewhere it asks for it (the
-// toolkit asks only once the window is viewable; the window manager gives a
-// new window the focus as well), and while no component holds the focus it
-// gives it to the window's default one, as the toolkit itself does when the
-// focus comes. That is needed: the toolkit judges each focus event by the
-// focus the server holds when it reads the event, so a focus that leaves the
-// window and comes back while those events wait (the window manager
-// activating a new window on a busy machine) can leave the window focused for
-// the server, taken as focused by the toolkit, with no component focused;
-// the toolkit then passes the later focus-in over.
-inline bool takesTyping(juce::Component& window)
+// Whether typing reaches the window: it is showing, the display gives it the
+// focus and one of its components holds the keyboard focus. Only looked at:
+// putting the caret in a window's field is the program's work, and a test
+// that did it would pass over a window that opens without one.
+inline bool takesTyping(const juce::Component& window)
 {
     auto* peer = window.getPeer();
-    if (peer == nullptr || !window.isShowing())
-        return false;
-    if (!peer->isFocused())
-    {
-        peer->grabFocus();
-        return false;
-    }
-    if (!window.hasKeyboardFocus(true))
-        window.grabKeyboardFocus();
-    return window.hasKeyboardFocus(true);
+    return peer != nullptr && window.isShowing() && peer->isFocused() && window.hasKeyboardFocus(true);
 }
 
 // Waits until the window is on the screen with the keyboard focus, as the

@@ -130,6 +130,12 @@ void PreferencesWindow::closeButtonPressed()
     hide();
 }
 
+void PreferencesWindow::activeWindowStatusChanged()
+{
+    juce::DialogWindow::activeWindowStatusChanged();
+    m_caret.check();
+}
+
 void PreferencesWindow::resized()
 {
     juce::DialogWindow::resized();

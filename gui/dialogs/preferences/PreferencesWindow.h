@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/dialogs/preferences/PreferencesView.h"
+#include "gui/toolkit/CaretKeeper.h"
 #include "gui/toolkit/TULookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -18,6 +19,7 @@ public:
 // shown and hidden afterwards. Its place and last tab are kept in the
 // preferences section "PrefsWindow3". While it is in front the menu commands
 // and their shortcuts still work: it forwards them to the command manager.
+// Each time it is shown the keyboard focus goes to its first control.
 class PreferencesWindow : public juce::DialogWindow, public juce::ApplicationCommandTarget
 {
 public:
@@ -37,6 +39,7 @@ public:
     PreferencesView* getView() const;
 
     void closeButtonPressed() override;
+    void activeWindowStatusChanged() override;
     void resized() override;
     bool keyPressed(const juce::KeyPress& key) override;
 
@@ -49,4 +52,5 @@ private:
     void hide();
 
     std::unique_ptr<TULookAndFeelPrefs> m_pLookAndFeel;
+    CaretKeeper m_caret { *this };
 };

@@ -7,6 +7,7 @@
 #include "tests/gui/dialogs/DialogScript.h"
 #include "tests/gui/library/online/ExchangeProgram.h"
 #include "tests/gui/toolkit/ToolkitFixture.h"
+#include "tests/support/BusyCores.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TestSupport.h"
 
@@ -82,6 +83,16 @@ protected:
         ASSERT_TRUE(editor->hasKeyboardFocus(false)) << field;
         type(dialog, typed);
     }
+    // Whether the caret is in that field of the shown dialog, its window
+    // holding the display's focus.
+    static std::function<bool()> caretIn(const char* field)
+    {
+        return [field] {
+            auto* dialog = focusedDialog();
+            return dialog != nullptr && juce::Component::getCurrentlyFocusedComponent() == child(*dialog, field);
+        };
+    }
+    static void escape() { press(*shownDialog(), juce::KeyPress(juce::KeyPress::escapeKey)); }
     static bool loginEnabled(LoginDialog& dialog) { return child(dialog, "ButtonLogin")->isEnabled(); }
 
     // Runs Show with the script and returns its result.
@@ -274,6 +285,65 @@ TEST_F(LoginDialogTest, ASecondShowGivesTwoAndTheLinksAndTheGivenAddressReachThe
     EXPECT_EQ(second, LoginDialog::kAlreadyOpen);
     EXPECT_EQ(tooltips, juce::StringArray(signUp, forgot));
     EXPECT_EQ(openedAddresses(), juce::StringArray(signUp + "?from=alert", signUp, forgot));
+}
+
+// The state a focus that leaves the new window and comes back can leave on
+// a busy machine: the window holds the display's focus and counts as focused,
+// and no field holds the keyboard focus. No further focus event comes, so the
+// window itself puts the caret back.
+TEST_F(LoginDialogTest, AFocusedWindowWithNoFieldFocusedGetsTheCaretBackInTheFirstField)
+{
+    bool lost = false;
+    Script script;
+    script
+        .when(caretIn("EditorUserName"),
+              [&] {
+                  juce::Component::unfocusAllComponents();
+                  lost = juce::Component::getCurrentlyFocusedComponent() == nullptr && modalWindow()->isActiveWindow();
+              })
+        .when(caretIn("EditorUserName"), escape);
+    EXPECT_EQ(show(script), LoginDialog::kClosed);
+    EXPECT_TRUE(lost) << "the window was left focused with no field focused";
+}
+
+// Each show on a loaded machine opens with the caret in the user name, given
+// by the window alone. Over a main window holding a focused field, as in the
+// program: each close hands the focus back to it, and each show takes it away.
+TEST_F(LoginDialogTest, EveryShowUnderLoadOpensWithTheCaretInTheUserName)
+{
+    constexpr int kShows = 300;
+    juce::TextEditor field;
+    field.setBounds(10, 10, 200, 24);
+    toolkittest::OnDesktop main(field, 400, 300);
+    field.grabKeyboardFocus();
+    juce::StringArray without;
+    {
+        tumbra::test::BusyCores load;
+        // A show without the caret waits out its script: a few tell enough.
+        for (int i = 0; i < kShows && without.size() < 5; ++i)
+        {
+            // What the show had last, told when the caret never came.
+            juce::String seen;
+            const auto caret = caretIn("EditorUserName");
+            Script script(10000);
+            script.when(
+                [&] {
+                    auto* window = modalWindow();
+                    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+                    seen = juce::String(window != nullptr && window->getPeer() != nullptr && window->getPeer()->isFocused()
+                                            ? "window focused"
+                                            : "window not focused")
+                           + ", focus on " + (focused != nullptr ? focused->getName().quoted() : "nothing");
+                    return caret();
+                },
+                escape);
+            script.start();
+            LoginDialog::Show({});
+            if (script.stalled())
+                without.add("show " + juce::String(i) + ": " + seen);
+        }
+    }
+    EXPECT_TRUE(without.isEmpty()) << without.joinIntoString("\n");
 }
 
 TEST_F(LoginDialogTest, TheFrameAndTheSeparatorArePaintedInThreeShades)

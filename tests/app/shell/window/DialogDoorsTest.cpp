@@ -2,6 +2,7 @@
 // alert catalogue and item information dialog.
 #include "app/shell/DialogDoors.h"
 #include "app/shell/Doors.h"
+#include "effects/items/TUFXData.h"
 #include "effects/items/TUProgramItems.h"
 #include "effects/manager/TUEffectManager.h"
 #include "gui/dialogs/DialogManager.h"
@@ -10,7 +11,11 @@
 #include "gui/toolkit/TUTextButton.h"
 #include "library/TUGuidManager.h"
 #include "library/TULibraryManager.h"
+#include "gui/dialogs/ItemInfoView.h"
 #include "tests/app/shell/window/WindowFixture.h"
+#include "tests/support/BusyCores.h"
+#include "tests/support/GuiWait.h"
+#include "tests/support/MapState.h"
 
 using namespace shelltest;
 
@@ -138,4 +143,85 @@ TEST_F(DialogDoorsTest, TheDialogOpensOnASheetOnceAndGoesWhenItExits)
     windows.withPane = true;
     doors.openItemInfo(program, 1, 1, toolbar);
     EXPECT_NE(doors.getOpenSheet(), nullptr);
+}
+
+// SAVE AS on the program toolbar opens the dialog with the caret in the name
+// field, the old name selected: typing replaces it, and Return saves the
+// program under the typed name. Each open on a loaded machine does so, given by the
+// dialog alone.
+TEST_F(DialogDoorsTest, SaveAsOpensWithTheCaretInTheNameFieldEveryTime)
+{
+    ASSERT_TRUE(initialized);
+    Tumbra::DialogDoors doors;
+    doors.install();
+    Tumbra::EffectToolbarView toolbar;
+    toolbar.initialize();
+    // The main pane in a window of its own, which takes no focus itself, as
+    // the main window, with a control below the pane that holds the keyboard
+    // focus when SAVE AS is clicked (a knob the user turned last).
+    juce::Component window;
+    juce::TextEditor control;
+    auto* pane = windows.getMainPane();
+    window.setSize(pane->getWidth(), pane->getHeight() + 30);
+    window.addAndMakeVisible(pane);
+    control.setBounds(0, pane->getHeight(), 100, 30);
+    window.addAndMakeVisible(control);
+    window.addToDesktop(juce::ComponentPeer::windowAppearsOnTaskbar);
+    window.setVisible(true);
+    window.toFront(true);
+    ASSERT_TRUE(tumbra::test::isOnScreen(window));
+    ASSERT_TRUE(tumbra::test::pumpUntilFocused(window));
+
+    const auto dialog = [&doors] {
+        return doors.getOpenSheet() != nullptr ? dynamic_cast<ItemInfo*>(doors.getOpenSheet()->getContent()) : nullptr;
+    };
+    const auto nameField = [&dialog]() -> juce::TextEditor* {
+        auto* page = dialog() != nullptr ? dialog()->getContent().getKindPage() : nullptr;
+        return page != nullptr ? &page->getField(ItemInfoView::kName) : nullptr;
+    };
+    const auto caretInName = [&] {
+        auto* field = nameField();
+        return field != nullptr && tumbra::test::takesTyping(window) && field->hasKeyboardFocus(false);
+    };
+    const auto open = [&] {
+        control.grabKeyboardFocus();
+        toolbar.getButton(Tumbra::ToolbarView::kSaveAs)->triggerClick();
+        return tumbra::test::pumpUntil(caretInName, 10000);
+    };
+    const auto close = [&] {
+        if (dialog() != nullptr)
+            dialog()->getCancelButton().triggerClick();
+        return tumbra::test::pumpUntil([&doors] { return doors.getOpenSheet() == nullptr; });
+    };
+
+    ASSERT_TRUE(open()) << "the caret is in the name field";
+    EXPECT_EQ(nameField()->getHighlightedText(), nameField()->getText()) << "the old name is selected";
+    for (auto c : juce::String("Clean Lead"))
+        window.getPeer()->handleKeyPress(juce::KeyPress((int) c, 0, c));
+    EXPECT_EQ(nameField()->getText(), "Clean Lead");
+    // Return in the field is the Save button's.
+    window.getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::returnKey));
+    ASSERT_TRUE(tumbra::test::pumpUntil([&doors] { return doors.getOpenSheet() == nullptr; }));
+    auto* saved = effects->GetWorkingGuitarItem();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->GetName(true), "Clean Lead");
+
+    constexpr int kOpens = 300;
+    juce::StringArray without;
+    {
+        tumbra::test::BusyCores load;
+        // An open without the caret waits out its limit: a few tell enough.
+        for (int i = 0; i < kOpens && without.size() < 5; ++i)
+        {
+            if (!open())
+            {
+                auto* focused = juce::Component::getCurrentlyFocusedComponent();
+                without.add("open " + juce::String(i) + ": focus on "
+                            + (focused != nullptr ? focused->getName().quoted() : juce::String("nothing")));
+            }
+            ASSERT_TRUE(close());
+        }
+    }
+    EXPECT_TRUE(without.isEmpty()) << without.joinIntoString("\n");
+    window.removeChildComponent(pane);
 }

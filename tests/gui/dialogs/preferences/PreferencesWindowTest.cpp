@@ -5,6 +5,7 @@
 #include "app/shell/services/GuiManager.h"
 #include "tests/gui/toolkit/ToolkitFixture.h"
 #include "gui/toolkit/Palette.h"
+#include "tests/support/BusyCores.h"
 #include "tests/support/GuiWait.h"
 #include "tests/support/MapState.h"
 
@@ -231,6 +232,54 @@ TEST_F(PreferencesWindowTest, AMenuShortcutTypedIntoTheWindowRunsItsCommand)
     Tumbra::ShellNeighbours::actions = nullptr;
     CommandManager::DestroyInstance();
     GuiManager::DestroyInstance();
+}
+
+// The state a focus that leaves the new window and comes back can leave on
+// a busy machine: the window holds the display's focus and no component the
+// keyboard focus. No further focus event comes, so the window itself gives it
+// to its first tab again.
+TEST_F(PreferencesWindowTest, AFocusedWindowWithNothingFocusedGivesTheFocusToTheFirstTabAgain)
+{
+    PreferencesWindow window(fixedPages());
+    auto* first = window.getView()->getTabButton(0);
+    const auto firstHasIt = [&] { return tumbra::test::takesTyping(window) && first->hasKeyboardFocus(false); };
+    window.setVisible(true);
+    window.toFront(true);
+    ASSERT_TRUE(tumbra::test::pumpUntil(firstHasIt));
+    juce::Component::unfocusAllComponents();
+    ASSERT_EQ(juce::Component::getCurrentlyFocusedComponent(), nullptr);
+    EXPECT_TRUE(tumbra::test::pumpUntil(firstHasIt, 10000));
+}
+
+// Each show on a loaded machine puts the keyboard focus on the first tab,
+// given by the window alone.
+TEST_F(PreferencesWindowTest, EveryShowUnderLoadPutsTheFocusOnTheFirstTab)
+{
+    constexpr int kShows = 300;
+    PreferencesWindow window(fixedPages());
+    auto* first = window.getView()->getTabButton(0);
+    juce::StringArray without;
+    {
+        tumbra::test::BusyCores load;
+        // A show without the focus waits out its limit: a few tell enough.
+        for (int i = 0; i < kShows && without.size() < 5; ++i)
+        {
+            // As the application shows it.
+            window.setVisible(true);
+            window.toFront(true);
+            if (!tumbra::test::pumpUntil([&] { return tumbra::test::takesTyping(window) && first->hasKeyboardFocus(false); },
+                                         10000))
+            {
+                auto* focused = juce::Component::getCurrentlyFocusedComponent();
+                without.add("show " + juce::String(i) + (window.getPeer()->isFocused() ? ": window focused" : ": window not focused")
+                            + ", focus on " + (focused != nullptr ? focused->getName().quoted() : "nothing"));
+            }
+            window.setVisible(false);
+            ASSERT_TRUE(tumbra::test::pumpUntil(
+                [&] { return tumbra::test::mapStateOf(window) != tumbra::test::MapState::viewable; }));
+        }
+    }
+    EXPECT_TRUE(without.isEmpty()) << without.joinIntoString("\n");
 }
 
 TEST_F(PreferencesWindowTest, AReleaseAnywhereAfterAPressAndTabKeyFocusSelectTheTab)
