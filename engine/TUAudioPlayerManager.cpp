@@ -409,7 +409,13 @@ void CTUAudioPlayerManager::CheckTimeChange()
         x = m_transport.pendingSeek;
         reprime = m_transport.reprime;
         if (x >= 0.0)
+        {
+            // Until the song is there, the callback stays silent and the
+            // position reads as the target, not as the place being left.
             m_transport.pendingSeek = -1.0;
+            m_transport.busy = true;
+            m_dSeekingTo = x;
+        }
         m_transport.reprime = false;
         // Audio canceled with the canceler's old settings is made again
         // where the song stands, as a seek there would; a seek already
@@ -451,6 +457,7 @@ void CTUAudioPlayerManager::CheckTimeChange()
         m_pTimePitch->ClearBuffer();
         const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
         m_transport.curTime = x;
+        m_dSeekingTo = -1.0;
         // An end found before belongs to where the song stood; one waiting
         // for a take's end to be handled would otherwise stop the song here.
         m_transport.endReached = false;
@@ -873,7 +880,9 @@ void CTUAudioPlayerManager::UpdateMenuCommands()
 double CTUAudioPlayerManager::CurrentPosition()
 {
     const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
-    return m_transport.pendingSeek >= 0.0 ? m_transport.pendingSeek : m_transport.curTime;
+    if (m_transport.pendingSeek >= 0.0)
+        return m_transport.pendingSeek;
+    return m_dSeekingTo >= 0.0 ? m_dSeekingTo : m_transport.curTime;
 }
 
 void CTUAudioPlayerManager::QueueSeek(double seconds)

@@ -461,6 +461,7 @@ private:
     long long m_llShortCallbacks = 0;
     bool m_bSounded = false; // the song has moved since the last repositioning
     bool m_bRefillAhead = false; // the canceler changed while the song stood still
+    double m_dSeekingTo = -1.0;  // a seek the thread has taken and not yet applied
 
     // Class lock.
     PendingSong m_pending;

@@ -439,6 +439,30 @@ TEST_F(AudioPlayerManagerTest, ASeekAwayFromAWaitingEndPlaysOnAfterItsMessage)
     EXPECT_EQ(recorder.Count("event PlayerReachEOF"), 1);
 }
 
+// From the request until the song is there, the position reads as the
+// seek's target, also while the thread is taking the seek: a caller that
+// waits for a place (a view, the tests) never sees the one being left.
+TEST_F(AudioPlayerManagerTest, ASeekReadsAsItsTargetUntilTheSongIsThere)
+{
+    Load(NewSong(3.0), false);
+    int otherReads = 0;
+    for (int i = 0; i < 60; ++i)
+    {
+        const double target = i % 2 == 0 ? 2.0 : 1.0;
+        player->SetCurPositionBySecond(target);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        // As often as it can: taking a seek is short.
+        while (player->IsSeekPending() || player->IsBusy())
+        {
+            if (player->GetCurPositionAsSecond() != target)
+                ++otherReads;
+            ASSERT_LT(std::chrono::steady_clock::now(), end);
+        }
+        ASSERT_EQ(player->GetCurPositionAsSecond(), target);
+    }
+    EXPECT_EQ(otherReads, 0);
+}
+
 TEST_F(AudioPlayerManagerTest, TransportRules)
 {
     Load(NewSong(10.0), false);
