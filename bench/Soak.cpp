@@ -28,6 +28,12 @@
 // the whole run, as a take from the GUI does, and converts it to WAVE at the
 // end; the line then adds the frames the capture's ring refused
 // (dropped=...) and the frames the converted take holds (recorded=...).
+// With --seek-after-end S as well, the song's end while recording is left
+// unannounced (the message queue is not served), the song is played to its
+// end again, where that end waits for the first to be announced, and sought
+// to S; then the messages are served, and after a second the line adds
+// whether the song still plays and where (after_seek=playing|stopped
+// after_seek_position=...).
 #include "bench/EngineBenchSupport.h"
 #include "bench/SongPlayerSupport.h"
 #include "tests/engine/JackServer.h"
@@ -295,6 +301,7 @@ int main(int argc, char** argv)
     bool repeat = false;
     bool record = false;
     bool qxrDrag = false;
+    double seekAfterEnd = -1.0;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--minutes") == 0 && i + 1 < argc)
@@ -317,11 +324,13 @@ int main(int argc, char** argv)
             record = true;
         else if (std::strcmp(argv[i], "--qxr-drag") == 0)
             qxrDrag = true;
+        else if (std::strcmp(argv[i], "--seek-after-end") == 0 && i + 1 < argc)
+            seekAfterEnd = std::atof(argv[++i]);
         else
         {
             std::fprintf(stderr,
                          "usage: %s [--minutes N] [--riff] [--drums] [--qxr-drag] [--record] [--song FILE [--tempo T] "
-                         "[--pitch P] [--qxr] [--repeat]]\n",
+                         "[--pitch P] [--qxr] [--repeat] [--seek-after-end S]]\n",
                          argv[0]);
             return 2;
         }
@@ -452,12 +461,40 @@ int main(int argc, char** argv)
             // The song's passes are counted by its position stepping back.
             long passes = 0;
             double lastPosition = player != nullptr && !songPath.empty() ? player->GetCurPositionAsSecond() : 0.0;
+            // The steps of --seek-after-end: 0 the first end, 1 the second,
+            // 2 a second after the messages were served, 3 done.
+            int seekStep = seekAfterEnd >= 0.0 && record && !songPath.empty() ? 0 : 3;
+            std::chrono::steady_clock::time_point served;
+            std::string afterSeek;
             while (std::chrono::steady_clock::now() < end)
             {
                 std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
                     std::chrono::milliseconds(100), end - std::chrono::steady_clock::now()));
                 if (player == nullptr || songPath.empty())
                     continue;
+                const bool playing = player->GetPlayingStatus() == CTUSongPlayerControl::kPlaying;
+                if (seekStep == 0 && !playing)
+                {
+                    player->Play();
+                    seekStep = 1;
+                }
+                else if (seekStep == 1 && playing
+                         && player->GetCurPositionAsSecond()
+                                >= player->GetTotalTimeAsSecond() + player->GetLatency() / 44100.0 - 0.001)
+                {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                    player->SetCurPositionBySecond(seekAfterEnd);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+                    served = std::chrono::steady_clock::now();
+                    seekStep = 2;
+                }
+                else if (seekStep == 2 && std::chrono::steady_clock::now() - served > std::chrono::seconds(1))
+                {
+                    afterSeek = " after_seek=" + std::string(playing ? "playing" : "stopped")
+                                + " after_seek_position=" + std::to_string(player->GetCurPositionAsSecond());
+                    seekStep = 3;
+                }
                 const double position = player->GetCurPositionAsSecond();
                 if (position < lastPosition - 0.5)
                     ++passes;
@@ -493,6 +530,8 @@ int main(int argc, char** argv)
                             drag.events, drag.longestEventMs, drag.longestLockWaitMs);
             if (record)
                 std::printf(" dropped=%lld recorded=%lld", player->GetRecordingDroppedFrames(), recorded);
+            if (seekAfterEnd >= 0.0)
+                std::printf("%s", afterSeek.empty() ? " after_seek=not_reached" : afterSeek.c_str());
             std::printf("\n");
             std::fflush(stdout);
         }

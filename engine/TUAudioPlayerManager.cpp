@@ -241,6 +241,7 @@ void CTUAudioPlayerManager::run()
 {
     while (!threadShouldExit())
     {
+        const long long wakes = m_wake.posted();
         // The stretched audio first: the callback hears it within the lead,
         // while the rings hold far more.
         RenderAhead();
@@ -262,6 +263,7 @@ void CTUAudioPlayerManager::run()
                 m_pSeqPlayer->SetCurTime(now, m_pSeqPlayer->GetCurTime() > now);
             }
         }
+        m_wake.served(wakes);
         m_wake.wait(kWaitMs);
     }
 }
@@ -271,7 +273,9 @@ void CTUAudioPlayerManager::CheckSongChange()
     bool ended = false;
     {
         const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
-        ended = m_transport.endReached;
+        // An end the callback found while a seek was on its way was at the
+        // position being left: the seek's own clears it.
+        ended = m_transport.endReached && m_transport.pendingSeek < 0.0;
         // A song whose file could no longer be read ends once all that was
         // read has been heard, also where it would repeat or loop: nothing
         // more comes, and the user is told it has stopped only then.
@@ -405,7 +409,13 @@ void CTUAudioPlayerManager::CheckTimeChange()
         x = m_transport.pendingSeek;
         reprime = m_transport.reprime;
         if (x >= 0.0)
+        {
+            // Until the song is there, the callback stays silent and the
+            // position reads as the target, not as the place being left.
             m_transport.pendingSeek = -1.0;
+            m_transport.busy = true;
+            m_dSeekingTo = x;
+        }
         m_transport.reprime = false;
         // Audio canceled with the canceler's old settings is made again
         // where the song stands, as a seek there would; a seek already
@@ -447,6 +457,10 @@ void CTUAudioPlayerManager::CheckTimeChange()
         m_pTimePitch->ClearBuffer();
         const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
         m_transport.curTime = x;
+        m_dSeekingTo = -1.0;
+        // An end found before belongs to where the song stood; one waiting
+        // for a take's end to be handled would otherwise stop the song here.
+        m_transport.endReached = false;
         m_bSounded = false;
     }
     // Past what is left out, too.
@@ -866,7 +880,9 @@ void CTUAudioPlayerManager::UpdateMenuCommands()
 double CTUAudioPlayerManager::CurrentPosition()
 {
     const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
-    return m_transport.pendingSeek >= 0.0 ? m_transport.pendingSeek : m_transport.curTime;
+    if (m_transport.pendingSeek >= 0.0)
+        return m_transport.pendingSeek;
+    return m_dSeekingTo >= 0.0 ? m_dSeekingTo : m_transport.curTime;
 }
 
 void CTUAudioPlayerManager::QueueSeek(double seconds)
@@ -883,6 +899,7 @@ void CTUAudioPlayerManager::QueueSeek(double seconds)
         x = m_transport.a;
     m_transport.pendingSeek = x;
     m_transport.reprime = false;
+    m_transport.endReached = false;
     m_wake.post();
 }
 
@@ -1523,6 +1540,7 @@ void CTUAudioPlayerManager::PrimeAt(double p)
         // The position is applied here; the thread has no seek left to do.
         m_transport.pendingSeek = -1.0;
         m_transport.reprime = false;
+        m_transport.endReached = false;
         m_bSounded = false;
     }
     FillPlayerBuffer(1);

@@ -325,6 +325,9 @@ public:
     bool IsRingSwitchPending();
     // The thread's looks for the song's end, counted as each is over.
     long long GetEndChecks() const noexcept { return m_llEndChecks.load(); }
+    // The thread has been round its loop after every wake so far (the
+    // callback's among them): it has done what they asked for.
+    bool AreWakesServed() const noexcept { return m_wake.allServed(); }
     // Playing callbacks the rings were too short for, after the song had
     // sounded and before its last second.
     long long GetShortCallbacks();
@@ -458,6 +461,7 @@ private:
     long long m_llShortCallbacks = 0;
     bool m_bSounded = false; // the song has moved since the last repositioning
     bool m_bRefillAhead = false; // the canceler changed while the song stood still
+    double m_dSeekingTo = -1.0;  // a seek the thread has taken and not yet applied
 
     // Class lock.
     PendingSong m_pending;

@@ -62,7 +62,9 @@ void CTUEffectChanger::run()
     // Given the thread, the lock gives up when the thread is asked to end
     // (at shut-down) instead of waiting for a message thread that is busy
     // stopping it.
+    sm_iWaiting.fetch_add(1);
     const juce::MessageManagerLock lock(this);
+    sm_iWaiting.fetch_sub(1);
     if (!lock.lockWasGained())
         return;
     // Checked with the message thread held, so no alert can open between

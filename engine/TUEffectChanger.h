@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -58,6 +59,9 @@ public:
 
     ~CTUEffectChanger() override;
 
+    // Changers that wait for the message thread at this moment.
+    static int GetNumWaitingForMessageThread() noexcept { return sm_iWaiting.load(); }
+
     void handleMessage(const juce::Message& message) override;
     void run() override;
 
@@ -68,6 +72,7 @@ private:
 
     CTUItemData* m_pItem;
     CTUProgramSwitcher* m_pSwitcher;
+    static inline std::atomic<int> sm_iWaiting { 0 };
 };
 
 // Owns the program changers and deletes the finished ones on a 500 ms timer

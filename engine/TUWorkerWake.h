@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cerrno>
 #include <ctime>
 
@@ -22,6 +23,7 @@ public:
     // are not counted up: one wake serves them all.
     void post() noexcept
     {
+        m_llPosted.fetch_add(1);
         int pending = 0;
         if (sem_getvalue(&m_semaphore, &pending) == 0 && pending > 0)
             return;
@@ -49,6 +51,16 @@ public:
         }
     }
 
+    // The worker's round: the wakes posted before it begins (after its
+    // wait) are the ones it serves; it says so when it is over.
+    long long posted() const noexcept { return m_llPosted.load(); }
+    void served(long long posted) noexcept { m_llServed.store(posted); }
+    // Every wake posted so far has had a whole round of the worker after it.
+    bool allServed() const noexcept { return m_llServed.load() >= m_llPosted.load(); }
+
 private:
     sem_t m_semaphore;
+    // Lock-free counters: the callback posts too.
+    std::atomic<long long> m_llPosted { 0 };
+    std::atomic<long long> m_llServed { 0 };
 };

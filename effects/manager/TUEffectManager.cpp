@@ -313,6 +313,7 @@ void CTUEffectManager::run()
                 m_pSongPlayer->Play();
             return; // one trigger per start of the thread
         }
+        m_llUntriggeredPolls.fetch_add(1);
         wait(1);
     }
 }

@@ -144,6 +144,8 @@ public:
     static VstIntPtr VSTMasterCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
                                        void* ptr, float opt);
     bool IsPlayTriggered() const noexcept { return m_bPlayTrigger.load(); }
+    // The trigger thread's looks that found no trigger, since construction.
+    long long GetUntriggeredPolls() const noexcept { return m_llUntriggeredPolls.load(); }
 
     void SetMetronomeResource();
     // With load, the template becomes the working program (the QXR one only
@@ -522,6 +524,7 @@ private:
     std::array<std::unique_ptr<std::int16_t[]>, kNumMetronomeSounds> m_apMetronomeSounds;
     bool m_bNotificationEnabled = true;
     std::atomic<bool> m_bPlayTrigger { false };
+    std::atomic<long long> m_llUntriggeredPolls { 0 };
     std::atomic<bool> m_bEffectiveProcessing { true };
     std::atomic<bool> m_bRequestedProcessing { true };
     std::atomic<bool> m_bTunerBypass { false };

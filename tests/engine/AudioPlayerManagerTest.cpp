@@ -182,16 +182,19 @@ protected:
     }
 
     // One callback of frames, once the thread had its chance to fill and
-    // stretch; the frames that carried song audio.
+    // stretch: the frames are ready, or the thread has served every wake
+    // (what it could not stretch then, a device would not have heard
+    // either). The frames that carried song audio.
     int Pull(int frames)
     {
         // Without serving the message queue: the tests decide when messages
         // are handled.
-        for (int i = 0; i < 50 && player->GetPlayingStatus() == CTUSongPlayerControl::kPlaying
-                        && player->GetStretchedRingFill() < frames
-                        && (!player->IsDecodingFinished() || player->GetProcessedRingFill() > 0);
-             ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                return player->GetPlayingStatus() != CTUSongPlayerControl::kPlaying
+                       || player->GetStretchedRingFill() >= frames || player->AreWakesServed();
+            },
+            5000, false));
         std::vector<float> left(static_cast<size_t>(frames)), right(left.size());
         float* planes[2] = { left.data(), right.data() };
         player->Process(planes, frames);
@@ -210,6 +213,30 @@ protected:
                 return false;
             },
             5000, false);
+    }
+
+    // A song of seconds recorded to its end, with the end's message left
+    // unhandled, and played to its end again: that second end waits for the
+    // message, the song still playing. The thread has finished two looks
+    // for an end since the song's audio, the canceler's tail with it, was
+    // out (the first may have begun before).
+    void PlayToAWaitingEnd(double seconds)
+    {
+        ASSERT_TRUE(Preferences::sm_pInstance->IsAutoRecStopEnabled());
+        ASSERT_TRUE(WaitFor([&] { return recorder.Count("event PlayerReachEOF") == 1; }));
+        Load(NewSong(seconds), true);
+        player->SetRecordingStatus(2);
+        recorder.Clear();
+        ASSERT_TRUE(PullUntil([&] { return player->GetPlayingStatus() == CTUSongPlayerControl::kStopped; }));
+        player->Play();
+        const double heardEnd = player->GetTotalTimeAsSecond() + player->GetLatency() / kRate - 0.001;
+        ASSERT_TRUE(PullUntil([&] {
+            return player->GetPlayingStatus() != CTUSongPlayerControl::kPlaying
+                   || player->GetCurPositionAsSecond() >= heardEnd;
+        }));
+        const long long checks = player->GetEndChecks();
+        ASSERT_TRUE(PullUntil([&] { return player->GetEndChecks() >= checks + 2; }));
+        ASSERT_EQ(player->GetPlayingStatus(), CTUSongPlayerControl::kPlaying);
     }
 
     // Playing, the thread as far as it is in real time, where it serves
@@ -383,26 +410,7 @@ TEST_F(AudioPlayerManagerTest, AQxrSwitchWhilePlayingLandsAfterTheCancelersDelay
 
 TEST_F(AudioPlayerManagerTest, AnEndWhileRecordingWaitsUntilItsMessageIsHandled)
 {
-    ASSERT_TRUE(Preferences::sm_pInstance->IsAutoRecStopEnabled());
-    ASSERT_TRUE(WaitFor([&] { return recorder.Count("event PlayerReachEOF") == 1; }));
-    Load(NewSong(0.3), true);
-    player->SetRecordingStatus(2);
-    recorder.Clear();
-
-    // Played to the end without serving the message queue.
-    ASSERT_TRUE(PullUntil([&] { return player->GetPlayingStatus() == CTUSongPlayerControl::kStopped; }));
-    // A second end while the first is not handled is left alone: the thread
-    // has finished two looks for an end since the song's audio, the
-    // canceler's tail with it, was out (the first may have begun before).
-    player->Play();
-    const double heardEnd = player->GetTotalTimeAsSecond() + player->GetLatency() / kRate - 0.001;
-    ASSERT_TRUE(PullUntil([&] {
-        return player->GetPlayingStatus() != CTUSongPlayerControl::kPlaying
-               || player->GetCurPositionAsSecond() >= heardEnd;
-    }));
-    const long long checks = player->GetEndChecks();
-    ASSERT_TRUE(PullUntil([&] { return player->GetEndChecks() >= checks + 2; }));
-    EXPECT_EQ(player->GetPlayingStatus(), CTUSongPlayerControl::kPlaying);
+    ASSERT_NO_FATAL_FAILURE(PlayToAWaitingEnd(0.3));
     EXPECT_EQ(recorder.Count("event PlayerReachEOF"), 0);
 
     // Handled: the recording's end is announced, then the waiting end stops
@@ -410,6 +418,49 @@ TEST_F(AudioPlayerManagerTest, AnEndWhileRecordingWaitsUntilItsMessageIsHandled)
     ASSERT_TRUE(WaitFor([&] { return player->GetPlayingStatus() == CTUSongPlayerControl::kStopped; },
                         CTUAudioPlayerManager::kWaitMs / 2));
     ASSERT_TRUE(WaitFor([&] { return recorder.Count("event PlayerReachEOF") == 2; }));
+}
+
+// The end that waits for the recording's message belongs to where the song
+// stood: a seek away from it while it waits leaves the song playing on from
+// the new position once the message is handled.
+TEST_F(AudioPlayerManagerTest, ASeekAwayFromAWaitingEndPlaysOnAfterItsMessage)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayToAWaitingEnd(1.0));
+    // The callbacks go on at the old end until the thread takes the seek.
+    player->SetCurPositionBySecond(0.25);
+    ASSERT_TRUE(PullUntil([&] { return !player->IsSeekPending() && !player->IsBusy(); }));
+    ASSERT_TRUE(WaitFor([&] { return recorder.Count("event PlayerReachEOF") >= 1; }));
+    // The thread's looks for an end after the message's wake.
+    const long long checks = player->GetEndChecks();
+    ASSERT_TRUE(PullUntil([&] { return player->GetEndChecks() >= checks + 2; }));
+    EXPECT_EQ(player->GetPlayingStatus(), CTUSongPlayerControl::kPlaying);
+    EXPECT_GE(player->GetCurPositionAsSecond(), 0.25);
+    EXPECT_LT(player->GetCurPositionAsSecond(), 1.0);
+    EXPECT_EQ(recorder.Count("event PlayerReachEOF"), 1);
+}
+
+// From the request until the song is there, the position reads as the
+// seek's target, also while the thread is taking the seek: a caller that
+// waits for a place (a view, the tests) never sees the one being left.
+TEST_F(AudioPlayerManagerTest, ASeekReadsAsItsTargetUntilTheSongIsThere)
+{
+    Load(NewSong(3.0), false);
+    int otherReads = 0;
+    for (int i = 0; i < 60; ++i)
+    {
+        const double target = i % 2 == 0 ? 2.0 : 1.0;
+        player->SetCurPositionBySecond(target);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        // As often as it can: taking a seek is short.
+        while (player->IsSeekPending() || player->IsBusy())
+        {
+            if (player->GetCurPositionAsSecond() != target)
+                ++otherReads;
+            ASSERT_LT(std::chrono::steady_clock::now(), end);
+        }
+        ASSERT_EQ(player->GetCurPositionAsSecond(), target);
+    }
+    EXPECT_EQ(otherReads, 0);
 }
 
 TEST_F(AudioPlayerManagerTest, TransportRules)

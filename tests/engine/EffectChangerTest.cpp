@@ -9,6 +9,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -103,11 +104,17 @@ TEST_F(EffectChangerTest, ARefusedGuitarProgramAlertsOnTheMessageThread)
     switcher.refuse = true;
     ASSERT_TRUE(CTUEffectChanger::Start(qxr.get(), &switcher)); // refused silently
     ASSERT_TRUE(CTUEffectChanger::Start(guitar.get(), &switcher));
-    // The alert is delivered while its changer still exists, before the reaper
-    // has run; keep the loop going briefly past the last load.
-    for (int i = 0; i < 100 && switcher.loads < 2; ++i)
+    // A changer loads and posts its alert while it holds the message
+    // thread: once this thread runs after the second load, both alerts that
+    // could come are queued, ahead of a message posted now.
+    for (int i = 0; i < 300 && switcher.loads < 2; ++i)
         juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    ASSERT_EQ(switcher.loads, 2);
+    bool served = false;
+    juce::MessageManager::callAsync([&served] { served = true; });
+    for (int i = 0; i < 300 && !served; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    ASSERT_TRUE(served);
     EXPECT_EQ(switcher.alerts, 1);
 }
 
@@ -121,7 +128,9 @@ TEST(EffectChangerShutdownTest, StopsChangersWaitingForTheMessageThread)
     // The message thread never dispatches here, so the changer waits for its
     // lock until shut-down stops it.
     ASSERT_TRUE(CTUEffectChanger::Start(guitar.get(), &switcher));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 5000 && CTUEffectChanger::GetNumWaitingForMessageThread() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(CTUEffectChanger::GetNumWaitingForMessageThread(), 1);
     const auto started = juce::Time::getMillisecondCounter();
     CTUTaskManager::DestroyInstance();
     EXPECT_LT(juce::Time::getMillisecondCounter() - started, 1000u);

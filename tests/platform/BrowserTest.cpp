@@ -4,9 +4,6 @@
 
 #include <gmock/gmock.h>
 
-#include <chrono>
-#include <thread>
-
 namespace
 {
 // A stand-in "xdg-open" first in PATH writes the arguments it was given.
@@ -24,9 +21,9 @@ TEST(OpenInDefaultBrowser, PassesOnlyWellFormedWebAddressesToXdgOpen)
         EXPECT_FALSE(platform::openInDefaultBrowser(refused)) << refused;
 
     ASSERT_TRUE(platform::openInDefaultBrowser("https://example.org/sign-up?lang=en&x=$(id)"));
-    for (int waited = 0; !log.existsAsFile() && waited < 5000; waited += 20)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Every start, also one too many, is a child of this process from its
+    // fork on: once none runs, the log holds all they wrote.
+    ASSERT_TRUE(tumbra::test::waitForChildProcessesToEnd());
     EXPECT_EQ(log.loadFileAsString(), "1|https://example.org/sign-up?lang=en&x=$(id)|");
 }
 } // namespace

@@ -4,12 +4,15 @@
 # certificate authority), Tumbra and the updater window show their windows
 # and stay, writing no log, until they are ended. Where the doors are open
 # the same start ends by itself, which shows the check would see a hook that
-# answered. Runs inside run_with_display.sh.
+# answered; it runs first, and how soon it wrote its log and quit sets how
+# long the closed program is watched. Runs inside run_with_display.sh.
 #
 #   run_closed_doors.sh closed-tumbra closed-updater [open-tumbra open-updater]
 set -u
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+pid=
+# A program still running when the check fails ends with it.
+trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -35,42 +38,58 @@ window_shows() {
   return 1
 }
 
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+
+# How long after its start the open program wrote its hook's log and had
+# quit through it, by name; the closed one is watched three times as long
+# as the open one took to quit, from its own start, and two seconds without
+# an open program to compare with.
+declare -A log_after_ms quit_after_ms
+
 closed() {
   local name=$1 program=$2 log="$work/$1-closed.log"
   shift 2
+  local watch=2000
+  [ -n "${quit_after_ms[$name]:-}" ] && watch=$(( 3 * quit_after_ms[$name] ))
+  local started
+  started=$(now_ms)
   start "$program" "$log" "$@"
   window_shows || fail "$name: no window showed (it ended or never mapped one)"
-  # A hook would have logged the window and quit within a few of its 50 ms
-  # ticks; two seconds without either is ignoring it.
-  for _ in $(seq 1 20); do
+  while :; do
     kill -0 "$pid" 2>/dev/null || fail "$name ended by itself: it obeyed the hook's quit action"
     [ -e "$log" ] && fail "$name wrote the hook's log: $(head -n3 "$log")"
+    [ $(( $(now_ms) - started )) -ge "$watch" ] && break
     sleep 0.1
   done
   kill -TERM "$pid"
   wait "$pid" 2>/dev/null
-  echo "ok: $name ignores the test doors"
+  echo "ok: $name ignores the test doors (no log in $watch ms)"
 }
 
 opened() {
   local name=$1 program=$2 log="$work/$1-open.log"
   shift 2
+  local started
+  started=$(now_ms)
   start "$program" "$log" "$@"
   for _ in $(seq 1 300); do
+    [ -e "$log" ] && [ -z "${log_after_ms[$name]:-}" ] && log_after_ms[$name]=$(( $(now_ms) - started ))
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
   kill -0 "$pid" 2>/dev/null && { kill -KILL "$pid"; fail "$name with open doors did not quit through its hook"; }
+  quit_after_ms[$name]=$(( $(now_ms) - started ))
   [ -s "$log" ] || fail "$name with open doors wrote no hook log: $(tail -n5 "$log.out")"
-  echo "ok: $name with open doors answers its hook"
+  [ -n "${log_after_ms[$name]:-}" ] || log_after_ms[$name]=${quit_after_ms[$name]}
+  echo "ok: $name with open doors answers its hook (its log after ${log_after_ms[$name]} ms, quit after ${quit_after_ms[$name]} ms)"
 }
 
 for program in "$1" "$2"; do
   [ -x "$program" ] || fail "$program is not built (scripts/build run builds the programs users run)"
 done
-closed Tumbra "$1"
-closed "the updater window" "$2" Tumbra verbose
 if [ $# -ge 4 ]; then
   opened Tumbra "$3"
   opened "the updater window" "$4" Tumbra verbose
 fi
+closed Tumbra "$1"
+closed "the updater window" "$2" Tumbra verbose

@@ -5,12 +5,7 @@
 
 #include <juce_core/juce_core.h>
 
-#include <chrono>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <string>
-#include <thread>
 
 namespace tumbra::test
 {
@@ -30,15 +25,13 @@ public:
         m_path = std::make_unique<ScopedEnvironment>("PATH", folder.toStdString() + ":/usr/bin:/bin");
     }
 
-    // The starts so far, once at least `expected` of them have come and no
-    // helper runs any more. A start is complete when the call that made it
-    // returns (the helper is then running), so a start that should not have
-    // happened is among them too.
-    juce::StringArray starts(int expected) const
+    // The starts so far, once every process this one started has ended. A
+    // start is complete when the call that made it returns (its process is
+    // then this one's child, from the fork on), so a start that should not
+    // have happened is among them too.
+    juce::StringArray starts() const
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while ((lines().size() < expected || helperRuns()) && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        waitForChildProcessesToEnd();
         return lines();
     }
 
@@ -54,23 +47,6 @@ private:
             result.addLines(record.loadFileAsString());
         result.removeEmptyStrings();
         return result;
-    }
-
-    // Whether a process still runs the helper script (its command line
-    // names it).
-    bool helperRuns() const
-    {
-        const auto script = helper().getFullPathName();
-        for (const auto& process : juce::File("/proc").findChildFiles(juce::File::findDirectories, false))
-        {
-            if (!process.getFileName().containsOnly("0123456789"))
-                continue;
-            std::ifstream in(process.getChildFile("cmdline").getFullPathName().toStdString());
-            const std::string commandLine((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (commandLine.find(script.toStdString()) != std::string::npos)
-                return true;
-        }
-        return false;
     }
 
     TempFolder m_folder;

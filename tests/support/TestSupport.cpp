@@ -123,7 +123,7 @@ ScopedTmpfs::~ScopedTmpfs()
 bool waitForChildProcessesToEnd()
 {
     // A child is a process whose parent (the fourth field of its stat,
-    // after the name in parentheses) is this one.
+    // after the name in parentheses) is this one, from its fork on.
     const auto running = [] {
         const juce::String self(getpid());
         for (const auto& process : juce::File("/proc").findChildFiles(juce::File::findDirectories, false))
@@ -131,7 +131,9 @@ bool waitForChildProcessesToEnd()
             if (!process.getFileName().containsOnly("0123456789"))
                 continue;
             const auto stat = process.getChildFile("stat").loadFileAsString();
-            const auto fields = juce::StringArray::fromTokens(stat.fromLastOccurrenceOf(")", false, false), " ", "");
+            // Trimmed: a leading space would make an empty first token.
+            const auto fields = juce::StringArray::fromTokens(
+                stat.fromLastOccurrenceOf(")", false, false).trimStart(), " ", "");
             // A zombie has done all it will do.
             if (fields.size() > 2 && fields[1] == self && fields[0] != "Z")
                 return true;

@@ -72,7 +72,7 @@ bool readSongTempo(const juce::XmlElement& item, double& tempo)
 } // namespace
 
 GuiManager::GuiManager()
-    : m_uLastTickTime(juce::Time::getMillisecondCounter())
+    : m_uLastTickTime(m_clock())
 {
 }
 
@@ -114,7 +114,7 @@ void GuiManager::timerCallback(int timerId)
     {
         case kTimer20:
         {
-            const auto now = juce::Time::getMillisecondCounter();
+            const auto now = m_clock();
             m_iTickInterval = (int) (now - m_uLastTickTime);
             m_uLastTickTime = now;
             notifyListeners([](GuiManagerListener& l) { l.guiIdle20(); });

@@ -82,6 +82,14 @@ public:
     juce::Component* GetMainListView() const noexcept { return m_pMainListView; }
     // Milliseconds between the last two 20 ms ticks.
     int getTickInterval() const noexcept { return m_iTickInterval; }
+    // The millisecond counter the ticks are timed by: the framework's,
+    // unless a test gives its own.
+    using Clock = juce::uint32 (*)();
+    void setClock(Clock clock) noexcept
+    {
+        m_clock = clock;
+        m_uLastTickTime = clock();
+    }
 
     // --- the song waveform's visible range; inert without a thumbnail
     void setThumbnail(juce::Component* thumbnail);
@@ -175,6 +183,7 @@ private:
     std::unique_ptr<juce::XmlElement> m_pViewSection;
     juce::Component* m_pMainListView = nullptr;
     std::unique_ptr<juce::Component> m_pPedalSettingsPane;
+    Clock m_clock = &juce::Time::getMillisecondCounter;
     juce::uint32 m_uLastTickTime;
     int m_iTitleBarHeight = 0;
     int m_iFxPaneHeight = 432;

@@ -223,7 +223,7 @@ TEST_F(RecordingRoad, AGuitarTakeIsRecordedPreviewedAndClosed)
         tumbra::test::FakeXdgOpen desktop;
         bar->getButton(4).triggerClick();
         pump(50);
-        EXPECT_EQ(desktop.starts(1),
+        EXPECT_EQ(desktop.starts(),
                   juce::StringArray({ "1|" + CTUUtilities::GetMyRecordingsFolderPath(false) + "|" }));
     }
     EXPECT_TRUE(dispatcher.isState("RecordingOnlyGuitarPreviewStop"));

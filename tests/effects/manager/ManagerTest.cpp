@@ -162,9 +162,18 @@ TEST_F(CountIn, TwoTriggersStartPlaybackOnceAndNeverWhilePlaying)
     EXPECT_EQ(player.plays, 1) << "already playing";
     EXPECT_FALSE(manager->IsPlayTriggered());
 
-    manager->startThread(); // no trigger: polls until asked to stop
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // No trigger: it polls until asked to stop, and a trigger that comes
+    // later still starts the song.
+    player.status = CTUSongPlayerControl::kStopped;
+    const long long polls = manager->GetUntriggeredPolls();
+    manager->startThread();
+    for (int i = 0; i < 5000 && manager->GetUntriggeredPolls() < polls + 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_GE(manager->GetUntriggeredPolls(), polls + 2);
     EXPECT_TRUE(manager->isThreadRunning());
+    sendEvents(8, &events);
+    manager->waitForThreadToExit(-1);
+    EXPECT_EQ(player.plays, 2);
     manager->SetSongPlayer(nullptr);
 }
 

@@ -212,7 +212,7 @@ TEST(HelpActions, PagesReachTheDesktopHelperAsOneArgument)
     help.faq();
     help.manual();
     // Only the page and the downloads page start the helper (in either order).
-    auto starts = desktop.starts(2);
+    auto starts = desktop.starts();
     starts.sort(false);
     EXPECT_EQ(starts, juce::StringArray({ "1|http://127.0.0.1/a\"$(touch x)\"|",
                                                      "1|http://127.0.0.1:8123/downloads/|" }));
@@ -233,7 +233,7 @@ TEST(HelpActions, TheShortcutSheetOpensWithTheDesktopsViewer)
     help.shortcut();
     EXPECT_FALSE(help.openPDF("NoSuchSheet", {}, {}));
     const auto sheet = platform::Bundle::main().resourcesFolder().getChildFile("TumbraShortcuts.pdf");
-    EXPECT_EQ(desktop.starts(1), juce::StringArray({ "1|" + sheet.getFullPathName() + "|" }));
+    EXPECT_EQ(desktop.starts(), juce::StringArray({ "1|" + sheet.getFullPathName() + "|" }));
 
     CGRVResource::DestroyInstance();
     platform::Bundle::setMainBundleFolder({});

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 using namespace shelltest;
 using Tumbra::TemporaryView;
 
@@ -133,14 +131,27 @@ TEST_F(GuiManagerTest, ListenersMayLeaveDuringATickAndRefreshesReachPlainListene
     manager->RemoveListener(&plain);
 }
 
+namespace
+{
+juce::uint32 fakeNow = 0;
+} // namespace
+
 TEST_F(GuiManagerTest, TheTickIntervalIsTheMeasuredTimeBetweenTheLastTwoTicks)
 {
     EXPECT_EQ(manager->getTickInterval(), 20);
-    manager->timerCallback(GuiManager::kTimer20);
-    std::this_thread::sleep_for(std::chrono::milliseconds(45));
-    manager->timerCallback(GuiManager::kTimer20);
-    EXPECT_GE(manager->getTickInterval(), 45);
-    EXPECT_LT(manager->getTickInterval(), 1000);
+    manager->setClock([] { return fakeNow; });
+    // The counter as it runs, and across its wrap after 49 days.
+    const struct { juce::uint32 first, second; int interval; } cases[] = {
+        { 1000u, 1045u, 45 }, { 1045u, 1045u, 0 }, { 0xffffffe0u, 0x0du, 45 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.first);
+        fakeNow = c.first;
+        manager->timerCallback(GuiManager::kTimer20);
+        fakeNow = c.second;
+        manager->timerCallback(GuiManager::kTimer20);
+        EXPECT_EQ(manager->getTickInterval(), c.interval);
+    }
 }
 
 TEST_F(GuiManagerTest, ViewSettingsComeFromTheViewSectionWithTheirTwoDefaultSets)
