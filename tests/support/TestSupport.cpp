@@ -1,6 +1,7 @@
 #include "tests/support/TestSupport.h"
 
 #include "platform/Bundle.h"
+#include "tests/support/UserNamespace.h"
 
 #include <fcntl.h>
 #include <sched.h>
@@ -78,15 +79,6 @@ FileSizeLimit::~FileSizeLimit()
 
 namespace
 {
-bool writeText(const char* path, const std::string& text)
-{
-    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
-    const bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    if (fd >= 0)
-        ::close(fd);
-    return written;
-}
-
 // A user without the right to mount becomes root of a user namespace of
 // its own, with a mount namespace of its own, where mounting a tmpfs is
 // allowed: the process stays in it for the rest of its life (a test
@@ -99,9 +91,7 @@ bool enterUserNamespace()
     const auto gid = ::getgid();
     if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
         return false;
-    return writeText("/proc/self/setgroups", "deny")
-        && writeText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1")
-        && writeText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1")
+    return mapIdsOfUserNamespace(uid, gid, true)
         && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 } // namespace
