@@ -32,9 +32,10 @@ bool lockIsFree(const std::string& name)
     return free;
 }
 
-// Runs the command to its end, its output dropped, and gives its exit
-// status (-1 when it did not exit).
-int run(const std::vector<std::string>& command, pid_t* started = nullptr)
+// Runs the command to its end and gives its exit status (-1 when it did not
+// exit), or only starts it when STARTED is given. Its output is dropped
+// unless SAID.
+int run(const std::vector<std::string>& command, pid_t* started = nullptr, bool said = false)
 {
     std::vector<char*> argv;
     for (const auto& word : command)
@@ -45,7 +46,7 @@ int run(const std::vector<std::string>& command, pid_t* started = nullptr)
     posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
-    const int spawned = posix_spawnp(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
+    const int spawned = posix_spawnp(&pid, argv[0], said ? nullptr : &quiet, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&quiet);
     if (spawned != 0)
         return -1;
@@ -116,13 +117,25 @@ TEST(JackServerTable, EightServersOfOtherNamesLeaveATestStartedApartItsOwnTable)
         << "not run through tumbra_own_shm, or it could not give the test a /dev/shm of its own (it said why): "
            "the eight servers would fill the machine's table";
     setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
-    std::vector<pid_t> others;
+    // Stopped however the test ends.
+    struct Servers
+    {
+        std::vector<pid_t> pids;
+        ~Servers()
+        {
+            for (const pid_t pid : pids)
+            {
+                kill(pid, SIGTERM);
+                waitpid(pid, nullptr, 0);
+            }
+        }
+    } others;
     for (int n = 1; n <= JackServer::kPoolSize; ++n)
     {
         const std::string name = "other-" + std::to_string(n);
         pid_t pid = -1;
         ASSERT_EQ(run({ "jackd", "-n", name, "-d", "dummy", "-r", "48000", "-p", "256" }, &pid), 0);
-        others.push_back(pid);
+        others.pids.push_back(pid);
         ASSERT_EQ(run({ "jack_wait", "-s", name, "-w", "-t", "20" }), 0) << name << " did not start";
     }
     const int ninth = run({ "timeout", "20", "jackd", "-n", "ninth", "-d", "dummy" });
@@ -130,11 +143,11 @@ TEST(JackServerTable, EightServersOfOtherNamesLeaveATestStartedApartItsOwnTable)
 
     char self[4096] = {};
     ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
-    EXPECT_EQ(run({ TUMBRA_OWN_SHM_PROGRAM, self, "--gtest_filter=JackServerPool.TwoServersAtOnceHoldTwoNamesWhileTheyRun" }), 0)
+    // The device manager on its JACK server, as the tests of the JACK device
+    // and the end-to-end groups have it.
+    EXPECT_EQ(run({ TUMBRA_OWN_SHM_PROGRAM, self,
+                    "--gtest_filter=JackDevice.ASavedSetupReopensTwoInTwoOutUnderTheRealCallbackAndRoundTrips" },
+                  nullptr, true),
+              0)
         << "a JACK test did not pass beside eight servers of other names";
-    for (const pid_t pid : others)
-    {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-    }
 }
