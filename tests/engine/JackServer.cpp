@@ -24,8 +24,9 @@ namespace tumbra::test
 {
 namespace
 {
-// Where this system's jackd keeps its sockets and semaphores (its tmpdir):
-// the one folder every JACK server and client of the machine shares.
+// Where this system's jackd keeps its registry, sockets and semaphores (its
+// tmpdir): the one folder every JACK server and client sharing it sees; the
+// machine's, unless tumbra_own_shm gave the test one of its own.
 constexpr const char* kJackFolder = "/dev/shm";
 // How long a start waits for a name while every one is held.
 constexpr auto kWaitForAName = std::chrono::seconds(40);
@@ -278,6 +279,10 @@ JackServer::JackServer(int rate, int period, int first)
             + " names of the pool for " + std::to_string(kWaitForAName.count()) + " s";
     else
         m_failure = "no JACK server could be started (" + reasons + ")";
+    // Another suite's servers or the user's own then share the registry.
+    if (!m_bRunning && std::getenv("TUMBRA_OWN_SHM") == nullptr)
+        m_failure += "; this process shares the machine's /dev/shm with every other JACK server: start it "
+                     "through tumbra_own_shm";
 }
 
 bool JackServer::startAs(const std::string& name, int lock, const std::string& rate, const std::string& period,

@@ -12,10 +12,13 @@ namespace tumbra::test
 // this process, and stopped by its process id. It also dies with the
 // process that started it, so a crashed test leaves no server behind.
 //
-// JACK keeps every server of the machine in one registry of eight entries,
-// so the names come from a pool of eight, each held through a lock file
-// that the server process keeps open too: a name is free again only once
-// its server has ended. While every name is held, the start waits for one.
+// JACK keeps the servers that share a /dev/shm in one registry of eight
+// entries. The tests run through tumbra_own_shm, each on a /dev/shm of its
+// own, so no server of the machine's can fill their registry; where that
+// could not be done they share the machine's. Either way the names come
+// from a pool of eight, each held through a lock file that the server
+// process keeps open too: a name is free again only once its server has
+// ended. While every name is held, the start waits for one.
 class JackServer
 {
 public:

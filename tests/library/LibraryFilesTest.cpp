@@ -176,11 +176,12 @@ TEST_F(LibraryFilesTest, AFailedSaveReportsItAndKeepsTheOldFile)
     EXPECT_FALSE(manager().Save(file("Libraries3.xml").getChildFile("inside.xml").getFullPathName(), &reason));
     EXPECT_TRUE(reason.isNotEmpty()) << "the reason is there to tell the user";
     EXPECT_EQ(readFile(file("Libraries3.xml")), old);
-    ASSERT_TRUE(dataFolder().setReadOnly(true, false));
-    if (juce::File(dataFolder().getChildFile("probe")).create().wasOk())
-        GTEST_SKIP() << "running with rights that ignore read-only folders";
-    EXPECT_FALSE(manager().Save(M::getIIILibraryFilePath()));
-    dataFolder().setReadOnly(false, false);
+    {
+        const ScopedReadOnlyFolder readOnly(dataFolder());
+        if (!readOnly.holds())
+            GTEST_SKIP() << "running as root where no mount can be made: nothing here can refuse it a write";
+        EXPECT_FALSE(manager().Save(M::getIIILibraryFilePath()));
+    }
     EXPECT_EQ(readFile(file("Libraries3.xml")), old);
 }
 

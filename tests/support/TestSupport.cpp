@@ -1,16 +1,19 @@
 #include "tests/support/TestSupport.h"
 
 #include "platform/Bundle.h"
+#include "tests/support/UserNamespace.h"
 
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include <unistd.h>
 
@@ -78,15 +81,6 @@ FileSizeLimit::~FileSizeLimit()
 
 namespace
 {
-bool writeText(const char* path, const std::string& text)
-{
-    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
-    const bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    if (fd >= 0)
-        ::close(fd);
-    return written;
-}
-
 // A user without the right to mount becomes root of a user namespace of
 // its own, with a mount namespace of its own, where mounting a tmpfs is
 // allowed: the process stays in it for the rest of its life (a test
@@ -99,9 +93,7 @@ bool enterUserNamespace()
     const auto gid = ::getgid();
     if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
         return false;
-    return writeText("/proc/self/setgroups", "deny")
-        && writeText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1")
-        && writeText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1")
+    return mapIdsOfUserNamespace(uid, gid, true)
         && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 } // namespace
@@ -120,6 +112,60 @@ ScopedTmpfs::~ScopedTmpfs()
     if (m_bMounted)
         ::umount2(m_folder.path().toRawUTF8(), MNT_DETACH);
 }
+
+namespace
+{
+// A bind mount made read-only keeps the flags of the mount it shows, which
+// a user namespace may not drop.
+unsigned long flagsOfMountUnder(const char* path)
+{
+    struct statvfs fs {};
+    if (::statvfs(path, &fs) != 0)
+        return 0;
+    unsigned long flags = 0;
+    for (const auto& [kept, flag] : { std::pair { ST_NOSUID, MS_NOSUID }, { ST_NODEV, MS_NODEV }, { ST_NOEXEC, MS_NOEXEC },
+                                      { ST_NOATIME, MS_NOATIME }, { ST_NODIRATIME, MS_NODIRATIME },
+                                      { ST_RELATIME, MS_RELATIME } })
+        flags |= (fs.f_flag & kept) != 0 ? flag : 0;
+    return flags;
+}
+} // namespace
+
+ScopedReadOnlyFolder::ScopedReadOnlyFolder(const juce::File& folder)
+    : m_folder(folder)
+{
+    const std::string folderPath = m_folder.getFullPathName().toStdString();
+    const char* path = folderPath.c_str();
+    const auto mountIt = [&] {
+        if (::mount(path, path, nullptr, MS_BIND, nullptr) != 0)
+            return false;
+        if (::mount(nullptr, path, nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY | flagsOfMountUnder(path), nullptr) == 0)
+            return true;
+        ::umount2(path, MNT_DETACH);
+        return false;
+    };
+    m_bMounted = mountIt() || (errno == EPERM && enterUserNamespace() && mountIt());
+    if (!m_bMounted)
+        m_folder.setReadOnly(true, false);
+}
+
+ScopedReadOnlyFolder::~ScopedReadOnlyFolder()
+{
+    if (m_bMounted)
+        ::umount2(m_folder.getFullPathName().toRawUTF8(), MNT_DETACH);
+    else
+        m_folder.setReadOnly(false, false);
+}
+
+bool ScopedReadOnlyFolder::holds() const
+{
+    const auto probe = m_folder.getNonexistentChildFile("probe", "", false);
+    if (!probe.create().wasOk())
+        return true;
+    probe.deleteFile();
+    return false;
+}
+
 bool waitForChildProcessesToEnd()
 {
     // A child is a process whose parent (the fourth field of its stat,

@@ -104,4 +104,26 @@ private:
     TempFolder m_folder;
     bool m_bMounted = false;
 };
+
+// The folder made read-only for this process, whatever its rights, until the
+// object goes: a read-only bind mount of the folder on itself, as root
+// ignores a folder's permission bits but not a read-only mount. A user who
+// may not mount makes it in a user namespace of the process's own (see
+// ScopedTmpfs); where no mount can be made, the folder's permission bits do
+// it, which bind everyone but root. holds() is false where neither does.
+class ScopedReadOnlyFolder
+{
+public:
+    explicit ScopedReadOnlyFolder(const juce::File& folder);
+    ~ScopedReadOnlyFolder();
+    ScopedReadOnlyFolder(const ScopedReadOnlyFolder&) = delete;
+    ScopedReadOnlyFolder& operator=(const ScopedReadOnlyFolder&) = delete;
+
+    // Whether a new file in the folder cannot be made now.
+    bool holds() const;
+
+private:
+    juce::File m_folder;
+    bool m_bMounted = false;
+};
 } // namespace tumbra::test
