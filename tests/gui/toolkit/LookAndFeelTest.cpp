@@ -384,9 +384,15 @@ TEST_F(LookAndFeelTest, NamesInAnyScriptDrawTheirOwnGlyphsInEitherLanguage)
                 EXPECT_FALSE(samePixels(name, picture(font, boxes(n.name.length()))));
                 EXPECT_FALSE(samePixels(name, picture(font, n.other)));
             }
-        // A presentation selector after an emoji adds nothing, no box.
-        EXPECT_TRUE(samePixels(picture(juce::Font(14.0f), utf8("\xe2\x9d\xa4")),
-                               picture(juce::Font(14.0f), utf8("\xe2\x9d\xa4\xef\xb8\x8f"))));
+        // A selector of a form no face has (a kanji's variant, common in
+        // Japanese names) adds nothing, no box; nor does an emoji's.
+        for (const auto* selected : { "\xe8\x91\x9b\xf3\xa0\x84\x80", "\xe2\x9d\xa4\xef\xb8\x8f" })
+        {
+            const auto text = utf8(selected);
+            EXPECT_TRUE(samePixels(picture(juce::Font(14.0f), text.dropLastCharacters(1)),
+                                   picture(juce::Font(14.0f), text)))
+                << text;
+        }
     }
 
     // The framework's own widgets draw through the same faces.
