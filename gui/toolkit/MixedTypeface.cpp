@@ -160,3 +160,20 @@ bool MixedTypeface::getOutlineForGlyph(int glyphNumber, juce::Path& path)
         path.applyTransform(juce::AffineTransform::scale(member.scale));
     return true;
 }
+
+juce::EdgeTable* MixedTypeface::getEdgeTableForGlyph(int glyphNumber, const juce::AffineTransform& transform,
+                                                     float fontHeight)
+{
+    // The mix with a Latin face has always been drawn with the framework's
+    // vertical hinting over its own outlines; any other glyph is drawn as its
+    // face draws it alone, so text a face has itself looks as it did unmixed.
+    if (m_bLatin)
+        return juce::Typeface::getEdgeTableForGlyph(glyphNumber, transform, fontHeight);
+    const auto k = (size_t) (glyphNumber / kFaceGlyphs);
+    if (glyphNumber == kNoGlyph || glyphNumber < 0 || k >= m_members.size())
+        return nullptr;
+    const auto& member = m_members[k];
+    return member.face->getEdgeTableForGlyph(glyphNumber % kFaceGlyphs,
+                                             juce::AffineTransform::scale(member.scale).followedBy(transform),
+                                             fontHeight);
+}

@@ -35,6 +35,8 @@ public:
     float getStringWidth(const juce::String& text) override;
     void getGlyphPositions(const juce::String& text, juce::Array<int>& glyphs, juce::Array<float>& xOffsets) override;
     bool getOutlineForGlyph(int glyphNumber, juce::Path& path) override;
+    juce::EdgeTable* getEdgeTableForGlyph(int glyphNumber, const juce::AffineTransform& transform,
+                                          float fontHeight) override;
 
 private:
     // The glyph numbers of face k start at k times this.

@@ -406,6 +406,17 @@ TEST_F(LookAndFeelTest, NamesInAnyScriptDrawTheirOwnGlyphsInEitherLanguage)
     };
     EXPECT_FALSE(samePixels(label(names[0].name), label(boxes(names[0].name.length()))));
     EXPECT_FALSE(samePixels(label(names[0].name), label(names[0].other)));
+
+    // Text the face has itself looks exactly as the face alone draws it.
+    for (const float height : { 11.0f, 12.5f, 14.0f, 15.0f })
+    {
+        const juce::Font mixed(platform::fontFamilyAlias("Helvetica"), height, juce::Font::plain);
+        const auto alone = juce::Font(juce::Font::getDefaultTypefaceForFont(mixed)).withHeight(height);
+        const auto drawn = picture(mixed, "Midnight Drive 2:10");
+        // The drawn glyphs are kept by font, which the two fonts share.
+        juce::Typeface::clearTypefaceCache();
+        EXPECT_TRUE(samePixels(drawn, picture(alone, "Midnight Drive 2:10"))) << height;
+    }
 }
 
 // The Japanese menus ask for bold, which the installed Japanese face does not
