@@ -33,6 +33,8 @@ MixedTypeface::MixedTypeface(juce::Typeface::Ptr main, std::vector<juce::Typefac
                              juce::Typeface::Ptr latin)
     : juce::Typeface(main->getName(), main->getStyle())
 {
+    for (auto& quick : m_quick)
+        quick.store(kUnknown, std::memory_order_relaxed);
     m_members.emplace_back(main);
     m_bLatin = latin != nullptr;
     if (m_bLatin)
@@ -66,19 +68,32 @@ bool MixedTypeface::has(Member& member, juce::juce_wchar c)
 
 int MixedTypeface::faceFor(juce::juce_wchar c)
 {
+    if (c >= 0 && c < kQuick)
+    {
+        auto& quick = m_quick[(size_t) c];
+        if (const auto known = quick.load(std::memory_order_relaxed); known != kUnknown)
+            return known;
+        const juce::ScopedLock lock(m_lock);
+        const int chosen = choose(c);
+        quick.store((std::int8_t) chosen, std::memory_order_relaxed);
+        return chosen;
+    }
     const juce::ScopedLock lock(m_lock);
     if (const auto known = m_choice.find(c); known != m_choice.end())
         return known->second;
-    int chosen = kNone;
-    if (m_bLatin && isLatin(c) && has(m_members[1], c))
-        chosen = 1;
-    for (int k = 0; chosen == kNone && k < (int) m_members.size(); ++k)
-        if ((k != 1 || !m_bLatin) && has(m_members[(size_t) k], c))
-            chosen = k;
-    if (chosen == kNone && !drawsNothing(c))
-        chosen = 0;
+    const int chosen = choose(c);
     m_choice.emplace(c, chosen);
     return chosen;
+}
+
+int MixedTypeface::choose(juce::juce_wchar c)
+{
+    if (m_bLatin && isLatin(c) && has(m_members[1], c))
+        return 1;
+    for (int k = 0; k < (int) m_members.size(); ++k)
+        if ((k != 1 || !m_bLatin) && has(m_members[(size_t) k], c))
+            return k;
+    return drawsNothing(c) ? kNone : 0;
 }
 
 float MixedTypeface::getAscent() const
@@ -96,8 +111,18 @@ float MixedTypeface::getHeightToPointsFactor() const
     return m_members.front().face->getHeightToPointsFactor();
 }
 
+bool MixedTypeface::allInMain(const juce::String& text)
+{
+    for (auto c = text.getCharPointer(); !c.isEmpty(); ++c)
+        if (faceFor(*c) != 0)
+            return false;
+    return true;
+}
+
 float MixedTypeface::getStringWidth(const juce::String& text)
 {
+    if (allInMain(text))
+        return m_members.front().face->getStringWidth(text);
     juce::Array<int> glyphs;
     juce::Array<float> offsets;
     getGlyphPositions(text, glyphs, offsets);
@@ -107,6 +132,14 @@ float MixedTypeface::getStringWidth(const juce::String& text)
 void MixedTypeface::getGlyphPositions(const juce::String& text, juce::Array<int>& glyphs,
                                       juce::Array<float>& xOffsets)
 {
+    // Most texts are all of the main face: they are laid out whole, as the
+    // face alone lays them out.
+    if (allInMain(text))
+    {
+        m_members.front().face->getGlyphPositions(text, glyphs, xOffsets);
+        return;
+    }
+
     xOffsets.add(0.0f);
     float x = 0.0f;
     auto p = text.getCharPointer();

@@ -2,6 +2,9 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -59,10 +62,18 @@ private:
     };
 
     bool has(Member& member, juce::juce_wchar c);
+    int choose(juce::juce_wchar c);
+    // Whether every character of the text is the main face's own.
+    bool allInMain(const juce::String& text);
 
     std::vector<Member> m_members;
     bool m_bLatin = false;
-    // The face of each character met so far.
+    // The face of each character met so far: the common ones (the alphabets
+    // and the kana) in a table read without the lock, as every character of
+    // every text drawn is looked up; kUnknown until first met.
+    static constexpr juce::juce_wchar kQuick = 0x3100;
+    static constexpr std::int8_t kUnknown = -2;
+    std::array<std::atomic<std::int8_t>, kQuick> m_quick;
     std::map<juce::juce_wchar, int> m_choice;
     juce::CriticalSection m_lock;
 };
