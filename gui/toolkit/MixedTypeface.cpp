@@ -7,8 +7,8 @@ namespace
 constexpr juce::juce_wchar kUnmapped = 0x10FFFD;
 
 // Marks that only join, separate or select a form of the characters around
-// them; a face that lacks them should draw nothing rather than a box (an
-// emoji is often followed by its presentation selector).
+// them; where no face has them they draw nothing rather than a box (a kanji
+// of a Japanese name may carry the selector of its variant).
 bool drawsNothing(juce::juce_wchar c) noexcept
 {
     return (c >= 0x200B && c <= 0x200F) || (c >= 0x2060 && c <= 0x2064) || (c >= 0xFE00 && c <= 0xFE0F)
