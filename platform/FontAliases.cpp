@@ -13,6 +13,8 @@ constexpr const char* kLatinMono = "Liberation Mono";
 constexpr const char* kJapanese = "IPAPGothic";
 constexpr const char* kJapaneseMono = "IPAGothic";
 constexpr const char* kKorean = "NanumGothic";
+// Simplified Chinese and the rarer Han characters the Japanese face lacks.
+constexpr const char* kHan = "Droid Sans Fallback";
 constexpr const char* kOtherScripts = "DejaVu Sans";
 constexpr const char* kSymbols = "Symbola";
 
@@ -46,7 +48,7 @@ juce::StringArray fontFallbackFamilies(const juce::String& family)
 {
     const auto name = fontFamilyAlias(family);
     const bool fixedWidth = name == kLatinMono || name == kJapaneseMono;
-    juce::StringArray families { fixedWidth ? kJapaneseMono : kJapanese, kKorean, kOtherScripts, kSymbols };
+    juce::StringArray families { fixedWidth ? kJapaneseMono : kJapanese, kKorean, kHan, kOtherScripts, kSymbols };
     families.removeString(name);
     return families;
 }

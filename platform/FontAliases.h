@@ -21,6 +21,7 @@ juce::String fontFamilyAlias(const juce::String& family);
 // any script, and the framework draws a missing character as an empty box.
 //   IPAPGothic (IPAGothic after a fixed-width family)   Japanese, most Chinese
 //   NanumGothic                                          Korean
+//   Droid Sans Fallback                                  Chinese
 //   DejaVu Sans                                          Arabic, Hebrew, Greek,
 //                                                        Cyrillic and more
 //   Symbola                                              symbols and emoji

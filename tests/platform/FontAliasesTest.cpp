@@ -57,11 +57,11 @@ TEST(FontAliases, FallbacksAreInstalledAndLeaveTheFaceItselfOut)
         const char* family;
         const char* fallbacks;
     } cases[] = {
-        { "Helvetica", "IPAPGothic,NanumGothic,DejaVu Sans,Symbola" },
-        { "Monaco", "IPAGothic,NanumGothic,DejaVu Sans,Symbola" },
-        { "Hiragino Kaku Gothic ProN", "NanumGothic,DejaVu Sans,Symbola" },
-        { "Osaka-Mono", "NanumGothic,DejaVu Sans,Symbola" },
-        { "DejaVu Sans", "IPAPGothic,NanumGothic,Symbola" },
+        { "Helvetica", "IPAPGothic,NanumGothic,Droid Sans Fallback,DejaVu Sans,Symbola" },
+        { "Monaco", "IPAGothic,NanumGothic,Droid Sans Fallback,DejaVu Sans,Symbola" },
+        { "Hiragino Kaku Gothic ProN", "NanumGothic,Droid Sans Fallback,DejaVu Sans,Symbola" },
+        { "Osaka-Mono", "NanumGothic,Droid Sans Fallback,DejaVu Sans,Symbola" },
+        { "DejaVu Sans", "IPAPGothic,NanumGothic,Droid Sans Fallback,Symbola" },
     };
     for (const auto& c : cases)
     {

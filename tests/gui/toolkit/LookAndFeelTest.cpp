@@ -352,6 +352,7 @@ TEST_F(LookAndFeelTest, NamesInAnyScriptDrawTheirOwnGlyphsInEitherLanguage)
         juce::String name, other;
     } names[] = {
         { "Japanese", utf8("\xe5\xa4\x9c\xe3\x81\xae\xe6\xad\x8c"), utf8("\xe3\x83\x96\xe3\x83\xab\xe3\x83\xbc") },
+        { "Chinese", utf8("\xe4\xbb\xac"), utf8("\xe8\xaf\xb4") },
         { "Korean", utf8("\xeb\x85\xb8\xeb\x9e\x98"), utf8("\xea\xb8\xb0\xed\x83\x80") },
         { "Arabic", utf8("\xd9\x84\xd8\xad\xd9\x86"), utf8("\xd9\x82\xd9\x85\xd8\xb1") },
         { "emoji", utf8("\xf0\x9f\x8e\xb8"), utf8("\xf0\x9f\x8e\xb5") },
