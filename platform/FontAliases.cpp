@@ -12,6 +12,11 @@ constexpr const char* kLatinMono = "Liberation Mono";
 // in the fixed-width one; only a face asked for as fixed-width gets that.
 constexpr const char* kJapanese = "IPAPGothic";
 constexpr const char* kJapaneseMono = "IPAGothic";
+constexpr const char* kKorean = "NanumGothic";
+// Simplified Chinese and the rarer Han characters the Japanese face lacks.
+constexpr const char* kHan = "Droid Sans Fallback";
+constexpr const char* kOtherScripts = "DejaVu Sans";
+constexpr const char* kSymbols = "Symbola";
 
 struct Alias
 {
@@ -37,5 +42,14 @@ juce::String fontFamilyAlias(const juce::String& family)
         if (name.startsWithIgnoreCase(alias.prefix))
             return alias.family;
     return family;
+}
+
+juce::StringArray fontFallbackFamilies(const juce::String& family)
+{
+    const auto name = fontFamilyAlias(family);
+    const bool fixedWidth = name == kLatinMono || name == kJapaneseMono;
+    juce::StringArray families { fixedWidth ? kJapaneseMono : kJapanese, kKorean, kHan, kOtherScripts, kSymbols };
+    families.removeString(name);
+    return families;
 }
 } // namespace platform

@@ -15,4 +15,17 @@ namespace platform
 // is. Matching ignores case; "Helvetica Neue Bold" and other weights of a
 // family count as the family.
 juce::String fontFamilyAlias(const juce::String& family);
+
+// The installed families that draw, in this order, the characters a face of
+// the family lacks: names from tags, files and the online service come in
+// any script, and the framework draws a missing character as an empty box.
+//   IPAPGothic (IPAGothic after a fixed-width family)   Japanese, most Chinese
+//   NanumGothic                                          Korean
+//   Droid Sans Fallback                                  Chinese
+//   DejaVu Sans                                          Arabic, Hebrew, Greek,
+//                                                        Cyrillic and more
+//   Symbola                                              symbols and emoji
+// The family itself is left out. Emoji come as outlines: the framework
+// draws no colour bitmaps.
+juce::StringArray fontFallbackFamilies(const juce::String& family);
 } // namespace platform

@@ -34,6 +34,9 @@ bool isSong(CTUItemData* item)
     return attribute(item, "Type") == "Music";
 }
 
+// Room kept free at the title line's right end.
+constexpr int kTitleMargin = 12;
+
 int textWidth(const CTULabel& label)
 {
     return label.getFont().getStringWidth(label.getText()) + 12;
@@ -343,9 +346,17 @@ void ItemInfo::resized()
     m_pIcon->setTopLeftPosition(12, 5);
     const int fontHeight = juce::roundToInt(FontManager::preferences().boldened().getHeight());
     const int row = m_pIcon->getY() + (m_pIcon->getHeight() - fontHeight) / 2 + 1;
-    m_pNameLabel->setBounds(m_pIcon->getRight(), row, textWidth(*m_pNameLabel), 24);
-    m_pByLabel->setBounds(m_pNameLabel->getRight(), row, textWidth(*m_pByLabel), 24);
-    m_pAuthorLabel->setBounds(m_pByLabel->getRight(), row, textWidth(*m_pAuthorLabel), 24);
+    // The title line keeps to the dialog: a name too long gives way first,
+    // down to half the line, then the author, each cut with an ellipsis by
+    // its label.
+    const int line = juce::jmax(0, w - kTitleMargin - m_pIcon->getRight());
+    const int by = textWidth(*m_pByLabel);
+    int author = textWidth(*m_pAuthorLabel);
+    const int name = juce::jmin(textWidth(*m_pNameLabel), juce::jmax(line / 2, line - by - author));
+    author = juce::jmax(0, juce::jmin(author, line - name - by));
+    m_pNameLabel->setBounds(m_pIcon->getRight(), row, name, 24);
+    m_pByLabel->setBounds(m_pNameLabel->getRight(), row, by, 24);
+    m_pAuthorLabel->setBounds(m_pByLabel->getRight(), row, author, 24);
     m_pMainButton->setBounds(w - 228, h - 37, 100, 25);
     m_pCancelButton->setBounds(w - 129, h - 37, 100, 25);
 }

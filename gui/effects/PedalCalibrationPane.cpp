@@ -184,7 +184,8 @@ void CTUPedalCalibrationPane::showStep()
     const char* message = messages[step];
     if (step == 3 && !readingsUsable())
         message = "Calibration_Message_Step4_Error";
-    m_pNote->setText(text(message), juce::dontSendNotification);
+    // The texts mark their lines with "##", which this setter breaks at.
+    m_pNote->setText(text(message), false);
     m_pNext->setButtonText(text(nextTexts[step]));
     m_pCancel->setButtonText(text(step == 0 ? "Common_Action_Cancel" : "Common_Action_Retry"));
 }

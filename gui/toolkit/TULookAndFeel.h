@@ -56,8 +56,9 @@ public:
     void drawAlertBox(juce::Graphics&, juce::AlertWindow&, const juce::Rectangle<int>& textArea,
                       juce::TextLayout&) override;
     int getAlertBoxWindowFlags() override;
-    // The Japanese face comes mixed with the Latin one: Latin runs in it
-    // are drawn in the Latin face (MixedTypeface).
+    // Every face comes mixed with the faces of the other scripts, which draw
+    // the characters it lacks, and the Japanese face also with the Latin one
+    // for its Latin runs (MixedTypeface).
     juce::Typeface::Ptr getTypefaceForFont(const juce::Font&) override;
 
     juce::Font getAlertWindowMessageFont() override;
@@ -146,7 +147,7 @@ private:
     static void drawThreeFrames(juce::Graphics&, int width, int height);
 
     CGRVResource* m_pResource = nullptr;
-    std::map<juce::String, juce::Typeface::Ptr> m_mixedFaces; // by style
+    std::map<juce::String, juce::Typeface::Ptr> m_mixedFaces; // by family and style
     juce::Image m_imageSpare1;
     juce::Image m_imageSpare2;
     juce::Image m_imageToggle;

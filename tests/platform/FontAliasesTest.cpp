@@ -47,6 +47,31 @@ TEST(FontAliases, TheJapaneseFaceIsProportional)
     EXPECT_FLOAT_EQ(fixed.getStringWidthFloat("iiii"), fixed.getStringWidthFloat("MMMM"));
 }
 
+// The faces for the characters a face lacks are installed, a fixed-width
+// face keeps fixed-width Japanese, and no face is its own fallback.
+TEST(FontAliases, FallbacksAreInstalledAndLeaveTheFaceItselfOut)
+{
+    const juce::StringArray installed = juce::Font::findAllTypefaceNames();
+    const struct
+    {
+        const char* family;
+        const char* fallbacks;
+    } cases[] = {
+        { "Helvetica", "IPAPGothic,NanumGothic,Droid Sans Fallback,DejaVu Sans,Symbola" },
+        { "Monaco", "IPAGothic,NanumGothic,Droid Sans Fallback,DejaVu Sans,Symbola" },
+        { "Hiragino Kaku Gothic ProN", "NanumGothic,Droid Sans Fallback,DejaVu Sans,Symbola" },
+        { "Osaka-Mono", "NanumGothic,Droid Sans Fallback,DejaVu Sans,Symbola" },
+        { "DejaVu Sans", "IPAPGothic,NanumGothic,Droid Sans Fallback,Symbola" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto fallbacks = platform::fontFallbackFamilies(c.family);
+        EXPECT_EQ(fallbacks.joinIntoString(","), c.fallbacks) << c.family;
+        for (const auto& family : fallbacks)
+            EXPECT_TRUE(installed.contains(family)) << family;
+    }
+}
+
 TEST(FontAliases, OtherNamesPassThrough)
 {
     for (const auto* name : { "Liberation Sans", "IPAGothic", "<Sans-Serif>", "", "Courier" })

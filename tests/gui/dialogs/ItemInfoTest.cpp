@@ -276,6 +276,23 @@ TEST_F(ItemInfoTest, TypingANameRetitlesTheDialogAndMovesTheAuthorLine)
     EXPECT_EQ(dialog->getAuthorLabel().getX(), dialog->getByLabel().getRight());
 }
 
+// A name longer than the title line is cut inside the dialog, where its
+// label ends it with an ellipsis, and the author after it stays whole.
+TEST_F(ItemInfoTest, ALongNameIsCutInsideTheTitleLine)
+{
+    juce::StringPairArray attributes;
+    attributes.set("Name", juce::String::repeatedString(juce::CharPointer_UTF8("\xe5\xa4\x9c\xe6\x98\x8e\xe3\x81\x91"), 30));
+    attributes.set("Author", "sam");
+    auto dialog = open(addItem(31, "Music", attributes), 0);
+    dialog->resized();
+    const auto& name = dialog->getNameLabel();
+    const auto& author = dialog->getAuthorLabel();
+    EXPECT_LT(name.getWidth(), name.getFont().getStringWidthFloat(name.getText()));
+    EXPECT_GT(name.getWidth(), dialog->getWidth() / 3);
+    EXPECT_LE(author.getRight(), dialog->getWidth());
+    EXPECT_GE(author.getWidth(), author.getFont().getStringWidthFloat("sam"));
+}
+
 TEST_F(ItemInfoTest, TheFreeFormChoiceIsKeptForTheNextDialogUntilARestart)
 {
     auto* item = addItem(40, "Music");

@@ -12,6 +12,7 @@
 #include "gui/toolkit/TUTextButton.h"
 #include "tests/effects/manager/PreferencesScope.h"
 #include "tests/gui/effects/ChainFixture.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <thread>
 
@@ -75,6 +76,30 @@ TEST_F(CalibrationTest, SkippingThePedalGivesTheErrorAndNoChange)
     EXPECT_EQ(note(), text("Calibration_Message_Step4_Error"));
     EXPECT_EQ(pane->getNextButton()->getButtonText(), text("Common_Action_Quit"));
     EXPECT_EQ(calibration(), before);
+}
+
+// Japanese has no spaces to wrap at: a line the note wrapped on its own
+// would break wherever it ran full, inside a word. Each step's text marks
+// its lines between phrases, and each of them fits the note.
+class JapaneseCalibrationTest : public CalibrationTest
+{
+protected:
+    tumbra::test::ScopedEnvironment language { "LANGUAGE", "ja" };
+};
+
+TEST_F(JapaneseCalibrationTest, EachStepsTextBreaksOnlyWhereItsLinesAreMarked)
+{
+    ASSERT_EQ(text("Language"), "ja");
+    const auto* label = pane->getNote();
+    const int room = label->getBorderSize().subtractedFrom(label->getLocalBounds()).getWidth();
+    for (int step = 0; step < 4; ++step, next())
+    {
+        EXPECT_EQ(pane->getStep(), step);
+        const auto lines = juce::StringArray::fromLines(note());
+        EXPECT_GT(lines.size(), 1) << note();
+        for (const auto& line : lines)
+            EXPECT_LE(label->getFont().getStringWidthFloat(line), (float) room) << line;
+    }
 }
 
 TEST_F(CalibrationTest, ReadingsBecomeTheCalibrationWhenFarEnoughApart)

@@ -340,6 +340,86 @@ TEST_F(LookAndFeelTest, JapaneseTextKeepsItsLatinRunsInTheLatinFace)
     juce::Typeface::clearTypefaceCache();
 }
 
+// Names from tags, files and the online service come in any script: in
+// either language each draws its own glyphs, neither the face's box for a
+// character it lacks nor the same picture as another name of its length.
+TEST_F(LookAndFeelTest, NamesInAnyScriptDrawTheirOwnGlyphsInEitherLanguage)
+{
+    const auto utf8 = [](const char* text) { return juce::String(juce::CharPointer_UTF8(text)); };
+    const struct
+    {
+        const char* script;
+        juce::String name, other;
+    } names[] = {
+        { "Japanese", utf8("\xe5\xa4\x9c\xe3\x81\xae\xe6\xad\x8c"), utf8("\xe3\x83\x96\xe3\x83\xab\xe3\x83\xbc") },
+        { "Chinese", utf8("\xe4\xbb\xac"), utf8("\xe8\xaf\xb4") },
+        { "Korean", utf8("\xeb\x85\xb8\xeb\x9e\x98"), utf8("\xea\xb8\xb0\xed\x83\x80") },
+        { "Arabic", utf8("\xd9\x84\xd8\xad\xd9\x86"), utf8("\xd9\x82\xd9\x85\xd8\xb1") },
+        { "emoji", utf8("\xf0\x9f\x8e\xb8"), utf8("\xf0\x9f\x8e\xb5") },
+    };
+    const auto picture = [this](const juce::Font& font, const juce::String& text) {
+        return render(90, 24, [&](juce::Graphics& g) {
+            g.setColour(juce::Colours::white);
+            g.setFont(font);
+            g.drawSingleLineText(text, 2, 18);
+        });
+    };
+    // The box: characters no face has.
+    const auto boxes = [](int count) { return juce::String::repeatedString(juce::String::charToString(0x10FFFD), count); };
+
+    for (const bool japanese : { false, true })
+    {
+        look->setDefaultSansSerifTypefaceName(japanese ? platform::fontFamilyAlias("Hiragino Kaku Gothic ProN")
+                                                       : juce::String());
+        juce::Typeface::clearTypefaceCache();
+        const juce::Font fonts[] = { juce::Font(14.0f), juce::Font(14.0f, juce::Font::bold),
+                                     juce::Font(platform::fontFamilyAlias("Helvetica"), 12.0f, juce::Font::plain),
+                                     juce::Font(platform::fontFamilyAlias("Monaco"), 12.0f, juce::Font::bold) };
+        for (const auto& font : fonts)
+            for (const auto& n : names)
+            {
+                SCOPED_TRACE(juce::String(n.script) + " in " + font.getTypefaceName() + " " + font.getTypefaceStyle()
+                             + (japanese ? ", Japanese" : ", English"));
+                const auto name = picture(font, n.name);
+                EXPECT_FALSE(isBlank(name));
+                EXPECT_FALSE(samePixels(name, picture(font, boxes(n.name.length()))));
+                EXPECT_FALSE(samePixels(name, picture(font, n.other)));
+            }
+        // A selector of a form no face has (a kanji's variant, common in
+        // Japanese names) adds nothing, no box; nor does an emoji's.
+        for (const auto* selected : { "\xe8\x91\x9b\xf3\xa0\x84\x80", "\xe2\x9d\xa4\xef\xb8\x8f" })
+        {
+            const auto text = utf8(selected);
+            EXPECT_TRUE(samePixels(picture(juce::Font(14.0f), text.dropLastCharacters(1)),
+                                   picture(juce::Font(14.0f), text)))
+                << text;
+        }
+    }
+
+    // The framework's own widgets draw through the same faces.
+    look->setDefaultSansSerifTypefaceName({});
+    juce::Typeface::clearTypefaceCache();
+    const auto label = [](const juce::String& text) {
+        juce::Label l({}, text);
+        l.setSize(90, 24);
+        l.setColour(juce::Label::textColourId, juce::Colours::white);
+        return l.createComponentSnapshot(l.getLocalBounds());
+    };
+    EXPECT_FALSE(samePixels(label(names[0].name), label(boxes(names[0].name.length()))));
+    EXPECT_FALSE(samePixels(label(names[0].name), label(names[0].other)));
+
+    // Text the face has itself looks exactly as the face alone draws it.
+    for (const float height : { 11.0f, 12.5f, 14.0f, 15.0f })
+    {
+        const juce::Font mixed(platform::fontFamilyAlias("Helvetica"), height, juce::Font::plain);
+        const auto alone = juce::Font(juce::Font::getDefaultTypefaceForFont(mixed)).withHeight(height);
+        const auto drawn = picture(mixed, "Midnight Drive 2:10");
+        // The drawn glyphs are kept by font, which the two fonts share.
+        juce::Typeface::clearTypefaceCache();
+        EXPECT_TRUE(samePixels(drawn, picture(alone, "Midnight Drive 2:10"))) << height;
+    }
+}
+
 // The Japanese menus ask for bold, which the installed Japanese face does not
 // have: the Latin words among the Japanese ("Sulo", "iTunes", "CD") are drawn
 // in the weight the Japanese face is drawn in, not in the Latin bold.
