@@ -14,6 +14,7 @@
 #include "effects/items/TUQXRData.h"
 #include "engine/TUAudioPlayerManager.h"
 #include "gui/isolation/QXRFacade.h"
+#include "gui/library/TULibraryTableListBox.h"
 #include "gui/player/AutoChangeLanes.h"
 #include "gui/player/PlayerAreaPlayer.h"
 #include "gui/player/Thumbnail.h"
@@ -25,9 +26,14 @@
 
 namespace
 {
+juce::String boundsText(const juce::Rectangle<int>& bounds)
+{
+    return bounds.toString().replace(" ", ",");
+}
+
 juce::String boundsText(const juce::Component& component)
 {
-    return component.getBounds().toString().replace(" ", ",");
+    return boundsText(component.getBounds());
 }
 
 // The doors the application fills at start-up through which the layers
@@ -197,6 +203,13 @@ void CTUTestHook::logState(CTUMainWindow& window) const
     if (auto* timeline = findChild<Tumbra::TimelineView>(pane))
         log(juce::String("timeline lanes ") + (timeline->getLane(0).isVisible() ? "1" : "0") + " playhead "
             + (timeline->getPlayheadMarker().isVisible() ? "1" : "0"));
+    // Where the drop targets stand on the screen, for drops from other programs.
+    const auto onScreen = [this](const char* what, juce::Component* component) {
+        if (component != nullptr && component->isShowing())
+            log(juce::String("onscreen ") + what + " " + boundsText(component->getScreenBounds()));
+    };
+    onScreen("timeline", findChild<Tumbra::TimelineView>(pane));
+    onScreen("librarytable", findChild<CTULocalLibraryTableListBox>(pane));
     if (auto* thumbnail = findChild<Tumbra::Thumbnail>(pane))
         log("waveform " + juce::String(thumbnail->getTotalLength(), 2) + " shown "
             + (thumbnail->isShowing() ? "1" : "0"));

@@ -20,8 +20,9 @@ class CTUMainWindow;
 //   state                 log the window, its menus, the views, the effect instances, the
 //                         doors to the application still closed, the guitar program and
 //                         its slots ("slot <n> on|off <knob>=<value>[<min>:<max>]..."),
-//                         the library's selected list, the song and what the timeline
-//                         draws of it
+//                         the library's selected list, the song, what the timeline
+//                         draws of it, and "onscreen timeline|librarytable x,y,w,h" for
+//                         the drop targets showing
 //   snapshot=<png file>   render the main window into a PNG image
 //   command=<name>        invoke the menu command of that name
 //   key=<key>             deliver a key press to the main window ("ctrl + Q", "escape")
