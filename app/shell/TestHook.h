@@ -50,6 +50,11 @@ class CTUMainWindow;
 //                         selector does, and log "qxr on|off mode <mode> program <name>"
 //   qxrparam=<id>,<value> set a guitar-isolation setting by its QXR facade id, as the
 //                         QXR editor's controls do, and log as qxrprogram
+//   qxrstage              log "qxrstage direction <d> beam <value> band <low> <high>" and,
+//                         while the QXR page shows, "speakers <x,y,w,h> <x,y,w,h>" (the two
+//                         speaker pictures on the screen) and, for each instrument figure the
+//                         stage shows, "figure <number> <screen x> <y> <width> <height>", for
+//                         real drags on the stage
 //   transport             log "transport position <s> a <s> b <s> loop 0|1"
 //   lane=<seconds>        log "lane <x> <y>", the screen point of the guitar-program lane
 //                         at that time, and "marker <s> <x> <y> enabled|disabled" for
