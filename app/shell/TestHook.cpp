@@ -14,6 +14,10 @@
 #include "effects/items/TUQXRData.h"
 #include "engine/TUAudioPlayerManager.h"
 #include "gui/isolation/QXRFacade.h"
+#include "gui/isolation/QXRFieldContainer.h"
+#include "gui/isolation/QXRView.h"
+#include "gui/isolation/SpeakerView.h"
+#include "gui/library/TULibraryTableListBox.h"
 #include "gui/player/AutoChangeLanes.h"
 #include "gui/player/PlayerAreaPlayer.h"
 #include "gui/player/Thumbnail.h"
@@ -25,9 +29,14 @@
 
 namespace
 {
+juce::String boundsText(const juce::Rectangle<int>& bounds)
+{
+    return bounds.toString().replace(" ", ",");
+}
+
 juce::String boundsText(const juce::Component& component)
 {
-    return component.getBounds().toString().replace(" ", ",");
+    return boundsText(component.getBounds());
 }
 
 // The doors the application fills at start-up through which the layers
@@ -84,6 +93,33 @@ void logQXR(const CTUTestHook& hook)
     hook.log(juce::String("qxr ") + (effects->GetQXRSettings().isBypass() ? "off" : "on") + " mode "
              + juce::String(Tumbra::QXRFacade::getInstance()->getParameter(Tumbra::QXRFacade::kMode)) + " program "
              + (program != nullptr ? program->GetName(false) : juce::String("none")));
+}
+
+// The QXR stage as the user sees it: the direction and band the editor
+// holds, and where on the screen each figure it shows stands.
+void logQXRStage(const CTUTestHook& hook, CTUMainWindow& window)
+{
+    auto* facade = Tumbra::QXRFacade::getInstance();
+    using F = Tumbra::QXRFacade;
+    hook.log("qxrstage direction " + juce::String(facade->getParameter(F::kPosition)) + " beam "
+             + juce::String(facade->getParameter(F::kBeamDirection), 4) + " band "
+             + juce::String(facade->getParameter(F::kBandMin)) + " " + juce::String(facade->getParameter(F::kBandMax)));
+    auto* field = findChild<QXREditField>(window.getMainPane());
+    if (field == nullptr || !field->isShowing())
+        return;
+    hook.log("speakers " + boundsText(field->getLeftSpeakers().getScreenBounds()) + " "
+             + boundsText(field->getRightSpeakers().getScreenBounds()));
+    auto* stage = &field->getFieldContainer();
+    for (int number = 1; number <= TestComponent::kNumFigures; ++number)
+    {
+        auto& figure = stage->figure(number);
+        if (!figure.isShowing() || figure.getParameter(QXRInstrumentSelector::kVisible) != 1.0)
+            continue;
+        const auto bounds = figure.getScreenBounds();
+        hook.log("figure " + juce::String(number) + " " + juce::String(bounds.getX()) + " "
+                 + juce::String(bounds.getY()) + " " + juce::String(bounds.getWidth()) + " "
+                 + juce::String(bounds.getHeight()));
+    }
 }
 } // namespace
 
@@ -197,6 +233,13 @@ void CTUTestHook::logState(CTUMainWindow& window) const
     if (auto* timeline = findChild<Tumbra::TimelineView>(pane))
         log(juce::String("timeline lanes ") + (timeline->getLane(0).isVisible() ? "1" : "0") + " playhead "
             + (timeline->getPlayheadMarker().isVisible() ? "1" : "0"));
+    // Where the drop targets stand on the screen, for drops from other programs.
+    const auto onScreen = [this](const char* what, juce::Component* component) {
+        if (component != nullptr && component->isShowing())
+            log(juce::String("onscreen ") + what + " " + boundsText(component->getScreenBounds()));
+    };
+    onScreen("timeline", findChild<Tumbra::TimelineView>(pane));
+    onScreen("librarytable", findChild<CTULocalLibraryTableListBox>(pane));
     if (auto* thumbnail = findChild<Tumbra::Thumbnail>(pane))
         log("waveform " + juce::String(thumbnail->getTotalLength(), 2) + " shown "
             + (thumbnail->isShowing() ? "1" : "0"));
@@ -555,6 +598,11 @@ bool CTUTestHook::runOn(const juce::String& action, CTUMainWindow& window)
                 static_cast<Tumbra::QXRFacade::Parameter>(id),
                 argument.fromFirstOccurrenceOf(",", false, false).getDoubleValue());
         logQXR(*this);
+        return true;
+    }
+    if (name == "qxrstage")
+    {
+        logQXRStage(*this, window);
         return true;
     }
     if (name == "transport")

@@ -20,8 +20,9 @@ class CTUMainWindow;
 //   state                 log the window, its menus, the views, the effect instances, the
 //                         doors to the application still closed, the guitar program and
 //                         its slots ("slot <n> on|off <knob>=<value>[<min>:<max>]..."),
-//                         the library's selected list, the song and what the timeline
-//                         draws of it
+//                         the library's selected list, the song, what the timeline
+//                         draws of it, and "onscreen timeline|librarytable x,y,w,h" for
+//                         the drop targets showing
 //   snapshot=<png file>   render the main window into a PNG image
 //   command=<name>        invoke the menu command of that name
 //   key=<key>             deliver a key press to the main window ("ctrl + Q", "escape")
@@ -49,6 +50,11 @@ class CTUMainWindow;
 //                         selector does, and log "qxr on|off mode <mode> program <name>"
 //   qxrparam=<id>,<value> set a guitar-isolation setting by its QXR facade id, as the
 //                         QXR editor's controls do, and log as qxrprogram
+//   qxrstage              log "qxrstage direction <d> beam <value> band <low> <high>" and,
+//                         while the QXR page shows, "speakers <x,y,w,h> <x,y,w,h>" (the two
+//                         speaker pictures on the screen) and, for each instrument figure the
+//                         stage shows, "figure <number> <screen x> <y> <width> <height>", for
+//                         real drags on the stage
 //   transport             log "transport position <s> a <s> b <s> loop 0|1"
 //   lane=<seconds>        log "lane <x> <y>", the screen point of the guitar-program lane
 //                         at that time, and "marker <s> <x> <y> enabled|disabled" for

@@ -165,8 +165,10 @@ void MaskedSpeaker::mouseExit(const juce::MouseEvent&)
     repaint();
 }
 
-void MaskedSpeaker::mouseDown(const juce::MouseEvent&)
+void MaskedSpeaker::mouseDown(const juce::MouseEvent& e)
 {
+    m_pressPoint = e.position;
+    m_dPressValue = m_parameters.getParameter(kValue);
     m_pCursor->setMouseState(MouseCursorState::Dragging);
     report(kState, 2.0);
     repaint();
@@ -180,12 +182,18 @@ void MaskedSpeaker::mouseUp(const juce::MouseEvent&)
 
 void MaskedSpeaker::mouseDrag(const juce::MouseEvent& e)
 {
-    const float t = projectToEdge(e.position);
-    if (!std::isfinite(t))
+    // The edge follows the pointer up and down from where it was grabbed.
+    // Taken to the pointer's own height, a grab anywhere on the mask (most
+    // of the speaker) moved the edge at once, and a drag sideways from the
+    // stage's edge took the guitar out of the band unseen; sideways moves
+    // count for nothing, as the edge only goes up and down.
+    const float from = projectToEdge(m_pressPoint);
+    const float to = projectToEdge({ m_pressPoint.x, e.position.y });
+    if (!std::isfinite(from) || !std::isfinite(to))
         return;
     const double low = m_parameters.getParameter(kMinValue);
     const double high = m_parameters.getParameter(kMaxValue);
-    report(kValue, low + (high - low) * static_cast<double>(t));
+    report(kValue, m_dPressValue + (high - low) * static_cast<double>(to - from));
 }
 
 // ------------------------------------------------------------ the views

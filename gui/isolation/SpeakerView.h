@@ -87,6 +87,10 @@ private:
     AreaInfo m_area;
     std::array<juce::Image, 3> m_images;
     float m_fValue = 0.0f;
+    // Where the press was and the band edge then: a drag moves the edge by
+    // how far the pointer has gone up or down since.
+    juce::Point<float> m_pressPoint;
+    double m_dPressValue = 0.0;
     juce::Path m_mask;
     juce::Path m_hit;
     juce::Label* m_pLabel = nullptr;

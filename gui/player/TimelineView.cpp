@@ -297,9 +297,26 @@ void TimelineView::showSeveralFilesWarning(int count)
                 });
             };
     m_pWarning->addToDesktop(juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowAppearsOnTaskbar);
-    m_pWarning->centreAroundComponent(this, m_pWarning->getWidth(), m_pWarning->getHeight());
+    m_pWarning->setBounds(warningBounds(m_pWarning->getWidth(), m_pWarning->getHeight()));
     m_pWarning->setVisible(true);
     m_pWarning->setAlwaysOnTop(true);
+}
+
+juce::Rectangle<int> TimelineView::warningBounds(int width, int height) const
+{
+    // Never over the timeline: a window that comes up under the pointer
+    // takes the drag over from the timeline, and the drop then lands in the
+    // warning, where nothing takes the files. Above the timeline, or below
+    // it when the screen has no room above, and kept on the screen.
+    constexpr int kGap = 40; // room for the window's frame and title bar
+    const auto timeline = getScreenBounds();
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect(timeline);
+    const auto screen = display != nullptr ? display->userArea : timeline;
+    auto bounds = juce::Rectangle<int>(width, height).withCentre(timeline.getCentre());
+    bounds.setY(timeline.getY() - kGap - height);
+    if (bounds.getY() < screen.getY() + kGap)
+        bounds.setY(timeline.getBottom() + kGap);
+    return bounds.constrainedWithin(screen);
 }
 
 bool TimelineView::isInterestedInFileDrag(const juce::StringArray& files)

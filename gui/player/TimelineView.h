@@ -103,6 +103,8 @@ private:
     void seekAt(double fractionOfWidth);
     void importSetFile(const juce::File& file);
     void showSeveralFilesWarning(int count);
+    // Where the warning stands on the screen: clear of the timeline.
+    juce::Rectangle<int> warningBounds(int width, int height) const;
 
     std::array<std::unique_ptr<TemplateView>, 3> m_apLanes;
     std::unique_ptr<CTUSlider> m_pSlider;

@@ -323,7 +323,9 @@ TEST_F(Page, PointingAtOneSpeakerMaskLightsAllFourAndPressingShowsTheFrequencies
         EXPECT_FALSE(label->isVisible());
 }
 
-TEST_F(Page, DraggingAMaskMovesItsBandEdgeThroughTheMediator)
+// A mask's edge follows the pointer up and down from where it was grabbed:
+// a press alone, or a drag sideways, leaves the band as it was.
+TEST_F(Page, DraggingAMaskMovesItsBandEdgeByHowFarThePointerWentUpOrDown)
 {
     auto& facade = this->facade();
     const struct
@@ -332,19 +334,34 @@ TEST_F(Page, DraggingAMaskMovesItsBandEdgeThroughTheMediator)
         Tumbra::QXRFacade::Parameter edge;
     } masks[] = { { &field().getLeftSpeakers().getHighSpeaker(), Tumbra::QXRFacade::kBandMax },
                   { &field().getRightSpeakers().getLowSpeaker(), Tumbra::QXRFacade::kBandMin } };
-    for (const auto& mask : masks)
+    const struct
     {
-        auto& speaker = *mask.speaker;
-        const auto& area = speaker.getAreaInfo();
-        // Half way up the outer edge of the mask's half of the speaker.
-        const juce::Point<float> middle(area.x1, (area.top1 + area.bottom1) / 2.0f);
-        ASSERT_NEAR(speaker.projectToEdge(middle), 0.5f, 1e-4f);
-        speaker.mouseDrag(mouseAt(speaker, middle));
-        const double low = speaker.getParameter(MaskedSpeaker::kMinValue);
-        const double high = speaker.getParameter(MaskedSpeaker::kMaxValue);
-        EXPECT_NEAR(facade.getParameter(mask.edge), low + (high - low) * 0.5, 1.0) << mask.edge;
-        EXPECT_NEAR(speaker.getValue(), 0.5f, 0.01f) << "the mask follows the accepted value";
-    }
+        const char* what;
+        float across; // pixels towards the inner edge
+        float up;     // fractions of the mask's half of the speaker
+    } moves[] = { { "sideways", 60.0f, 0.0f }, { "up a quarter", 0.0f, 0.25f }, { "down a tenth, aslant", 30.0f, -0.1f } };
+    for (const auto& mask : masks)
+        for (const auto& move : moves)
+        {
+            SCOPED_TRACE(move.what);
+            auto& speaker = *mask.speaker;
+            const auto& area = speaker.getAreaInfo();
+            const double low = speaker.getParameter(MaskedSpeaker::kMinValue);
+            const double high = speaker.getParameter(MaskedSpeaker::kMaxValue);
+            const double before = low + (high - low) * 0.3;
+            facade.setParameter(mask.edge, before);
+            // Grabbed half way up the outer edge of the mask's half of the speaker.
+            const juce::Point<float> grab(area.x1, (area.top1 + area.bottom1) / 2.0f);
+            const float inward = area.x2 > area.x1 ? 1.0f : -1.0f;
+            const juce::Point<float> to(grab.x + inward * move.across,
+                                        grab.y + (area.top1 - area.bottom1) * move.up);
+            speaker.mouseDown(mouseAt(speaker, grab));
+            speaker.mouseDrag(mouseAt(speaker, to));
+            speaker.mouseUp(mouseAt(speaker, to));
+            EXPECT_NEAR(facade.getParameter(mask.edge), before + (high - low) * move.up, 1.0) << mask.edge;
+            const double shown = (facade.getParameter(mask.edge) - low) / (high - low);
+            EXPECT_NEAR(speaker.getValue(), shown, 0.01) << "the mask follows the accepted value";
+        }
 }
 
 TEST_F(Page, TheMaskDarkensAndSwallowsClicksWhileTheQXRIsOffOrNoSongIsLoaded)

@@ -64,6 +64,10 @@ public:
 // from its template into the display's fresh home.
 class LibraryTableTest : public testing::Test
 {
+    // The toolkit initialised as the application's is: without it drops
+    // from other programs never reach a window.
+    juce::ScopedJuceInitialiser_GUI m_toolkit;
+
 protected:
     LibraryTableTest()
     {

@@ -17,6 +17,7 @@
 #include "library/TUGuidManager.h"
 #include "platform/secret/SecretStore.h"
 #include "tests/gui/library/LibraryTableFixture.h"
+#include "tests/support/GuiWait.h"
 
 #include <functional>
 
@@ -310,6 +311,54 @@ TEST_F(ListCommandsTest, DroppedFilesAndFoldersAreImportedIntoTheListAndTheLastI
     ASSERT_FALSE(events.shown.isEmpty());
     EXPECT_EQ(events.shown.getLast(), list(listId)->GetChild(3)->GetID());
     ASSERT_TRUE(waitFor([&] { return view->getNumRows() == 4; }));
+}
+
+// A folder dragged onto the list from another program by X drag and drop:
+// an editable list takes in what the folder holds; a fixed list takes
+// nothing (the framework says yes to every drag, so only the library tells).
+TEST_F(ListCommandsTest, AFolderDraggedInFromAnotherProgramComesIntoAnEditableListOnly)
+{
+    const auto folder = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("Dragged In");
+    for (const char* name : { "First", "Live/Second" })
+    {
+        const auto file = folder.getChildFile(juce::String(name) + ".tug");
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText("<Item Type=\"Effect_300\" TumbraVersion=\"3.05.0\" Name=\""
+                             + juce::String(name).fromLastOccurrenceOf("/", false, false) + "\"/>");
+    }
+    folder.getChildFile("notes.txt").replaceWithText("nothing to import");
+
+    struct Case
+    {
+        const char* what;
+        juce::Uuid list;
+        const char* after; // the editable list afterwards
+        int programsAdded;
+    };
+    auto* programs = library->GetMasterSourceList("Effect");
+    const int before = programs->GetNumChildren();
+    for (const auto& c : { Case { "fixed", CTULibraryManager::kAllEffectsID, "", 0 },
+                           Case { "editable", listId, "First,Second", 2 } })
+    {
+        SCOPED_TRACE(c.what);
+        ListLocal view(list(c.list), juce::String(), juce::Uuid::null());
+        view.setBounds(100, 100, 500, 300);
+        view.GetTable()->getHeader().setSortColumnId(1, true);
+        view.addToDesktop(juce::ComponentPeer::windowAppearsOnTaskbar);
+        view.setVisible(true);
+        view.toFront(true);
+        ASSERT_TRUE(tumbra::test::pumpUntilFocused(view));
+        const auto at = view.GetTable()->getScreenBounds().getCentre();
+        juce::ChildProcess dropper;
+        ASSERT_TRUE(dropper.start({ TUMBRA_XDND_DROP, juce::String(at.x), juce::String(at.y), folder.getFullPathName() }, 0));
+        for (int i = 0; i < 1000 && dropper.isRunning(); ++i)
+            pump(20);
+        ASSERT_FALSE(dropper.isRunning());
+        // The toolkit hands the drop on from its message loop.
+        waitFor([&] { return programs->GetNumChildren() == before + c.programsAdded; });
+        EXPECT_EQ(stored(), c.after);
+        EXPECT_EQ(programs->GetNumChildren(), before + c.programsAdded);
+    }
 }
 
 TEST_F(ListCommandsTest, SetToSongAddsAFrozenAutoChangeCopyAndAMarker)

@@ -1,8 +1,11 @@
 // A second X client that drags files onto whatever window lies under a
 // screen point and drops them there, speaking the X drag-and-drop protocol
-// as a file manager does: enter with "text/uri-list", a few positions, and
-// the drop once the target accepts; the file list is served through the
-// XdndSelection.
+// as a file manager does: the pointer glides to the point from 40 pixels to
+// its left, and at every step the window under it is looked up again (a
+// window that appears under the pointer during the drag takes it over, with
+// a leave sent to the one before); enter with "text/uri-list", positions,
+// and the drop once the target under the point accepts; the file list is
+// served through the XdndSelection.
 //
 //   xdnd_drop X Y FILE...
 //
@@ -15,6 +18,7 @@
 #include <sys/select.h>
 
 #include <cctype>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -125,6 +129,13 @@ public:
     ~Source() { XDestroyWindow(m_d, m_window); }
     Window window() const { return m_window; }
 
+    // Serves selection requests for that long.
+    void serveFor(int ms)
+    {
+        XClientMessageEvent none {};
+        waitFor(None, none, ms);
+    }
+
     // Serves selection requests until a client message of that type comes
     // from the target, or the time is up; the message's data in out.
     bool waitFor(Atom type, XClientMessageEvent& out, int ms)
@@ -203,35 +214,45 @@ int main(int argc, char** argv)
     if (d == nullptr)
         return 1;
     const Atoms atoms(d);
-    XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, x, y);
-    XSync(d, False);
-    long version = 0;
-    const Window target = findTarget(d, x, y, atoms, version);
-    if (target == None)
-    {
-        XCloseDisplay(d);
-        return 3;
-    }
-    if (version > 5)
-        version = 5;
-
     int result = 4;
     {
         Source source(d, atoms, list);
         const auto src = static_cast<long>(source.window());
-        sendClient(d, target, atoms.enter, src, version << 24, static_cast<long>(atoms.uriList), 0, 0);
-        // A few positions, as a pointer moving over the target gives.
+        Window target = None;
         XClientMessageEvent status {};
         bool answered = false;
-        for (int step = 0; step < 3; ++step)
+        constexpr int kSteps = 12;
+        for (int step = 0; step <= kSteps; ++step)
         {
-            sendClient(d, target, atoms.position, src, 0, ((x + step) << 16) | (y & 0xffff), CurrentTime,
+            const int px = x - 40 + 40 * step / kSteps;
+            XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, px, y);
+            XSync(d, False);
+            long version = 0;
+            const Window under = findTarget(d, px, y, atoms, version);
+            if (under != target)
+            {
+                if (target != None)
+                    sendClient(d, target, atoms.leave, src, 0, 0, 0, 0);
+                target = under;
+                answered = false;
+                if (target != None)
+                    sendClient(d, target, atoms.enter, src, std::min(version, 5L) << 24,
+                               static_cast<long>(atoms.uriList), 0, 0);
+            }
+            if (target == None)
+                continue;
+            sendClient(d, target, atoms.position, src, 0, (px << 16) | (y & 0xffff), CurrentTime,
                        static_cast<long>(atoms.copy));
             answered = source.waitFor(atoms.status, status, 3000);
             if (!answered)
                 break;
+            // A pointer moving at a hand's pace: what the target shows in
+            // answer has the time to appear.
+            source.serveFor(40);
         }
-        if (!answered)
+        if (target == None)
+            result = 3;
+        else if (!answered)
             sendClient(d, target, atoms.leave, src, 0, 0, 0, 0);
         else if ((status.data.l[1] & 1) == 0)
         {
