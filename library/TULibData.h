@@ -141,8 +141,11 @@ public:
     static void SetProgramItemCreators(ItemCreator guitarProgram, ItemCreator qxrProgram);
 
 protected:
-    // The same children in a new order.
-    void RearrangeChildren(std::vector<CTULibData*> children);
+    // The same children in a new order. Anything but exactly this node's
+    // children, each once, is refused (false) and the order kept: a missing,
+    // repeated or foreign node would leave the index of the children, their
+    // parents and their references wrong.
+    bool RearrangeChildren(std::vector<CTULibData*> children);
     // An alias of the node (of its original when the node is one).
     CTULibData(const juce::Uuid& id, CTULibData& node);
     // An original that owns the element it is given.
@@ -169,6 +172,8 @@ private:
 
     int m_iOrder = -1;
     unsigned m_uFlags = 0;
+    // Set on each child while RearrangeChildren checks a new order.
+    bool m_bMarked = false;
     int m_iOrdinaryItems = -1; // -1 until counted
     juce::Uuid m_id;
     juce::Uuid m_originalID;
