@@ -808,6 +808,16 @@ void CTUListData::SortChildren(KeyOf keyOf, bool ascending)
     RearrangeChildren(std::move(children));
 }
 
+std::string CTUListData::TextSortKey(const CTULibData& node, const juce::Identifier& attribute)
+{
+    return caseFoldedKey(&node, attribute);
+}
+
+double CTUListData::NumberSortKey(const CTULibData& node, const juce::String& attribute)
+{
+    return numberOf(&node, attribute);
+}
+
 void CTUListData::Sort(const juce::String& attribute, bool ascending)
 {
     SortByOrder(false);

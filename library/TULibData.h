@@ -248,6 +248,15 @@ public:
     void Sort(const juce::String& attribute, bool ascending);       // case-insensitive text
     void SortByNumber(const juce::String& attribute, bool ascending); // number, 0 when absent
     void SortByOrder(bool ascending);
+    // The keys the sorts order by: Sort's case-folded text of the attribute
+    // (its bytes compare as the case-insensitive comparison), and
+    // SortByNumber's number. For a caller that orders the children a part
+    // at a time and then hands the order over with SetChildOrder.
+    static std::string TextSortKey(const CTULibData& node, const juce::Identifier& attribute);
+    static double NumberSortKey(const CTULibData& node, const juce::String& attribute);
+    // The children in the order given; false, with the order kept, when it
+    // is not exactly the children.
+    bool SetChildOrder(std::vector<CTULibData*> children) { return RearrangeChildren(std::move(children)); }
 
 private:
     CTUItemData* WalkToItem(const juce::Uuid& id, const juce::StringArray& types, bool wrap, bool forward) const;
