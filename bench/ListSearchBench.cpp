@@ -197,11 +197,14 @@ BENCHMARK(BM_ListSearch)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseReal
 //   0  the first search after a load, which makes every song's search text
 //   1  words typed while the search of the words before still runs
 //   2  the words cleared: the whole list again
+//   3  the words cleared after the list changed during the search: the
+//      whole list made again and sorted
 enum class Step
 {
     firstAfterLoad,
     whileOneRuns,
-    clear
+    clear,
+    clearAfterChange
 };
 
 // Runs the loop until the list shows another list than before and has
@@ -243,18 +246,25 @@ void BM_ListSearchStep(benchmark::State& state)
         view->setVisible(true);
         HoldProbe probe(*view);
         bool ready = true;
-        if (step == Step::clear)
+        if (step == Step::clear || step == Step::clearAfterChange)
         {
             probe.watchFor(view->GetSourceList());
             search->SetSearchWords(words[0], true);
             ready = waitUntilShownAndIdle(*view, probe);
+        }
+        if (step == Step::clearAfterChange)
+        {
+            // As the library tells of a song added to the list.
+            probe.watchFor(view->GetSourceList());
+            view->OnTULibraryItemAdded(&library, music, nullptr);
+            ready = ready && waitUntilShownAndIdle(*view, probe);
         }
         juce::MessageManager::getInstance()->runDispatchLoopUntil(20); // the window painted once
         state.ResumeTiming();
 
         probe.watchFor(view->GetSourceList());
         const auto typed = Clock::now();
-        if (step == Step::clear)
+        if (step == Step::clear || step == Step::clearAfterChange)
             search->SetSearchWords({}, true);
         else
             search->SetSearchWords(words[0], true);
@@ -293,6 +303,7 @@ BENCHMARK(BM_ListSearchStep)
     ->Arg(static_cast<int>(Step::firstAfterLoad))
     ->Arg(static_cast<int>(Step::whileOneRuns))
     ->Arg(static_cast<int>(Step::clear))
+    ->Arg(static_cast<int>(Step::clearAfterChange))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5);
