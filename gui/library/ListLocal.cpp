@@ -346,14 +346,14 @@ void ListLocal::ShowList(CTUListData* list, bool whole)
     }
     // Sorted already: the new rows are shown and the players told.
     ShowSorted();
-    if (m_pTable != nullptr && (rowsBefore == 0) == (getNumRows() == 0))
+    if (m_pTable != nullptr && rowsBefore > 0 && getNumRows() > 0)
     {
         for (int row = onScreen.getStart(); row < onScreen.getEnd(); ++row)
             if (before[static_cast<std::size_t>(row - onScreen.getStart())] != shownAt(row))
                 m_pTable->repaintRow(row);
     }
     else
-        repaint(); // the words of an empty list come or go
+        repaint(); // the words over an empty list come, go or change
     post(kSearchShown);
 }
 
