@@ -74,12 +74,13 @@ ListLocal::~ListLocal()
         player->RemoveListener(this);
     m_pTable->getHeader().removeListener(this);
     m_pTable.reset();
+    // Its entries go back under the library's lock, taken before the list's.
+    DropRebuild();
     const juce::ScopedLock lock(m_mLock);
     // A result the search thread delivers from here on is not taken.
     m_searchId = juce::Uuid::null();
     m_pPendingResult.reset();
     DropResultBeingBuilt();
-    DropRebuild();
     if (m_pWholeList != nullptr)
         m_retired.push_back(std::exchange(m_pWholeList, nullptr));
     ReleaseAllRetired();
