@@ -296,6 +296,8 @@ void ListLocal::DropRebuild()
     auto rebuild = std::move(m_pRebuild);
     if (rebuild == nullptr)
         return;
+    // The whole list shown meanwhile is the one the rebuild was to replace.
+    m_bWholeListStale = true;
     if (m_pLibraryManager != nullptr)
     {
         const juce::ScopedLock lock(*m_pLibraryManager->ObtainCriticalSection());
@@ -507,6 +509,8 @@ void ListLocal::StartSearch(const juce::String& words)
     if (m_pLibraryManager == nullptr || m_pSearchManager == nullptr || m_pOriginalList == nullptr
         || m_pOriginalList->GetXml() == nullptr)
         return;
+    // A whole list still being made would show over the search's answer.
+    DropRebuild();
     // The list's entries, not a copy of their elements: a copy of a large
     // library would hold the message thread for a long while. They are
     // taken by the search thread.

@@ -205,6 +205,14 @@ TEST_F(ListLocalTest, ClearedWordsBringBackTheWholeListOrOneMadeAgainAfterAChang
     ASSERT_TRUE(waitFor([&] { return view.isIdle(); }));
     ASSERT_TRUE(searchFor({}, 4));
     EXPECT_EQ(names(view).joinIntoString(","), "Riff A,Ballad,Riff B,Later");
+
+    // Words typed while the whole list is being made again after a change:
+    // the list shown before the change never comes back.
+    addTo(listId, "Music", "Name=\"Latest\"");
+    view.OnTULibraryItemAdded(library, list(listId), nullptr);
+    ASSERT_TRUE(searchFor("Riff", 2));
+    ASSERT_TRUE(searchFor({}, 5));
+    EXPECT_EQ(names(view).joinIntoString(","), "Riff A,Ballad,Riff B,Later,Latest");
 }
 
 // A list of more songs than one message makes, rebuilt after a change while
