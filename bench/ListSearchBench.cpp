@@ -110,20 +110,29 @@ private:
     double m_lastCpu = 0.0;
 };
 
+// The framework and the bundle's resources, when there is a display (the
+// benchmark is skipped without one).
+bool startOnDisplay(benchmark::State& state)
+{
+    bench::keepFrameworkUp();
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+    {
+        state.SkipWithError("no display: run under tests/app/shell/run_with_display.sh");
+        return false;
+    }
+    platform::Bundle::setMainBundleFolder(juce::File(TUMBRA_BENCH_BUNDLE_DIR));
+    CGRVResource::CreateInstance();
+    return true;
+}
+
 // Arg 1: the list on screen, as the user sees it; 0: off screen, so that
 // the longest hold is that of the search's own steps, without the table's
 // paint of the rows that show the hits.
 void BM_ListSearch(benchmark::State& state)
 {
     const bool onScreen = state.range(0) != 0;
-    bench::keepFrameworkUp();
-    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
-    {
-        state.SkipWithError("no display: run under tests/app/shell/run_with_display.sh");
+    if (!startOnDisplay(state))
         return;
-    }
-    platform::Bundle::setMainBundleFolder(juce::File(TUMBRA_BENCH_BUNDLE_DIR));
-    CGRVResource::CreateInstance();
     auto& library = tumbra::bench::loadedLibrary();
     auto* search = CTUSearchManager::CreateInstance();
     PassEnd passEnd;
@@ -181,4 +190,121 @@ void BM_ListSearch(benchmark::State& state)
     state.counters["shown_after_pass_ms"] = latestShownMs;
 }
 BENCHMARK(BM_ListSearch)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// The steps around a search the benchmark above leaves out, each through the
+// list on screen, with the longest hold of the message thread (wall and
+// processor time) from the words to the list's last piece of work:
+//   0  the first search after a load, which makes every song's search text
+//   1  words typed while the search of the words before still runs
+//   2  the words cleared: the whole list again
+//   3  the words cleared after the list changed during the search: the
+//      whole list made again and sorted
+enum class Step
+{
+    firstAfterLoad,
+    whileOneRuns,
+    clear,
+    clearAfterChange
+};
+
+// Runs the loop until the list shows another list than before and has
+// nothing left to do (a marker posted after the showing has come through,
+// and the list says it is idle); false after a minute.
+bool waitUntilShownAndIdle(ListLocal& view, HoldProbe& probe)
+{
+    const auto limit = Clock::now() + std::chrono::minutes(1);
+    while (!probe.shown() && Clock::now() < limit)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+    auto marker = std::make_shared<std::atomic<bool>>(false);
+    juce::MessageManager::callAsync([marker] { marker->store(true); });
+    while (!(marker->load() && view.isIdle()) && Clock::now() < limit)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+    return probe.shown().has_value() && Clock::now() < limit;
+}
+
+void BM_ListSearchStep(benchmark::State& state)
+{
+    const auto step = static_cast<Step>(state.range(0));
+    if (!startOnDisplay(state))
+        return;
+    auto& library = tumbra::bench::loadedLibrary();
+    auto* search = CTUSearchManager::CreateInstance();
+    library.SetSelectedLibraryByID(CTULibraryManager::kAllMusicID, true);
+    double longestHoldMs = 0.0, longestHoldCpuMs = 0.0, shownMs = 0.0, rows = 0.0;
+    const char* const words[] = { "artist 99 rock", "artist 98 rock" };
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        search->SetSearchWords({}, false);
+        if (step == Step::firstAfterLoad)
+            library.Load(); // the songs' search texts go with the old tree
+        auto* music = library.GetSourceListByID(CTULibraryManager::kAllMusicID);
+        library.SetSelectedLibraryByID(CTULibraryManager::kAllMusicID, true);
+        auto view = std::make_unique<ListLocal>(music, juce::String(), juce::Uuid::null());
+        view->setSize(900, 40 * ListLocal::kRowHeight + ListLocal::kHeaderHeight);
+        view->addToDesktop(0);
+        view->setVisible(true);
+        HoldProbe probe(*view);
+        bool ready = true;
+        if (step == Step::clear || step == Step::clearAfterChange)
+        {
+            probe.watchFor(view->GetSourceList());
+            search->SetSearchWords(words[0], true);
+            ready = waitUntilShownAndIdle(*view, probe);
+        }
+        if (step == Step::clearAfterChange)
+        {
+            // As the library tells of a song added to the list.
+            probe.watchFor(view->GetSourceList());
+            view->OnTULibraryItemAdded(&library, music, nullptr);
+            ready = ready && waitUntilShownAndIdle(*view, probe);
+        }
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(20); // the window painted once
+        state.ResumeTiming();
+
+        probe.watchFor(view->GetSourceList());
+        const auto typed = Clock::now();
+        if (step == Step::clear || step == Step::clearAfterChange)
+            search->SetSearchWords({}, true);
+        else
+            search->SetSearchWords(words[0], true);
+        if (step == Step::whileOneRuns)
+        {
+            // The next words as soon as the first pass runs.
+            const auto limit = Clock::now() + std::chrono::seconds(10);
+            while (!search->GetSearchTree().IsSearching() && Clock::now() < limit)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil(0);
+            search->SetSearchWords(words[1], true);
+        }
+        ready = ready && waitUntilShownAndIdle(*view, probe);
+        if (!ready)
+        {
+            state.SkipWithError("the list did not show the answer");
+            break;
+        }
+        longestHoldMs = std::max(longestHoldMs, probe.longestMs);
+        longestHoldCpuMs = std::max(longestHoldCpuMs, probe.longestCpuMs);
+        shownMs = std::max(shownMs, millisecondsBetween(typed, *probe.shown()));
+        rows = view->getNumRows();
+        state.PauseTiming();
+        view.reset();
+        state.ResumeTiming();
+    }
+    search->SetSearchWords({}, false);
+    CTUSearchManager::DestroyInstance();
+    CGRVResource::DestroyInstance();
+    state.counters["rows"] = rows;
+    state.counters["longest_hold_ms"] = longestHoldMs;
+    state.counters["longest_hold_cpu_ms"] = longestHoldCpuMs;
+    state.counters["shown_after_words_ms"] = shownMs;
+}
+BENCHMARK(BM_ListSearchStep)
+    ->ArgName("step")
+    ->Arg(static_cast<int>(Step::firstAfterLoad))
+    ->Arg(static_cast<int>(Step::whileOneRuns))
+    ->Arg(static_cast<int>(Step::clear))
+    ->Arg(static_cast<int>(Step::clearAfterChange))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 } // namespace

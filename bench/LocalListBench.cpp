@@ -87,9 +87,13 @@ LocalListScene& sharedScene()
 void BM_LocalListRebuild(benchmark::State& state)
 {
     auto& scene = sharedScene();
+    // The rebuild runs a slice a message: the loop runs until it is shown
+    // and the list it replaced is freed.
     for (auto _ : state)
     {
         scene.view->RebuildSourceList();
+        while (!scene.view->isIdle())
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(0);
         benchmark::DoNotOptimize(scene.view->getNumRows());
     }
     state.counters["songs"] = kSongs;

@@ -29,11 +29,13 @@ struct OpenElement
     std::vector<juce::XmlElement*> children;
 };
 
+// Builds the tree, or with a visitor tells it of each element instead; the
+// checks are the same either way.
 class TreeBuilder
 {
 public:
-    TreeBuilder(XML_Parser parser, bool namedDocumentTypeAllowed)
-        : m_parser(parser), m_bNamedDocumentTypeAllowed(namedDocumentTypeAllowed)
+    TreeBuilder(XML_Parser parser, bool namedDocumentTypeAllowed, CGRVXmlFile::Visitor* visitor = nullptr)
+        : m_parser(parser), m_bNamedDocumentTypeAllowed(namedDocumentTypeAllowed), m_pVisitor(visitor)
     {
         m_open.push_back({ nullptr, {} }); // the document, whose one child is the root
     }
@@ -59,6 +61,8 @@ public:
     }
 
     const juce::String& refusal() const noexcept { return m_refusal; }
+    // With a visitor: whether the document had its root element, whole.
+    bool visitedRoot() const noexcept { return m_bRootVisited && m_open.size() == 1; }
 
     static void XMLCALL startElement(void* data, const XML_Char* name, const XML_Char** attributes)
     {
@@ -114,6 +118,8 @@ private:
         auto* tag = findName(name);
         if (tag == nullptr)
             return refuse("an element name cannot be written back");
+        if (m_pVisitor != nullptr)
+            return visitStart(name, attributes);
         auto* element = new juce::XmlElement(tag->id);
         m_open.back().children.push_back(element);
         m_open.push_back({ element, {} });
@@ -132,6 +138,26 @@ private:
                 attribute->lastValue = juce::String::fromUTF8(pair[1]);
             element->setAttribute(attribute->id, attribute->lastValue);
         }
+    }
+
+    void visitStart(const XML_Char* name, const XML_Char** attributes)
+    {
+        if (m_open.size() == 1)
+        {
+            if (m_bRootVisited)
+                return refuse("the document has more than one root element");
+            m_bRootVisited = true;
+        }
+        int count = 0;
+        for (auto** pair = attributes; pair[0] != nullptr; pair += 2)
+        {
+            if (++count > CGRVXmlFile::kMaxAttributes)
+                return refuse("an element has too many attributes");
+            if (findName(pair[0]) == nullptr)
+                return refuse("an attribute name cannot be written back");
+        }
+        m_open.push_back({ nullptr, {} }); // for the depth alone
+        m_pVisitor->startElement(name, attributes);
     }
 
     // A name as read, checked and pooled once however often it stands in
@@ -182,6 +208,8 @@ private:
         flushText();
         auto open = std::move(m_open.back());
         m_open.pop_back();
+        if (m_pVisitor != nullptr)
+            return m_pVisitor->endElement();
         for (auto child = open.children.rbegin(); child != open.children.rend(); ++child)
             open.element->prependChildElement(*child);
     }
@@ -191,7 +219,9 @@ private:
         if (m_text.empty())
             return;
         const bool onlyWhiteSpace = m_text.find_first_not_of(" \t\r\n") == std::string::npos;
-        if (!onlyWhiteSpace && m_open.size() > 1)
+        if (!onlyWhiteSpace && m_open.size() > 1 && m_pVisitor != nullptr)
+            m_pVisitor->text(m_text.data(), m_text.size());
+        else if (!onlyWhiteSpace && m_open.size() > 1)
             m_open.back().children.push_back(
                 juce::XmlElement::createTextElement(juce::String::fromUTF8(m_text.data(), static_cast<int>(m_text.size()))));
         m_text.clear();
@@ -199,6 +229,8 @@ private:
 
     XML_Parser m_parser;
     const bool m_bNamedDocumentTypeAllowed;
+    CGRVXmlFile::Visitor* const m_pVisitor;
+    bool m_bRootVisited = false;
     std::vector<OpenElement> m_open;
     std::deque<Name> m_names; // stays put as it grows
     Name m_spareName;
@@ -226,9 +258,12 @@ int XMLCALL unknownEncoding(void*, const XML_Char* name, XML_Encoding* info)
     return XML_STATUS_OK;
 }
 
+// With a visitor the tree is not built: a document that passes gives an
+// empty element in its place.
 std::unique_ptr<juce::XmlElement> parseWithExpat(const void* data, std::size_t size, const char* encoding,
                                                  std::size_t maxBytes, juce::String* error,
-                                                 bool namedDocumentTypeAllowed = false)
+                                                 bool namedDocumentTypeAllowed = false,
+                                                 CGRVXmlFile::Visitor* visitor = nullptr)
 {
     const auto fail = [error](const juce::String& reason) -> std::unique_ptr<juce::XmlElement> {
         if (error != nullptr)
@@ -245,7 +280,7 @@ std::unique_ptr<juce::XmlElement> parseWithExpat(const void* data, std::size_t s
     if (parser == nullptr)
         return fail("out of memory");
 
-    TreeBuilder builder(parser.get(), namedDocumentTypeAllowed);
+    TreeBuilder builder(parser.get(), namedDocumentTypeAllowed, visitor);
     XML_SetUserData(parser.get(), &builder);
     XML_SetElementHandler(parser.get(), &TreeBuilder::startElement, &TreeBuilder::endElement);
     XML_SetCharacterDataHandler(parser.get(), &TreeBuilder::characters);
@@ -263,6 +298,9 @@ std::unique_ptr<juce::XmlElement> parseWithExpat(const void* data, std::size_t s
         return fail("line " + juce::String(static_cast<juce::int64>(XML_GetCurrentLineNumber(parser.get())))
                     + ", column " + juce::String(static_cast<juce::int64>(XML_GetCurrentColumnNumber(parser.get())))
                     + ": " + XML_ErrorString(XML_GetErrorCode(parser.get())));
+    if (visitor != nullptr)
+        return builder.visitedRoot() ? std::make_unique<juce::XmlElement>("Visited")
+                                     : fail("the document has no root element");
     auto root = builder.takeRoot();
     return root != nullptr ? std::move(root) : fail("the document has no root element");
 }
@@ -528,8 +566,17 @@ std::unique_ptr<juce::XmlElement> CGRVXmlFile::ReadPropertyList(const juce::File
     return LoadFile(file, maxBytes, true).root;
 }
 
+CGRVXmlFile::ReadStatus CGRVXmlFile::Walk(const juce::File& file, Visitor& visitor, std::size_t maxBytes,
+                                          juce::String* error)
+{
+    auto result = LoadFile(file, maxBytes, false, &visitor);
+    if (error != nullptr)
+        *error = result.error;
+    return result.status;
+}
+
 CGRVXmlFile::ReadResult CGRVXmlFile::LoadFile(const juce::File& file, std::size_t maxBytes,
-                                              bool namedDocumentTypeAllowed)
+                                              bool namedDocumentTypeAllowed, Visitor* visitor)
 {
     ReadResult result;
     const auto path = file.getFullPathName();
@@ -577,7 +624,7 @@ CGRVXmlFile::ReadResult CGRVXmlFile::LoadFile(const juce::File& file, std::size_
         return result;
 
     result.root = parseWithExpat(bytes.data(), bytes.size(), nullptr, maxBytes, &result.error,
-                                 namedDocumentTypeAllowed);
+                                 namedDocumentTypeAllowed, visitor);
     if (result.root != nullptr)
         result.status = ReadStatus::parsed;
     return result;

@@ -111,6 +111,29 @@ public:
     // Load's root alone.
     static std::unique_ptr<juce::XmlElement> Read(const juce::File& file, std::size_t maxBytes = kDefaultMaxBytes);
 
+    // Told of a document's elements as the reader meets them, for a reader
+    // that needs no tree (a whole library compared, where building its
+    // elements costs more than the parse). The texts are UTF-8, valid only
+    // during the call.
+    class Visitor
+    {
+    public:
+        virtual ~Visitor() = default;
+        // The tag, and the attributes as name and value pairs up to a null
+        // name.
+        virtual void startElement(const char* tag, const char* const* attributes) = 0;
+        // A run of text inside the element that started last, whole, and not
+        // only white space (what Read keeps as a text element).
+        virtual void text(const char* text, std::size_t size) = 0;
+        virtual void endElement() = 0;
+    };
+    // Reads the file as Load does, with the same refusals, telling the
+    // visitor instead of building the tree. The visitor may have been told
+    // of part of a document that is then refused: anything but parsed means
+    // it must drop what it was told.
+    static ReadStatus Walk(const juce::File& file, Visitor& visitor, std::size_t maxBytes = kDefaultMaxBytes,
+                           juce::String* error = nullptr);
+
     // Read for a property list, which always names its document type: a
     // document type that only names an external definition is let pass
     // (that definition is never read); one with declarations of its own is
@@ -144,5 +167,6 @@ public:
     static juce::MemoryBlock WithCrLfLineEnds(const void* data, std::size_t size);
 
 private:
-    static ReadResult LoadFile(const juce::File& file, std::size_t maxBytes, bool namedDocumentTypeAllowed);
+    static ReadResult LoadFile(const juce::File& file, std::size_t maxBytes, bool namedDocumentTypeAllowed,
+                               Visitor* visitor = nullptr);
 };

@@ -511,10 +511,28 @@ void CTULibData::RemoveAllChildren(bool release)
     }
 }
 
-void CTULibData::RearrangeChildren(std::vector<CTULibData*> children)
+bool CTULibData::RearrangeChildren(std::vector<CTULibData*> children)
 {
-    jassert(children.size() == m_apChildren.size());
+    // A mark on each child seen tells a repeated one in one walk: a list of
+    // 100,000 songs is checked without a table of them. Only this node's
+    // children are ever marked, and every mark is cleared again.
+    const auto isChild = [this](const CTULibData* node) { return node != nullptr && node->m_pParent == this; };
+    bool permutation = children.size() == m_apChildren.size();
+    for (auto* node : children)
+    {
+        if (!permutation)
+            break;
+        permutation = isChild(node) && !node->m_bMarked;
+        if (permutation)
+            node->m_bMarked = true;
+    }
+    for (auto* node : children)
+        if (isChild(node))
+            node->m_bMarked = false;
+    if (!permutation)
+        return false;
     m_apChildren = std::move(children);
+    return true;
 }
 
 int CTULibData::ReorderChild(CTULibData* node, int index)
@@ -788,6 +806,16 @@ void CTUListData::SortChildren(KeyOf keyOf, bool ascending)
     for (auto& entry : keyed)
         children.push_back(entry.second);
     RearrangeChildren(std::move(children));
+}
+
+std::string CTUListData::TextSortKey(const CTULibData& node, const juce::Identifier& attribute)
+{
+    return caseFoldedKey(&node, attribute);
+}
+
+double CTUListData::NumberSortKey(const CTULibData& node, const juce::String& attribute)
+{
+    return numberOf(&node, attribute);
 }
 
 void CTUListData::Sort(const juce::String& attribute, bool ascending)

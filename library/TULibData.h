@@ -141,8 +141,11 @@ public:
     static void SetProgramItemCreators(ItemCreator guitarProgram, ItemCreator qxrProgram);
 
 protected:
-    // The same children in a new order.
-    void RearrangeChildren(std::vector<CTULibData*> children);
+    // The same children in a new order. Anything but exactly this node's
+    // children, each once, is refused (false) and the order kept: a missing,
+    // repeated or foreign node would leave the index of the children, their
+    // parents and their references wrong.
+    bool RearrangeChildren(std::vector<CTULibData*> children);
     // An alias of the node (of its original when the node is one).
     CTULibData(const juce::Uuid& id, CTULibData& node);
     // An original that owns the element it is given.
@@ -169,6 +172,8 @@ private:
 
     int m_iOrder = -1;
     unsigned m_uFlags = 0;
+    // Set on each child while RearrangeChildren checks a new order.
+    bool m_bMarked = false;
     int m_iOrdinaryItems = -1; // -1 until counted
     juce::Uuid m_id;
     juce::Uuid m_originalID;
@@ -243,6 +248,15 @@ public:
     void Sort(const juce::String& attribute, bool ascending);       // case-insensitive text
     void SortByNumber(const juce::String& attribute, bool ascending); // number, 0 when absent
     void SortByOrder(bool ascending);
+    // The keys the sorts order by: Sort's case-folded text of the attribute
+    // (its bytes compare as the case-insensitive comparison), and
+    // SortByNumber's number. For a caller that orders the children a part
+    // at a time and then hands the order over with SetChildOrder.
+    static std::string TextSortKey(const CTULibData& node, const juce::Identifier& attribute);
+    static double NumberSortKey(const CTULibData& node, const juce::String& attribute);
+    // The children in the order given; false, with the order kept, when it
+    // is not exactly the children.
+    bool SetChildOrder(std::vector<CTULibData*> children) { return RearrangeChildren(std::move(children)); }
 
 private:
     CTUItemData* WalkToItem(const juce::Uuid& id, const juce::StringArray& types, bool wrap, bool forward) const;

@@ -46,21 +46,15 @@ bool CSearchIdList::contains(const juce::Uuid& id) const
 // ---------------------------------------------------------------------------
 // CTUSearchSource
 
-CTUSearchSource::CTUSearchSource(const CTULibData& list, juce::CriticalSection& treeLock)
+CTUSearchSource::CTUSearchSource(const CTULibData& list, juce::CriticalSection& treeLock, bool takenLater)
     : m_treeLock(treeLock)
 {
     const juce::ScopedLock lock(m_treeLock);
-    if (const auto* xml = list.ReadXml())
-        m_sPlace = xml->getStringAttribute("Place");
-    m_apEntries.reserve(static_cast<std::size_t>(list.GetNumChildren()));
-    for (int i = 0; i < list.GetNumChildren(); ++i)
-    {
-        auto* child = list.GetChild(i);
-        if (dynamic_cast<CTUItemData*>(child) == nullptr || child->ReadXml() == nullptr)
-            continue;
-        child->Retain();
-        m_apEntries.push_back(child);
-    }
+    // Only the count of references changes: the list itself is only read.
+    m_pList = const_cast<CTULibData*>(&list);
+    m_pList->Retain();
+    if (!takenLater)
+        takeEntries();
 }
 
 CTUSearchSource::~CTUSearchSource()
@@ -68,6 +62,33 @@ CTUSearchSource::~CTUSearchSource()
     const juce::ScopedLock lock(m_treeLock);
     for (auto* entry : m_apEntries)
         entry->Release();
+    if (m_pList != nullptr)
+        m_pList->Release();
+}
+
+void CTUSearchSource::TakeEntries()
+{
+    const juce::ScopedLock lock(m_treeLock);
+    takeEntries();
+}
+
+void CTUSearchSource::takeEntries()
+{
+    auto* list = std::exchange(m_pList, nullptr);
+    if (list == nullptr)
+        return;
+    if (const auto* xml = list->ReadXml())
+        m_sPlace = xml->getStringAttribute("Place");
+    m_apEntries.reserve(static_cast<std::size_t>(list->GetNumChildren()));
+    for (int i = 0; i < list->GetNumChildren(); ++i)
+    {
+        auto* child = list->GetChild(i);
+        if (dynamic_cast<CTUItemData*>(child) == nullptr || child->ReadXml() == nullptr)
+            continue;
+        child->Retain();
+        m_apEntries.push_back(child);
+    }
+    list->Release();
 }
 
 juce::XmlElement* CTUSearchSource::CopyEntry(const CTULibData& entry) const
@@ -123,57 +144,67 @@ CTUSearchXmlTree::~CTUSearchXmlTree()
     stopThread(2000);
 }
 
-void CTUSearchXmlTree::FinishRunningPass()
+void CTUSearchXmlTree::Leave(std::unique_ptr<Pass> pass)
 {
-    if (m_bListPass)
-        signalThreadShouldExit();
-    waitForThreadToExit(-1);
-    m_bListPass = false;
-    m_bPreparing = false;
-}
-
-bool CTUSearchXmlTree::BeginPass(const juce::String& words, bool hasSource, const juce::Uuid& searchId)
-{
-    FinishRunningPass();
-    if (words.isEmpty() || !hasSource)
+    const bool preparing = pass->preparing;
     {
-        NotifyFinished();
-        return false;
+        const juce::ScopedLock lock(m_mPasses);
+        if (m_bWorking)
+        {
+            // The preparing pass only runs when nothing else does.
+            if (preparing)
+                return;
+            m_pNext = std::move(pass);
+            m_bStopPass = true;
+            return;
+        }
+        m_bWorking = true;
+        m_pNext = std::move(pass);
     }
-    m_sWords = words;
-    m_searchId = searchId;
-    return true;
+    // The thread has taken its last pass and only returns: a moment.
+    waitForThreadToExit(-1);
+    m_bPreparing = preparing;
+    startThread(preparing ? juce::Thread::Priority::low : juce::Thread::Priority::normal);
 }
 
 void CTUSearchXmlTree::Search(juce::String words, juce::XmlElement* element, juce::Uuid& searchId)
 {
     std::unique_ptr<juce::XmlElement> owned(element);
-    if (!BeginPass(words, owned != nullptr, searchId))
+    if (words.isEmpty() || owned == nullptr)
+    {
+        NotifyFinished();
         return;
-    m_pSource = std::move(owned);
-    startThread();
+    }
+    auto pass = std::make_unique<Pass>();
+    pass->words = words;
+    pass->element = std::move(owned);
+    pass->searchId = searchId;
+    Leave(std::move(pass));
 }
 
 void CTUSearchXmlTree::Search(juce::String words, std::unique_ptr<CTUSearchSource> source,
                               const juce::Uuid& searchId)
 {
-    if (!BeginPass(words, source != nullptr, searchId))
+    if (words.isEmpty() || source == nullptr)
+    {
+        NotifyFinished();
         return;
-    m_pListSource = std::move(source);
-    m_bListPass = true;
-    startThread();
+    }
+    auto pass = std::make_unique<Pass>();
+    pass->words = words;
+    pass->list = std::move(source);
+    pass->searchId = searchId;
+    Leave(std::move(pass));
 }
 
 void CTUSearchXmlTree::Prepare(std::unique_ptr<CTUSearchSource> source)
 {
-    if (source == nullptr || isThreadRunning())
+    if (source == nullptr)
         return;
-    FinishRunningPass();
-    m_sWords.clear();
-    m_pListSource = std::move(source);
-    m_bListPass = true;
-    m_bPreparing = true;
-    startThread(juce::Thread::Priority::low);
+    auto pass = std::make_unique<Pass>();
+    pass->list = std::move(source);
+    pass->preparing = true;
+    Leave(std::move(pass));
 }
 
 void CTUSearchXmlTree::Search(juce::String words, CTULibData* list, juce::Uuid& searchId)
@@ -431,29 +462,53 @@ bool CTUSearchXmlTree::PrepareSource(const CTUSearchSource& source, const std::f
 
 void CTUSearchXmlTree::run()
 {
-    if (m_bPreparing)
+    for (;;)
     {
-        if (m_pListSource != nullptr)
-            PrepareSource(*m_pListSource, [this] { return threadShouldExit(); });
-        m_pListSource.reset();
+        std::unique_ptr<Pass> pass;
+        {
+            const juce::ScopedLock lock(m_mPasses);
+            pass = std::move(m_pNext);
+            if (pass == nullptr || threadShouldExit())
+            {
+                m_bWorking = false;
+                return;
+            }
+            m_bStopPass = false;
+            if (pass->preparing != m_bPreparing.load())
+                setPriority(pass->preparing ? juce::Thread::Priority::low : juce::Thread::Priority::normal);
+            m_bPreparing = pass->preparing;
+        }
+        Run(*pass);
+        // The entries go back here, under the tree's lock, not on the
+        // message thread.
+        pass.reset();
+    }
+}
+
+void CTUSearchXmlTree::Run(Pass& pass)
+{
+    const auto stopped = [this] { return threadShouldExit() || m_bStopPass.load(); };
+    if (pass.list != nullptr)
+        pass.list->TakeEntries();
+    if (pass.preparing)
+    {
+        if (pass.list != nullptr)
+            PrepareSource(*pass.list, stopped);
         return;
     }
-    if (m_sWords.isEmpty())
-        return;
-    if (m_pListSource != nullptr)
+    if (pass.list != nullptr)
     {
-        auto result = SearchSource(m_sWords, *m_pListSource, m_searchId, [this] { return threadShouldExit(); });
-        m_pListSource.reset();
+        auto result = SearchSource(pass.words, *pass.list, pass.searchId, stopped);
+        pass.list.reset();
         // A stopped pass still answers, with nothing, so that its id leaves
         // the list of searches waiting for an answer.
-        NotifyResultReturned(result.release(), m_searchId);
+        NotifyResultReturned(result.release(), pass.searchId);
         return;
     }
-    if (m_pSource == nullptr)
+    if (pass.element == nullptr)
         return;
-    auto result = SearchElement(m_sWords, *m_pSource, m_searchId);
-    NotifyResultReturned(result.release(), m_searchId);
-    m_pSource.reset();
+    auto result = SearchElement(pass.words, *pass.element, pass.searchId);
+    NotifyResultReturned(result.release(), pass.searchId);
 }
 
 // ---------------------------------------------------------------------------

@@ -44,10 +44,15 @@ private:
 class CTUSearchSource
 {
 public:
-    // Taken on the message thread. Only items with an element are kept.
-    CTUSearchSource(const CTULibData& list, juce::CriticalSection& treeLock);
-    // Gives the entries back under the tree's lock.
+    // Made on the message thread. Only items with an element are kept. Taken
+    // later, the source only retains the list, and its entries are taken by
+    // TakeEntries on the search thread as the pass begins: retaining 100,000
+    // entries is not a step for the message thread.
+    CTUSearchSource(const CTULibData& list, juce::CriticalSection& treeLock, bool takenLater = false);
+    // Gives the entries and the list back under the tree's lock.
     ~CTUSearchSource();
+    // Takes the list's entries, under the tree's lock, when not taken yet.
+    void TakeEntries();
 
     CTUSearchSource(const CTUSearchSource&) = delete;
     CTUSearchSource& operator=(const CTUSearchSource&) = delete;
@@ -65,14 +70,19 @@ public:
 private:
     juce::XmlElement* CopyEntry(const CTULibData& entry) const;
 
+    void takeEntries();
+
     std::vector<CTULibData*> m_apEntries;
     juce::String m_sPlace;
     juce::CriticalSection& m_treeLock;
+    CTULibData* m_pList = nullptr; // until the entries are taken
 };
 
 // One local search at a time through the items of a source list, on its own
-// thread. A new search stops a pass over a list source at its next slice (the
-// pass's result could only be dropped) and waits for a pass over an element.
+// thread. A new search never waits: it is left for the thread, and stops a
+// pass over a list source at its next slice (the pass's result could only be
+// dropped) or follows a pass over an element; only the latest search left
+// waits, the others are dropped.
 class CTUSearchXmlTree : public CGRVSearchXmlTree
 {
 public:
@@ -93,7 +103,7 @@ public:
     // priority, so that it does not pay for them; answers nothing. Does
     // nothing while a pass runs; a search started meanwhile stops it.
     void Prepare(std::unique_ptr<CTUSearchSource> source);
-    // A search, not the preparing pass, is running.
+    // A search, not the preparing pass, is running or waiting.
     bool IsSearching() const { return isThreadRunning() && !m_bPreparing; }
 
     // The pass itself: the "Library" element of the children of source that
@@ -118,18 +128,24 @@ public:
     static constexpr std::size_t kEntriesPerSlice = 1024;
 
 private:
-    // Stops a pass over a list source, waits for any pass to end.
-    void FinishRunningPass();
-    // After the running pass: stores words and id when there is something to
-    // search, else tells the listeners the search finished (false).
-    bool BeginPass(const juce::String& words, bool hasSource, const juce::Uuid& searchId);
+    struct Pass
+    {
+        juce::String words;
+        std::unique_ptr<juce::XmlElement> element;
+        std::unique_ptr<CTUSearchSource> list;
+        juce::Uuid searchId;
+        bool preparing = false;
+    };
+    // Leaves the pass for the thread, in place of any waiting, and starts
+    // the thread when it is not at work.
+    void Leave(std::unique_ptr<Pass> pass);
+    void Run(Pass& pass);
 
-    juce::String m_sWords;
-    std::unique_ptr<juce::XmlElement> m_pSource;
-    std::unique_ptr<CTUSearchSource> m_pListSource;
-    bool m_bListPass = false; // the message thread's: the running pass is over a list source
+    juce::CriticalSection m_mPasses;
+    std::unique_ptr<Pass> m_pNext;  // under m_mPasses
+    bool m_bWorking = false;        // under m_mPasses: the thread takes passes until none waits
+    std::atomic<bool> m_bStopPass { false };  // a pass waits: the running list pass gives up
     std::atomic<bool> m_bPreparing { false }; // the running or last pass only made the texts
-    juce::Uuid m_searchId;
 };
 
 class CTUSearchListener

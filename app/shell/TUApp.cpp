@@ -6,6 +6,7 @@
 #include "app/shell/DialogDoors.h"
 #include "app/shell/Doors.h"
 #include "app/shell/LibraryAutosave.h"
+#include "app/shell/LibraryChangesReader.h"
 #include "app/shell/PlayerViewDoors.h"
 #include "app/shell/MainPane.h"
 #include "app/shell/MainWindow.h"
@@ -346,12 +347,16 @@ void CTUApp::initialise(const juce::String&)
     Tumbra::ActionFile::removeStaleTemporaries();
     auto* library = CTULibraryManager::CreateInstance();
     // After a crash or a quit without saving the library comes from its
-    // cache: the user is told what that brought back.
-    juce::StringArray broughtBack;
+    // cache: the user is told what that brought back once it is known; the
+    // start does not wait for the comparison.
     if (library->Load() == CTULibraryManager::LoadedFromCache
         && juce::File(CTULibraryManager::getIIILibraryCacheFilePath()).existsAsFile())
-        broughtBack = LibraryAutosave::changesInCache(CTULibraryManager::getIIILibraryCacheFilePath(),
-                                                      CTULibraryManager::getIIILibraryFilePath());
+        m_pChangesReader = std::make_unique<LibraryChangesReader>(
+            CTULibraryManager::getIIILibraryCacheFilePath(), CTULibraryManager::getIIILibraryFilePath(),
+            [](const juce::StringArray& broughtBack) {
+                if (!broughtBack.isEmpty())
+                    Tumbra::DialogManager::alertLibraryChangesRestored(broughtBack);
+            });
     player->m_pDataProvider = library;
     // Takes an earlier run left cut short join the recordings list, and
     // tracks it left half-ripped the library.
@@ -420,12 +425,10 @@ void CTUApp::initialise(const juce::String&)
     device->StartAudioIfConnected();
 
     m_pMainWindow->checkLaunchDialogs();
-    juce::MessageManager::callAsync([this, recovered, broughtBack] {
+    juce::MessageManager::callAsync([this, recovered] {
         tellOfFilesKeptAside();
         if (!recovered.isEmpty())
             Tumbra::DialogManager::alertRecordingsRecovered(recovered);
-        if (!broughtBack.isEmpty())
-            Tumbra::DialogManager::alertLibraryChangesRestored(broughtBack);
     });
 }
 
@@ -513,6 +516,8 @@ void CTUApp::shutdown()
 {
     stopTimer();
     FontManager::waitForInstalledFonts();
+    // Before the library is saved and its cache deleted.
+    m_pChangesReader.reset();
     // A refused second instance never started: it must not touch the files
     // of the instance that runs.
     if (!m_bStarted)

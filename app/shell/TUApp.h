@@ -9,6 +9,7 @@
 #include <memory>
 
 class LibraryAutosave;
+class LibraryChangesReader;
 class PlayerViewDoors;
 
 namespace Tumbra
@@ -98,6 +99,7 @@ private:
     std::unique_ptr<CGRVInstanceLock> m_pInstanceLock;
     std::unique_ptr<Tumbra::DialogDoors> m_pDialogDoors;
     std::unique_ptr<LibraryAutosave> m_pAutosave;
+    std::unique_ptr<LibraryChangesReader> m_pChangesReader;
     std::unique_ptr<PlayerViewDoors> m_pPlayerViewDoors;
     bool m_bStarted = false;
     // The library's last save was made (or given up) before the quit; the

@@ -9,6 +9,7 @@
 #include "foundation/GRVResource.h"
 #include "gui/dialogs/DialogManager.h"
 #include "gui/library/ListCellsOnline.h"
+#include "gui/library/ListSortSteps.h"
 #include "gui/toolkit/FontManager.h"
 #include "gui/toolkit/Palette.h"
 #include "gui/toolkit/SharedComponents.h"
@@ -73,12 +74,16 @@ ListLocal::~ListLocal()
         player->RemoveListener(this);
     m_pTable->getHeader().removeListener(this);
     m_pTable.reset();
+    // Its entries go back under the library's lock, taken before the list's.
+    DropRebuild();
     const juce::ScopedLock lock(m_mLock);
     // A result the search thread delivers from here on is not taken.
     m_searchId = juce::Uuid::null();
     m_pPendingResult.reset();
     DropResultBeingBuilt();
-    ReleaseRetiredList();
+    if (m_pWholeList != nullptr)
+        m_retired.push_back(std::exchange(m_pWholeList, nullptr));
+    ReleaseAllRetired();
     for (auto** list : { &m_pShownList, &m_pOriginalList })
         if (*list != nullptr)
         {
@@ -143,6 +148,21 @@ void ListLocal::Sort()
         if (m_pShownList != nullptr)
             ListTables::sortList(*m_pShownList, attribute, valueType, forwards);
     }
+    ShowSorted();
+}
+
+std::unique_ptr<ListSortSteps> ListLocal::SortSteps(const CTUListData& list) const
+{
+    const auto& header = m_pTable->getHeader();
+    const int column = header.getSortColumnId();
+    return std::make_unique<ListSortSteps>(list, GetColumnString(column, "Attr"), GetColumnString(column, "ValueType"),
+                                           header.isSortedForwards());
+}
+
+void ListLocal::ShowSorted()
+{
+    if (m_pTable == nullptr)
+        return;
     m_pTable->updateContent();
     RestoreSelectedRows();
 
@@ -160,16 +180,236 @@ void ListLocal::Sort()
     }
 }
 
+// The entries of the original list as a rebuild started, retained, and the
+// whole list being made of them: aliases a slice a message, then sorted a
+// slice a message, then shown.
+struct ListLocal::Rebuild
+{
+    std::vector<CTULibData*> source;
+    std::size_t next = 0;
+    int order = 0;
+    CTUListData* list = nullptr;
+    std::unique_ptr<ListSortSteps> sort;
+};
+
+bool ListLocal::isIdle() const noexcept
+{
+    return m_pBuildingList == nullptr && !m_bBuildPosted && m_pRebuild == nullptr && m_retired.empty();
+}
+
 void ListLocal::RebuildSourceList()
 {
-    const juce::ScopedLock lock(m_mLock);
-    if (m_pShownList != nullptr)
-        m_pShownList->Release();
-    m_pShownList = m_pLibraryManager != nullptr ? m_pLibraryManager->DuplicateSourceList(m_pOriginalList, {}) : nullptr;
-    Sort();
-    repaint();
-    // Words cleared before a first search answered: the whole list shows.
+    DropRebuild();
+    if (m_pWholeList != nullptr)
+        Retire(std::exchange(m_pWholeList, nullptr));
+    // From here on a change of the library makes this rebuild stale too.
+    m_bWholeListStale = false;
+    auto rebuild = std::make_unique<Rebuild>();
+    if (m_pLibraryManager != nullptr && m_pOriginalList != nullptr)
+    {
+        const juce::ScopedLock lock(*m_pLibraryManager->ObtainCriticalSection());
+        rebuild->list = dynamic_cast<CTUListData*>(CTULibData::CreateCopy(m_pOriginalList, juce::Uuid::null()));
+        rebuild->source.reserve(static_cast<std::size_t>(m_pOriginalList->GetNumChildren()));
+        for (int i = 0; i < m_pOriginalList->GetNumChildren(); ++i)
+            if (auto* child = dynamic_cast<CTUItemData*>(m_pOriginalList->GetChild(i)))
+            {
+                child->Retain();
+                rebuild->source.push_back(child);
+            }
+    }
+    m_pRebuild = std::move(rebuild);
+    if (!m_bRebuildPosted)
+    {
+        m_bRebuildPosted = true;
+        post(kRebuildStep);
+    }
+}
+
+void ListLocal::ShowWholeList()
+{
+    if (!m_bWholeListStale)
+    {
+        // Being made already, or shown and still true.
+        if (m_pRebuild != nullptr || m_bShownIsWhole)
+        {
+            if (m_pRebuild == nullptr)
+                post(kSearchShown); // words cleared before a first search answered
+            return;
+        }
+        // The list shown before the search comes back at once.
+        if (m_pWholeList != nullptr)
+        {
+            ShowList(std::exchange(m_pWholeList, nullptr), true);
+            return;
+        }
+    }
+    RebuildSourceList();
+}
+
+void ListLocal::RebuildStep()
+{
+    m_bRebuildPosted = false;
+    auto* rebuild = m_pRebuild.get();
+    if (rebuild == nullptr)
+        return;
+    if (rebuild->list == nullptr || m_pLibraryManager == nullptr || m_pTable == nullptr)
+    {
+        DropRebuild();
+        return;
+    }
+    if (rebuild->next < rebuild->source.size())
+    {
+        const juce::ScopedLock lock(*m_pLibraryManager->ObtainCriticalSection());
+        const auto end = std::min(rebuild->source.size(), rebuild->next + static_cast<std::size_t>(kEntriesPerStep));
+        for (; rebuild->next < end; ++rebuild->next)
+        {
+            auto* child = std::exchange(rebuild->source[rebuild->next], nullptr);
+            auto* alias = CTULibData::CreateAlias(child, child->GetID());
+            child->Release();
+            if (alias == nullptr)
+                continue;
+            if (alias->IsAutoChange())
+            {
+                alias->Release();
+                continue;
+            }
+            alias->SetOrder(rebuild->order++);
+            rebuild->list->AddChild(alias);
+        }
+    }
+    else if (rebuild->sort == nullptr)
+        rebuild->sort = SortSteps(*rebuild->list);
+    else if (rebuild->sort->step())
+    {
+        rebuild->list->SetChildOrder(rebuild->sort->takeOrder());
+        auto* list = std::exchange(rebuild->list, nullptr);
+        m_pRebuild.reset();
+        ShowList(list, true);
+        return;
+    }
+    m_bRebuildPosted = true;
+    post(kRebuildStep);
+}
+
+void ListLocal::DropRebuild()
+{
+    auto rebuild = std::move(m_pRebuild);
+    if (rebuild == nullptr)
+        return;
+    // The whole list shown meanwhile is the one the rebuild was to replace.
+    m_bWholeListStale = true;
+    if (m_pLibraryManager != nullptr)
+    {
+        const juce::ScopedLock lock(*m_pLibraryManager->ObtainCriticalSection());
+        for (auto* entry : rebuild->source)
+            if (entry != nullptr)
+                entry->Release();
+    }
+    if (rebuild->list != nullptr)
+        Retire(rebuild->list);
+}
+
+void ListLocal::ShowList(CTUListData* list, bool whole)
+{
+    // The rows on screen and what each showed: only those that show
+    // something else afterwards are painted again.
+    std::vector<juce::Uuid> before;
+    const auto rowsOnScreen = [this] {
+        const int first = m_pTable != nullptr ? m_pTable->getRowContainingPosition(0, m_pTable->getHeaderHeight()) : -1;
+        const int count = m_pTable != nullptr ? m_pTable->getNumRowsOnScreen() + 1 : 0;
+        return juce::Range<int>(std::max(0, first), std::max(0, first) + (first >= 0 ? count : 0));
+    };
+    const auto shownAt = [this](int row) {
+        const auto* node = m_pShownList != nullptr ? m_pShownList->GetChild(row) : nullptr;
+        return node != nullptr ? node->GetOriginalID() : juce::Uuid::null();
+    };
+    const auto onScreen = rowsOnScreen();
+    for (int row = onScreen.getStart(); row < onScreen.getEnd(); ++row)
+        before.push_back(shownAt(row));
+    const int rowsBefore = getNumRows();
+
+    CTUListData* previous = nullptr;
+    {
+        const juce::ScopedLock lock(m_mLock);
+        previous = std::exchange(m_pShownList, list);
+    }
+    const bool previousWhole = std::exchange(m_bShownIsWhole, whole);
+    if (whole && m_pWholeList != nullptr)
+        Retire(std::exchange(m_pWholeList, nullptr));
+    if (previous != nullptr)
+    {
+        if (previousWhole && !whole && !m_bWholeListStale)
+        {
+            if (m_pWholeList != nullptr)
+                Retire(m_pWholeList);
+            m_pWholeList = previous;
+        }
+        else
+            Retire(previous);
+    }
+    // Sorted already: the new rows are shown and the players told.
+    ShowSorted();
+    if (m_pTable != nullptr && rowsBefore > 0 && getNumRows() > 0)
+    {
+        for (int row = onScreen.getStart(); row < onScreen.getEnd(); ++row)
+            if (before[static_cast<std::size_t>(row - onScreen.getStart())] != shownAt(row))
+                m_pTable->repaintRow(row);
+    }
+    else
+        repaint(); // the words over an empty list come, go or change
     post(kSearchShown);
+}
+
+void ListLocal::Retire(CTUListData* list)
+{
+    if (list == nullptr)
+        return;
+    m_retired.push_back(list);
+    if (!m_bReleasePosted)
+    {
+        m_bReleasePosted = true;
+        post(kReleaseRetired);
+    }
+}
+
+void ListLocal::ReleaseRetiredSlice()
+{
+    m_bReleasePosted = false;
+    if (m_retired.empty())
+        return;
+    {
+        // An alias leaves its original's list of aliases as it goes.
+        std::unique_ptr<juce::ScopedLock> lock;
+        if (m_pLibraryManager != nullptr)
+            lock = std::make_unique<juce::ScopedLock>(*m_pLibraryManager->ObtainCriticalSection());
+        for (int budget = kEntriesPerStep; budget > 0 && !m_retired.empty();)
+        {
+            auto* list = m_retired.back();
+            for (; budget > 0 && list->GetNumChildren() > 0; --budget)
+            {
+                const int last = list->GetNumChildren() - 1;
+                auto* child = list->GetChild(last);
+                list->RemoveChild(last);
+                child->Release();
+            }
+            if (list->GetNumChildren() > 0)
+                break;
+            m_retired.pop_back();
+            list->Release();
+        }
+    }
+    if (!m_retired.empty())
+    {
+        m_bReleasePosted = true;
+        post(kReleaseRetired);
+    }
+}
+
+void ListLocal::ReleaseAllRetired()
+{
+    for (auto* list : m_retired)
+        list->Release();
+    m_retired.clear();
 }
 
 bool ListLocal::isRunningSearch(const juce::Uuid& id)
@@ -241,34 +481,25 @@ void ListLocal::BuildSearchResult()
         post(kBuildSearchResult); // the next slice, or the showing
         return;
     }
-    CTUListData* previous = nullptr;
+    // Sorted as the table is, a slice a message, before it is shown.
+    if (m_pBuildingSort == nullptr)
+        m_pBuildingSort = SortSteps(*m_pBuildingList);
+    else if (m_pBuildingSort->step())
     {
-        const juce::ScopedLock lock(m_mLock);
-        previous = std::exchange(m_pShownList, std::exchange(m_pBuildingList, nullptr));
+        m_pBuildingList->SetChildOrder(m_pBuildingSort->takeOrder());
+        m_pBuildingSort.reset();
+        m_pBuildingResult.reset();
+        ShowList(std::exchange(m_pBuildingList, nullptr), false);
+        return;
     }
-    m_pBuildingResult.reset();
-    // The list shown until now is freed by a message of its own: freeing a
-    // large list's aliases in this step held the window longer.
-    ReleaseRetiredList();
-    m_pRetiredList = previous;
-    if (m_pRetiredList != nullptr)
-        post(kReleaseRetired);
-    Sort();
-    repaint();
-    post(kSearchShown);
-}
-
-void ListLocal::ReleaseRetiredList()
-{
-    if (auto* list = std::exchange(m_pRetiredList, nullptr))
-        list->Release();
+    m_bBuildPosted = true;
+    post(kBuildSearchResult);
 }
 
 void ListLocal::DropResultBeingBuilt()
 {
-    if (m_pBuildingList != nullptr)
-        m_pBuildingList->Release();
-    m_pBuildingList = nullptr;
+    Retire(std::exchange(m_pBuildingList, nullptr));
+    m_pBuildingSort.reset();
     m_pBuildingResult.reset();
     m_pNextHit = nullptr;
 }
@@ -278,9 +509,13 @@ void ListLocal::StartSearch(const juce::String& words)
     if (m_pLibraryManager == nullptr || m_pSearchManager == nullptr || m_pOriginalList == nullptr
         || m_pOriginalList->GetXml() == nullptr)
         return;
+    // A whole list still being made would show over the search's answer.
+    DropRebuild();
     // The list's entries, not a copy of their elements: a copy of a large
-    // library would hold the message thread for a long while.
-    auto source = std::make_unique<CTUSearchSource>(*m_pOriginalList, *m_pLibraryManager->ObtainCriticalSection());
+    // library would hold the message thread for a long while. They are
+    // taken by the search thread.
+    auto source =
+        std::make_unique<CTUSearchSource>(*m_pOriginalList, *m_pLibraryManager->ObtainCriticalSection(), true);
     {
         const juce::ScopedLock lock(m_mLock);
         m_searchId = CTUGuidManager::NewID();
@@ -433,6 +668,13 @@ juce::Component* ListLocal::refreshComponentForCell(int row, int column, bool se
 
 void ListLocal::sortOrderChanged(int, bool)
 {
+    // Lists being made start their sort again in the new order; the whole
+    // list kept for the end of a search would come back in the old one.
+    if (m_pRebuild != nullptr)
+        m_pRebuild->sort.reset();
+    m_pBuildingSort.reset();
+    if (m_pWholeList != nullptr)
+        Retire(std::exchange(m_pWholeList, nullptr));
     Sort();
 }
 
@@ -480,6 +722,8 @@ void ListLocal::paintOverChildren(juce::Graphics& g)
 
 void ListLocal::postSearchOrRebuild()
 {
+    // The whole list kept for the end of a search no longer tells the truth.
+    m_bWholeListStale = true;
     const bool words = m_pSearchManager != nullptr && m_pSearchManager->GetSearchWords().isNotEmpty();
     post(words ? kSearchAgain : kRebuild);
 }
@@ -591,10 +835,13 @@ void ListLocal::handleMessage(const juce::Message& message)
         break;
     case kRepaint: repaint(); break;
     case kSearchAgain:
+        if (m_bWholeListStale && m_pWholeList != nullptr)
+            Retire(std::exchange(m_pWholeList, nullptr));
         if (m_pSearchManager != nullptr)
             StartSearch(m_pSearchManager->GetSearchWords());
         break;
-    case kRebuild: RebuildSourceList(); break;
+    case kRebuild: ShowWholeList(); break;
+    case kRebuildStep: RebuildStep(); break;
     case kTakeSearchResult: TakeSearchResult(); break;
     case kBuildSearchResult: BuildSearchResult(); break;
     case kRefreshRows:
@@ -612,7 +859,7 @@ void ListLocal::handleMessage(const juce::Message& message)
         break;
     case kTableLayoutSave: SaveTableHeaderLayout(); break;
     case kCloseItemInfo: m_closedPanes.clear(); break;
-    case kReleaseRetired: ReleaseRetiredList(); break;
+    case kReleaseRetired: ReleaseRetiredSlice(); break;
     default: break;
     }
 }

@@ -6,10 +6,12 @@
 #include "gui/library/ListTemplate.h"
 #include "gui/library/TULibraryTableListBox.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
 class CTUModalBasePane;
+class ListSortSteps;
 
 // The table of one local source list. It shows a private copy of the list
 // (aliases it may sort freely), rebuilt or replaced by a search result on the
@@ -18,7 +20,11 @@ class CTUModalBasePane;
 //
 // Notifications from any thread only post messages to the list itself; the
 // search thread leaves a copy of its result, which the message thread turns
-// into a list a slice at a time without holding the lock.
+// into a list a slice at a time without holding the lock. No step of the
+// message thread grows with the list: the whole list is made again and
+// sorted a slice a message, lists it no longer shows are freed a slice a
+// message, and the whole list shown before a search comes back when the
+// words are cleared, unless the list changed meanwhile.
 class ListLocal : public ListTemplate,
                   public CTUTableListBoxModel,
                   public juce::TableHeaderComponent::Listener,
@@ -44,8 +50,11 @@ public:
     static constexpr int kTableLayoutSave = 0x2A7E1A70;
     static constexpr int kCloseItemInfo = 0x2A7E1A71;
     static constexpr int kReleaseRetired = 0x2A7E1A72;
+    static constexpr int kRebuildStep = 0x2A7E1A73;
     // The hits one message makes into the result's list.
-    static constexpr int kHitsPerStep = 256;
+    static constexpr int kHitsPerStep = 128;
+    // The entries one message makes into aliases, or frees.
+    static constexpr int kEntriesPerStep = 1024;
     static constexpr int kRowHeight = 20;
     static constexpr int kHeaderHeight = 22;
     static constexpr juce::uint32 kSelectedFocused = 0x6FC59B0A;
@@ -74,11 +83,15 @@ public:
 
     void CreateTable();
     void Sort();
+    // Makes the whole list again from the original, a slice a message, and
+    // shows it when it is sorted.
     void RebuildSourceList();
     void SongChanged();
     void ScrollViewToShowItem(const juce::Uuid& id);
     bool iTunesLibrary() const;
     bool isWaitingForSearch() const noexcept { return m_bWaitingForSearch; }
+    // Nothing left to do: no result or whole list being made, no list to free.
+    bool isIdle() const noexcept;
 
     // --- table model
     int getNumRows() override;
@@ -170,7 +183,25 @@ private:
     void TakeSearchResult();
     void BuildSearchResult();
     void DropResultBeingBuilt();
-    void ReleaseRetiredList();
+    // The whole list again when the words are cleared: the one kept from
+    // before the search when the library did not change since, else made
+    // again.
+    void ShowWholeList();
+    // The next slice of the whole list being made again.
+    void RebuildStep();
+    void DropRebuild();
+    // A sort of the list in the table's order, a slice at a time.
+    std::unique_ptr<ListSortSteps> SortSteps(const CTUListData& list) const;
+    // Shows the list (whole, or a search's), sorted already; the one shown
+    // before is kept when it was whole and a search's list takes its place,
+    // else freed.
+    void ShowList(CTUListData* list, bool whole);
+    // The tail of Sort: the table, the selection and the players told.
+    void ShowSorted();
+    // Frees the list a slice at a time, by messages.
+    void Retire(CTUListData* list);
+    void ReleaseRetiredSlice();
+    void ReleaseAllRetired();
     void ScrollToRowWithID(const juce::Uuid& id);
     // Checks the row's item again; a change of its invalid mark refreshes
     // the rows.
@@ -191,8 +222,21 @@ private:
     juce::XmlElement* m_pNextHit = nullptr;
     juce::Uuid m_buildingId { juce::Uuid::null() };
     bool m_bBuildPosted = false;
-    // The list a search result replaced, until a message frees it.
-    CTUListData* m_pRetiredList = nullptr;
+    std::unique_ptr<ListSortSteps> m_pBuildingSort;
+    // Whether the shown list is the whole list rather than a search's.
+    bool m_bShownIsWhole = true;
+    // The whole list shown before the search whose list shows now, to come
+    // back when the words are cleared; stale (never shown again) once the
+    // library changed after it was made, which any thread may tell.
+    CTUListData* m_pWholeList = nullptr;
+    std::atomic<bool> m_bWholeListStale { false };
+    // The whole list being made again.
+    struct Rebuild;
+    std::unique_ptr<Rebuild> m_pRebuild;
+    bool m_bRebuildPosted = false;
+    // Lists no longer shown, freed a slice a message.
+    std::vector<CTUListData*> m_retired;
+    bool m_bReleasePosted = false;
     std::unique_ptr<CTULocalLibraryTableListBox> m_pTable;
     juce::Font m_cellFont;
     juce::Uuid m_itemToReveal;

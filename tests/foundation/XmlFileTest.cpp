@@ -196,6 +196,69 @@ TEST(XmlFileRead, FilesAreReadWithoutBlockingAndTellMissingFromUnreadable)
     EXPECT_FALSE(big.exists());
 }
 
+// The walk builds no tree but must refuse what Read refuses and tell
+// exactly what Read keeps: a tree made again from what the visitor is told
+// equals Read's, for the ordinary documents and a hostile one alike.
+TEST(XmlFileRead, AWalkTellsWhatReadKeepsAndRefusesWhatReadRefuses)
+{
+    struct Rebuilder : CGRVXmlFile::Visitor
+    {
+        std::unique_ptr<juce::XmlElement> root;
+        std::vector<juce::XmlElement*> open;
+        void startElement(const char* tag, const char* const* attributes) override
+        {
+            auto* element = new juce::XmlElement(juce::String::fromUTF8(tag));
+            for (auto* pair = attributes; pair[0] != nullptr; pair += 2)
+                element->setAttribute(juce::String::fromUTF8(pair[0]), juce::String::fromUTF8(pair[1]));
+            if (open.empty())
+                root.reset(element);
+            else
+                open.back()->addChildElement(element);
+            open.push_back(element);
+        }
+        void text(const char* text, std::size_t size) override
+        {
+            open.back()->addChildElement(
+                juce::XmlElement::createTextElement(juce::String::fromUTF8(text, static_cast<int>(size))));
+        }
+        void endElement() override { open.pop_back(); }
+    };
+    const std::string documents[] = {
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Item A=\"&amp;1\" B=\"&lt;&gt;\"><B/></Item>",
+        "<Lib>\r\n  <Song Name=\"x\"/>\r\n  <!-- a comment -->\r\n  <Program/>\r\n</Lib>\r\n",
+        "<a>text &#233;&#x65E5; more<b/>tail<?pi data?>after</a>",
+        "<a><![CDATA[<raw> & ]]></a>",
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a n=\"caf\xE9\"/>",
+        nested(CGRVXmlFile::kMaxDepth),
+    };
+    const std::string refused[] = { nested(CGRVXmlFile::kMaxDepth + 1), "<!DOCTYPE x SYSTEM \"/dev/zero\"><x/>",
+                                    "<a>caf\xE9</a>", "<a/><b/>", "<a>" };
+    tumbra::test::TempFolder folder;
+    const auto file = folder.child("walked.xml");
+    for (const auto& bytes : documents)
+    {
+        ASSERT_TRUE(file.replaceWithData(bytes.data(), bytes.size()));
+        Rebuilder walked;
+        ASSERT_EQ(CGRVXmlFile::Walk(file, walked), CGRVXmlFile::ReadStatus::parsed) << bytes;
+        const auto read = CGRVXmlFile::Read(file);
+        ASSERT_NE(read, nullptr);
+        ASSERT_NE(walked.root, nullptr);
+        EXPECT_TRUE(walked.root->isEquivalentTo(read.get(), false)) << walked.root->toString() << read->toString();
+    }
+    for (const auto& bytes : refused)
+    {
+        ASSERT_TRUE(file.replaceWithData(bytes.data(), bytes.size()));
+        Rebuilder walked;
+        juce::String error;
+        EXPECT_EQ(CGRVXmlFile::Walk(file, walked, CGRVXmlFile::kDefaultMaxBytes, &error),
+                  CGRVXmlFile::ReadStatus::unreadable)
+            << bytes.substr(0, 40);
+        EXPECT_TRUE(error.isNotEmpty());
+    }
+    Rebuilder none;
+    EXPECT_EQ(CGRVXmlFile::Walk(folder.child("absent.xml"), none), CGRVXmlFile::ReadStatus::missing);
+}
+
 using tumbra::test::FileSizeLimit;
 
 TEST(XmlFileWrite, ASaveThatRunsOutOfSpaceLeavesTheOldFileAndSaysSo)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -441,6 +442,54 @@ TEST(LibData, SortsReorderTheChildren)
     EXPECT_EQ(names(), "beta,Alpha,alpha,Gamma");
     songs->SortByOrder(false);
     EXPECT_EQ(names(), "Gamma,alpha,Alpha,beta");
+}
+
+// A new order that is not exactly the list's children (one missing, one
+// twice, one of another list, a null) used to be taken as it was in a
+// release build: the index then found children that had left and missed
+// those still there. It is refused, and the list stays as it was.
+TEST(LibData, ANewOrderThatIsNoPermutationOfTheChildrenIsRefused)
+{
+    struct Rearranged : CTUListData
+    {
+        using CTUListData::CTUListData;
+        using CTULibData::RearrangeChildren;
+    };
+    const auto element = parse("<Library ID=\"00000000000000000000000000000064\"/>");
+    NodePtr<Rearranged> songs(new Rearranged(*element));
+    NodePtr<CTUListData> other(list(101));
+    for (int n = 1; n <= 3; ++n)
+        songs->AddChild(item(n, "Music"));
+    other->AddChild(item(4, "Music"));
+    auto* const a = songs->GetChild(0);
+    auto* const b = songs->GetChild(1);
+    auto* const c = songs->GetChild(2);
+    auto* const stranger = other->GetChild(0);
+    const std::vector<CTULibData*> wrong[] = {
+        { a, b },                  // one missing
+        { a, b, c, c },            // one more
+        { a, a, c },               // one twice, one missing
+        { a, b, stranger },        // another list's
+        { a, nullptr, c },         // a null
+        { c, b, a, stranger },     // all, and a stranger too
+    };
+    for (const auto& order : wrong)
+    {
+        EXPECT_FALSE(songs->RearrangeChildren(order));
+        ASSERT_EQ(songs->GetNumChildren(), 3);
+        EXPECT_EQ(songs->GetChild(0), a);
+        EXPECT_EQ(songs->GetChild(2), c);
+        for (int n = 1; n <= 3; ++n)
+            EXPECT_EQ(songs->GetChild(id(n)), songs->GetChild(n - 1)) << n;
+        EXPECT_EQ(songs->GetChild(id(4)), nullptr);
+        EXPECT_EQ(stranger->GetParent(), other.get());
+    }
+    // A true permutation is taken, after any refused one.
+    ASSERT_TRUE(songs->RearrangeChildren({ c, a, b }));
+    EXPECT_EQ(songs->GetChild(0), c);
+    EXPECT_EQ(songs->GetChild(id(3)), c);
+    ASSERT_TRUE(songs->RearrangeChildren({ b, c, a }));
+    EXPECT_EQ(songs->GetChild(2), a);
 }
 
 // The text sort compares each child's key once; over names in every letter

@@ -180,6 +180,52 @@ TEST_F(SearchSourceTest, ThePreparingPassAnswersNothingAndLeavesSearchesAsTheyWe
     tree.RemoveListener(&answers);
 }
 
+// New words used to wait on the message thread for the pass of the words
+// before to end. They are left for the search thread instead: the call
+// returns while a pass runs (here held inside its listener), and of the
+// searches left meanwhile only the latest runs.
+TEST(SearchTreeTest, ASearchLeftWhileAPassRunsNeverWaitsAndOnlyTheLatestRuns)
+{
+    struct Held : CGRVSearchXmlTreeListener
+    {
+        juce::StringArray answered;
+        juce::WaitableEvent entered, proceed, done;
+        std::atomic<bool> released { false };
+        void OnGRVSearchResultReturned(CGRVSearchXmlTree*, juce::XmlElement* result, const juce::Uuid&) override
+        {
+            std::unique_ptr<juce::XmlElement> owned(result);
+            const bool first = answered.isEmpty();
+            answered.add(names(*owned).joinIntoString(","));
+            if (first)
+            {
+                entered.signal();
+                proceed.wait(10000);
+                released = true;
+            }
+            else
+                done.signal();
+        }
+    } held;
+    CTUSearchXmlTree tree;
+    tree.AddListener(&held);
+    const auto element = [] {
+        return parse("<Library><Item Name=\"Riff one\"/><Item Name=\"Riff two\"/><Item Name=\"Ballad\"/></Library>")
+            .release();
+    };
+    juce::Uuid first = CTUGuidManager::NewID(), second = CTUGuidManager::NewID(), third = CTUGuidManager::NewID();
+    tree.Search("riff", element(), first);
+    ASSERT_TRUE(held.entered.wait(10000));
+    tree.Search("one", element(), second);
+    tree.Search("ballad", element(), third);
+    EXPECT_FALSE(held.released) << "the searches waited for the running pass";
+    EXPECT_TRUE(tree.IsSearching());
+    held.proceed.signal();
+    ASSERT_TRUE(held.done.wait(10000));
+    ASSERT_TRUE(tree.waitForThreadToExit(10000));
+    EXPECT_EQ(held.answered.joinIntoString(";"), "Riff one,Riff two;Ballad");
+    tree.RemoveListener(&held);
+}
+
 TEST(SearchIdListTest, RemovesTheLastEqualEntry)
 {
     CSearchIdList ids;

@@ -2,9 +2,11 @@
 // a change marks it, the slow tick writes the cache, and the final save and
 // the cache removal of the shut-down.
 #include "app/shell/LibraryAutosave.h"
+#include "app/shell/LibraryChangesReader.h"
 
 
 #include "tests/app/shell/PlayerFixture.h"
+#include "tests/support/GuiWait.h"
 #include "tests/support/TestSupport.h"
 
 #include <cerrno>
@@ -177,4 +179,96 @@ TEST_F(LibraryAutosaveTest, WhatTheCacheBringsBackIsToldByName)
     const auto many = LibraryAutosave::changesInCache(cache.getFullPathName(), target.getFullPathName());
     ASSERT_EQ(many.size(), LibraryAutosave::kMaxChangesTold + 1);
     EXPECT_TRUE(many[LibraryAutosave::kMaxChangesTold].startsWith("and ")) << many.joinIntoString("; ");
+}
+
+// What counts as a change, over small documents: a node is known by its
+// place (its parents' identifiers and its own), and changed when anything
+// it holds besides its child nodes differs, a marker deep in its sequence
+// or a text; an element with an empty identifier is no node, and neither is
+// anything outside the first "Libraries".
+TEST_F(LibraryAutosaveTest, ANodeIsKnownByItsPlaceAndChangedByAnythingItHolds)
+{
+    const auto document = [](const juce::String& lists) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root><Version Version=\"3.05.0\"/>"
+               "<Libraries ID=\"00000000000000000000000000000001\">"
+               + lists + "</Libraries><Libraries ID=\"2\"><Item ID=\"9\" Name=\"Elsewhere\"/></Libraries></Root>";
+    };
+    const juce::String one = "<Item ID=\"11\" Name=\"One\" Artist=\"A\"><Seq><Marker Time=\"1\"/></Seq></Item>";
+    const juce::String two = "<Item ID=\"12\" Name=\"Two\"/>";
+    const auto list = [](const char* id, const char* name, const juce::String& items) {
+        return juce::String("<Library ID=\"") + id + "\" Name=\"" + name + "\">" + items + "</Library>";
+    };
+    const juce::String saved = document(list("21", "Rock", one + two) + list("22", "Live", {}));
+    const struct
+    {
+        const char* name;
+        juce::String cache;
+        juce::StringArray told;
+    } cases[] = {
+        { "the same", saved, {} },
+        { "a marker moved", document(list("21", "Rock", one.replace("Time=\"1\"", "Time=\"2\"") + two)
+                                     + list("22", "Live", {})),
+          { "Changed: One" } },
+        { "an attribute added", document(list("21", "Rock", one + two.replace("/>", " Genre=\"Jazz\"/>"))
+                                         + list("22", "Live", {})),
+          { "Changed: Two" } },
+        { "a text in a part", document(list("21", "Rock", one.replace("<Seq>", "<Seq>note") + two)
+                                       + list("22", "Live", {})),
+          { "Changed: One" } },
+        { "moved to another list", document(list("21", "Rock", one) + list("22", "Live", two)),
+          { "Added: Two", "Removed: Two" } },
+        { "a list renamed, its songs not", document(list("21", "Hard Rock", one + two) + list("22", "Live", {})),
+          { "Changed: Hard Rock" } },
+        { "an empty identifier is no node", document(list("21", "Rock", one + two) + list("22", "Live", {})
+                                                     + "<Library ID=\"\" Name=\"Nameless\"/>"),
+          {} },
+        { "outside the first Libraries", saved.replace("Elsewhere", "Moved away"), {} },
+    };
+    tumbra::test::TempFolder folder;
+    const auto savedFile = folder.child("saved.xml");
+    const auto cacheFile = folder.child("cache.xml");
+    tumbra::test::writeFile(savedFile, saved);
+    for (const auto& c : cases)
+    {
+        tumbra::test::writeFile(cacheFile, c.cache);
+        auto told = LibraryAutosave::changesInCache(cacheFile.getFullPathName(), savedFile.getFullPathName());
+        told.sort(false);
+        EXPECT_EQ(told, c.told) << c.name << ": " << told.joinIntoString("; ");
+    }
+}
+
+// The start used to compare the cache with the library file before it went
+// on, seconds for a large library. The reader compares on its own thread and
+// tells the same answer on the message thread later; one destroyed first
+// tells nothing.
+TEST_F(LibraryAutosaveTest, TheChangesAreToldLaterOnTheMessageThreadAndNeverByAReaderGone)
+{
+    const juce::File target(CTULibraryManager::getIIILibraryFilePath());
+    const juce::File cache(CTULibraryManager::getIIILibraryCacheFilePath());
+    ASSERT_TRUE(LibraryAutosave::saveLibraryTo(target.getFullPathName()));
+    addSong("Night Take");
+    ASSERT_TRUE(LibraryAutosave::saveLibraryTo(cache.getFullPathName()));
+    const auto expected = LibraryAutosave::changesInCache(cache.getFullPathName(), target.getFullPathName());
+    ASSERT_EQ(expected, juce::StringArray("Added: Night Take"));
+
+    std::optional<juce::StringArray> told;
+    bool onMessageThread = false;
+    LibraryChangesReader reader(cache.getFullPathName(), target.getFullPathName(), [&](const juce::StringArray& changes) {
+        told = changes;
+        onMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
+    });
+    EXPECT_FALSE(reader.hasTold()) << "the answer waits for the message loop";
+    ASSERT_TRUE(tumbra::test::pumpUntil([&] { return reader.hasTold(); }));
+    EXPECT_EQ(told, expected);
+    EXPECT_TRUE(onMessageThread);
+
+    bool toldByGone = false;
+    std::make_unique<LibraryChangesReader>(cache.getFullPathName(), target.getFullPathName(),
+                                           [&](const juce::StringArray&) { toldByGone = true; })
+        .reset();
+    // Whatever the gone reader might have posted comes before this.
+    bool marker = false;
+    juce::MessageManager::callAsync([&] { marker = true; });
+    ASSERT_TRUE(tumbra::test::pumpUntil([&] { return marker; }));
+    EXPECT_FALSE(toldByGone);
 }

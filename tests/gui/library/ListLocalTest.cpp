@@ -2,6 +2,8 @@
 // notifications, sorting and the cells it makes.
 #include "gui/library/ListCellsOnline.h"
 #include "gui/library/ListLocal.h"
+#include "gui/library/ListSortSteps.h"
+#include "gui/library/ListTableSupport.h"
 #include "library/TUGuidManager.h"
 #include "tests/gui/library/LibraryTableFixture.h"
 
@@ -177,6 +179,111 @@ TEST_F(ListLocalTest, SortingHandsTheListToAPlayerOfTheSameListOnly)
     view.GetTable()->getHeader().setSortColumnId(1, true);
     pump(50);
     EXPECT_EQ(names(view).joinIntoString(","), "Riff A,Ballad,Riff B") << "the stored order";
+}
+
+// Clearing the words made the whole list again in one step, which held the
+// window for a large library. The whole list from before the search comes
+// back as it was, unless the library changed meanwhile: then it is made
+// again, and shows the change.
+TEST_F(ListLocalTest, ClearedWordsBringBackTheWholeListOrOneMadeAgainAfterAChange)
+{
+    ListLocal view(list(listId), {}, juce::Uuid::null());
+    auto* const whole = view.GetSourceList();
+    const auto searchFor = [&](const juce::String& words, int rows) {
+        search->SetSearchWords(words, false);
+        view.OnTUSearchSearchWordsChanged(search, words);
+        return waitFor([&] { return view.getNumRows() == rows && view.isIdle(); });
+    };
+    ASSERT_TRUE(searchFor("Riff", 2));
+    ASSERT_TRUE(searchFor({}, 3));
+    EXPECT_EQ(view.GetSourceList(), whole) << "the list from before the search, not one made again";
+    EXPECT_EQ(names(view).joinIntoString(","), "Riff A,Ballad,Riff B");
+
+    ASSERT_TRUE(searchFor("Riff", 2));
+    addTo(listId, "Music", "Name=\"Later\"");
+    view.OnTULibraryItemAdded(library, list(listId), nullptr);
+    ASSERT_TRUE(waitFor([&] { return view.isIdle(); }));
+    ASSERT_TRUE(searchFor({}, 4));
+    EXPECT_EQ(names(view).joinIntoString(","), "Riff A,Ballad,Riff B,Later");
+
+    // Words typed while the whole list is being made again after a change:
+    // the list shown before the change never comes back.
+    addTo(listId, "Music", "Name=\"Latest\"");
+    view.OnTULibraryItemAdded(library, list(listId), nullptr);
+    ASSERT_TRUE(searchFor("Riff", 2));
+    ASSERT_TRUE(searchFor({}, 5));
+    EXPECT_EQ(names(view).joinIntoString(","), "Riff A,Ballad,Riff B,Later,Latest");
+}
+
+// A list of more songs than one message makes, rebuilt after a change while
+// sorted by name, comes out as the list made and sorted at once.
+TEST_F(ListLocalTest, AListMadeAgainASliceAtATimeIsTheListMadeAtOnce)
+{
+    juce::Random random(5);
+    for (int i = 0; i < 2 * ListLocal::kEntriesPerStep + 100; ++i)
+        addTo(listId, "Music", "Name=\"" + juce::String::charToString(static_cast<juce::juce_wchar>('a' + random.nextInt(5)))
+                                   + juce::String(random.nextInt(20)) + "\"");
+    ListLocal view(list(listId), {}, juce::Uuid::null());
+    view.GetTable()->getHeader().setSortColumnId(10, false); // by name, backwards
+    pump(50);
+    addTo(listId, "Music", "Name=\"Last\"");
+    view.OnTULibraryItemAdded(library, list(listId), nullptr);
+    ASSERT_TRUE(waitFor([&] { return view.getNumRows() == list(listId)->GetNumChildren() && view.isIdle(); }));
+
+    std::unique_ptr<CTUListData, void (*)(CTUListData*)> atOnce(library->DuplicateSourceList(list(listId), {}),
+                                                               [](CTUListData* l) { l->Release(); });
+    ListTables::sortList(*atOnce, "Name", {}, false);
+    for (int row = 0; row < view.getNumRows(); ++row)
+        ASSERT_EQ(view.GetSourceList()->GetChild(row)->GetOriginalID(), atOnce->GetChild(row)->GetOriginalID()) << row;
+}
+
+// The order a sort made a step at a time over many runs and merges gives is
+// the list's own sort's, for each kind of column and both ways, with keys
+// and order numbers that repeat.
+TEST(ListSortStepsTest, TheOrderIsTheListsOwnSortWhateverTheSteps)
+{
+    auto element = juce::parseXML("<Library ID=\"00000000000000000000000000000077\"/>");
+    std::unique_ptr<CTUListData, void (*)(CTUListData*)> songs(
+        dynamic_cast<CTUListData*>(CTULibData::CreateDataWithXml(*element)), [](CTUListData* l) { l->Release(); });
+    juce::Random random(3);
+    const char* const names[] = { "alpha", "Alpha", "beta", "\xc3\x89" "cho", "gamma", "" };
+    for (int i = 0; i < 5000; ++i)
+    {
+        const juce::String bpm = random.nextInt(4) == 0 ? juce::String() : " BPM=\"" + juce::String(random.nextInt(7) * 10) + "\"";
+        auto item = juce::parseXML("<Item ID=\"" + juce::String::toHexString(i + 1).paddedLeft('0', 32)
+                                   + "\" Type=\"Music\" Name=\"" + juce::String::fromUTF8(names[random.nextInt(6)]) + "\""
+                                   + bpm + "/>");
+        auto* song = CTULibData::CreateDataWithXml(*item);
+        song->SetOrder(random.nextInt(3000) - 1);
+        songs->AddChild(song);
+    }
+    std::vector<CTULibData*> first;
+    for (int i = 0; i < songs->GetNumChildren(); ++i)
+        first.push_back(songs->GetChild(i));
+    const struct
+    {
+        const char* attribute;
+        const char* valueType;
+    } columns[] = { { "Status", "" }, { "Name", "" }, { "BPM", "Int" }, { "", "" } };
+    for (const auto& column : columns)
+        for (const bool forwards : { true, false })
+        {
+            ASSERT_TRUE(songs->SetChildOrder(first));
+            ListSortSteps steps(*songs, column.attribute, column.valueType, forwards);
+            int count = 0;
+            while (!steps.step())
+                ++count;
+            const auto stepped = steps.takeOrder();
+            ListTables::sortList(*songs, column.attribute, column.valueType, forwards);
+            ASSERT_EQ(stepped.size(), first.size());
+            for (int i = 0; i < songs->GetNumChildren(); ++i)
+                ASSERT_EQ(stepped[static_cast<std::size_t>(i)], songs->GetChild(i))
+                    << column.attribute << (forwards ? " forwards" : " backwards") << ", at " << i;
+            if (column.attribute[0] != '\0')
+            {
+                EXPECT_GE(count, 5) << "no step did all the work";
+            }
+        }
 }
 
 TEST_F(ListLocalTest, StatusCellsMarkTheSongAndInvalidItems)
