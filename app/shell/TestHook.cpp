@@ -341,8 +341,11 @@ bool CTUTestHook::runOn(const juce::String& action, CTUMainWindow& window)
     }
     if (name == "command")
     {
+        // A command that is not active now is not run: said, so that a test
+        // sees why nothing happened.
         if (auto* commands = CommandManager::sm_pInstance)
-            commands->getCommandManager()->invokeDirectly(CommandManager::getCommandID(argument), false);
+            if (!commands->getCommandManager()->invokeDirectly(CommandManager::getCommandID(argument), false))
+                log("command not run " + argument);
         return true;
     }
     if (name == "key")
