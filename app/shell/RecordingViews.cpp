@@ -128,18 +128,38 @@ void LiveAudioInputView::meter(const float* const* channels, int numChannels, in
     {
         for (int channel = 0; channel < numChannels; ++channel)
             if (channels != nullptr && channels[channel] != nullptr)
+            {
                 m_fAccumulator += std::abs(channels[channel][frame]);
+                ++m_iSamples;
+            }
         if (m_iCountdown > 0)
         {
             --m_iCountdown;
             continue;
         }
-        m_afLevels[static_cast<std::size_t>(index)] = m_fAccumulator * 0.6f / 100.0f;
+        const float mean = m_iSamples > 0 ? m_fAccumulator / static_cast<float>(m_iSamples) : 0.0f;
+        m_afLevels[static_cast<std::size_t>(index)] = heightOf(mean);
         index = (index + 1) % kRingSize;
         m_iWriteIndex.store(index, std::memory_order_relaxed);
         m_iCountdown = kFramesPerPoint;
         m_fAccumulator = 0.0f;
+        m_iSamples = 0;
     }
+}
+
+float LiveAudioInputView::heightOf(float meanAbsolute) noexcept
+{
+    if (!(meanAbsolute > 0.0f))
+        return 0.0f;
+    return juce::jlimit(0.0f, 1.0f, 1.0f - 20.0f * std::log10(meanAbsolute) / kFloorDb);
+}
+
+int LiveAudioInputView::getTallestColumn() const noexcept
+{
+    float tallest = 0.0f;
+    for (int age = 0, columns = juce::jmin(getWidth(), kRingSize); age < columns; ++age)
+        tallest = juce::jmax(tallest, getPoint(age));
+    return juce::roundToInt(tallest * static_cast<float>(getHeight()) * 0.5f);
 }
 
 float LiveAudioInputView::getPoint(int age) const noexcept

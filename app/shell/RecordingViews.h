@@ -29,6 +29,13 @@ private:
 
 // One live level trace of the recording overlay. The audio thread feeds it
 // through a recording tap; the 20 ms GUI tick repaints it.
+//
+// A point is the mean absolute sample of its frames, over the channels the
+// tap hands over, shown on a decibel scale: kFloorDb and below on the centre
+// line, 0 dBFS at the view's edges. A guitar straight into the interface
+// peaks near -36 dBFS and a song near 0: on a linear scale the one is flat
+// while the other fills the view, and a stereo mix stands twice as tall as
+// the same level on one channel.
 class LiveAudioInputView : public juce::Component, public CTUAudioProcessRecorder, public GuiManagerListener
 {
 public:
@@ -40,6 +47,12 @@ public:
     static constexpr int kRingSize = 1024;
     // One point per this many frames plus one.
     static constexpr int kFramesPerPoint = 100;
+    // The level at the centre line.
+    static constexpr float kFloorDb = -60.0f;
+
+    // The share of the half height a mean absolute level stands out of the
+    // centre line: 0 at kFloorDb and below, 1 at 0 dBFS and above.
+    static float heightOf(float meanAbsolute) noexcept;
 
     explicit LiveAudioInputView(int input);
     ~LiveAudioInputView() override;
@@ -50,8 +63,11 @@ public:
     void paint(juce::Graphics& g) override;
 
     const juce::String& getLabel() const noexcept { return m_sLabel; }
-    // The newest point and the one age points older (0 the newest).
+    // The newest point and the one age points older (0 the newest), as the
+    // share of the half height it is drawn with.
     float getPoint(int age) const noexcept;
+    // The tallest column the view draws now, in pixels from the centre line.
+    int getTallestColumn() const noexcept;
     int getWriteIndex() const noexcept { return m_iWriteIndex.load(std::memory_order_relaxed); }
 
 private:
@@ -63,6 +79,7 @@ private:
     std::atomic<int> m_iWriteIndex { 0 };
     int m_iCountdown = 0;
     float m_fAccumulator = 0.0f;
+    int m_iSamples = 0; // in the accumulator
     juce::String m_sLabel;
 };
 

@@ -277,22 +277,20 @@ void CTUTestHook::EventWatch::timerCallback()
         report(m_recording, "recording " + juce::String(player->GetRecordingStatus()));
     if (auto* player = CTUAudioPlayerManager::sm_pInstance)
         report(m_playing, "playing " + juce::String(player->GetPlayingStatus()));
-    // Whether each of the recording overlay's traces stands out of its
-    // centre line by a pixel or more somewhere on screen.
-    if (auto* gui = GuiManager::sm_pInstance)
-        if (auto* overlay = dynamic_cast<Tumbra::OverlayView*>(gui->getTemporaryView(Tumbra::TemporaryView::recordingInput)))
-        {
-            const auto moves = [](const Tumbra::LiveAudioInputView& trace) {
-                const int points = juce::jmin(trace.getWidth(), Tumbra::LiveAudioInputView::kRingSize);
-                for (int age = 0; age < points; ++age)
-                    if (trace.getPoint(age) * static_cast<float>(trace.getHeight()) * 0.5f >= 1.0f)
-                        return true;
-                return false;
-            };
-            if (overlay->isShowing())
-                report(m_traces, juce::String("traces guitar ") + (moves(overlay->getGuitarTrace()) ? "moves" : "flat")
-                                     + " mix " + (moves(overlay->getMixTrace()) ? "moves" : "flat"));
-        }
+    // The tallest column each of the recording overlay's traces has drawn
+    // on screen since the overlay came, in pixels from its centre line.
+    auto* gui = GuiManager::sm_pInstance;
+    auto* overlay = gui != nullptr ? dynamic_cast<Tumbra::OverlayView*>(
+                                         gui->getTemporaryView(Tumbra::TemporaryView::recordingInput))
+                                   : nullptr;
+    if (overlay == nullptr)
+        m_iGuitarTallest = m_iMixTallest = 0;
+    else if (overlay->isShowing())
+    {
+        m_iGuitarTallest = juce::jmax(m_iGuitarTallest, overlay->getGuitarTrace().getTallestColumn());
+        m_iMixTallest = juce::jmax(m_iMixTallest, overlay->getMixTrace().getTallestColumn());
+        report(m_traces, "traces guitar " + juce::String(m_iGuitarTallest) + " mix " + juce::String(m_iMixTallest));
+    }
 }
 
 bool CTUTestHook::runAction(const juce::String& action)
@@ -386,8 +384,11 @@ bool CTUTestHook::runOn(const juce::String& action, CTUMainWindow& window)
     }
     if (name == "command")
     {
+        // A command that is not active now is not run: said, so that a test
+        // sees why nothing happened.
         if (auto* commands = CommandManager::sm_pInstance)
-            commands->getCommandManager()->invokeDirectly(CommandManager::getCommandID(argument), false);
+            if (!commands->getCommandManager()->invokeDirectly(CommandManager::getCommandID(argument), false))
+                log("command not run " + argument);
         return true;
     }
     if (name == "key")

@@ -104,6 +104,7 @@ private:
 
         CTUTestHook& m_hook;
         juce::String m_count, m_recording, m_playing, m_traces;
+        int m_iGuitarTallest = 0, m_iMixTallest = 0;
     };
 
     WindowSource m_window;

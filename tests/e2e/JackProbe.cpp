@@ -8,8 +8,10 @@
 //   tumbra_e2e_jack ports
 //       lists the default server's ports, one a line (nothing when no
 //       server answers)
-//   tumbra_e2e_jack guitar RATE SECONDS FILE
-//       writes plucked guitar notes (mono, 32-bit float, raw) to FILE
+//   tumbra_e2e_jack guitar RATE SECONDS FILE [PEAK]
+//       writes plucked guitar notes (mono, 32-bit float, raw) to FILE, their
+//       peaks at PEAK dBFS (-12 unless given; a quiet pickup straight into
+//       the interface peaks near -36)
 //   tumbra_e2e_jack play CLIENT IN OUT
 //       plays IN (mono float) into the first audio input port of the JACK
 //       client CLIENT and records its first two audio output ports for as
@@ -89,7 +91,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 int usage()
 {
-    std::cerr << "usage: tumbra_e2e_jack server RATE PERIOD | ports | guitar RATE SECONDS FILE | play CLIENT IN OUT"
+    std::cerr << "usage: tumbra_e2e_jack server RATE PERIOD | ports | guitar RATE SECONDS FILE [PEAK] | play CLIENT IN OUT"
                  " | measure RATE OUT [REF] | band RATE OUT LOW HIGH | dips RATE OUT | bandlevel RATE OUT LOW HIGH"
                  " | bandstart RATE OUT LOW HIGH SECONDS | loudest RATE OUT | tones RATE OUT HZ...\n";
     return 2;
@@ -162,9 +164,9 @@ int runServer(int rate, int period)
 // ------------------------------------------------------------------ guitar
 
 // Plucked strings (Karplus-Strong): E2 A2 D3 G3 B3 E4, a note every 0.4 s
-// ringing on, peaks at -12 dBFS. The noise is seeded, so every run plays the
-// same guitar.
-std::vector<float> pluckedGuitar(int rate, double seconds)
+// ringing on, peaks at PEAK dBFS. The noise is seeded, so every run plays
+// the same guitar.
+std::vector<float> pluckedGuitar(int rate, double seconds, double peakDb)
 {
     const double notes[] = { 82.41, 110.0, 146.83, 196.0, 246.94, 329.63 };
     const auto total = (size_t) (seconds * rate);
@@ -195,7 +197,7 @@ std::vector<float> pluckedGuitar(int rate, double seconds)
     double peak = 0.0;
     for (double value : mix)
         peak = std::max(peak, std::abs(value));
-    const double gain = peak > 0.0 ? std::pow(10.0, -12.0 / 20.0) / peak : 0.0;
+    const double gain = peak > 0.0 ? std::pow(10.0, peakDb / 20.0) / peak : 0.0;
     std::vector<float> samples(total);
     for (size_t i = 0; i < total; ++i)
         samples[i] = (float) (mix[i] * gain);
@@ -675,13 +677,14 @@ int main(int argc, char** argv)
     const auto& command = args[0];
     if (command == "server" && args.size() == 3)
         return runServer(std::atoi(args[1].c_str()), std::atoi(args[2].c_str()));
-    if (command == "guitar" && args.size() == 4)
+    if (command == "guitar" && (args.size() == 4 || args.size() == 5))
     {
         const int rate = std::atoi(args[1].c_str());
         const double seconds = std::atof(args[2].c_str());
-        if (rate <= 0 || seconds <= 0.0)
+        const double peakDb = args.size() == 5 ? std::atof(args[4].c_str()) : -12.0;
+        if (rate <= 0 || seconds <= 0.0 || peakDb > 0.0)
             return usage();
-        return writeFloats(args[3], pluckedGuitar(rate, seconds)) ? 0 : 1;
+        return writeFloats(args[3], pluckedGuitar(rate, seconds, peakDb)) ? 0 : 1;
     }
     if (command == "ports" && args.size() == 1)
         return runPorts();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The in-app browser used as a guitarist uses it, and every start ending
 # with status 0 after it: a restart with a song restored, then the
-# browser's page shown and closed; the page shown, closed and shown again;
+# browser's page shown and closed and Quit 11 s after the page came; the
+# page shown, closed and shown again;
 # a page whose load fails, each followed by Quit; and the window closed
 # while a page still loads, the browser open. The pages come from a web server of the group's own on the loopback
 # address.
@@ -99,13 +100,22 @@ app_do "command=Open Audio File"
 wait_for 60 "the song" song_loaded || fatal "the song did not load: $(state song)"
 quits_cleanly "a song opened"
 
-# The sequence that once ended in a crash at the quit.
+# The steps of a run that once crashed at the quit: after a restart with the
+# song restored, the page shown and closed, and Quit some 11 s after the page
+# came, about when the thread the web view's libraries start wakes from its
+# sleep. The 11 s are the user's pace, the scenario itself: nothing is waited
+# for by them. Whether a program that unloads those libraries crashes here
+# depends on how that wake falls against its shutdown; that the libraries
+# stay and their thread runs to its end is shell.browser.quit's to prove.
 start_app
 wait_for 60 "the song back" song_loaded || fatal "the song did not come back: $(state song)"
 wait_for 30 "the main window" main_window || fatal "no main window"
 show_browser /start
+page_came=$SECONDS
 hide_browser
-quits_cleanly "after a restart with the song restored, the browser shown and closed"
+rest=$((page_came + 11 - SECONDS))
+[ "$rest" -le 0 ] || sleep "$rest"
+quits_cleanly "after a restart with the song restored, the browser shown and closed, Quit 11 s after the page"
 
 start_app
 wait_for 30 "the main window" main_window || fatal "no main window"

@@ -14,6 +14,8 @@
 #   play_and_record NAME [INPUT]   the guitar (or the mono INPUT) through Tumbra, recorded as NAME
 #   measure NAME [REFERENCE]       sets rms, left, right, level and spectrum (see
 #                                  tumbra_e2e_jack); the reference "dry" is the guitar as played
+#   heard LEVEL                    1 when LEVEL (dB against a reference) is within 20 dB of it
+#   changes A B WHAT               one check: A and B both heard against the guitar, and apart
 #   event_time WHAT [AFTER]        when the hook first logged the event WHAT at or after AFTER (ms)
 #   has_event WHAT [AFTER]         whether it has
 #   song_loaded                    whether the hook's state shows the song $song loaded
@@ -299,6 +301,26 @@ measure() {
   right=$(echo "$figures" | sed -n 's/^right //p')
   level=$(echo "$figures" | sed -n 's/^level //p')
   spectrum=$(echo "$figures" | sed -n 's/^spectrum //p')
+}
+
+# Heard: a level against the dry guitar (or another reference) within 20 dB
+# of it. Silence measures some 200 dB under anything.
+heard() {
+  holds 'l >= -20 && l <= 20' -v l="$1"
+}
+
+# One change between recordings A and B must be heard, and both of them:
+# a change to silence is no change the guitarist can play with.
+changes() {
+  local a b
+  measure "$1" dry
+  a=$level
+  measure "$2" dry
+  b=$level
+  measure "$2" "$1"
+  check "$([ "$(heard "$a")$(heard "$b")" = 11 ] && holds 's > 0.5 || l > 1 || l < -1' -v s="$spectrum" -v l="$level")" \
+    "$3 changes the output" "before $a dB and after $b dB against the guitar, level $level dB, spectrum $spectrum dB apart"
+  echo "   $3: level $level dB, spectrum $spectrum dB apart"
 }
 
 . "$(dirname "${BASH_SOURCE[0]}")/../support/map_state.sh"

@@ -7,13 +7,15 @@
 # tempo and at 80 %, the song is recorded with isolation off and with the
 # shipped "Reduce Left Guitar" on, each for itself; then once more while
 # isolation is switched on and off six times, every switch while the
-# recording runs. No 20 ms of that recording is louder than the loudest 20 ms
-# of the two settings' own (within 1 dB; a switch on lifted the dry song by
-# the Lo/Hi boost for up to 0.4 s, some 2.5 dB over them). A window's level,
-# not one sample's peak: at 80 % the peaks alone move by up to 1 dB from run
-# to run with where the stretcher's windows fall, the 20 ms levels by 0.3 dB.
-# Last, a take with isolation on at 80 %: the recording overlay's guitar
-# trace moves.
+# recording runs, each switch seen in the state. No 20 ms of that recording
+# is louder than the loudest 20 ms of the two settings' own (within 1 dB; a
+# switch on lifted the dry song by the Lo/Hi boost for up to 0.4 s, some
+# 2.5 dB over them), and the settings' own are heard: within 20 dB of the
+# song's. A window's level, not one sample's peak: at 80 % the peaks alone
+# move by up to 1 dB from run to run with where the stretcher's windows fall,
+# the 20 ms levels by 0.3 dB. Last, a take with isolation on at 80 % and a
+# quiet guitar straight into the interface: the recording overlay's guitar
+# trace moves as far as the eye sees it.
 #
 #   isolation.sh BUNDLE PROBE   (inside run_with_display.sh)
 . "$(dirname "$0")/fixture.sh"
@@ -26,15 +28,23 @@ left_guitar_song "$panned" 2 6 "$work/plucks.wav"
 # Silence on the guitar input for as long as each recording.
 silence="$work/silence.f32"
 sox -q -n -r "$rate" -c 1 -e floating-point -b 32 -t raw "$silence" trim 0 6 || fatal "sox made no silence"
+# Longer for the switched recording: each switch is looked at in the state.
+long_silence="$work/long-silence.f32"
+sox -q -n -r "$rate" -c 1 -e floating-point -b 32 -t raw "$long_silence" trim 0 9 || fatal "sox made no silence"
+
+# The loudest 20 ms of a recording, of either channel (dB RMS).
+loudest_of() {
+  "$probe" loudest "${2:-$rate}" "$work/$1.f32x2" | sed -n 's/^loudest //p'
+}
+sox -q "$panned" -t raw -e floating-point -b 32 "$work/song.f32x2" || fatal "sox read no song"
+song_loudest=$(loudest_of song 44100)
+[ -n "$song_loudest" ] || fatal "the song could not be measured"
+echo "   the song itself: loudest 20 ms $song_loudest dB"
 
 start_for_songs
 
 open_song "$panned"
 app_do "qxrprogram=Reduce Left Guitar"
-# The loudest 20 ms of a recording, of either channel (dB RMS).
-loudest_of() {
-  "$probe" loudest "$rate" "$work/$1.f32x2" | sed -n 's/^loudest //p'
-}
 
 for tempo in 1 0.8; do
   app_do "stretch=$tempo,0"
@@ -46,6 +56,8 @@ for tempo in 1 0.8; do
     level=$(loudest_of "$name")
     [ -n "$level" ] || fatal "the recording at tempo $tempo, $setting could not be measured"
     echo "   at tempo $tempo, $setting: loudest 20 ms $level dB"
+    check "$(heard "$(awk -v l="$level" -v s="$song_loudest" 'BEGIN { print l - s }')")" \
+      "the song is heard at tempo $tempo with isolation $setting" "loudest 20 ms $level dB, the song's $song_loudest dB"
     loudest=$(awk -v p="$level" -v l="$loudest" 'BEGIN { print (p > l ? p : l) }')
   done
 
@@ -54,17 +66,27 @@ for tempo in 1 0.8; do
   switch_qxr off
   name="tempo-$tempo-switched"
   start_song
-  play_and_record "$name" "$silence" &
+  play_and_record "$name" "$long_silence" &
   recording=$!
+  # Each switch is seen in the state: a command that did nothing would
+  # leave the recording as smooth as one setting alone.
+  expected=off
+  seen=0
   for _ in 1 2 3 4 5 6; do
+    # A guitarist's pace between switches, not a wait for anything.
     sleep 0.7
     app_do "command=QXR On|QXR Off"
+    [ "$expected" = off ] && expected=on || expected=off
+    app_do "qxrprogram="
+    qxr_is "$expected" && seen=$((seen + 1))
   done
   kill -0 "$recording" 2>/dev/null
   inside=$((1 - $?))
   wait "$recording" || fatal "the switched recording at tempo $tempo failed"
   app_do "command=Stop"
   check "$inside" "every switch at tempo $tempo came while the recording ran" "the recording ended before the last"
+  check "$([ "$seen" = 6 ] && echo 1)" "every switch at tempo $tempo is seen in guitar isolation's state" \
+    "$seen of 6 seen, isolation now $(state qxr)"
   level=$(loudest_of "$name")
   [ -n "$level" ] || fatal "the switched recording at tempo $tempo could not be measured"
   echo "   at tempo $tempo, switched six times: loudest 20 ms $level dB, against $loudest dB of the settings alone"
@@ -74,8 +96,12 @@ for tempo in 1 0.8; do
 done
 
 # A take as the guitarist makes it with isolation on at 80 %, the chain's
-# power on: Ctrl+R, the count, the guitar played over the song. The
-# recording overlay's traces both move: the guitar's and the mix's.
+# power on: Ctrl+R, the count, a quiet guitar (peaks at -36 dBFS, a pickup
+# straight into the interface) played over the song. The recording
+# overlay's traces both move: the guitar's by a tenth of its half height or
+# more (6 of the overlay's 60 px), and the mix's.
+quiet_guitar="$work/quiet-guitar.f32"
+"$probe" guitar "$rate" 2.5 "$quiet_guitar" -36 || fatal "no quiet guitar"
 switch_qxr on
 app_do "stretch=0.8,0"
 app_do "power=1"
@@ -85,14 +111,16 @@ asked=$(awk '$1 == "event" { last = $2 } END { print last + 0 }' "$log")
 type_into "$window" ctrl+r
 wait_for 60 "the take's start" has_event "recording 2" "$asked" || fatal "the take did not start"
 started=$(event_time "recording 2" "$asked")
-play_and_record take-guitar
+play_and_record take-guitar "$quiet_guitar"
 app_do "command=Stop"
 wait_for 60 "the take's end" has_event "recording 0" "$started" || fatal "the take did not end"
-traces=$(awk -v after="$started" '$1 == "event" && $2 >= after && $3 == "traces"' "$log" | cut -d' ' -f3- | tr '\n' ',')
-check "$(awk -v after="$started" '$1 == "event" && $2 >= after && $5 == "moves" { g = 1 } END { print g + 0 }' "$log")" \
-  "the overlay's guitar trace moves while the guitar is recorded with isolation on at 80 %" "${traces:-no traces}"
-check "$(awk -v after="$started" '$1 == "event" && $2 >= after && $7 == "moves" { m = 1 } END { print m + 0 }' "$log")" \
-  "the overlay's mix trace moves with it" "${traces:-no traces}"
+# The tallest column each trace drew during the take (px from its centre
+# line), as the hook last told it.
+traces=$(awk -v after="$started" '$1 == "event" && $2 >= after && $3 == "traces" { t = $5 " " $7 } END { print t }' "$log")
+echo "   the overlay's tallest columns, guitar and mix: ${traces:-none} px"
+check "$(holds 'g >= 6' -v g="${traces%% *}")" \
+  "the overlay's guitar trace moves visibly for a -36 dBFS guitar with isolation on at 80 %" "${traces:-no traces} px"
+check "$(holds 'm >= 6' -v m="${traces##* }")" "the overlay's mix trace moves with it" "${traces:-no traces} px"
 app_do "click=PreviewControllerExitClose"
 
 quit_app

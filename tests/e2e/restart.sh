@@ -33,9 +33,7 @@ edited=$(knobs)
 check "$(state "slot 3" | awk '{ print $2 }' | grep -q "=$turned\[" && echo 1)" \
   "the amp's knob ${amp%%=*} turns to $turned" "$(state "slot 3")"
 play_and_record edited
-measure edited as-shipped
-check "$(holds 's > 0.5 || l > 1 || l < -1' -v s="$spectrum" -v l="$level")" "the turned knob changes the sound" \
-  "level $level dB, spectrum $spectrum dB apart"
+changes as-shipped edited "the turned knob"
 quit_app
 
 # What a program killed in the middle of a checked copy or save leaves
@@ -77,9 +75,13 @@ check "$([ "$(state program)" = "$start_program" ] && echo 1)" "the program come
 check "$([ "$(knobs)" = "$edited" ] && echo 1)" "every knob comes back where it was left" \
   "now: $(knobs | tr '\n' ';') was: $(echo "$edited" | tr '\n' ';')"
 play_and_record restored
+# Heard, and as before the quit: two silences measure alike too.
+measure restored dry
+restored_level=$level
 measure restored edited
-check "$(holds 's < 0.3 && l > -0.5 && l < 0.5' -v s="$spectrum" -v l="$level")" "the program sounds as it did" \
-  "level $level dB, spectrum $spectrum dB from the sound before the quit"
+check "$([ "$(heard "$restored_level")" = 1 ] && holds 's < 0.3 && l > -0.5 && l < 0.5' -v s="$spectrum" -v l="$level")" \
+  "the program sounds as it did" \
+  "$restored_level dB against the guitar; level $level dB, spectrum $spectrum dB from the sound before the quit"
 echo "   after the restart: level $level dB, spectrum $spectrum dB from the sound before the quit"
 quit_app
 finish

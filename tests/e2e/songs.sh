@@ -151,8 +151,12 @@ check "$(holds 'a == 2 && b == 4' -v a="$(awk '{ print $4 }' <<<"$loop")" -v b="
 play_open_song loop "$work/loop-silence.f32"
 heard=$("$probe" tones "$rate" "$work/loop.f32x2" "${hz[@]}" | sed -n 's/^tones //p')
 echo "   the loop's parts heard: $heard"
-check "$(grep -qE '^(550 )?660 550( 660)?$' <<<"$heard" && echo 1)" \
-  "after B the loop plays A's part again, never the part after B" "heard $heard Hz, the loop holds 550 and 660 Hz"
+# The play starts at A (the loop brings a play from B back to it), so the
+# loop's first part comes first: a play that began in B's part is no loop
+# as the guitarist set it.
+check "$(grep -qE '^550 660 550( 660)?$' <<<"$heard" && echo 1)" \
+  "the loop plays A's part, B's, and after B A's again, never the part after B" \
+  "heard $heard Hz, the loop holds 550 then 660 Hz"
 
 # A marker as a guitarist uses it: with the loop off, a click on the
 # guitar-program lane at 5.5 s puts a marker there, a click on the marker

@@ -17,12 +17,6 @@ doors=$(state "closed doors")
 check "$([ "$doors" = none ] && echo 1)" "every door to the application is installed at start-up" "closed: $doors"
 wait_ports
 
-# Heard: the level against the dry guitar ($level, from measure) within
-# 20 dB of it.
-heard() {
-  holds 'l >= -20 && l <= 20' -v l="$1"
-}
-
 # Heard and coloured: the recording NAME against the dry guitar.
 heard_and_coloured() {
   measure "$1" dry
@@ -46,20 +40,6 @@ for program in "Clean Sparkle" "Blues Crunch" "Classic Rock" "Modern Metal" "Amb
   play_and_record "$name"
   heard_and_coloured "$name" "$program"
 done
-
-# One change between recordings A and B must be heard, and both of them:
-# a change to silence is no change the guitarist can play with.
-changes() {
-  local a b
-  measure "$1" dry
-  a=$level
-  measure "$2" dry
-  b=$level
-  measure "$2" "$1"
-  check "$([ "$(heard "$a")$(heard "$b")" = 11 ] && holds 's > 0.5 || l > 1 || l < -1' -v s="$spectrum" -v l="$level")" \
-    "$3 changes the output" "before $a dB and after $b dB against the guitar, level $level dB, spectrum $spectrum dB apart"
-  echo "   $3: level $level dB, spectrum $spectrum dB apart"
-}
 
 app_do "program=Blues Crunch"
 app_do "model=3,0"

@@ -434,11 +434,13 @@ namespace
 {
 // A guitarist's practice song: a plucked guitar, 90 % to the left, over a
 // bass in the centre. The guitar's notes (a decaying harmonic series)
-// repeat every second, so that every second of the song has the same peaks.
-juce::File writeLeftGuitarSong(const juce::File& file, double seconds)
+// repeat every second, so that every second of the song has the same peaks;
+// the song's own peak goes to PEAK.
+juce::File writeLeftGuitarSong(const juce::File& file, double seconds, float& peak)
 {
     static constexpr double kNotes[] = { 329.63, 246.94, 196.0, 293.66 };
-    return writeSong(file, seconds, [](int k, float& left, float& right) {
+    peak = 0.0f;
+    return writeSong(file, seconds, [&peak](int k, float& left, float& right) {
         const double t = k / 44100.0;
         const double sinceNote = std::fmod(t, 0.25);
         const double hz = kNotes[static_cast<int>(t / 0.25) % 4];
@@ -449,6 +451,7 @@ juce::File writeLeftGuitarSong(const juce::File& file, double seconds)
         const double bass = 0.1 * std::sin(2.0 * kPi * 110.0 * t) + 0.1 * std::sin(2.0 * kPi * 165.0 * t);
         left = static_cast<float>(0.9969 * guitar + bass);
         right = static_cast<float>(0.0785 * guitar + bass);
+        peak = std::max({ peak, std::abs(left), std::abs(right) });
     });
 }
 
@@ -481,14 +484,19 @@ float peakOf(const HeardMix& mix, double from, double to)
 // still playing out before the switch lands, and the rings fade into each
 // other. No sample over a switch is louder than the louder of the two
 // settings' own peaks (the stretcher's peaks shift a little with where its
-// windows fall: 1 % is given for them, against bursts of 20 to 40 % before).
+// windows fall: 1 % is given for them, against bursts of 20 to 40 % before),
+// and the song is heard all along: every setting's peaks and every stretch
+// between switches within 20 dB of the song's own (peaks of silence would
+// allow silence).
 TEST_F(SongMix, SwitchingTheIsolationWhilePlayingMakesNoBurst)
 {
     constexpr double kSongSeconds = 12.0;
     constexpr double kHeard = 9.0;
     constexpr double kEvery = 0.73;
     tumbra::test::TempFolder folder;
-    const juce::File song = writeLeftGuitarSong(folder.child("left-guitar.wav"), kSongSeconds);
+    float songPeak = 0.0f;
+    const juce::File song = writeLeftGuitarSong(folder.child("left-guitar.wav"), kSongSeconds, songPeak);
+    const float audible = 0.1f * songPeak;
     CTUItemData* left = qxrProgram("Reduce Left Guitar", { 0, 1, 1, 0.3, -0.84, 1, 15, 1115, 1 }, 30);
     CTUItemData* right = qxrProgram("Reduce Right Guitar", { 0, 1, 1, 0.3, 0.84, 1, 15, 1115, 1 }, 30);
     ASSERT_NE(left, nullptr);
@@ -521,6 +529,7 @@ TEST_F(SongMix, SwitchingTheIsolationWhilePlayingMakesNoBurst)
             playAt(tempo);
             peaks[setting] = peakOf(listen(kHeard), 1.0, kHeard);
             player->Stop();
+            EXPECT_GT(peaks[setting], audible) << "setting " << setting << " alone; the song peaks at " << songPeak;
         }
         apply(kLeft);
         playAt(tempo);
@@ -543,6 +552,7 @@ TEST_F(SongMix, SwitchingTheIsolationWhilePlayingMakesNoBurst)
             const Setting to = turns[i % std::size(turns)];
             const float allowed = 1.01f * std::max(peaks[from], peaks[to]);
             const float peak = peakOf(mix, at, at + kEvery);
+            EXPECT_GT(peak, audible) << "from setting " << from << " to " << to << " at " << at << " s";
             EXPECT_LE(peak, allowed) << "from setting " << from << " to " << to << " at " << at << " s; the peaks "
                                      << peaks[kOff] << " off, " << peaks[kLeft] << " left, " << peaks[kRight]
                                      << " right";

@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <vector>
 
 namespace
@@ -34,14 +35,15 @@ TEST(LiveInputMeter, WritesOnePointPer101FramesOfItsOwnTap)
     EXPECT_EQ(guitar.getLabel(), "Guitar");
     feed(guitar, true, 0.0f, 1, 1); // the first frame writes at once
     ASSERT_EQ(guitar.getWriteIndex(), 1);
+    EXPECT_EQ(guitar.getPoint(0), 0.0f);
 
     feed(guitar, true, 1.0f, 1, 101);
     EXPECT_EQ(guitar.getWriteIndex(), 2);
-    EXPECT_NEAR(guitar.getPoint(0), 0.606f, 1e-5f);
+    EXPECT_EQ(guitar.getPoint(0), 1.0f);
 
-    // Both channels count; the mix tap is not this view's.
-    feed(guitar, true, -0.5f, 2, 101);
-    EXPECT_NEAR(guitar.getPoint(0), 101 * 1.0f * 0.006f, 1e-4f);
+    // Both channels count, as their mean; the mix tap is not this view's.
+    feed(guitar, true, -0.1f, 2, 101);
+    EXPECT_NEAR(guitar.getPoint(0), 1.0f - 20.0f / 60.0f, 1e-5f);
     feed(guitar, false, 1.0f, 2, 1010);
     EXPECT_EQ(guitar.getWriteIndex(), 3);
 
@@ -59,13 +61,57 @@ TEST(LiveInputMeter, WritesOnePointPer101FramesOfItsOwnTap)
     EXPECT_EQ(mix.getWriteIndex(), 1);
 }
 
+// What a guitarist records, as the overlay's two traces show it side by
+// side (60 px from the centre line to an edge): a quiet guitar straight into
+// the interface stands out of the line, a guitar as loud as the song stands
+// about as tall as the mix of the two, and nothing reaches beyond the view.
+TEST(LiveInputMeter, ShowsAQuietGuitarAndTheMixSideBySideInsideTheView)
+{
+    constexpr int kFrames = 48000;
+    // A sine of the given peak (dBFS) on one or two channels, and a second
+    // sine under it at another frequency (the song) when songDb is given.
+    const auto tallest = [&](Tumbra::LiveAudioInputView::Input input, int channels, float peakDb, float songDb) {
+        Tumbra::LiveAudioInputView view(input);
+        view.setSize(400, 120);
+        std::vector<float> plane(kFrames);
+        for (int k = 0; k < kFrames; ++k)
+        {
+            const double t = k / 48000.0;
+            double v = std::pow(10.0, peakDb / 20.0) * std::sin(2.0 * 3.14159265358979 * 196.0 * t);
+            if (songDb > -200.0f)
+                v += std::pow(10.0, songDb / 20.0) * std::sin(2.0 * 3.14159265358979 * 110.0 * t);
+            plane[static_cast<std::size_t>(k)] = static_cast<float>(v);
+        }
+        const float* planes[2] = { plane.data(), plane.data() };
+        if (input == Tumbra::LiveAudioInputView::kGuitar)
+            view.guitarEffectRecording(planes, channels, kFrames);
+        else
+            view.masterOutputRecording(planes, channels, kFrames);
+        return view.getTallestColumn();
+    };
+    constexpr auto kGuitar = Tumbra::LiveAudioInputView::kGuitar;
+    constexpr auto kMix = Tumbra::LiveAudioInputView::kMusicAndGuitar;
+    constexpr float kNone = -300.0f;
+
+    EXPECT_GE(tallest(kGuitar, 1, -36.0f, kNone), 15) << "a quiet guitar";
+    EXPECT_EQ(tallest(kGuitar, 1, -300.0f, kNone), 0) << "silence";
+    EXPECT_EQ(tallest(kGuitar, 2, 6.0f, kNone), 60) << "beyond full scale, up to the edge";
+
+    // One channel or two of the same level stand alike.
+    EXPECT_EQ(tallest(kGuitar, 1, -12.0f, kNone), tallest(kGuitar, 2, -12.0f, kNone));
+    const int guitar = tallest(kGuitar, 2, -12.0f, kNone);
+    const int mixed = tallest(kMix, 2, -12.0f, -12.0f);
+    EXPECT_GE(guitar, mixed * 4 / 5) << "the guitar " << guitar << " px, the mix " << mixed << " px";
+    EXPECT_LT(mixed, 60);
+}
+
 TEST(LiveInputMeter, DrawsTheNewestPointsFromTheRight)
 {
     for (const int width : { 1500, 300 })
     {
         Tumbra::LiveAudioInputView view(Tumbra::LiveAudioInputView::kGuitar);
         feed(view, true, 0.0f, 1, 1);
-        feed(view, true, 1.0f / 0.606f, 1, 101); // the newest point reaches the edges
+        feed(view, true, 1.0f, 1, 101); // full scale: the newest point reaches the edges
         view.setBounds(0, 0, width, 100);
         const auto image = view.createComponentSnapshot(view.getLocalBounds(), false, 1.0f);
         const int newest = juce::jmin(width, 1024) - 1;
