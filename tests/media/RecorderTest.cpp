@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -151,7 +152,12 @@ TEST(Recorder, EveryAcceptedFrameIsWrittenOnceInOrder)
         recorder->Start();
         std::vector<std::int16_t> expected;
         int next = 0;
-        for (int round = 0; round < 400; ++round)
+        // Until the ring has wrapped three times, however slowly the writer
+        // drains it on a loaded machine (a sanitizer's build, other suites).
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        for (int round = 0; (round < 400 || next <= 3 * CTUAudioRecorder::kRingFrames)
+                            && std::chrono::steady_clock::now() < giveUp;
+             ++round)
         {
             const int frames = 37 + (round * 997) % 1500;
             Planes planes(frames);
@@ -169,6 +175,8 @@ TEST(Recorder, EveryAcceptedFrameIsWrittenOnceInOrder)
             next += taken;
             if (round % 20 == 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            else if (taken == 0)
+                std::this_thread::yield();
         }
         EXPECT_GT(next, 3 * CTUAudioRecorder::kRingFrames);
         recorder->Stop();
