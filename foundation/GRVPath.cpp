@@ -1,6 +1,5 @@
 #include "foundation/GRVPath.h"
 
-#include "platform/FileSystem.h"
 #include "platform/PlatformPaths.h"
 
 #include <sys/stat.h>
@@ -236,8 +235,7 @@ juce::String CGRVPath::FileNameInFolder(const juce::String& name, const juce::St
             continue;
         result += IsFileNameCharacter(c) ? c : juce::juce_wchar('_');
     }
-    // The file is written through a temporary of a longer name beside it.
-    result = withoutTrailingBlanksAndDots(CutToUTF8Bytes(withoutTrailingBlanksAndDots(result),
-                                                         kMaxFileNameBytes - platform::kTemporaryBytes - reservedBytes));
+    result = withoutTrailingBlanksAndDots(
+        CutToUTF8Bytes(withoutTrailingBlanksAndDots(result), kMaxFileNameBytes - reservedBytes));
     return result.isEmpty() ? fallback : result;
 }

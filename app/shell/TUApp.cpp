@@ -55,6 +55,7 @@
 #include "library/import/TUCDImporterPane.h"
 #include "legacy/TUDataCompatibleChecker.h"
 #include "platform/FontAliases.h"
+#include "platform/Temporary.h"
 #include "platform/codec/AudioFileDecoder.h"
 
 #include "foundation/GRVPath.h"
@@ -69,6 +70,8 @@ namespace
 {
 constexpr const char* kVersion = "3.05.0";
 constexpr int kQuitRequestPollMs = 50;
+// The journals of the temporaries, inside the data folder.
+constexpr const char* kTemporariesFolder = "Temporaries";
 
 std::atomic<bool> s_bTerminateRequested { false };
 static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler may only touch a lock-free flag");
@@ -300,6 +303,12 @@ void CTUApp::initialise(const juce::String&)
     std::setlocale(LC_CTYPE, "");
     std::setlocale(LC_NUMERIC, "C");
 
+    // Before anything is written: every temporary of this run is recorded,
+    // and what a run killed in the middle of a write left is removed.
+    platform::recordTemporariesIn(
+        juce::File(CGRVPath::GetApplicationDataPath(true, true, "NORB", "Tumbra")).getChildFile(kTemporariesFolder));
+    platform::removeLeftoverTemporaries();
+
     auto* resources = CGRVResource::CreateInstance();
     CTUGuidManager::CreateInstance();
     CTUImageManager::CreateInstance();
@@ -343,7 +352,6 @@ void CTUApp::initialise(const juce::String&)
     auto* device = CTUAudioDeviceManager::CreateInstance();
     CTUTunerManager::CreateInstance();
     CTUSearchManager::CreateInstance()->SetOnLineClient(std::make_unique<CTUOnLineSearchClient>());
-    Tumbra::ActionFile::removeStaleTemporaries();
     auto* library = CTULibraryManager::CreateInstance();
     // After a crash or a quit without saving the library comes from its
     // cache: the user is told what that brought back.
@@ -362,6 +370,10 @@ void CTUApp::initialise(const juce::String&)
                              false);
         recovered.add(take.getFileName());
     }
+    // A take that could not be brought over stays for the next start; the
+    // user hears which and why.
+    juce::StringArray unrecoveredReasons;
+    const auto unrecovered = player->TakeUnrecoveredTakes(unrecoveredReasons);
     for (const auto& track : CTUCDImporterPane::RecoverPartialTracks())
     {
         library->importASong(track, nullptr, false, false);
@@ -420,10 +432,12 @@ void CTUApp::initialise(const juce::String&)
     device->StartAudioIfConnected();
 
     m_pMainWindow->checkLaunchDialogs();
-    juce::MessageManager::callAsync([this, recovered, broughtBack] {
+    juce::MessageManager::callAsync([this, recovered, broughtBack, unrecovered, unrecoveredReasons] {
         tellOfFilesKeptAside();
         if (!recovered.isEmpty())
             Tumbra::DialogManager::alertRecordingsRecovered(recovered);
+        for (int i = 0; i < unrecovered.size(); ++i)
+            Tumbra::DialogManager::alertRecordingNotSaved(unrecovered[i], unrecoveredReasons[i]);
         if (!broughtBack.isEmpty())
             Tumbra::DialogManager::alertLibraryChangesRestored(broughtBack);
     });

@@ -5,6 +5,7 @@
 #include "media/MetadataTag.h"
 #include "media/RecordingConverter.h"
 #include "media/TUConversionSource.h"
+#include "platform/Temporary.h"
 #include "platform/codec/AudioFileDecoder.h"
 #include "tests/media/RecordingSupport.h"
 #include "tests/media/TestPlanes.h"
@@ -14,6 +15,9 @@
 #include <cerrno>
 #include <cstring>
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using tumbra::test::TempFolder;
 using tumbra::test::TestPlanes;
@@ -534,3 +538,94 @@ TEST(RecordingConverter, AConverterThatCannotBeMadeFailsWithItsReason)
     EXPECT_EQ(outcome.failedFile.getParentDirectory(), folder.child("gone"));
     EXPECT_EQ(tumbra::test::readFile(capture), before) << "the capture stays for the next start";
 }
+
+namespace
+{
+juce::File wavTake(const juce::File& file, int frames)
+{
+    auto recorder = TUCreateAudioRecorder("WAVE", file.getFullPathName(), 44100.0, 2, 0);
+    std::vector<float> left(static_cast<std::size_t>(frames), 0.25f), right(static_cast<std::size_t>(frames), -0.25f);
+    const float* planes[] = { left.data(), right.data() };
+    recorder->Start();
+    recorder->Push(planes, frames);
+    recorder->Stop();
+    return file;
+}
+
+juce::Array<juce::File> hiddenFilesIn(const juce::File& folder)
+{
+    return folder.findChildFiles(juce::File::findFiles, false, ".*");
+}
+
+// An export named up to the file system's 255 bytes failed: the temporary
+// beside the target added 11 bytes ("File name too long"), and the MP3
+// encoder's intermediates beside it failed from about 236 bytes ("the MP3
+// writer could not start"). A legal name is written in every format, and
+// nothing hidden is left beside it.
+TEST(ExportRecording, NamesUpToTheFileSystemsLimitInEveryFormat)
+{
+    TempFolder folder;
+    const tumbra::test::ScopedEncoderBundle bundle(folder.file(), juce::File("/usr/bin/lame"));
+    const auto take = wavTake(folder.child("take.wav"), 1024);
+    const std::pair<const char*, const char*> formats[] = {
+        { "WAVE", ".wav" }, { "AIFF", ".aif" }, { "AAC", ".m4a" }, { "MP3", ".mp3" }
+    };
+    const char* units[] = { "a", "\xE5\xA4\x9C", "\xF0\x9F\x8E\xB8" }; // Latin, Japanese, emoji
+    for (const auto& [word, extension] : formats)
+        for (const char* unit : units)
+            for (const int bytes : { 240, 245, 255 })
+            {
+                const int unitBytes = static_cast<int>(std::strlen(unit));
+                const int room = bytes - static_cast<int>(std::strlen(extension));
+                const auto name = juce::String::repeatedString("b", room % unitBytes)
+                                  + juce::String::repeatedString(juce::String::fromUTF8(unit), room / unitBytes)
+                                  + extension;
+                ASSERT_EQ(CGRVPath::UTF8Bytes(name), bytes);
+                const auto target = folder.child(name);
+                juce::String reason;
+                EXPECT_TRUE(TUExportRecording(take, target, word, 2, false, &reason))
+                    << word << " " << bytes << " bytes: " << reason;
+                EXPECT_GT(target.getSize(), 0) << word << " " << bytes;
+                target.deleteFile();
+            }
+    EXPECT_TRUE(hiddenFilesIn(folder.file()).isEmpty()) << hiddenFilesIn(folder.file())[0].getFileName();
+    EXPECT_TRUE(take.existsAsFile());
+}
+
+// An MP3 export killed while the encoder ran left the whole take as PCM in
+// a hidden ".<name>-XXXXXXXX.wav" beside the target, with its ".mp3", and
+// no start removed them. Each is recorded while it exists, and the sweep at
+// the next start takes them and the export's own temporary.
+TEST(ExportRecording, WhatAKilledMp3ExportLeavesGoesAtTheNextStart)
+{
+    TempFolder folder;
+    const auto desktop = folder.child("Desktop");
+    const auto journal = folder.child("journal");
+    ASSERT_TRUE(desktop.createDirectory().wasOk());
+    // An encoder that ends the exporting process the moment it is started.
+    const auto encoder = folder.child("tools/lame");
+    tumbra::test::writeFile(encoder, "#!/bin/sh\nkill -KILL $PPID\n");
+    encoder.setExecutePermission(true);
+    const tumbra::test::ScopedEncoderBundle bundle(folder.child("bundle"), encoder);
+    const auto take = wavTake(folder.child("take.wav"), 44100);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        platform::recordTemporariesIn(journal);
+        TUExportRecording(take, desktop.getChildFile("Mix.mp3"), "MP3", 2, false, nullptr);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the export was to be killed";
+    tumbra::test::writeFile(desktop.getChildFile(".Mix-1A2B3C4D.wav"), "the user's, named alike");
+    ASSERT_EQ(hiddenFilesIn(desktop).size(), 4) << "the temporary, the encoder's two files and the user's";
+
+    platform::recordTemporariesIn(journal);
+    EXPECT_EQ(platform::removeLeftoverTemporaries(), 3);
+    ASSERT_EQ(hiddenFilesIn(desktop).size(), 1);
+    EXPECT_EQ(hiddenFilesIn(desktop)[0].getFileName(), ".Mix-1A2B3C4D.wav");
+}
+} // namespace
