@@ -347,6 +347,12 @@ bool CTUTestHook::runOn(const juce::String& action, CTUMainWindow& window)
             commands->getCommandManager()->invokeDirectly(CommandManager::getCommandID(argument), false);
         return true;
     }
+    if (name == "menuitem")
+    {
+        if (auto* commands = CommandManager::sm_pInstance)
+            commands->menuItemSelected(argument.getIntValue(), 0);
+        return true;
+    }
     if (name == "key")
     {
         const auto key = juce::KeyPress::createFromDescription(argument);
