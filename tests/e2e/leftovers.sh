@@ -80,6 +80,27 @@ app_do "power=0"
 open_song "$work/Song.wav"
 window=$(state xwindow)
 [ -n "$window" ] || fatal "no window"
+
+# Names of 255 bytes with their extension, in Latin, Japanese and emoji.
+long_name() { # EXTENSION SCRIPT
+  local room=$((255 - $(bytes "$1")))
+  case $2 in
+    latin) printf 'a%.0s' $(seq "$room") ;;
+    japanese) printf 'b%.0s' $(seq $((room % 3 + 3))) | head -c $((room % 3)); printf '夜%.0s' $(seq $((room / 3))) ;;
+    emoji) printf 'b%.0s' $(seq $((room % 4 + 4))) | head -c $((room % 4)); printf '🎸%.0s' $(seq $((room / 4))) ;;
+  esac
+  printf '%s' "$1"
+}
+scripts=(latin japanese emoji)
+saved=0
+for script in "${scripts[@]}"; do
+  set_file="$HOME/$(long_name .suloset "$script")"
+  app_do "choose=$set_file"
+  app_do "command=Save Sulo Set As"
+  [ -s "$set_file" ] && [ "$(bytes "$(basename "$set_file")")" = 255 ] && saved=$((saved + 1))
+done
+check "$([ "$saved" = 3 ] && echo 1)" "sets are saved under names of 255 bytes in Latin, Japanese and emoji" \
+  "$saved of 3 saved; alerts: $(grep '^alert ' "$log" | tr '\n' ';')"
 asked=$(awk '$1 == "event" { last = $2 } END { print last + 0 }' "$log")
 type_into "$window" ctrl+r
 wait_for 60 "the take's start" has_event "recording 2" "$asked" || fatal "the take did not start"
@@ -111,6 +132,26 @@ play_and_record long-take "$work/long.f32"
 app_do "command=Stop"
 wait_for 60 "the long take's end" has_event "recording 0" "$asked" || fatal "the long take did not end"
 app_do "until=preview"
+# The take exported in every format under names of 255 bytes.
+exported=0
+tried=0
+for extension in .wav .aif .m4a .mp3; do
+  for script in "${scripts[@]}"; do
+    target="$desktop/$(long_name "$extension" "$script")"
+    tried=$((tried + 1))
+    app_do "choose=$target"
+    echo "click=PreviewControllerExport" >>"$actions"
+    written() {
+      [ -s "$target" ] && [ -z "$(find "$desktop" -maxdepth 1 -name '.tumbra-tmp-*')" ]
+    }
+    wait_for 60 "the export to $extension" written && exported=$((exported + 1))
+    rm -f "$target"
+  done
+done
+check "$([ "$exported" = "$tried" ] && echo 1)" \
+  "the take is exported as WAV, AIFF, AAC and MP3 under names of 255 bytes in Latin, Japanese and emoji" \
+  "$exported of $tried written; alerts: $(grep '^alert ' "$log" | tr '\n' ';')"
+
 user_alike="$desktop/.Mix-1A2B3C4D.wav"
 head -c 4096 /dev/zero >"$user_alike"
 app_do "choose=$desktop/Mix.mp3"
