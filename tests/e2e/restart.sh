@@ -75,7 +75,7 @@ check "$(told && echo 1)" "a start from the library's copy of its changes tells 
   "alerts: $(grep '^alert ' "$log" | tr '\n' ';')"
 app_do unblocked
 lost=()
-for file in "${users[@]}"; do [ -e "$file" ] || lost+=("$file"); done
+for file in "${users[@]}"; do [ -e "$file" ] || [ -L "$file" ] || lost+=("$file"); done
 check "$([ ${#lost[@]} = 0 ] && echo 1)" "the start takes nothing of the user's, however it is named" \
   "taken: ${lost[*]}"
 exec 9>&-
