@@ -130,12 +130,36 @@ TEST(OwnTemporary, TheSweepTakesWhatAKilledWriterLeftAndNothingOfTheUsers)
     ASSERT_TRUE(homeLeftover[0].deleteFile());
     tumbra::test::writeFile(homeLeftover[0], "the user's now");
 
-    // This process writes too, while the sweep runs: its file stays.
+    // This process writes too, while the sweep runs, and so does another
+    // that runs on: their files stay.
     platform::recordTemporariesIn(journal);
     const platform::OwnTemporary running(recordings, ".mp3");
     ASSERT_TRUE(running.made());
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0)
+    {
+        ::close(release[1]); // so that the parent's close ends the wait
+        platform::recordTemporariesIn(journal);
+        const platform::OwnTemporary itsOwn(home.file(), ".wav");
+        char byte = 1;
+        if (::write(ready[1], &byte, 1) == 1)
+            while (::read(release[0], &byte, 1) < 0)
+                ;
+        ::_exit(0); // its file stays, as a kill would leave it
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
 
     EXPECT_EQ(platform::removeLeftoverTemporaries(), 2);
+    EXPECT_EQ(ownTemporariesIn(home.file()).size(), 2) << "the running writer's file and the user's";
+    for (const int fd : { ready[0], ready[1], release[0], release[1] })
+        ::close(fd);
+    ASSERT_EQ(::waitpid(other, nullptr, 0), other);
     for (const auto& file : lookAlikes)
         EXPECT_TRUE(file.existsAsFile()) << file.getFullPathName();
     EXPECT_TRUE(held.existsAsFile());
@@ -146,7 +170,8 @@ TEST(OwnTemporary, TheSweepTakesWhatAKilledWriterLeftAndNothingOfTheUsers)
     EXPECT_TRUE(running.file().existsAsFile());
     EXPECT_EQ(ownTemporariesIn(desktop).size() + ownTemporariesIn(recordings).size(), 2)
         << "the look-alike and the running writer's file";
-    EXPECT_EQ(platform::removeLeftoverTemporaries(), 0) << "the journal went with its files";
+    EXPECT_EQ(platform::removeLeftoverTemporaries(), 1) << "only what the writer gone since left";
+    EXPECT_EQ(platform::removeLeftoverTemporaries(), 0) << "each journal went with its files";
 }
 
 // A journal that does not read whole (cut, edited) could name anything: it
