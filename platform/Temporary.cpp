@@ -125,7 +125,9 @@ std::string serialised(const std::vector<Entry>& entries)
 bool parsed(const std::string& text, std::vector<Entry>& entries)
 {
     entries.clear();
-    const std::size_t end = text.rfind("end ", text.size() >= 2 ? text.size() - 2 : 0);
+    if (text.size() <= std::strlen(kJournalHeader))
+        return false;
+    const std::size_t end = text.rfind("end ", text.size() - 2);
     if (text.compare(0, std::strlen(kJournalHeader), kJournalHeader) != 0 || end == std::string::npos
         || text.back() != '\n' || (end > 0 && text[end - 1] != '\n'))
         return false;

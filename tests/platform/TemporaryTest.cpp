@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <cstring>
 #include <string>
 
@@ -174,25 +175,32 @@ TEST(OwnTemporary, TheSweepTakesWhatAKilledWriterLeftAndNothingOfTheUsers)
     EXPECT_EQ(platform::removeLeftoverTemporaries(), 0) << "each journal went with its files";
 }
 
-// A journal that does not read whole (cut, edited) could name anything: it
-// is kept aside and nothing it names is removed.
+// A journal that does not read whole (edited, cut short by a crash, empty)
+// could name anything: it is kept aside and nothing it names is removed.
 TEST(OwnTemporary, ADamagedJournalIsKeptAsideAndTrustedWithNothing)
 {
-    const TempFolder home;
-    const auto journal = home.child("Temporaries");
-    killedWriter(journal, [&] {
-        auto* open = new platform::OwnTemporary(home.file(), ".wav");
-        platform::writeWhole(open->descriptor(), "half", 4);
-    });
-    const auto journals = journal.findChildFiles(juce::File::findFiles, false, "*.journal");
-    ASSERT_EQ(journals.size(), 1);
-    auto text = journals[0].loadFileAsString();
-    ASSERT_TRUE(journals[0].replaceWithText(text.replace(".wav", ".way"), false, false, "\n"));
+    const std::pair<const char*, std::function<juce::String(const juce::String&)>> damages[] = {
+        { "edited", [](const juce::String& text) { return text.replace(".wav", ".way"); } },
+        { "cut short", [](const juce::String& text) { return text.substring(0, text.length() / 2); } },
+        { "empty", [](const juce::String&) { return juce::String(); } },
+    };
+    for (const auto& [damage, damaged] : damages)
+    {
+        const TempFolder home;
+        const auto journal = home.child("Temporaries");
+        killedWriter(journal, [&] {
+            auto* open = new platform::OwnTemporary(home.file(), ".wav");
+            platform::writeWhole(open->descriptor(), "half", 4);
+        });
+        const auto journals = journal.findChildFiles(juce::File::findFiles, false, "*.journal");
+        ASSERT_EQ(journals.size(), 1);
+        ASSERT_TRUE(journals[0].replaceWithText(damaged(journals[0].loadFileAsString()), false, false, "\n"));
 
-    platform::recordTemporariesIn(journal);
-    EXPECT_EQ(platform::removeLeftoverTemporaries(), 0);
-    EXPECT_EQ(ownTemporariesIn(home.file()).size(), 1);
-    EXPECT_TRUE(journals[0].withFileExtension(".journal.damaged").existsAsFile());
+        platform::recordTemporariesIn(journal);
+        EXPECT_EQ(platform::removeLeftoverTemporaries(), 0) << damage;
+        EXPECT_EQ(ownTemporariesIn(home.file()).size(), 1) << damage;
+        EXPECT_TRUE(journals[0].withFileExtension(".journal.damaged").existsAsFile()) << damage;
+    }
 }
 
 // The temporary added 11 bytes to the target's name: a name of 245 to 255
