@@ -196,6 +196,11 @@ int CGRVPath::UTF8Bytes(const juce::String& text) noexcept
     return static_cast<int>(text.getNumBytesAsUTF8());
 }
 
+juce::File CGRVPath::GetTemporariesJournalFolder()
+{
+    return juce::File(GetApplicationDataPath(true, true, "NORB", "Tumbra")).getChildFile("Temporaries");
+}
+
 juce::String CGRVPath::CutToUTF8Bytes(const juce::String& text, int maxBytes)
 {
     if (UTF8Bytes(text) <= maxBytes)

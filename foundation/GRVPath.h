@@ -17,6 +17,11 @@ public:
                                                const juce::String& subFolder1,
                                                const juce::String& subFolder2);
 
+    // Where every program of the family records the temporaries it writes
+    // (see platform::recordTemporariesIn), made when missing: the
+    // application's start removes what any of them left when killed.
+    static juce::File GetTemporariesJournalFolder();
+
     // The user's music folder followed by the non-empty sub-folders.
     static juce::String GetMusicFolderPath(bool create, const juce::String& subFolder1,
                                            const juce::String& subFolder2);

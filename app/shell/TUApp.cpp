@@ -70,8 +70,6 @@ namespace
 {
 constexpr const char* kVersion = "3.05.0";
 constexpr int kQuitRequestPollMs = 50;
-// The journals of the temporaries, inside the data folder.
-constexpr const char* kTemporariesFolder = "Temporaries";
 
 std::atomic<bool> s_bTerminateRequested { false };
 static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler may only touch a lock-free flag");
@@ -305,8 +303,7 @@ void CTUApp::initialise(const juce::String&)
 
     // Before anything is written: every temporary of this run is recorded,
     // and what a run killed in the middle of a write left is removed.
-    platform::recordTemporariesIn(
-        juce::File(CGRVPath::GetApplicationDataPath(true, true, "NORB", "Tumbra")).getChildFile(kTemporariesFolder));
+    platform::recordTemporariesIn(CGRVPath::GetTemporariesJournalFolder());
     platform::removeLeftoverTemporaries();
 
     auto* resources = CGRVResource::CreateInstance();
