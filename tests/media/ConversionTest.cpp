@@ -1,10 +1,12 @@
 #include "app/core/TUUtilities.h"
 #include "engine/TimePitch.h"
 #include "foundation/GRVPath.h"
+#include "foundation/GRVXmlFile.h"
 #include "media/AudioRecorder.h"
 #include "media/MetadataTag.h"
 #include "media/RecordingConverter.h"
 #include "media/TUConversionSource.h"
+#include "platform/FileSystem.h"
 #include "platform/Temporary.h"
 #include "platform/codec/AudioFileDecoder.h"
 #include "tests/media/RecordingSupport.h"
@@ -13,9 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
+#include <functional>
 #include <cstring>
 #include <thread>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -627,5 +632,58 @@ TEST(ExportRecording, WhatAKilledMp3ExportLeavesGoesAtTheNextStart)
     EXPECT_EQ(platform::removeLeftoverTemporaries(), 3);
     ASSERT_EQ(hiddenFilesIn(desktop).size(), 1);
     EXPECT_EQ(hiddenFilesIn(desktop)[0].getFileName(), ".Mix-1A2B3C4D.wav");
+}
+} // namespace
+
+namespace
+{
+// Every writer killed in the middle of its file (a disk limit whose signal
+// ends the process stands in for the kill -9, at a point each write is sure
+// to reach): a save of the library or a set, an export's copy, an export to
+// each format the program encodes itself (the MP3 encoder's kill is the
+// test above). What each left is its own temporaries, and the next start
+// takes them all.
+TEST(ExportRecording, WhatEveryKilledWriterLeavesGoesAtTheNextStart)
+{
+    TempFolder folder;
+    const auto journal = folder.child("journal");
+    const tumbra::test::ScopedEncoderBundle bundle(folder.file(), juce::File("/usr/bin/lame"));
+    const auto take = wavTake(folder.child("take.wav"), 441000);
+    const juce::MemoryBlock document(300 * 1024, true);
+    const std::pair<const char*, std::function<void(const juce::File&)>> writers[] = {
+        { "a document", [&](const juce::File& desktop) {
+             CGRVXmlFile::WriteBytes(document.getData(), document.getSize(), desktop.getChildFile("Live.suloset"));
+         } },
+        { "a copy", [&](const juce::File& desktop) { platform::copyFileWhole(take, desktop.getChildFile("Mix.wav")); } },
+        { "WAVE", [&](const juce::File& desktop) { TUExportRecording(take, desktop.getChildFile("Mix.wav"), "WAVE", 2, false, nullptr); } },
+        { "AIFF", [&](const juce::File& desktop) { TUExportRecording(take, desktop.getChildFile("Mix.aif"), "AIFF", 2, false, nullptr); } },
+        { "AAC", [&](const juce::File& desktop) { TUExportRecording(take, desktop.getChildFile("Mix.m4a"), "AAC", 2, false, nullptr); } },
+    };
+    for (const auto& [what, write] : writers)
+    {
+        const auto desktop = folder.child(juce::String("Desktop ") + what);
+        ASSERT_TRUE(desktop.createDirectory().wasOk());
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            const rlimit noCore { 0, 0 };
+            const rlimit disk { 8 * 1024, 8 * 1024 };
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            platform::recordTemporariesIn(journal);
+            ::setrlimit(RLIMIT_FSIZE, &disk);
+            write(desktop);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << what << " was to be killed";
+        EXPECT_FALSE(hiddenFilesIn(desktop).isEmpty()) << what << " left nothing to remove";
+
+        platform::recordTemporariesIn(journal);
+        EXPECT_GE(platform::removeLeftoverTemporaries(), 1) << what;
+        EXPECT_EQ(desktop.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 0)
+            << what << ": " << desktop.findChildFiles(juce::File::findFiles, false)[0].getFileName();
+    }
 }
 } // namespace
