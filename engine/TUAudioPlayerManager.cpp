@@ -143,8 +143,10 @@ CTUAudioPlayerManager::CTUAudioPlayerManager()
     // folder first; whatever else is left is of no use.
     juce::Array<juce::File> notRecovered;
     m_aRecoveredTakes = Tumbra::RecoverPlayerTempFolder(
-        juce::File(CTUUtilities::GetMyRecordingsFolderPath(false)), &notRecovered);
+        juce::File(CTUUtilities::GetMyRecordingsFolderPath(false)), &notRecovered, &m_aUnrecoveredReasons);
     Tumbra::ResetPlayerTempFolder(notRecovered);
+    for (const auto& take : notRecovered)
+        m_aUnrecoveredTakes.add(take.getFileName());
 
     CTUAudioRecorder::SetCommandFunction(&CTUAudioPlayerManager::InvokeRecorderCommand);
 
@@ -1704,6 +1706,16 @@ juce::Array<juce::File> CTUAudioPlayerManager::TakeRecoveredTakes()
     const juce::ScopedLock lock(sm_mCritical);
     juce::Array<juce::File> takes;
     takes.swapWith(m_aRecoveredTakes);
+    return takes;
+}
+
+juce::StringArray CTUAudioPlayerManager::TakeUnrecoveredTakes(juce::StringArray& reasons)
+{
+    const juce::ScopedLock lock(sm_mCritical);
+    juce::StringArray takes;
+    takes.swapWith(m_aUnrecoveredTakes);
+    reasons.clear();
+    reasons.swapWith(m_aUnrecoveredReasons);
     return takes;
 }
 

@@ -293,6 +293,10 @@ public:
     // folder when this player was made; handed over once (message thread),
     // for the library and the user to hear of.
     juce::Array<juce::File> TakeRecoveredTakes();
+    // The names of the takes an earlier run left that could not be
+    // recovered (they stay for the next start), each with its reason at the
+    // same place of reasons; handed over once, for the user to hear of.
+    juce::StringArray TakeUnrecoveredTakes(juce::StringArray& reasons);
     double GetRecordingStartPosition();
     // Frames of the mix the capture's ring had no room for, this take.
     long long GetRecordingDroppedFrames() const noexcept { return m_llRecordingDropped.load(); }
@@ -498,6 +502,8 @@ private:
     bool m_bLastConversionSucceeded = false;
     juce::File m_recordedFile;
     juce::Array<juce::File> m_aRecoveredTakes;
+    juce::StringArray m_aUnrecoveredTakes;
+    juce::StringArray m_aUnrecoveredReasons;
     double m_dRecordingStartPosition = 0.0;
     bool m_bPreview = false;
     juce::Uuid m_previewSongId = juce::Uuid::null();

@@ -1,5 +1,7 @@
 #include "engine/TUPlayerTempFolder.h"
 
+#include "foundation/GRVPath.h"
+
 #include "media/RecordingConverter.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformPaths.h"
@@ -11,14 +13,41 @@ juce::File PlayerTempFolder()
     return juce::File(platform::userCacheFolder()).getChildFile("NORB").getChildFile("Tumbra").getChildFile("Temp");
 }
 
-juce::Array<juce::File> RecoverPlayerTempFolder(const juce::File& recordings, juce::Array<juce::File>* notRecovered)
+namespace
+{
+// Where a take that never reached the recordings folder goes: its name after
+// the recovered-take prefix, cut so that the prefix, a counter and the
+// extension fit in one name however long the song's name made it.
+juce::File recoveredTarget(const juce::File& recordings, const juce::File& left)
+{
+    const juce::String prefix = juce::String(kRecoveredTakeName) + " - ";
+    const auto extension = left.getFileExtension();
+    const auto name = CGRVPath::CutToUTF8Bytes(left.getFileNameWithoutExtension(),
+                                               CGRVPath::kMaxFileNameBytes - CGRVPath::UTF8Bytes(prefix + extension)
+                                                   - CGRVPath::kNumberingBytes);
+    auto target = recordings.getChildFile(prefix + name + extension);
+    for (int n = 1; target.exists() || target.isSymbolicLink(); ++n)
+        target = recordings.getChildFile(prefix + name + "-" + juce::String(n) + extension);
+    return target;
+}
+} // namespace
+
+juce::Array<juce::File> RecoverPlayerTempFolder(const juce::File& recordings, juce::Array<juce::File>* notRecovered,
+                                                juce::StringArray* reasons)
 {
     juce::Array<juce::File> recovered;
     const auto folder = PlayerTempFolder();
     if (!folder.isDirectory())
         return recovered;
+    const auto keep = [&](const juce::File& left, const juce::String& reason) {
+        if (notRecovered != nullptr)
+            notRecovered->add(left);
+        if (reasons != nullptr)
+            reasons->add(reason);
+    };
     // The recordings folder is made only when there is a take for it.
-    int canRecover = -1;
+    juce::Result folderMade = juce::Result::fail({});
+    bool tried = false;
     for (const auto& left : folder.findChildFiles(juce::File::findFiles, false))
     {
         const auto extension = left.getFileExtension().toLowerCase();
@@ -26,14 +55,17 @@ juce::Array<juce::File> RecoverPlayerTempFolder(const juce::File& recordings, ju
                           || extension == ".mp3";
         if (!take || left.getSize() <= 0)
             continue;
-        if (canRecover < 0)
-            canRecover = recordings.createDirectory().wasOk() ? 1 : 0;
-        if (canRecover == 0)
+        if (!tried)
         {
-            if (notRecovered != nullptr)
-                notRecovered->add(left);
+            folderMade = recordings.createDirectory();
+            tried = true;
+        }
+        if (folderMade.failed())
+        {
+            keep(left, folderMade.getErrorMessage());
             continue;
         }
+        juce::String failure;
         if (extension == ".pcm")
         {
             // Converted as it is: the capture has no header to be wrong.
@@ -41,19 +73,16 @@ juce::Array<juce::File> RecoverPlayerTempFolder(const juce::File& recordings, ju
                 TUConvertCapture(left, 0, 0, nullptr, kRecoveredTakeName, recordings, false);
             if (outcome.result != juce::File())
                 recovered.add(outcome.result);
+            failure = outcome.failure;
         }
         else
         {
-            auto target = recordings.getChildFile(juce::String(kRecoveredTakeName) + " - " + left.getFileName());
-            for (int n = 1; target.exists(); ++n)
-                target = recordings.getChildFile(juce::String(kRecoveredTakeName) + " - "
-                                                 + left.getFileNameWithoutExtension() + "-" + juce::String(n)
-                                                 + left.getFileExtension());
-            if (platform::moveFileWhole(left, target))
+            const auto target = recoveredTarget(recordings, left);
+            if (platform::moveFileWhole(left, target, &failure))
                 recovered.add(target);
         }
-        if (left.existsAsFile() && notRecovered != nullptr)
-            notRecovered->add(left);
+        if (left.existsAsFile())
+            keep(left, failure.isNotEmpty() ? failure : juce::String("the take could not be moved"));
     }
     return recovered;
 }

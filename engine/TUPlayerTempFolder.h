@@ -17,9 +17,12 @@ constexpr const char* kRecoveredTakeName = "Recovered take";
 // middle of a take left in the player's folder: each capture (".pcm")
 // holding data is converted to WAVE, and each converted take that never
 // reached the recordings folder is moved there, under names starting with
-// kRecoveredTakeName. Returns the files made; what could not be recovered
-// (a full disk) stays where it is and is added to left.
-juce::Array<juce::File> RecoverPlayerTempFolder(const juce::File& recordings, juce::Array<juce::File>* left = nullptr);
+// kRecoveredTakeName, cut so that every name made fits the file system.
+// Returns the files made; what could not be recovered (a full disk) stays
+// where it is and is added to left, with the system's reason at the same
+// place of reasons.
+juce::Array<juce::File> RecoverPlayerTempFolder(const juce::File& recordings, juce::Array<juce::File>* left = nullptr,
+                                                juce::StringArray* reasons = nullptr);
 
 // Deletes what an earlier run left in the folder and creates it again
 // empty; false when that failed (the folder is then left as it was). A file

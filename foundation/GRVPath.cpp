@@ -1,6 +1,5 @@
 #include "foundation/GRVPath.h"
 
-#include "platform/FileSystem.h"
 #include "platform/PlatformPaths.h"
 
 #include <sys/stat.h>
@@ -197,6 +196,11 @@ int CGRVPath::UTF8Bytes(const juce::String& text) noexcept
     return static_cast<int>(text.getNumBytesAsUTF8());
 }
 
+juce::File CGRVPath::GetTemporariesJournalFolder()
+{
+    return juce::File(GetApplicationDataPath(true, true, "NORB", "Tumbra")).getChildFile("Temporaries");
+}
+
 juce::String CGRVPath::CutToUTF8Bytes(const juce::String& text, int maxBytes)
 {
     if (UTF8Bytes(text) <= maxBytes)
@@ -236,8 +240,7 @@ juce::String CGRVPath::FileNameInFolder(const juce::String& name, const juce::St
             continue;
         result += IsFileNameCharacter(c) ? c : juce::juce_wchar('_');
     }
-    // The file is written through a temporary of a longer name beside it.
-    result = withoutTrailingBlanksAndDots(CutToUTF8Bytes(withoutTrailingBlanksAndDots(result),
-                                                         kMaxFileNameBytes - platform::kTemporaryBytes - reservedBytes));
+    result = withoutTrailingBlanksAndDots(
+        CutToUTF8Bytes(withoutTrailingBlanksAndDots(result), kMaxFileNameBytes - reservedBytes));
     return result.isEmpty() ? fallback : result;
 }

@@ -17,6 +17,11 @@ public:
                                                const juce::String& subFolder1,
                                                const juce::String& subFolder2);
 
+    // Where every program of the family records the temporaries it writes
+    // (see platform::recordTemporariesIn), made when missing: the
+    // application's start removes what any of them left when killed.
+    static juce::File GetTemporariesJournalFolder();
+
     // The user's music folder followed by the non-empty sub-folders.
     static juce::String GetMusicFolderPath(bool create, const juce::String& subFolder1,
                                            const juce::String& subFolder2);
@@ -58,8 +63,7 @@ public:
     // name become "_", the characters that may not start one are removed
     // from its start, trailing blanks and dots go, and it is cut so that
     // reservedBytes are left of kMaxFileNameBytes for what the caller adds
-    // (a date, a counter, an extension) and for the temporary a checked
-    // write adds to it; the fallback when nothing is left.
+    // (a date, a counter, an extension); the fallback when nothing is left.
     static juce::String FileNameInFolder(const juce::String& name, const juce::String& fallback,
                                          int reservedBytes = 0);
     // The text cut to at most maxBytes bytes of UTF-8 between two

@@ -1,6 +1,7 @@
 #include "foundation/GRVXmlFile.h"
 
 #include "platform/FileSystem.h"
+#include "platform/Temporary.h"
 
 #include <expat.h>
 
@@ -455,10 +456,10 @@ bool CGRVXmlFile::WriteBytes(const void* data, std::size_t size, const juce::Fil
     };
     if (file == juce::File())
         return fail(ENOENT);
-    auto pattern = platform::temporaryPattern(file);
-    const int descriptor = ::mkstemp(pattern.data());
-    if (descriptor < 0)
-        return fail(errno);
+    platform::OwnTemporary temporary(file.getParentDirectory());
+    if (!temporary.made())
+        return fail(temporary.error());
+    const int descriptor = temporary.descriptor();
 
     // A file that is replaced keeps its permissions; a new one is readable by
     // every program of the family.
@@ -474,13 +475,10 @@ bool CGRVXmlFile::WriteBytes(const void* data, std::size_t size, const juce::Fil
     bool ok = step(::fchmod(descriptor, mode) == 0);
     ok = ok && step(platform::writeWhole(descriptor, data, size));
     ok = ok && step(::fsync(descriptor) == 0);
-    ok = step(::close(descriptor) == 0) && ok;
-    ok = ok && step(std::rename(pattern.c_str(), file.getFullPathName().toRawUTF8()) == 0);
+    ok = step(temporary.close()) && ok;
+    ok = ok && step(temporary.replace(file));
     if (!ok)
-    {
-        ::unlink(pattern.c_str());
-        return fail(reason);
-    }
+        return fail(reason); // the temporary goes with its object
 
     // The rename itself reaches the disk with the folder; should that fail
     // the new file is in place all the same.
@@ -491,57 +489,6 @@ bool CGRVXmlFile::WriteBytes(const void* data, std::size_t size, const juce::Fil
         ::close(folder);
     }
     return true;
-}
-
-namespace
-{
-// The name of the file the temporary of this name was written for; empty
-// when the name is none of a checked write's temporaries.
-juce::String targetOfTemporary(const juce::String& name)
-{
-    const int infix = static_cast<int>(std::strlen(platform::kTemporaryInfix));
-    const int unique = name.length() - platform::kTemporaryUniqueLength;
-    if (unique - infix <= 0 || name.substring(unique - infix, unique) != platform::kTemporaryInfix)
-        return {};
-    for (auto c : name.substring(unique))
-        if (!juce::CharacterFunctions::isLetterOrDigit(c) || c > 0x7F)
-            return {};
-    return name.substring(0, unique - infix);
-}
-} // namespace
-
-void CGRVXmlFile::RemoveStaleTemporaries(const juce::File& file)
-{
-    const auto prefix = file.getFileName() + platform::kTemporaryInfix;
-    for (const auto& entry :
-         juce::RangedDirectoryIterator(file.getParentDirectory(), false, prefix + "*", juce::File::findFiles))
-        if (targetOfTemporary(entry.getFile().getFileName()) == file.getFileName())
-            entry.getFile().deleteFile();
-}
-
-void CGRVXmlFile::RemoveStaleTemporariesIn(const juce::File& folder, const juce::String& namePatterns)
-{
-    juce::StringArray patterns;
-    patterns.addTokens(namePatterns, ";", {});
-    patterns.trim();
-    patterns.removeEmptyStrings();
-    if (!folder.isDirectory() || patterns.isEmpty())
-        return;
-    // Hidden files too: the library's recovery copy is one.
-    for (const auto& entry :
-         juce::RangedDirectoryIterator(folder, false, juce::String("*") + platform::kTemporaryInfix + "*", juce::File::findFiles))
-    {
-        const auto file = entry.getFile();
-        const auto target = targetOfTemporary(file.getFileName());
-        if (target.isEmpty() || file.isSymbolicLink())
-            continue;
-        for (const auto& pattern : patterns)
-            if (target.matchesWildcard(pattern, true))
-            {
-                file.deleteFile();
-                break;
-            }
-    }
 }
 
 std::unique_ptr<juce::XmlElement> CGRVXmlFile::Parse(const juce::String& text, std::size_t maxBytes,

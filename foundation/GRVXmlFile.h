@@ -61,21 +61,12 @@ public:
     // error; the old one then stays as it was, byte for byte.
     static bool Write(const juce::XmlElement& root, const juce::File& file, juce::String* error = nullptr);
 
-    // Writes the bytes to "<file>.tmp-XXXXXX" beside the file, with every
-    // write, the flush to disk and the close checked, then renames it over
-    // the file. On any failure the temporary is removed and false returned.
+    // Writes the bytes to a temporary beside the file (see OwnTemporary),
+    // with every write, the flush to disk and the close checked, then renames
+    // it over the file. On any failure the temporary is removed and false
+    // returned.
     static bool WriteBytes(const void* data, std::size_t size, const juce::File& file,
                            juce::String* error = nullptr);
-
-    // Removes the temporaries a save of the file left behind when the program
-    // died in the middle of it.
-    static void RemoveStaleTemporaries(const juce::File& file);
-    // Removes from the folder (not below it) every temporary a checked write
-    // or copy left when the program died in the middle of it: the name of a
-    // file that matches one of the patterns (wildcards separated by ";", "*"
-    // in a folder that holds only the program's files), then ".tmp-" and the
-    // six letters or digits that made it unique. No other file is touched.
-    static void RemoveStaleTemporariesIn(const juce::File& folder, const juce::String& namePatterns);
 
     // A document from text in memory (as UTF-8, whatever its declaration
     // says); null when it is refused.

@@ -43,8 +43,6 @@ void CVersion::Load(bool readOnly)
     m_pRoot.reset();
     if (m_file != juce::File())
     {
-        if (!readOnly)
-            CGRVXmlFile::RemoveStaleTemporaries(m_file);
         auto read = CGRVXmlFile::Load(m_file, kMaxFileBytes);
         if (read.status == CGRVXmlFile::ReadStatus::unreadable && !readOnly)
             CGRVXmlFile::MoveAside(m_file);

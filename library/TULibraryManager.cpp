@@ -1149,10 +1149,6 @@ void CTULibraryManager::keepAside(const juce::File& file, bool recoveryCopy)
 
 int CTULibraryManager::LoadLibrary()
 {
-    // A save killed half-way leaves its temporary beside the file; no save
-    // runs while the library loads.
-    for (const auto& path : { getIIILibraryFilePath(), getIIILibraryCacheFilePath(), GetLibraryCacheFilePath() })
-        CGRVXmlFile::RemoveStaleTemporaries(juce::File(path));
     m_keptAside.clear();
     int result = LoadedFromCache;
     const juce::File cache(getIIILibraryCacheFilePath());

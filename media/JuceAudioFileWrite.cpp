@@ -3,11 +3,14 @@
 #include "app/core/TUUtilities.h"
 #include "media/AudioRecorder.h"
 #include "media/PcmDataWindow.h"
+#include "platform/Temporary.h"
 
 #include <cerrno>
 #include <cstring>
 #include <functional>
 #include <limits>
+
+#include <unistd.h>
 
 namespace
 {
@@ -15,13 +18,6 @@ constexpr unsigned kDefaultSampleRate = 44100;
 constexpr unsigned short kDefaultBitsPerSample = 16;
 constexpr unsigned short kDefaultChannels = 2;
 constexpr int kEncoderWaitMs = 10000;
-
-juce::File hiddenSibling(const juce::File& target, const juce::String& suffix)
-{
-    return target.getParentDirectory().getNonexistentChildFile(
-        "." + target.getFileNameWithoutExtension() + "-" + juce::String::toHexString(juce::Random().nextInt()), suffix,
-        false);
-}
 
 // Collects the PCM in a temporary WAV file and, when it is deleted, runs the
 // encoder program on it and copies the encoded file into the target stream.
@@ -37,14 +33,21 @@ public:
                       juce::StringArray arguments, double rate, unsigned channels, int bits,
                       const juce::StringPairArray& metadata, FailureFunction onFailure)
         : AudioFormatWriter(stream, format, rate, channels, static_cast<unsigned>(bits)),
-          m_TempWav(target, hiddenSibling(target, ".wav")), m_TempMp3(target, hiddenSibling(target, ".mp3")),
+          m_TempWav(target.getParentDirectory(), ".wav"), m_TempMp3(target.getParentDirectory(), ".mp3"),
           m_Arguments(std::move(arguments)), m_OnFailure(std::move(onFailure))
     {
+        // Both are written by path: the WAV writer's stream and the encoder.
+        m_TempWav.close();
+        m_TempMp3.close();
         juce::WavAudioFormat wav;
+        if (!m_TempWav.made() || !m_TempMp3.made())
+            return;
         // A stream that goes on after a short write and keeps the system's
         // reason for the write it could not finish: a disk that fills up in
-        // the middle of a block is told as full, not as a bare failure.
-        auto out = std::make_unique<CTURecorderFile>(m_TempWav.getFile());
+        // the middle of a block is told as full, not as a bare failure. It
+        // empties the temporary in place, which keeps the file the one its
+        // record names.
+        auto out = std::make_unique<CTURecorderFile>(m_TempWav.file());
         if (out->openedOk())
         {
             m_pWav.reset(wav.createWriterFor(out.get(), rate, channels, bits, metadata, 0));
@@ -96,20 +99,24 @@ public:
 private:
     bool encode()
     {
-        m_TempMp3.getFile().deleteFile();
+        // Emptied, not removed: the encoder writes into the file recorded as
+        // this run's temporary, so a kill during the run leaves nothing a
+        // start cannot remove.
+        if (::truncate(m_TempMp3.path().c_str(), 0) != 0)
+            return false;
         auto arguments = m_Arguments;
-        arguments.add(m_TempWav.getFile().getFullPathName());
-        arguments.add(m_TempMp3.getFile().getFullPathName());
+        arguments.add(m_TempWav.file().getFullPathName());
+        arguments.add(m_TempMp3.file().getFullPathName());
 
         juce::ChildProcess child;
         if (!child.start(arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
             return false;
         child.readAllProcessOutput();
         child.waitForProcessToFinish(kEncoderWaitMs);
-        if (m_TempMp3.getFile().getSize() <= 0)
+        if (m_TempMp3.file().getSize() <= 0)
             return false;
 
-        juce::FileInputStream encoded(m_TempMp3.getFile());
+        juce::FileInputStream encoded(m_TempMp3.file());
         if (!encoded.openedOk())
             return false;
         const juce::int64 expected = encoded.getTotalLength();
@@ -126,9 +133,9 @@ private:
         return true;
     }
 
-    // Neither is moved onto the target: each deletes its file when it goes.
-    juce::TemporaryFile m_TempWav;
-    juce::TemporaryFile m_TempMp3;
+    // Neither is moved onto the target: each removes its file when it goes.
+    platform::OwnTemporary m_TempWav;
+    platform::OwnTemporary m_TempMp3;
     juce::StringArray m_Arguments;
     FailureFunction m_OnFailure;
     std::unique_ptr<juce::AudioFormatWriter> m_pWav;
@@ -153,14 +160,16 @@ int CJuceAudioFileWriteBase::OpenFile(const wchar_t* path, unsigned sampleRate, 
     if (!juce::File::isAbsolutePath(name))
         return 2;
     m_TargetFile = juce::File(name);
-    if (m_TargetFile.isDirectory() || (m_TargetFile.exists() && !m_TargetFile.deleteFile())
-        || !m_TargetFile.create().wasOk())
+    // A file that is there is emptied, never removed and made anew: the
+    // caller's temporary stays the very file it recorded.
+    if (m_TargetFile.isDirectory() || m_TargetFile.isSymbolicLink()
+        || (!m_TargetFile.existsAsFile() && !m_TargetFile.create().wasOk()))
     {
         CloseFile();
         return 2;
     }
     auto stream = std::make_unique<juce::FileOutputStream>(m_TargetFile, kStreamBufferBytes);
-    if (!stream->openedOk())
+    if (!stream->openedOk() || !stream->setPosition(0) || stream->truncate().failed())
     {
         CloseFile();
         return 2;

@@ -18,7 +18,8 @@ public:
     CJuceAudioFileWriteBase() = default;
     ~CJuceAudioFileWriteBase() override;
 
-    // Replaces whatever is at the path. 0 on success, 2 when the file cannot
+    // Writes over the file at the path (emptied, the same file) or a new one.
+    // 0 on success, 2 when the file cannot
     // be created or the format gives no writer (nothing is then left open).
     int OpenFile(const wchar_t* path, unsigned sampleRate, unsigned short bitsPerSample, unsigned short channels,
                  int option) override;

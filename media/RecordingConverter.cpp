@@ -9,6 +9,7 @@
 #include "media/TUConversionSource.h"
 #include "media/WavFileWrite.h"
 #include "platform/FileSystem.h"
+#include "platform/Temporary.h"
 #include "platform/codec/AacFileEncoder.h"
 
 #include <array>
@@ -136,24 +137,17 @@ bool TUExportRecording(const juce::File& recording, const juce::File& target, co
             *failure = reason;
         return false;
     };
-    std::string temporary = platform::temporaryPattern(target);
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return fail(juce::String::fromUTF8(std::strerror(errno)));
-    // Readable by every program, as the file it becomes.
-    ::fchmod(fd, 0644);
-    ::close(fd);
-    const juce::File partial(juce::String::fromUTF8(temporary.c_str()));
+    platform::OwnTemporary temporary(target.getParentDirectory());
+    if (!temporary.made() || !temporary.close())
+        return fail(juce::String::fromUTF8(std::strerror(temporary.made() ? errno : temporary.error())));
+    const juce::File partial = temporary.file();
     juce::XmlElement settings("Settings");
     settings.setAttribute("BitRate", TURecordingBitRateForSetting(bitRateSetting));
     juce::String reason;
     auto converter = TUCreateAudioFileConverter(formatWord, recording.getFullPathName(), partial.getFullPathName(),
                                                 &settings, nullptr, false, &reason);
     if (converter == nullptr)
-    {
-        partial.deleteFile();
         return fail(reason);
-    }
     // The MP3 converter removes its source by default: the take stays.
     converter->KeepSource();
     const bool ended = withWindow ? converter->RunWithProgressWindow() : converter->Run();
@@ -162,17 +156,11 @@ bool TUExportRecording(const juce::File& recording, const juce::File& target, co
     converter.reset();
     if (ended && reason.isEmpty() && partial.getSize() == 0)
         reason = "the " + formatWord + " writer wrote nothing";
+    // A temporary not renamed over the target goes with its object.
     if (!ended || reason.isNotEmpty())
-    {
-        partial.deleteFile();
         return fail(ended ? reason : juce::String());
-    }
-    if (std::rename(temporary.c_str(), target.getFullPathName().toRawUTF8()) != 0)
-    {
-        reason = juce::String::fromUTF8(std::strerror(errno));
-        partial.deleteFile();
-        return fail(reason);
-    }
+    if (!temporary.replace(target))
+        return fail(juce::String::fromUTF8(std::strerror(errno)));
     return true;
 }
 

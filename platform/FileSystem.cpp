@@ -1,5 +1,7 @@
 #include "platform/FileSystem.h"
 
+#include "platform/Temporary.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -104,25 +106,19 @@ bool writeWhole(int fd, const void* bytes, std::size_t size)
     return true;
 }
 
-std::string temporaryPattern(const juce::File& target)
-{
-    return (target.getFullPathName() + kTemporaryInfix).toStdString() + std::string(kTemporaryUniqueLength, 'X');
-}
-
 bool copyFileWhole(const juce::File& source, const juce::File& target, juce::String* error)
 {
     errno = 0;
     const int in = openRegularFile(source.getFullPathName().toRawUTF8(), false);
     if (in < 0)
         return failWith(error, errno != 0 ? errno : EINVAL);
-    std::string temporary = temporaryPattern(target);
-    const int out = ::mkstemp(temporary.data());
-    if (out < 0)
+    OwnTemporary temporary(target.getParentDirectory());
+    if (!temporary.made())
     {
-        const int reason = errno;
         ::close(in);
-        return failWith(error, reason);
+        return failWith(error, temporary.error());
     }
+    const int out = temporary.descriptor();
 
     int reason = 0;
     const auto note = [&reason] {
@@ -130,7 +126,7 @@ bool copyFileWhole(const juce::File& source, const juce::File& target, juce::Str
             reason = errno != 0 ? errno : EIO;
     };
     struct stat info {};
-    if (::fstat(in, &info) != 0 || ::fchmod(out, 0644) != 0)
+    if (::fstat(in, &info) != 0)
         note();
     std::vector<char> buffer(1 << 16);
     long long copied = 0;
@@ -152,16 +148,12 @@ bool copyFileWhole(const juce::File& source, const juce::File& target, juce::Str
         reason = EIO; // the source changed while it was copied
     if (reason == 0 && ::fsync(out) != 0)
         note();
-    if (::close(out) != 0)
+    if (!temporary.close())
         note();
-    if (reason == 0 && std::rename(temporary.c_str(), target.getFullPathName().toRawUTF8()) != 0)
+    if (reason == 0 && !temporary.replace(target))
         note();
-    if (reason != 0)
-    {
-        ::unlink(temporary.c_str());
-        return failWith(error, reason);
-    }
-    return true;
+    // A temporary not renamed goes with its object.
+    return reason == 0 || failWith(error, reason);
 }
 
 bool moveFileWhole(const juce::File& source, const juce::File& target, juce::String* error)

@@ -27,16 +27,8 @@ int openRegularFile(const char* path, bool forWriting);
 // when the system refused the rest.
 bool writeWhole(int fd, const void* data, std::size_t size);
 
-// A checked write's temporary is the target's name with this infix and six
-// characters that make it unique (mkstemp); it sits beside the target.
-inline constexpr char kTemporaryInfix[] = ".tmp-";
-inline constexpr int kTemporaryUniqueLength = 6;
-inline constexpr int kTemporaryBytes = static_cast<int>(sizeof(kTemporaryInfix)) - 1 + kTemporaryUniqueLength;
-// The temporary's pattern for mkstemp, beside the target.
-std::string temporaryPattern(const juce::File& target);
-
-// Copies a regular file to target through "<target>.tmp-XXXXXX" beside it,
-// renamed over the target only once every byte was written, flushed to the
+// Copies a regular file to target through a temporary beside it (see
+// OwnTemporary), renamed over the target only once every byte was written, flushed to the
 // disk and the file closed without error. False, with the system's reason in
 // error, when any step failed: the temporary is then removed and a target
 // that was there stays as it was. The framework's copy reports success for

@@ -51,7 +51,6 @@ void Preferences::Load()
 
     m_file = file;
     m_pRoot.reset();
-    CGRVXmlFile::RemoveStaleTemporaries(file);
     auto read = CGRVXmlFile::Load(source, kMaxFileBytes);
     m_bUnread = read.status == CGRVXmlFile::ReadStatus::unreadable;
     m_keptAside = m_bUnread ? CGRVXmlFile::MoveAside(source) : juce::File();

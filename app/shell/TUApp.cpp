@@ -56,6 +56,7 @@
 #include "library/import/TUCDImporterPane.h"
 #include "legacy/TUDataCompatibleChecker.h"
 #include "platform/FontAliases.h"
+#include "platform/Temporary.h"
 #include "platform/codec/AudioFileDecoder.h"
 
 #include "foundation/GRVPath.h"
@@ -301,6 +302,11 @@ void CTUApp::initialise(const juce::String&)
     std::setlocale(LC_CTYPE, "");
     std::setlocale(LC_NUMERIC, "C");
 
+    // Before anything is written: every temporary of this run is recorded,
+    // and what a run killed in the middle of a write left is removed.
+    platform::recordTemporariesIn(CGRVPath::GetTemporariesJournalFolder());
+    platform::removeLeftoverTemporaries();
+
     auto* resources = CGRVResource::CreateInstance();
     CTUGuidManager::CreateInstance();
     CTUImageManager::CreateInstance();
@@ -344,7 +350,6 @@ void CTUApp::initialise(const juce::String&)
     auto* device = CTUAudioDeviceManager::CreateInstance();
     CTUTunerManager::CreateInstance();
     CTUSearchManager::CreateInstance()->SetOnLineClient(std::make_unique<CTUOnLineSearchClient>());
-    Tumbra::ActionFile::removeStaleTemporaries();
     auto* library = CTULibraryManager::CreateInstance();
     // After a crash or a quit without saving the library comes from its
     // cache: the user is told what that brought back once it is known; the
@@ -367,6 +372,10 @@ void CTUApp::initialise(const juce::String&)
                              false);
         recovered.add(take.getFileName());
     }
+    // A take that could not be brought over stays for the next start; the
+    // user hears which and why.
+    juce::StringArray unrecoveredReasons;
+    const auto unrecovered = player->TakeUnrecoveredTakes(unrecoveredReasons);
     for (const auto& track : CTUCDImporterPane::RecoverPartialTracks())
     {
         library->importASong(track, nullptr, false, false);
@@ -425,10 +434,12 @@ void CTUApp::initialise(const juce::String&)
     device->StartAudioIfConnected();
 
     m_pMainWindow->checkLaunchDialogs();
-    juce::MessageManager::callAsync([this, recovered] {
+    juce::MessageManager::callAsync([this, recovered, unrecovered, unrecoveredReasons] {
         tellOfFilesKeptAside();
         if (!recovered.isEmpty())
             Tumbra::DialogManager::alertRecordingsRecovered(recovered);
+        for (int i = 0; i < unrecovered.size(); ++i)
+            Tumbra::DialogManager::alertRecordingNotSaved(unrecovered[i], unrecoveredReasons[i]);
     });
 }
 

@@ -391,6 +391,12 @@ bool CTUTestHook::runOn(const juce::String& action, CTUMainWindow& window)
                 log("command not run " + argument);
         return true;
     }
+    if (name == "menuitem")
+    {
+        if (auto* commands = CommandManager::sm_pInstance)
+            commands->menuItemSelected(argument.getIntValue(), 0);
+        return true;
+    }
     if (name == "key")
     {
         const auto key = juce::KeyPress::createFromDescription(argument);

@@ -25,6 +25,8 @@ class CTUMainWindow;
 //                         the drop targets showing
 //   snapshot=<png file>   render the main window into a PNG image
 //   command=<name>        invoke the menu command of that name
+//   menuitem=<id>         choose the plain menu item of that identifier (the program
+//                         submenus' items, CommandManager::kExportEffectProgram ...)
 //   key=<key>             deliver a key press to the main window ("ctrl + Q", "escape")
 //   show=<view>           show a temporary view ("about", "welcome", "browser", "overlay",
 //                         "preview", "countin")

@@ -11,7 +11,6 @@ void Tumbra::RegisterProgramItems()
 
 CTUItemData* Tumbra::ReadProgramFile(const juce::File& file)
 {
-    CGRVXmlFile::RemoveStaleTemporaries(file);
     const auto root = CGRVXmlFile::Read(file, kMaxProgramFileBytes);
     if (root == nullptr)
         return nullptr;

@@ -3,9 +3,9 @@
 # with the template program, which no library list holds: its amp's first
 # knob turned, Quit, and the next start plays the same program, named as it
 # was, with every knob where it was left, and sounds as it did. The start
-# also removes what a checked copy or save killed half-way left beside the
-# program's files, and nothing of the user's, and tells which changes it
-# brought back from the library's copy of them.
+# takes nothing of the user's however it is named, and tells which changes
+# it brought back from the library's copy of them; programs are exported
+# under names of 255 bytes.
 #
 #   restart.sh BUNDLE PROBE   (inside run_with_display.sh)
 . "$(dirname "$0")/fixture.sh"
@@ -36,15 +36,25 @@ play_and_record edited
 changes as-shipped edited "the turned knob"
 quit_app
 
-# What a program killed in the middle of a checked copy or save leaves
-# beside its files, and files of the user's that look alike.
+# Files of the user's named as a temporary of the program once was, or as
+# one is now, in every folder the program writes to or starts its choosers
+# in: none is the program's, so the start takes none of them, nor a link, a
+# folder, or a file another program still writes.
 recordings="$HOME/Music/NORB/Tumbra/My Recordings"
-mkdir -p "$recordings"
-left_behind=("$recordings/take 1.wav.tmp-Ab12Cd" "$data/NORB/Tumbra/Libraries3.xml.tmp-Zz99Yy" "$HOME/Live.suloset.tmp-000aaa")
-users=("$recordings/take 1.wav.tmp-mine" "$recordings/notes.txt.tmp-Ab12Cd" "$HOME/Live.suloset")
-for file in "${left_behind[@]}" "${users[@]}"; do
+desktop="$HOME/Desktop"
+mkdir -p "$recordings" "$desktop"
+users=("$recordings/Gig.wav.tmp-backup" "$desktop/Mix.mp3.tmp-draft1" "$HOME/Band.suloset.tmp-v2v2v2"
+  "$HOME/Lead.tug.tmp-old001" "$recordings/take 1.wav.tmp-Ab12Cd" "$HOME/Live.suloset.tmp-000aaa"
+  "$data/NORB/Tumbra/Libraries3.xml.tmp-Zz99Yy" "$HOME/.tumbra-tmp-1-Ab12Cd")
+for file in "${users[@]}"; do
   head -c 4096 /dev/zero >"$file"
 done
+held="$desktop/Export.wav.tmp-a1b2c3"
+: >"$held"
+exec 9>>"$held"
+ln -s "$recordings/Gig.wav.tmp-backup" "$recordings/Link.wav.tmp-Zz09yx"
+mkdir "$HOME/Song.wav.tmp-q1w2e3"
+users+=("$held" "$recordings/Link.wav.tmp-Zz09yx" "$HOME/Song.wav.tmp-q1w2e3")
 
 # A run that ended without saving the library (a crash, "Quit Without
 # Saving") leaves the copy of its changes: here one program renamed.
@@ -62,13 +72,23 @@ wait_for 30 "the alert of the changes brought back" told
 check "$(told && echo 1)" "a start from the library's copy of its changes tells what it brought back" \
   "alerts: $(grep '^alert ' "$log" | tr '\n' ';')"
 app_do unblocked
-gone=0
-for file in "${left_behind[@]}"; do [ -e "$file" ] || gone=$((gone + 1)); done
-kept=0
-for file in "${users[@]}"; do [ -e "$file" ] && kept=$((kept + 1)); done
-check "$([ "$gone" = ${#left_behind[@]} ] && [ "$kept" = ${#users[@]} ] && echo 1)" \
-  "the start removes the temporaries left beside the program's files, and nothing of the user's" \
-  "$gone of ${#left_behind[@]} removed, $kept of ${#users[@]} of the user's kept"
+lost=()
+for file in "${users[@]}"; do [ -e "$file" ] || [ -L "$file" ] || lost+=("$file"); done
+check "$([ ${#lost[@]} = 0 ] && echo 1)" "the start takes nothing of the user's, however it is named" \
+  "taken: ${lost[*]}"
+exec 9>&-
+
+# A program exported under the longest names the file system takes, in
+# Latin, Japanese and emoji: the temporary once added 11 bytes to them.
+long_names=("$(printf 'a%.0s' $(seq 251))" "bb$(printf '夜%.0s' $(seq 83))" "bbb$(printf '🎸%.0s' $(seq 62))")
+for name in "${long_names[@]}"; do
+  app_do "choose=$HOME/$name.tug"
+  app_do "menuitem=2000" # File > Export Program > Guitar Program
+done
+exported=0
+for name in "${long_names[@]}"; do [ -s "$HOME/$name.tug" ] && exported=$((exported + 1)); done
+check "$([ "$exported" = ${#long_names[@]} ] && echo 1)" "programs exported under names of 255 bytes are written" \
+  "$exported of ${#long_names[@]} written; alerts: $(grep '^alert ' "$log" | tr '\n' ';')"
 app_do state
 check "$([ "$(state program)" = "$start_program" ] && echo 1)" "the program comes back under its name" \
   "$(state program), was $start_program"
@@ -84,4 +104,8 @@ check "$([ "$(heard "$restored_level")" = 1 ] && holds 's < 0.3 && l > -0.5 && l
   "$restored_level dB against the guitar; level $level dB, spectrum $spectrum dB from the sound before the quit"
 echo "   after the restart: level $level dB, spectrum $spectrum dB from the sound before the quit"
 quit_app
+# What the program wrote went through temporaries of its own, none left.
+left=$(find "$HOME" -name '.tumbra-tmp-*' ! -name '.tumbra-tmp-1-Ab12Cd' | head -n 3)
+check "$([ -z "$left" ] && ! ls "$data/NORB/Tumbra/Temporaries/"*.journal >/dev/null 2>&1 && echo 1)" \
+  "a run that ends leaves no temporary and no record of one" "left: $left $(ls "$data/NORB/Tumbra/Temporaries" 2>&1)"
 finish

@@ -1,10 +1,16 @@
 #include "engine/TUPlayerTempFolder.h"
 
+#include "foundation/GRVPath.h"
+#include "media/RecordingConverter.h"
+
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/media/RecordingSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace
 {
@@ -70,5 +76,66 @@ TEST(PlayerTempFolder, TakesLeftByAnEarlierRunAreRecoveredBeforeTheFolderIsEmpti
     ASSERT_TRUE(Tumbra::ResetPlayerTempFolder(left));
     EXPECT_EQ(folder.getChildFile("Capture.pcm").getSize(), 44100 * 4);
     EXPECT_EQ(recordings.getNumberOfChildFiles(juce::File::findFiles), 2) << "no cut file of the failed try";
+}
+} // namespace
+
+namespace
+{
+// A take named after a long song (the longest name the program makes) that
+// could not reach My Recordings on another file system was never recovered:
+// "Recovered take - " and the copy's temporary made its name 256 bytes, and
+// it stayed hidden in the cache at every start without a word. Every name
+// the recovery makes now fits; what cannot be recovered comes back with its
+// reason.
+TEST(PlayerTempFolder, TakesOfTheLongestNamesAreRecoveredAcrossFileSystems)
+{
+    const tumbra::test::ScopedTmpfs cache(4 * 1024 * 1024);
+    const tumbra::test::ScopedTmpfs music(4 * 1024 * 1024);
+    if (!cache.mounted() || !music.mounted())
+        GTEST_SKIP() << "no right to mount a small file system";
+    tumbra::test::ScopedEnvironment environment("XDG_CACHE_HOME", cache.folder().getFullPathName().toStdString());
+    const auto recordings = music.folder().getChildFile("My Recordings");
+    ASSERT_TRUE(Tumbra::ResetPlayerTempFolder());
+    const auto folder = Tumbra::PlayerTempFolder();
+    const juce::String songs[] = {
+        juce::String::repeatedString("a", 300), juce::String::repeatedString(juce::String::fromUTF8("\xE5\xA4\x9C"), 100),
+        juce::String::repeatedString(juce::String::fromUTF8("\xF0\x9F\x8E\xB8"), 70), "Short",
+    };
+    juce::StringArray made;
+    for (const auto& song : songs)
+    {
+        const auto take = TUNewConversionFile(folder, song, juce::Time::getCurrentTime(), "WAVE");
+        tumbra::test::writeFile(take, "a converted take");
+        made.add(take.getFileName());
+    }
+    // Taken already: the recovery counts on.
+    tumbra::test::writeFile(recordings.getChildFile(juce::String(Tumbra::kRecoveredTakeName) + " - " + made[3]), "x");
+
+    juce::Array<juce::File> left;
+    juce::StringArray reasons;
+    const auto recovered = Tumbra::RecoverPlayerTempFolder(recordings, &left, &reasons);
+    EXPECT_TRUE(left.isEmpty()) << reasons.joinIntoString("; ");
+    ASSERT_EQ(recovered.size(), 4);
+    for (const auto& take : recovered)
+    {
+        EXPECT_EQ(take.getParentDirectory(), recordings);
+        EXPECT_TRUE(take.getFileName().startsWith(Tumbra::kRecoveredTakeName));
+        EXPECT_LE(CGRVPath::UTF8Bytes(take.getFileName()), CGRVPath::kMaxFileNameBytes);
+        EXPECT_EQ(tumbra::test::readFile(take).toString(), "a converted take");
+    }
+    EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles), 0);
+
+    // A full disk: the take stays, and its name and reason come back.
+    const auto big = TUNewConversionFile(folder, songs[0], juce::Time::getCurrentTime(), "WAVE");
+    juce::MemoryBlock bytes(5 * 1024 * 1024);
+    tumbra::test::writeFile(big, bytes.getData(), bytes.getSize() - 1024 * 1024 - 512 * 1024);
+    tumbra::test::writeFile(music.folder().getChildFile("filler"), bytes.getData(), 3 * 1024 * 1024);
+    left.clear();
+    reasons.clear();
+    EXPECT_TRUE(Tumbra::RecoverPlayerTempFolder(recordings, &left, &reasons).isEmpty());
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left[0], big);
+    EXPECT_EQ(reasons, juce::StringArray(juce::String::fromUTF8(std::strerror(ENOSPC))));
+    EXPECT_TRUE(big.existsAsFile());
 }
 } // namespace

@@ -1,6 +1,5 @@
 #include "foundation/GRVPath.h"
 #include "foundation/GRVXmlFile.h"
-#include "platform/FileSystem.h"
 
 #include "tests/support/TestSupport.h"
 
@@ -141,7 +140,7 @@ TEST(FileNameInFolder, NamesFromSongsStayInsideTheirFolder)
         EXPECT_EQ(folder.file().getChildFile(safe).getParentDirectory(), folder.file()) << name;
     }
     EXPECT_EQ(CGRVPath::FileNameInFolder(juce::String::repeatedString("a", 500), {}).length(),
-              CGRVPath::kMaxFileNameBytes - platform::kTemporaryBytes);
+              CGRVPath::kMaxFileNameBytes);
 }
 
 // Names were cut at 200 characters, but the file system counts 255 bytes: a
@@ -174,14 +173,10 @@ TEST(FileNameInFolder, NamesOfAnyScriptFitWithWhatIsAddedToThem)
                 const auto name = juce::String::repeatedString(unit, count);
                 const auto made = CGRVPath::FileNameInFolder(name, "Untitled", CGRVPath::UTF8Bytes(added));
                 const auto trace = unit + " x" + juce::String(count) + " + \"" + added + "\"";
-                // A checked write goes through a temporary of a longer name.
                 const auto written = folder.child(made + added);
-                const auto temporary = juce::String(platform::temporaryPattern(written));
-                EXPECT_LE(CGRVPath::UTF8Bytes(temporary.fromLastOccurrenceOf("/", false, false)),
-                          CGRVPath::kMaxFileNameBytes) << trace;
                 EXPECT_TRUE(name.startsWith(made)) << trace;
                 EXPECT_EQ(made.length() % unit.length(), 0) << trace << ": cut inside a character";
-                const int room = CGRVPath::kMaxFileNameBytes - platform::kTemporaryBytes;
+                const int room = CGRVPath::kMaxFileNameBytes;
                 if (CGRVPath::UTF8Bytes(name + added) <= room)
                     EXPECT_EQ(made, name) << trace << ": a name that fits is kept whole";
                 else

@@ -376,35 +376,3 @@ TEST(OutsideInput, NoSourceCallsTheFrameworksParserOrImageReaders)
 }
 } // namespace
 
-// A checked write or copy killed half-way (a take moved into My Recordings,
-// a set saved) left its temporary beside the target, and only the library's
-// and the preferences' own were ever removed. Every temporary of the
-// program's kinds of file goes; what the user made stays, however alike.
-TEST(XmlFileWrite, StaleTemporariesOfTheProgramsFilesGoAndNothingElse)
-{
-    const tumbra::test::TempFolder folder;
-    struct Case
-    {
-        const char* name;
-        bool removed;
-    } const cases[] = {
-        { "take 1.wav.tmp-Ab12Cd", true },     { ".Libraries3.xml.tmp-x9Y8z7", false },
-        { "Live.suloset.tmp-000000", true },   { "take 1.wav.tmp-Ab12C", false },
-        { "take 1.wav.tmp-Ab12Cde", false },   { "take 1.wav.tmp-Ab12C_", false },
-        { "notes.txt.tmp-Ab12Cd", false },     { ".tmp-Ab12Cd", false },
-        { "take 1.wav", false },               { "take 1.wav.tmp-", false },
-        { "my take.tmp-Ab12Cd.wav", false },
-    };
-    for (const auto& c : cases)
-        tumbra::test::writeFile(folder.child(c.name), juce::String("x"));
-    ASSERT_TRUE(folder.child("held.wav.tmp-Ab12Cd").createDirectory().wasOk());
-    CGRVXmlFile::RemoveStaleTemporariesIn(folder.file(), "*.wav;*.suloset");
-    for (const auto& c : cases)
-        EXPECT_EQ(folder.child(c.name).existsAsFile(), !c.removed) << c.name;
-    EXPECT_TRUE(folder.child("held.wav.tmp-Ab12Cd").isDirectory()) << "a folder is nobody's temporary";
-
-    // In a folder of the program's own files every temporary goes.
-    CGRVXmlFile::RemoveStaleTemporariesIn(folder.file(), "*");
-    EXPECT_FALSE(folder.child(".Libraries3.xml.tmp-x9Y8z7").exists());
-    EXPECT_TRUE(folder.child("take 1.wav.tmp-Ab12C").existsAsFile());
-}

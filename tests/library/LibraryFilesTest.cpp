@@ -237,23 +237,6 @@ TEST_F(LibraryFilesTest, EveryLibraryFileThatDoesNotReadIsKeptAsideAndNamed)
     EXPECT_TRUE(manager().GetFilesKeptAside().empty()) << "a library that read keeps nothing aside";
 }
 
-// Saves killed half-way left "*.tmp-XXXXXX" beside the library and its cache
-// that no start ever removed (3 after 15 kills).
-TEST_F(LibraryFilesTest, StaleTemporariesOfTheLibraryAndItsCacheGoAtLoad)
-{
-    const char* stale[] = { "Libraries3.xml.tmp-a1B2c3", ".Libraries3.xml.tmp-Zz09yx", ".Libraries.xml.tmp-000000" };
-    const char* kept[] = { "Libraries3.xml.tmp-short", "Other.xml.tmp-a1B2c3", "Libraries3.xml.damaged" };
-    for (const char* name : stale)
-        writeFile(file(name), "<Root>");
-    for (const char* name : kept)
-        writeFile(file(name), "<Root>");
-    manager().Load();
-    for (const char* name : stale)
-        EXPECT_FALSE(file(name).exists()) << name;
-    for (const char* name : kept)
-        EXPECT_TRUE(file(name).exists()) << name;
-}
-
 TEST_F(LibraryFilesTest, SelectionFallsBackToAllEffects)
 {
     writeFile(file("Libraries3.xml"), document("Song"));

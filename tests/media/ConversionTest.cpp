@@ -1,10 +1,13 @@
 #include "app/core/TUUtilities.h"
 #include "engine/TimePitch.h"
 #include "foundation/GRVPath.h"
+#include "foundation/GRVXmlFile.h"
 #include "media/AudioRecorder.h"
 #include "media/MetadataTag.h"
 #include "media/RecordingConverter.h"
 #include "media/TUConversionSource.h"
+#include "platform/FileSystem.h"
+#include "platform/Temporary.h"
 #include "platform/codec/AudioFileDecoder.h"
 #include "tests/media/RecordingSupport.h"
 #include "tests/media/TestPlanes.h"
@@ -12,8 +15,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
+#include <functional>
 #include <cstring>
 #include <thread>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using tumbra::test::TempFolder;
 using tumbra::test::TestPlanes;
@@ -571,3 +580,147 @@ TEST(RecordingConverter, AnExportOnAFullDiskGivesTheSystemsReasonInEveryFormat)
         EXPECT_EQ(out.findChildFiles(juce::File::findFiles, false, ".*").size(), 0) << word << ": nothing hidden";
     }
 }
+
+namespace
+{
+juce::File wavTake(const juce::File& file, int frames)
+{
+    auto recorder = TUCreateAudioRecorder("WAVE", file.getFullPathName(), 44100.0, 2, 0);
+    std::vector<float> left(static_cast<std::size_t>(frames), 0.25f), right(static_cast<std::size_t>(frames), -0.25f);
+    const float* planes[] = { left.data(), right.data() };
+    recorder->Start();
+    recorder->Push(planes, frames);
+    recorder->Stop();
+    return file;
+}
+
+juce::Array<juce::File> hiddenFilesIn(const juce::File& folder)
+{
+    return folder.findChildFiles(juce::File::findFiles, false, ".*");
+}
+
+// An export named up to the file system's 255 bytes failed: the temporary
+// beside the target added 11 bytes ("File name too long"), and the MP3
+// encoder's intermediates beside it failed from about 236 bytes ("the MP3
+// writer could not start"). A legal name is written in every format, and
+// nothing hidden is left beside it.
+TEST(ExportRecording, NamesUpToTheFileSystemsLimitInEveryFormat)
+{
+    TempFolder folder;
+    const tumbra::test::ScopedEncoderBundle bundle(folder.file(), juce::File("/usr/bin/lame"));
+    const auto take = wavTake(folder.child("take.wav"), 1024);
+    const std::pair<const char*, const char*> formats[] = {
+        { "WAVE", ".wav" }, { "AIFF", ".aif" }, { "AAC", ".m4a" }, { "MP3", ".mp3" }
+    };
+    const char* units[] = { "a", "\xE5\xA4\x9C", "\xF0\x9F\x8E\xB8" }; // Latin, Japanese, emoji
+    for (const auto& [word, extension] : formats)
+        for (const char* unit : units)
+            for (const int bytes : { 240, 245, 255 })
+            {
+                const int unitBytes = static_cast<int>(std::strlen(unit));
+                const int room = bytes - static_cast<int>(std::strlen(extension));
+                const auto name = juce::String::repeatedString("b", room % unitBytes)
+                                  + juce::String::repeatedString(juce::String::fromUTF8(unit), room / unitBytes)
+                                  + extension;
+                ASSERT_EQ(CGRVPath::UTF8Bytes(name), bytes);
+                const auto target = folder.child(name);
+                juce::String reason;
+                EXPECT_TRUE(TUExportRecording(take, target, word, 2, false, &reason))
+                    << word << " " << bytes << " bytes: " << reason;
+                EXPECT_GT(target.getSize(), 0) << word << " " << bytes;
+                target.deleteFile();
+            }
+    EXPECT_TRUE(hiddenFilesIn(folder.file()).isEmpty()) << hiddenFilesIn(folder.file())[0].getFileName();
+    EXPECT_TRUE(take.existsAsFile());
+}
+
+// An MP3 export killed while the encoder ran left the whole take as PCM in
+// a hidden ".<name>-XXXXXXXX.wav" beside the target, with its ".mp3", and
+// no start removed them. Each is recorded while it exists, and the sweep at
+// the next start takes them and the export's own temporary.
+TEST(ExportRecording, WhatAKilledMp3ExportLeavesGoesAtTheNextStart)
+{
+    TempFolder folder;
+    const auto desktop = folder.child("Desktop");
+    const auto journal = folder.child("journal");
+    ASSERT_TRUE(desktop.createDirectory().wasOk());
+    // An encoder that ends the exporting process the moment it is started.
+    const auto encoder = folder.child("tools/lame");
+    tumbra::test::writeFile(encoder, "#!/bin/sh\nkill -KILL $PPID\n");
+    encoder.setExecutePermission(true);
+    const tumbra::test::ScopedEncoderBundle bundle(folder.child("bundle"), encoder);
+    const auto take = wavTake(folder.child("take.wav"), 44100);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        platform::recordTemporariesIn(journal);
+        TUExportRecording(take, desktop.getChildFile("Mix.mp3"), "MP3", 2, false, nullptr);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the export was to be killed";
+    tumbra::test::writeFile(desktop.getChildFile(".Mix-1A2B3C4D.wav"), "the user's, named alike");
+    ASSERT_EQ(hiddenFilesIn(desktop).size(), 4) << "the temporary, the encoder's two files and the user's";
+
+    platform::recordTemporariesIn(journal);
+    EXPECT_EQ(platform::removeLeftoverTemporaries(), 3);
+    ASSERT_EQ(hiddenFilesIn(desktop).size(), 1);
+    EXPECT_EQ(hiddenFilesIn(desktop)[0].getFileName(), ".Mix-1A2B3C4D.wav");
+}
+} // namespace
+
+namespace
+{
+// Every writer killed in the middle of its file (a disk limit whose signal
+// ends the process stands in for the kill -9, at a point each write is sure
+// to reach): a save of the library or a set, an export's copy, an export to
+// each format the program encodes itself (the MP3 encoder's kill is the
+// test above). What each left is its own temporaries, and the next start
+// takes them all.
+TEST(ExportRecording, WhatEveryKilledWriterLeavesGoesAtTheNextStart)
+{
+    TempFolder folder;
+    const auto journal = folder.child("journal");
+    const tumbra::test::ScopedEncoderBundle bundle(folder.file(), juce::File("/usr/bin/lame"));
+    const auto take = wavTake(folder.child("take.wav"), 441000);
+    const juce::MemoryBlock document(300 * 1024, true);
+    const std::pair<const char*, std::function<void(const juce::File&)>> writers[] = {
+        { "a document", [&](const juce::File& desktop) {
+             CGRVXmlFile::WriteBytes(document.getData(), document.getSize(), desktop.getChildFile("Live.suloset"));
+         } },
+        { "a copy", [&](const juce::File& desktop) { platform::copyFileWhole(take, desktop.getChildFile("Mix.wav")); } },
+        { "WAVE", [&](const juce::File& desktop) { TUExportRecording(take, desktop.getChildFile("Mix.wav"), "WAVE", 2, false, nullptr); } },
+        { "AIFF", [&](const juce::File& desktop) { TUExportRecording(take, desktop.getChildFile("Mix.aif"), "AIFF", 2, false, nullptr); } },
+        { "AAC", [&](const juce::File& desktop) { TUExportRecording(take, desktop.getChildFile("Mix.m4a"), "AAC", 2, false, nullptr); } },
+    };
+    for (const auto& [what, write] : writers)
+    {
+        const auto desktop = folder.child(juce::String("Desktop ") + what);
+        ASSERT_TRUE(desktop.createDirectory().wasOk());
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            const rlimit noCore { 0, 0 };
+            const rlimit disk { 8 * 1024, 8 * 1024 };
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            platform::recordTemporariesIn(journal);
+            ::setrlimit(RLIMIT_FSIZE, &disk);
+            write(desktop);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << what << " was to be killed";
+        EXPECT_FALSE(hiddenFilesIn(desktop).isEmpty()) << what << " left nothing to remove";
+
+        platform::recordTemporariesIn(journal);
+        EXPECT_GE(platform::removeLeftoverTemporaries(), 1) << what;
+        EXPECT_EQ(desktop.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 0)
+            << what << ": " << desktop.findChildFiles(juce::File::findFiles, false)[0].getFileName();
+    }
+}
+} // namespace

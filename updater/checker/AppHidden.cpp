@@ -5,6 +5,7 @@
 #include "foundation/Version.h"
 #include "platform/Bundle.h"
 #include "platform/Process.h"
+#include "platform/Temporary.h"
 #include "updater/feed/RssDataSource.h"
 #include "updater/feed/UpdateFeed.h"
 
@@ -54,6 +55,9 @@ void CAppHidden::initialise(const juce::String& commandLine)
         return;
     }
 
+    // What this program writes is recorded, for the application's next
+    // start to remove should it be killed in the middle of a write.
+    platform::recordTemporariesIn(CGRVPath::GetTemporariesJournalFolder());
     CGRVResource::CreateInstance();
     auto* versions = CVersion::CreateInstance();
     versions->createFile("NORB", "Version");

@@ -4,6 +4,7 @@
 #include "foundation/GRVPath.h"
 #include "foundation/GRVResource.h"
 #include "foundation/Version.h"
+#include "platform/Temporary.h"
 #include "updater/feed/RssDataSource.h"
 #include "updater/feed/UpdateFeed.h"
 #include "updater/window/FontManager.h"
@@ -52,6 +53,9 @@ void CApp::initialise(const juce::String& commandLine)
 
     m_pTestHook = CUpdaterTestHook::fromEnvironment([this] { return mainWindow(); });
 
+    // What this program writes is recorded, for the application's next
+    // start to remove should it be killed in the middle of a write.
+    platform::recordTemporariesIn(CGRVPath::GetTemporariesJournalFolder());
     auto* resources = CGRVResource::CreateInstance();
     static CLookAndFeel mLook;
     juce::LookAndFeel::setDefaultLookAndFeel(&mLook);

@@ -102,24 +102,6 @@ juce::String ActionFile::getInitialPath(const juce::String& key, const juce::Str
     return defaultFolder;
 }
 
-void ActionFile::removeStaleTemporaries()
-{
-    const juce::String audio = "*.wav;*.wave;*.aif;*.aiff;*.m4a;*.mp3;*.pcm";
-    const juce::String programs = "*.tug;*.qxr";
-    const std::pair<juce::String, juce::String> places[] = {
-        { CGRVPath::GetApplicationDataPath(true, false, "NORB", "Tumbra"), "*" },
-        { CTUUtilities::GetMyRecordingsFolderPath(false), audio },
-        { getInitialPath("MyRecording", CTUUtilities::GetMyRecordingsFolderPath(false)), audio },
-        { CTUUtilities::getSuloSetFolderPath(false), kSuloSetFilter },
-        { startFolder(kSetKey).getFullPathName(), kSuloSetFilter },
-        { startFolder("GuitarProgram").getFullPathName(), programs },
-        { startFolder("QXRProgram").getFullPathName(), programs },
-    };
-    for (const auto& [folder, patterns] : places)
-        if (juce::File::isAbsolutePath(folder))
-            CGRVXmlFile::RemoveStaleTemporariesIn(juce::File(folder), patterns);
-}
-
 void ActionFile::memoryPath(const juce::String& key, const juce::File& file)
 {
     if (auto* preferences = Preferences::sm_pInstance)

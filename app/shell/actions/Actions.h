@@ -75,11 +75,6 @@ public:
     static juce::String getInitialPath(const juce::String& key, juce::File::SpecialLocationType where);
     static juce::String getInitialPath(const juce::String& key, const juce::String& defaultFolder);
     static void memoryPath(const juce::String& key, const juce::File& file);
-    // At start: removes the temporaries a checked write or copy that the
-    // program died in left in the folders it writes (its data folder, My
-    // Recordings, the set folder, and where sets, exported recordings and
-    // programs last went), each only of the kinds of file it writes there.
-    static void removeStaleTemporaries();
     static juce::String removeAudioFileExtension(const juce::String& name);
     static juce::String importableAudioFileExtentions();
     static juce::String exportableAudioFileExtentions();

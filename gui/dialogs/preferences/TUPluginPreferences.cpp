@@ -19,7 +19,6 @@ CTUPluginPreferences::~CTUPluginPreferences()
 
 void CTUPluginPreferences::Load()
 {
-    CGRVXmlFile::RemoveStaleTemporaries(m_file);
     auto read = CGRVXmlFile::Load(m_file, kMaxFileBytes);
     if (read.status == CGRVXmlFile::ReadStatus::unreadable)
         CGRVXmlFile::MoveAside(m_file);

@@ -223,17 +223,16 @@ TEST_F(PreferencesTest, AFileThatDoesNotParseIsKeptAsideAndNotOverwrittenWithDef
     }
 }
 
-TEST_F(PreferencesTest, SavesLeaveNoTemporaryAndLoadRemovesOnesLeftByACrash)
+// A file beside the preferences named like an old temporary may be the
+// user's: the load leaves it, and a save leaves nothing of its own.
+TEST_F(PreferencesTest, SavesLeaveNoTemporaryAndLoadTakesNothingByItsName)
 {
-    const auto stale = productFolder().getChildFile("Preferences3.xml.tmp-Ab12Cd");
-    const auto unrelated = productFolder().getChildFile("Preferences3.xml.tmp-notours");
-    writeFile(stale, "<Preferences><Play");
-    writeFile(unrelated, "x");
+    const auto lookAlike = productFolder().getChildFile("Preferences3.xml.tmp-Ab12Cd");
+    writeFile(lookAlike, "<Preferences><Play");
     auto& store = load();
-    EXPECT_FALSE(stale.exists());
-    EXPECT_TRUE(unrelated.exists());
+    EXPECT_TRUE(lookAlike.existsAsFile());
     EXPECT_TRUE(store.Save());
-    unrelated.deleteFile();
+    lookAlike.deleteFile();
     EXPECT_EQ(productFolder().getNumberOfChildFiles(juce::File::findFiles), 1);
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/GRVPath.h"
 #include "foundation/GRVXmlFile.h"
 #include "foundation/GRVResource.h"
+#include "platform/Temporary.h"
 #include "gui/dialogs/DialogManager.h"
 #include "gui/toolkit/TUTextButton.h"
 #include "library/TULibData.h"
@@ -603,7 +604,7 @@ TEST_F(FileActions, AnExportedRecordingIsTheFormatItsNameSays)
             written.deleteFile();
         }
     EXPECT_TRUE(alerts.isEmpty()) << alerts.joinIntoString("; ");
-    EXPECT_TRUE(home().findChildFiles(juce::File::findFiles, false, "*.tmp-*").isEmpty()) << "no temporary is left";
+    EXPECT_TRUE(home().findChildFiles(juce::File::findFiles, false, juce::String(platform::kTemporaryPrefix) + "*").isEmpty()) << "no temporary is left";
 }
 
 // A take that does not read back cannot become another format: the user is
