@@ -289,6 +289,10 @@ public:
                 id = pair[1];
             else if (nameSize == 4 && std::memcmp(pair[0], "Name", 4) == 0)
                 name = pair[1];
+            // The program's own stamp of a change is no change by itself:
+            // a node that differs only there holds the same for the user.
+            else if (nameSize == 12 && std::memcmp(pair[0], "DateModified", 12) == 0)
+                continue;
             content = mixed(mixed(content, numberOf(pair[0], nameSize)), numberOf(pair[1], std::strlen(pair[1])));
         }
         Open open;

@@ -223,6 +223,16 @@ TEST_F(LibraryAutosaveTest, ANodeIsKnownByItsPlaceAndChangedByAnythingItHolds)
                                                      + "<Library ID=\"\" Name=\"Nameless\"/>"),
           {} },
         { "outside the first Libraries", saved.replace("Elsewhere", "Moved away"), {} },
+        // Opening another song once wrote the playing one back with a new
+        // stamp, and the start after a crash told it changed.
+        { "only the program's stamp",
+          document(list("21", "Rock", one.replace("Artist=", "DateModified=\"2026-12-29 06:00:00\" Artist=") + two)
+                   + list("22", "Live", {})),
+          {} },
+        { "a stamp and a change",
+          document(list("21", "Rock", one.replace("Artist=\"A\"", "DateModified=\"1\" Artist=\"B\"") + two)
+                   + list("22", "Live", {})),
+          { "Changed: One" } },
     };
     tumbra::test::TempFolder folder;
     const auto savedFile = folder.child("saved.xml");
