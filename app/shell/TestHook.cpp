@@ -277,6 +277,10 @@ void CTUTestHook::EventWatch::timerCallback()
         report(m_recording, "recording " + juce::String(player->GetRecordingStatus()));
     if (auto* player = CTUAudioPlayerManager::sm_pInstance)
         report(m_playing, "playing " + juce::String(player->GetPlayingStatus()));
+    // Guitar isolation's switch, whoever turned it: a change no test asked
+    // for shows beside the switches it asked for.
+    if (auto* effects = CTUEffectManager::sm_pInstance)
+        report(m_qxr, juce::String("qxr ") + (effects->GetQXRSettings().isBypass() ? "off" : "on"));
     // The tallest column each of the recording overlay's traces has drawn
     // on screen since the overlay came, in pixels from its centre line.
     auto* gui = GuiManager::sm_pInstance;
@@ -384,11 +388,19 @@ bool CTUTestHook::runOn(const juce::String& action, CTUMainWindow& window)
     }
     if (name == "command")
     {
-        // A command that is not active now is not run: said, so that a test
-        // sees why nothing happened.
+        // A command that is not run is said, with why (no window takes it,
+        // or it is not active now), so that a test sees why nothing happened.
         if (auto* commands = CommandManager::sm_pInstance)
-            if (!commands->getCommandManager()->invokeDirectly(CommandManager::getCommandID(argument), false))
-                log("command not run " + argument);
+        {
+            const int id = CommandManager::getCommandID(argument);
+            auto* manager = commands->getCommandManager();
+            if (!manager->invokeDirectly(id, false))
+            {
+                juce::ApplicationCommandInfo info(id);
+                const bool taken = manager->getTargetForCommand(id, info) != nullptr;
+                log("command not run " + argument + (taken ? " (inactive)" : " (no target)"));
+            }
+        }
         return true;
     }
     if (name == "menuitem")

@@ -24,7 +24,8 @@ class CTUMainWindow;
 //                         draws of it, and "onscreen timeline|librarytable x,y,w,h" for
 //                         the drop targets showing
 //   snapshot=<png file>   render the main window into a PNG image
-//   command=<name>        invoke the menu command of that name
+//   command=<name>        invoke the menu command of that name; one not run is logged
+//                         "command not run <name> (inactive)" or "(no target)"
 //   menuitem=<id>         choose the plain menu item of that identifier (the program
 //                         submenus' items, CommandManager::kExportEffectProgram ...)
 //   key=<key>             deliver a key press to the main window ("ctrl + Q", "escape")
@@ -69,7 +70,8 @@ class CTUMainWindow;
 // Changes a user sees come and go are logged as they happen, each
 // "event <milliseconds> <what>": "count <shown text>" for the count-in view
 // ("count" alone once it shows nothing, "count closed" once it is gone),
-// "recording <status>" and "playing <status>" for the song player, and
+// "recording <status>" and "playing <status>" for the song player, "qxr on|off"
+// for guitar isolation's switch, and
 // "start <action>" as a followed action begins.
 class CTUTestHook : public CGRVTestHook
 {
@@ -105,7 +107,7 @@ private:
         void report(juce::String& last, const juce::String& now) const;
 
         CTUTestHook& m_hook;
-        juce::String m_count, m_recording, m_playing, m_traces;
+        juce::String m_count, m_recording, m_playing, m_qxr, m_traces;
         int m_iGuitarTallest = 0, m_iMixTallest = 0;
     };
 

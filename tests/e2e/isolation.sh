@@ -32,6 +32,15 @@ sox -q -n -r "$rate" -c 1 -e floating-point -b 32 -t raw "$silence" trim 0 6 || 
 long_silence="$work/long-silence.f32"
 sox -q -n -r "$rate" -c 1 -e floating-point -b 32 -t raw "$long_silence" trim 0 9 || fatal "sox made no silence"
 
+# The switches asked for, the changes of isolation the hook saw and any
+# command it did not run, after line FROM of the log, on one line.
+switch_history() {
+  awk -v from="$1" 'NR <= from { next }
+      $1 == "event" && $3 == "start" && $4 == "command=QXR" { printf "%s switch; ", $2 }
+      $1 == "event" && $3 == "qxr" { printf "%s %s; ", $2, $4 }
+      $1 == "command" && $3 == "run" { printf "%s; ", $0 }' "$log"
+}
+
 # The loudest 20 ms of a recording, of either channel (dB RMS).
 loudest_of() {
   "$probe" loudest "${2:-$rate}" "$work/$1.f32x2" | sed -n 's/^loudest //p'
@@ -72,6 +81,7 @@ for tempo in 1 0.8; do
   # leave the recording as smooth as one setting alone.
   expected=off
   seen=0
+  switches_from=$(wc -l <"$log")
   for _ in 1 2 3 4 5 6; do
     # A guitarist's pace between switches, not a wait for anything.
     sleep 0.7
@@ -85,8 +95,10 @@ for tempo in 1 0.8; do
   wait "$recording" || fatal "the switched recording at tempo $tempo failed"
   app_do "command=Stop"
   check "$inside" "every switch at tempo $tempo came while the recording ran" "the recording ended before the last"
+  # What the hook saw meanwhile tells a lost switch (not run) from one no
+  # test asked for (a change with no command before it).
   check "$([ "$seen" = 6 ] && echo 1)" "every switch at tempo $tempo is seen in guitar isolation's state" \
-    "$seen of 6 seen, isolation now $(state qxr)"
+    "$seen of 6 seen, isolation now $(state qxr); since the first: $(switch_history "$switches_from")"
   level=$(loudest_of "$name")
   [ -n "$level" ] || fatal "the switched recording at tempo $tempo could not be measured"
   echo "   at tempo $tempo, switched six times: loudest 20 ms $level dB, against $loudest dB of the settings alone"
