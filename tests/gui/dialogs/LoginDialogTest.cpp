@@ -295,8 +295,12 @@ TEST_F(LoginDialogTest, AFocusedWindowWithNoFieldFocusedGetsTheCaretBackInTheFir
 {
     bool lost = false;
     Script script;
+    // The stuck state is made once the window is the active one: on a loaded
+    // machine the window manager may still be handing the focus over when
+    // the caret first shows.
+    const auto caret = caretIn("EditorUserName");
     script
-        .when(caretIn("EditorUserName"),
+        .when([caret] { return caret() && modalWindow() != nullptr && modalWindow()->isActiveWindow(); },
               [&] {
                   juce::Component::unfocusAllComponents();
                   lost = juce::Component::getCurrentlyFocusedComponent() == nullptr && modalWindow()->isActiveWindow();
