@@ -18,6 +18,7 @@
 #include "app/shell/actions/Actions.h"
 #include "app/shell/actions/RecordingCountViewController.h"
 #include "app/shell/actions/TaskFirers.h"
+#include "app/shell/services/MessageLoopQuit.h"
 #include "app/shell/services/CommandManager.h"
 #include "app/shell/services/GuiManager.h"
 #include "app/shell/services/StoredSettings.h"
@@ -204,7 +205,15 @@ void CTUApp::systemRequestedQuit()
 {
     if (m_bStarted && !saveLibraryBeforeQuit(true))
         return;
-    quit();
+    endMessageLoop();
+}
+
+void CTUApp::endMessageLoop()
+{
+    if (m_pLoopQuit != nullptr)
+        m_pLoopQuit->quit();
+    else
+        quit();
 }
 
 void CTUApp::timerCallback()
@@ -215,7 +224,7 @@ void CTUApp::timerCallback()
     {
         if (m_bStarted)
             saveLibraryBeforeQuit(false);
-        quit();
+        endMessageLoop();
     }
 }
 
@@ -226,7 +235,9 @@ bool CTUApp::saveLibraryBeforeQuit(bool ask)
     // No autosave may run while the library is written for the last time.
     m_pAutosave.reset();
     using Choice = LibraryAutosave::QuitChoice;
-    const auto outcome = LibraryAutosave::saveBeforeQuit([ask](const juce::String& reason) {
+    juce::String failure;
+    const auto outcome = LibraryAutosave::saveBeforeQuit([ask, &failure](const juce::String& reason) {
+        failure = reason;
         if (!ask)
             return Choice::quitWithoutSaving;
         switch (Tumbra::DialogManager::alertLibraryNotSavedAtQuit(reason))
@@ -238,6 +249,8 @@ bool CTUApp::saveLibraryBeforeQuit(bool ask)
     });
     if (outcome == LibraryAutosave::QuitSave::cancelled)
     {
+        // Said where a quit that seems to do nothing can be traced.
+        std::fprintf(stderr, "Tumbra: quit cancelled, the library was not saved: %s\n", failure.toRawUTF8());
         m_pAutosave = std::make_unique<LibraryAutosave>();
         return false;
     }
@@ -289,6 +302,7 @@ void CTUApp::initialise(const juce::String&)
         return;
     }
     m_bStarted = true;
+    m_pLoopQuit = std::make_unique<Tumbra::MessageLoopQuit>();
     // Read while the engine and the library are set up; the main window's
     // first text waits for the fonts, and the loops the players open at
     // start wait for the decoder's libraries.
@@ -451,7 +465,7 @@ void CTUApp::refuseToRun()
                     "The effect programs could not be read from the application bundle. Tumbra cannot run."),
         localizedOr("Common_Action_OK", "OK"), nullptr, juce::ModalCallbackFunction::create([this](int) {
             setApplicationReturnValue(1);
-            quit();
+            endMessageLoop();
         }));
 }
 
@@ -624,6 +638,7 @@ void CTUApp::shutdown()
     juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
     m_pTestHook.reset();
     m_pInstanceLock.reset();
+    m_pLoopQuit.reset();
 }
 
 juce::Component* CTUApp::getMainPane()

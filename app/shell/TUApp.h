@@ -15,6 +15,7 @@ class PlayerViewDoors;
 namespace Tumbra
 {
 class DialogDoors;
+class MessageLoopQuit;
 }
 
 class CGRVInstanceLock;
@@ -82,6 +83,8 @@ public:
 
 private:
     void timerCallback() override;
+    // The message loop's end, seen by it even after a nested loop.
+    void endMessageLoop();
     void createMainWindow();
     void createTooltipWindow();
     // The program cannot run without its effect chain: say so and end with a
@@ -101,6 +104,8 @@ private:
     std::unique_ptr<LibraryAutosave> m_pAutosave;
     std::unique_ptr<LibraryChangesReader> m_pChangesReader;
     std::unique_ptr<PlayerViewDoors> m_pPlayerViewDoors;
+    // The quit that the message loop cannot miss; made once started.
+    std::unique_ptr<Tumbra::MessageLoopQuit> m_pLoopQuit;
     bool m_bStarted = false;
     // The library's last save was made (or given up) before the quit; the
     // cache is deleted at shut-down only after a save that succeeded.

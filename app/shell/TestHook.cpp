@@ -548,7 +548,16 @@ bool CTUTestHook::runOn(const juce::String& action, CTUMainWindow& window)
         return juce::File(argument).exists();
     if (name == "quit")
     {
+        // What became of the request: a quit that does nothing is told
+        // apart from one the framework refused (its stop already sent) and
+        // from one the application kept back (a save the user cancelled).
+        auto* messages = juce::MessageManager::getInstance();
+        const bool sentBefore = messages->hasStopMessageBeenSent();
         juce::JUCEApplication::getInstance()->systemRequestedQuit();
+        const char* outcome = sentBefore                           ? "stop-already-sent"
+                              : messages->hasStopMessageBeenSent() ? "stop-sent"
+                                                                   : "kept-running";
+        log(juce::String("quit ") + outcome);
         return true;
     }
     if (name == "follow")
