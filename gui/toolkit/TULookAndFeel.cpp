@@ -2,7 +2,6 @@
 
 #include "foundation/GRVResource.h"
 #include "gui/toolkit/FontManager.h"
-#include "gui/toolkit/MixedTypeface.h"
 #include "gui/toolkit/TUComboBox.h"
 #include "gui/toolkit/TUTextButton.h"
 #include "platform/FontAliases.h"
@@ -246,47 +245,7 @@ int CTULookAndFeel::getAlertBoxWindowFlags()
 juce::Typeface::Ptr CTULookAndFeel::getTypefaceForFont(const juce::Font& font)
 {
     FontManager::waitForInstalledFonts();
-    auto face = juce::LookAndFeel_V2::getTypefaceForFont(font);
-    if (face == nullptr)
-        return face;
-    // One mixed face per family and style, kept as long as the look.
-    auto& mixed = m_mixedFaces[face->getName() + "/" + font.getTypefaceStyle()];
-    if (mixed != nullptr)
-        return mixed;
-
-    // The fonts do not change while the program runs.
-    static const auto installed = juce::Font::findAllTypefaceNames();
-    // A face of one of the other families, in the style asked for where the
-    // family has it and its regular one otherwise. It is made here, not
-    // looked up, since a lookup would come back to this look.
-    const auto member = [&](const juce::String& family, const juce::String& style) -> juce::Typeface::Ptr {
-        if (!installed.contains(family))
-            return nullptr;
-        const auto styles = juce::Font::findAllTypefaceStyles(family);
-        return juce::Font::getDefaultTypefaceForFont(
-            juce::Font(family, font.getHeight(), juce::Font::plain)
-                .withTypefaceStyle(styles.contains(style) ? style : juce::String("Regular")));
-    };
-    std::vector<juce::Typeface::Ptr> fallbacks;
-    for (const auto& family : platform::fontFallbackFamilies(face->getName()))
-        fallbacks.push_back(member(family, font.getTypefaceStyle()));
-
-    // The Japanese face comes with the Latin one for its Latin runs, in the
-    // weight the Japanese run is really drawn in: for a style the Japanese
-    // family lacks (the installed one has no bold) the framework draws its
-    // regular face, though under the name asked for, and a bold Latin word
-    // would stand out among it.
-    static const auto japanese = platform::fontFamilyAlias("Hiragino Kaku Gothic ProN");
-    juce::Typeface::Ptr latin;
-    if (face->getName() == japanese)
-    {
-        const auto drawnStyle = juce::Font::findAllTypefaceStyles(japanese).contains(font.getTypefaceStyle())
-                                  ? font.getTypefaceStyle()
-                                  : juce::String("Regular");
-        latin = member(platform::fontFamilyAlias("Helvetica"), drawnStyle);
-    }
-    mixed = new MixedTypeface(face, std::move(fallbacks), latin);
-    return mixed;
+    return m_mixedFaces.of(font, juce::LookAndFeel_V2::getTypefaceForFont(font));
 }
 
 juce::Font CTULookAndFeel::getAlertWindowMessageFont()

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "gui/toolkit/Palette.h"
+#include "platform/MixedTypeface.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
-#include <map>
 
 class CGRVResource;
 
@@ -147,7 +147,7 @@ private:
     static void drawThreeFrames(juce::Graphics&, int width, int height);
 
     CGRVResource* m_pResource = nullptr;
-    std::map<juce::String, juce::Typeface::Ptr> m_mixedFaces; // by family and style
+    platform::MixedFaces m_mixedFaces;
     juce::Image m_imageSpare1;
     juce::Image m_imageSpare2;
     juce::Image m_imageToggle;

@@ -254,6 +254,11 @@ void CLookAndFeel::drawTableHeaderColumn(juce::Graphics& g, juce::TableHeaderCom
     g.drawFittedText(columnName, 4, 2, right - 4, height, juce::Justification::centredLeft, 1);
 }
 
+juce::Typeface::Ptr CLookAndFeel::getTypefaceForFont(const juce::Font& font)
+{
+    return m_mixedFaces.of(font, juce::LookAndFeel_V2::getTypefaceForFont(font));
+}
+
 void CLookAndFeel::drawPaneBackground(juce::Graphics& g, int width, int height)
 {
     g.setColour(juce::Colour(60, 60, 60));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/MixedTypeface.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The updater window's skin: buttons, tick boxes, table header, text-box
@@ -56,6 +58,11 @@ public:
                                int columnId, int width, int height, bool mouseOver, bool mouseDown,
                                int columnFlags) override;
 
+    // Package names and their notes come from the update service in any
+    // script: every face comes mixed with the faces of the other scripts,
+    // which draw the characters it lacks, as in the application.
+    juce::Typeface::Ptr getTypefaceForFont(const juce::Font&) override;
+
     // The updater pane's background: dark grey with the logo at (10, 20).
     virtual void drawPaneBackground(juce::Graphics&, int width, int height);
 
@@ -66,4 +73,5 @@ private:
 
     juce::Array<juce::Image> m_images;
     bool m_bAlertsOnTop = false;
+    platform::MixedFaces m_mixedFaces;
 };

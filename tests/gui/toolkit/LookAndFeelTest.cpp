@@ -1,7 +1,7 @@
-#include "gui/toolkit/MixedTypeface.h"
 #include "gui/toolkit/TUComboBox.h"
 #include "gui/toolkit/TUKnob.h"
 #include "platform/FontAliases.h"
+#include "platform/MixedTypeface.h"
 #include "tests/gui/toolkit/ToolkitFixture.h"
 
 using toolkittest::ToolkitTest;
@@ -305,7 +305,7 @@ TEST_F(LookAndFeelTest, JapaneseTextKeepsItsLatinRunsInTheLatinFace)
     const juce::Font mixed(14.0f);
     const juce::Font latin(platform::fontFamilyAlias("Helvetica"), 14.0f, juce::Font::plain);
     const juce::Font japanese(platform::fontFamilyAlias("Hiragino Kaku Gothic ProN"), 14.0f, juce::Font::plain);
-    ASSERT_NE(dynamic_cast<MixedTypeface*>(mixed.getTypefacePtr().get()), nullptr);
+    ASSERT_NE(dynamic_cast<platform::MixedTypeface*>(mixed.getTypefacePtr().get()), nullptr);
 
     // The Latin run has the Latin face's proportions (a fixed-width face
     // gives 1), the Japanese run the Japanese face's own width.
@@ -346,17 +346,7 @@ TEST_F(LookAndFeelTest, JapaneseTextKeepsItsLatinRunsInTheLatinFace)
 TEST_F(LookAndFeelTest, NamesInAnyScriptDrawTheirOwnGlyphsInEitherLanguage)
 {
     const auto utf8 = [](const char* text) { return juce::String(juce::CharPointer_UTF8(text)); };
-    const struct
-    {
-        const char* script;
-        juce::String name, other;
-    } names[] = {
-        { "Japanese", utf8("\xe5\xa4\x9c\xe3\x81\xae\xe6\xad\x8c"), utf8("\xe3\x83\x96\xe3\x83\xab\xe3\x83\xbc") },
-        { "Chinese", utf8("\xe4\xbb\xac"), utf8("\xe8\xaf\xb4") },
-        { "Korean", utf8("\xeb\x85\xb8\xeb\x9e\x98"), utf8("\xea\xb8\xb0\xed\x83\x80") },
-        { "Arabic", utf8("\xd9\x84\xd8\xad\xd9\x86"), utf8("\xd9\x82\xd9\x85\xd8\xb1") },
-        { "emoji", utf8("\xf0\x9f\x8e\xb8"), utf8("\xf0\x9f\x8e\xb5") },
-    };
+    const auto& names = tumbra::test::scriptNames();
     const auto picture = [this](const juce::Font& font, const juce::String& text) {
         return render(90, 24, [&](juce::Graphics& g) {
             g.setColour(juce::Colours::white);
@@ -364,8 +354,7 @@ TEST_F(LookAndFeelTest, NamesInAnyScriptDrawTheirOwnGlyphsInEitherLanguage)
             g.drawSingleLineText(text, 2, 18);
         });
     };
-    // The box: characters no face has.
-    const auto boxes = [](int count) { return juce::String::repeatedString(juce::String::charToString(0x10FFFD), count); };
+    const auto boxes = tumbra::test::unmappedCharacters;
 
     for (const bool japanese : { false, true })
     {

@@ -7,6 +7,7 @@
 #include "platform/Bundle.h"
 #include "tests/support/GuiWait.h"
 #include "tests/support/MapState.h"
+#include "tests/support/ScriptNames.h"
 
 #include <gtest/gtest.h>
 
@@ -50,25 +51,8 @@ protected:
 
     static juce::uint32 argb(const juce::Image& image, int x, int y) { return image.getPixelAt(x, y).getARGB(); }
 
-    static bool isBlank(const juce::Image& image)
-    {
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                if (image.getPixelAt(x, y).getAlpha() != 0)
-                    return false;
-        return true;
-    }
-
-    static bool samePixels(const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds())
-            return false;
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
-                    return false;
-        return true;
-    }
+    static bool isBlank(const juce::Image& image) { return tumbra::test::isBlank(image); }
+    static bool samePixels(const juce::Image& a, const juce::Image& b) { return tumbra::test::samePixels(a, b); }
 
     // A strip of frames, each filled with its own grey (frame i: 10 + i).
     static juce::Image frameStrip(int width, int frameHeight, int frames)

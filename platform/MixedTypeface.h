@@ -8,6 +8,8 @@
 #include <map>
 #include <vector>
 
+namespace platform
+{
 // A face drawn from several. Each character comes from the first of them
 // that has a glyph of its own for it: the main face, then the fallbacks in
 // order; a character none has is drawn as the main face's box, one that is
@@ -77,3 +79,19 @@ private:
     std::map<juce::juce_wchar, int> m_choice;
     juce::CriticalSection m_lock;
 };
+
+// The mixed faces of one look and feel, made on first need and kept as long
+// as it: the faces it draws with, each mixed with the faces the font aliases
+// give for the characters it lacks, and the Japanese face also with the Latin
+// one for its Latin runs. Message thread only, as the look's own lookups.
+class MixedFaces
+{
+public:
+    // The mixed face for the face the framework chose for the font; null for
+    // a null face.
+    juce::Typeface::Ptr of(const juce::Font& font, juce::Typeface::Ptr face);
+
+private:
+    std::map<juce::String, juce::Typeface::Ptr> m_faces; // by family and style
+};
+} // namespace platform

@@ -1,4 +1,6 @@
-#include "gui/toolkit/MixedTypeface.h"
+#include "platform/MixedTypeface.h"
+
+#include "platform/FontAliases.h"
 
 namespace
 {
@@ -29,6 +31,8 @@ float glyphOf(juce::Typeface& face, juce::juce_wchar c, juce::Path& path)
 }
 } // namespace
 
+namespace platform
+{
 MixedTypeface::MixedTypeface(juce::Typeface::Ptr main, std::vector<juce::Typeface::Ptr> fallbacks,
                              juce::Typeface::Ptr latin)
     : juce::Typeface(main->getName(), main->getStyle())
@@ -210,3 +214,48 @@ juce::EdgeTable* MixedTypeface::getEdgeTableForGlyph(int glyphNumber, const juce
                                              juce::AffineTransform::scale(member.scale).followedBy(transform),
                                              fontHeight);
 }
+
+juce::Typeface::Ptr MixedFaces::of(const juce::Font& font, juce::Typeface::Ptr face)
+{
+    if (face == nullptr)
+        return face;
+    // One mixed face per family and style, kept as long as the look.
+    auto& mixed = m_faces[face->getName() + "/" + font.getTypefaceStyle()];
+    if (mixed != nullptr)
+        return mixed;
+
+    // The fonts do not change while the program runs.
+    static const auto installed = juce::Font::findAllTypefaceNames();
+    // A face of one of the other families, in the style asked for where the
+    // family has it and its regular one otherwise. It is made here, not
+    // looked up, since a lookup would come back to this look.
+    const auto member = [&](const juce::String& family, const juce::String& style) -> juce::Typeface::Ptr {
+        if (!installed.contains(family))
+            return nullptr;
+        const auto styles = juce::Font::findAllTypefaceStyles(family);
+        return juce::Font::getDefaultTypefaceForFont(
+            juce::Font(family, font.getHeight(), juce::Font::plain)
+                .withTypefaceStyle(styles.contains(style) ? style : juce::String("Regular")));
+    };
+    std::vector<juce::Typeface::Ptr> fallbacks;
+    for (const auto& family : fontFallbackFamilies(face->getName()))
+        fallbacks.push_back(member(family, font.getTypefaceStyle()));
+
+    // The Japanese face comes with the Latin one for its Latin runs, in the
+    // weight the Japanese run is really drawn in: for a style the Japanese
+    // family lacks (the installed one has no bold) the framework draws its
+    // regular face, though under the name asked for, and a bold Latin word
+    // would stand out among it.
+    static const auto japanese = fontFamilyAlias("Hiragino Kaku Gothic ProN");
+    juce::Typeface::Ptr latin;
+    if (face->getName() == japanese)
+    {
+        const auto drawnStyle = juce::Font::findAllTypefaceStyles(japanese).contains(font.getTypefaceStyle())
+                                  ? font.getTypefaceStyle()
+                                  : juce::String("Regular");
+        latin = member(fontFamilyAlias("Helvetica"), drawnStyle);
+    }
+    mixed = new MixedTypeface(face, std::move(fallbacks), latin);
+    return mixed;
+}
+} // namespace platform
