@@ -125,6 +125,26 @@ void settleWindows()
     XSync(connection, False);
 }
 
+void nudgeToolkit(const juce::Component& window)
+{
+    const Window native = windowOf(window);
+    if (native == 0 || display() == nullptr)
+        return;
+    const long nothing = 0;
+    quietly([&] {
+        return XChangeProperty(display(), native, XInternAtom(display(), "_TUMBRA_TEST_NUDGE", False), XA_CARDINAL,
+                               32, PropModeReplace, reinterpret_cast<const unsigned char*>(&nothing), 1);
+    });
+}
+
+void focusTheDesktop()
+{
+    if (display() == nullptr)
+        return;
+    XSetInputFocus(display(), DefaultRootWindow(display()), RevertToParent, CurrentTime);
+    XSync(display(), False);
+}
+
 testing::AssertionResult isOnScreen(const juce::Component& window)
 {
     if (pumpUntil([&] { return mapStateOf(window) == MapState::viewable; }))

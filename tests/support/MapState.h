@@ -29,6 +29,17 @@ MapState mapStateOf(const juce::Component& window);
 // that is to stay hidden has had its chance to appear.
 void settleWindows();
 
+// Makes the toolkit handle the events its connection holds: it handles them
+// when new data comes in, but a question it asks the server (is a window
+// focused?) reads the events before the answer into its queue, where they
+// wait for the next event to come. A property of the test's own changed on
+// the component's window is that event.
+void nudgeToolkit(const juce::Component& window);
+
+// Gives the keyboard focus to the screen's root window, as a click on the
+// desktop would.
+void focusTheDesktop();
+
 // Gtest checks that wait for the state (pumping the message loop, at most
 // 15 s) rather than for a time: on the screen, and off it (after settling).
 testing::AssertionResult isOnScreen(const juce::Component& window);

@@ -110,7 +110,7 @@ TEST_F(DrumPlayerViewTest, ThePatternMenuOnTheScreenChoosesAPattern)
     window.setBounds(100, 100, 200, 100);
     window.setVisible(true);
     window.toFront(true);
-    pump(300);
+    ASSERT_TRUE(playertest::readyForMenus(window));
 
     // The list as the player has it: the second entry is "Rock 2".
     {

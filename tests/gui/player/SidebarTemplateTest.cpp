@@ -143,7 +143,7 @@ TEST_F(SidebarTemplateTest, TheMenuOffersIconRowsOrPlainItemsAndReportsTheChoice
     window.setBounds(100, 100, 200, 60);
     window.setVisible(true);
     window.toFront(true);
-    pump(300);
+    ASSERT_TRUE(playertest::readyForMenus(window));
     {
         const playertest::KeysIntoTheMenu typing("Down Down Down Return");
         selector.mouseDown(mouseAt(selector, 5, 5));
