@@ -30,6 +30,8 @@ std::unique_ptr<CTUTextButton> makeButton(const char* image)
     auto button = std::make_unique<CTUTextButton>(juce::String(), juce::String());
     button->SetImage(loadImage(image), 1);
     button->setWantsKeyboardFocus(false);
+    // Named by its picture: the test hook finds the button to click by it.
+    button->setComponentID(image);
     return button;
 }
 
