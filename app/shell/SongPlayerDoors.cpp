@@ -164,7 +164,7 @@ public:
     void ToggleAB() override { m_player.ToggleAB(); }
     void EnableAutoChange(bool on) override { m_player.EnableAutoChange(on); }
     void SetRepeatMode(int mode) override { m_player.SetRepeatMode(mode); }
-    void SetSong(CTUItemData* item, bool play) override { m_player.SetSong(item, play); }
+    bool SetSong(CTUItemData* item, bool play) override { return m_player.SetSong(item, play); }
     void ClearSong() override { m_player.ClearSong(); }
     // A copy of the song's item element with the player's state written in.
     std::unique_ptr<juce::XmlElement> saveInformation() override

@@ -8,6 +8,7 @@
 #include "foundation/GRVResource.h"
 #include "gui/dialogs/DialogManager.h"
 #include "gui/toolkit/TUTextButton.h"
+#include "library/TUGuidManager.h"
 #include "library/TULibData.h"
 #include "library/TULibraryManager.h"
 
@@ -30,6 +31,8 @@ std::unique_ptr<CTUTextButton> makeButton(const char* image)
     auto button = std::make_unique<CTUTextButton>(juce::String(), juce::String());
     button->SetImage(loadImage(image), 1);
     button->setWantsKeyboardFocus(false);
+    // Named by its picture: the test hook finds the button to click by it.
+    button->setComponentID(image);
     return button;
 }
 
@@ -190,26 +193,59 @@ void WelcomeView::openRecentChoice(int menuItemId)
         ActionFile().openRecentAudioFile(file);
 }
 
-void WelcomeView::loadDemoSong()
+CTUItemData* WelcomeView::demoSongEntry()
 {
     auto* library = CTULibraryManager::sm_pInstance;
-    if (m_pDemoSong == nullptr || library == nullptr)
-        return;
-    auto* node = CTULibData::CreateDataWithXml(*m_pDemoSong);
-    if (node == nullptr)
-        return;
-    node->GetXml()->setAttribute("Path", getDemoSongPath());
+    const auto path = getDemoSongPath();
+    if (m_pDemoSong == nullptr || library == nullptr || path.isEmpty())
+        return nullptr;
     auto* music = library->GetMasterSourceList("Music");
-    auto* added = library->AddItem(node, music, true, true);
-    auto* player = ShellNeighbours::songPlayer;
-    if (added != nullptr)
+    const auto id = IdentifierFromText(m_pDemoSong->getStringAttribute("ID"));
+    // The entry made by an earlier click is the user's now, with whatever
+    // they changed of it: it is played again rather than copied, and only
+    // the file it points to is put back when that has gone (the
+    // application moved since, say).
+    if (auto* entry = id.isNull() ? nullptr : library->GetItem(id, "Music", music, false))
     {
-        if (player != nullptr)
-            player->SetSong(dynamic_cast<CTUItemData*>(added), false);
-        close();
+        auto* element = entry->GetXml();
+        if (element != nullptr && !juce::File(element->getStringAttribute("Path")).existsAsFile())
+        {
+            element->setAttribute("Path", path);
+            library->UpdateItem(entry, true);
+        }
+        return entry;
+    }
+    juce::XmlElement element(*m_pDemoSong);
+    element.setAttribute("Path", path);
+    auto* node = CTULibData::CreateDataWithXml(element);
+    if (node == nullptr)
+        return nullptr;
+    auto* added = library->AddItem(node, music, true, true);
+    if (added == nullptr)
+    {
+        node->Release();
+        return nullptr;
     }
     library->UpdateLibrary(music);
-    if (player != nullptr)
-        player->SetRepeatMode(2);
+    return dynamic_cast<CTUItemData*>(added);
+}
+
+void WelcomeView::loadDemoSong()
+{
+    auto* player = ShellNeighbours::songPlayer;
+    if (player == nullptr || CTULibraryManager::sm_pInstance == nullptr)
+        return;
+    // A demo song that does not open is told like any song file that cannot
+    // be read; the view stays, so that nothing suggests it plays, and the
+    // song before it is stopped rather than heard in its place.
+    auto* entry = demoSongEntry();
+    if (entry == nullptr || !player->SetSong(entry, false))
+    {
+        player->Stop();
+        DialogManager::alertSongFileUnreadable();
+        return;
+    }
+    player->SetRepeatMode(2);
+    close();
 }
 } // namespace Tumbra

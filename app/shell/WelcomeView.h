@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+class CTUItemData;
 class CTUTextButton;
 
 namespace Tumbra
@@ -49,6 +50,10 @@ public:
 private:
     void buttonClicked(juce::Button* button) override;
     void showRecentMenu();
+    // The demo song's one entry in the Music list, made at the first click
+    // and put back when the user removed it or its file went; null when the
+    // application holds no demo song.
+    CTUItemData* demoSongEntry();
     void loadDemoSong();
     void close();
 

@@ -8,9 +8,10 @@
 # and is heard at its new pitch. A shipped guitar-isolation setting takes a
 # panned guitar out of a song and leaves its bass, and Extract the reverse;
 # an A-B loop set as a guitarist sets it plays A's part again after B, and a
-# click on a marker jumps to it. Last, with the power on, guitar-program
-# markers put on the lane switch the guitar's sound at their times. One
-# server and one start for all songs.
+# click on a marker jumps to it. Then, with the power on, guitar-program
+# markers put on the lane switch the guitar's sound at their times; last,
+# the welcome view's demo song chosen right after a cabinet change is heard
+# while its clock runs. One server and one start for all songs.
 #
 #   songs.sh BUNDLE PROBE   (inside run_with_display.sh)
 . "$(dirname "$0")/fixture.sh"
@@ -288,6 +289,32 @@ measure back clean-ref
 echo "   back at the first marker: $level dB, spectrum $spectrum dB from Clean Sparkle"
 check "$(holds 'l >= -1 && l <= 1 && s < 1' -v l="$level" -v s="$spectrum")" \
   "a jump back to the first marker brings its program back" "level $level dB, spectrum $spectrum dB from it"
+
+# The demo song as a guitarist first meets it, right after choosing another
+# cabinet: the welcome view shown over the silent song, the cabinet changed,
+# the demo song's button clicked and played. The demo song is heard (its
+# level within 20 dB of the level the mastering gave it, some -18 dB RMS
+# here) while its clock runs, not the silent song before it.
+demo_silence="$work/demo-silence.f32"
+sox -q -n -r "$rate" -c 1 -e floating-point -b 32 -t raw "$demo_silence" trim 0 2 || fatal "sox made no silence"
+app_do "show=welcome"
+app_do "until=welcome"
+app_do "model=4,3"
+app_do "click=WelcomeButtonDemoSong"
+song=$(cd "$bundle/Contents/Resources" && pwd)/"Tumbra Blues.mp3"
+wait_for 60 "the demo song" song_loaded || fatal "the demo song did not load: $(state song)"
+app_do transport
+demo_from=$(state transport | awk '{ print $2 }')
+start_song
+play_and_record demo "$demo_silence"
+app_do transport
+demo_to=$(state transport | awk '{ print $2 }')
+app_do "command=Stop"
+measure demo
+echo "   the demo song after a cabinet change: $rms dB RMS, its clock from $demo_from s to $demo_to s"
+check "$(holds 'r > -38 && t > f + 1' -v r="$rms" -v f="$demo_from" -v t="$demo_to")" \
+  "the demo song chosen right after a cabinet change is heard while its clock runs" \
+  "$rms dB RMS, the clock from $demo_from s to $demo_to s"
 
 quit_app
 finish

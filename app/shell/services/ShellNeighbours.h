@@ -73,8 +73,9 @@ public:
     virtual void SetRepeatMode(int /*mode*/) {}
 
     // The song as a library item: SetSong takes one of the library's items
-    // (the player keeps its own reference); ClearSong unloads it.
-    virtual void SetSong(CTUItemData* /*item*/, bool /*play*/) {}
+    // (the player keeps its own reference) and is false when its file did
+    // not open, the song before it still loaded; ClearSong unloads it.
+    virtual bool SetSong(CTUItemData* /*item*/, bool /*play*/) { return false; }
     virtual void ClearSong() {}
     // A copy of the current song's item element with its markers, start and
     // end times, tempo and pitch written in and an all-zero "ID"; null

@@ -52,10 +52,14 @@ public:
         songLoaded = false;
         calls.add("ClearSong");
     }
-    void SetSong(CTUItemData*, bool play) override
+    bool SetSong(CTUItemData* item, bool play) override
     {
-        songLoaded = true;
         calls.add(play ? "SetSong play" : "SetSong");
+        if (!songsOpen)
+            return false;
+        songLoaded = true;
+        lastSong = item;
+        return true;
     }
     void SetRepeatMode(int mode) override { repeatMode = mode; }
     bool isAutoChangeAssigned() override { return autoChangeAssigned; }
@@ -94,6 +98,9 @@ public:
     }
 
     bool songLoaded = false;
+    // Whether SetSong finds the song's file readable; the item it last took.
+    bool songsOpen = true;
+    CTUItemData* lastSong = nullptr;
     juce::Uuid songId = juce::Uuid::null();
     juce::Uuid originalId = juce::Uuid::null();
     int status = 0;

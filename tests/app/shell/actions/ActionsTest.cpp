@@ -11,6 +11,7 @@
 #include "platform/Temporary.h"
 #include "gui/dialogs/DialogManager.h"
 #include "gui/toolkit/TUTextButton.h"
+#include "library/TUGuidManager.h"
 #include "library/TULibData.h"
 #include "library/TULibraryManager.h"
 #include "media/RecordingConverter.h"
@@ -762,6 +763,15 @@ protected:
     }
     static void pump(int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil(ms); }
 
+    // The demo song's entry in the Music list, by the identifier the
+    // application gives it.
+    static juce::Uuid demoId()
+    {
+        const std::unique_ptr<juce::XmlElement> demo(CGRVResource::sm_pInstance->LoadXml("DemoSong", "xml"));
+        return demo != nullptr ? Tumbra::IdentifierFromText(demo->getStringAttribute("ID")) : juce::Uuid::null();
+    }
+    CTULibData* demoEntry() const { return library->GetMasterSourceList("Music")->GetChild(demoId()); }
+
     Windows windows;
     ScopedNeighbour<Tumbra::ShellWindows> windowsSlot { Tumbra::ShellNeighbours::windows, &windows };
 };
@@ -846,12 +856,108 @@ TEST_F(WelcomeViewTest, TheDemoSongLoadsAndTheViewCloses)
     EXPECT_FALSE(GuiManager::sm_pInstance->isWelcomeToTumbraShown());
     EXPECT_EQ(player.repeatMode, 2);
     EXPECT_TRUE(player.calls.contains("SetSong")) << player.calls.joinIntoString("|");
-    auto* music = library->GetMasterSourceList("Music");
-    auto* demo = music->GetChild(music->GetNumChildren() - 1);
+    auto* demo = demoEntry();
     ASSERT_NE(demo, nullptr);
+    EXPECT_EQ(player.lastSong, demo);
     EXPECT_EQ(demo->GetName(false), "Tumbra Blues");
     EXPECT_EQ(demo->GetXml()->getStringAttribute("Path"), Tumbra::WelcomeView::getDemoSongPath());
     EXPECT_TRUE(juce::File(Tumbra::WelcomeView::getDemoSongPath()).existsAsFile());
+}
+
+// Each click once added another entry under the same identifier, and the
+// index of the list led every lookup to the first of them.
+TEST_F(WelcomeViewTest, TheDemoSongEntersTheLibraryOnce)
+{
+    auto* music = library->GetMasterSourceList("Music");
+    const int before = countMusicItems();
+    const auto click = [this] {
+        auto* view = show();
+        ASSERT_NE(view, nullptr);
+        view->getButton(Tumbra::WelcomeView::kDemoSong).triggerClick();
+        pump(50);
+        EXPECT_FALSE(GuiManager::sm_pInstance->isWelcomeToTumbraShown());
+    };
+    const auto expectOneEntry = [&](const char* when) {
+        EXPECT_EQ(countMusicItems(), before + 1) << when;
+        int withTheId = 0;
+        for (int i = 0; i < music->GetNumChildren(); ++i)
+            withTheId += music->GetChild(i)->GetID() == demoId() ? 1 : 0;
+        EXPECT_EQ(withTheId, 1) << when;
+        EXPECT_EQ(player.lastSong, music->GetChild(demoId())) << when;
+    };
+    click();
+    auto* first = demoEntry();
+    ASSERT_NE(first, nullptr);
+    first->SetName("My practice take on the demo");
+    click();
+    click();
+    expectOneEntry("clicked three times");
+    EXPECT_EQ(demoEntry(), first);
+    EXPECT_EQ(first->GetName(false), "My practice take on the demo") << "the user's entry is kept as it is";
+
+    // An entry whose file has gone points to the demo song again.
+    first->GetXml()->setAttribute("Path", home().getChildFile("moved away/Tumbra Blues.mp3").getFullPathName());
+    click();
+    expectOneEntry("its file gone");
+    EXPECT_EQ(first->GetXml()->getStringAttribute("Path"), Tumbra::WelcomeView::getDemoSongPath());
+
+    // One the user removed comes back once.
+    ASSERT_TRUE(library->RemoveItem(first, true));
+    player.lastSong = nullptr;
+    click();
+    click();
+    expectOneEntry("removed before");
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.joinIntoString("|");
+}
+
+// A demo song that did not open closed the view all the same, and the song
+// before it played on under the demo's name.
+TEST_F(WelcomeViewTest, ADemoSongThatDoesNotOpenIsToldAndTheViewStays)
+{
+    const auto title = CGRVResource::sm_pInstance->GetLocalizedString("AlertDialogWindow_SongFileUnreadable_Title");
+    // The application's resources without the demo song's file.
+    tumbra::test::TempFolder folder;
+    const auto bundle = folder.child("Tumbra.app");
+    const auto resources = platform::Bundle::main().resourcesFolder();
+    ASSERT_TRUE(bundle.getChildFile("Contents/Resources").createDirectory());
+    for (const auto& entry : resources.findChildFiles(juce::File::findFilesAndDirectories, false))
+    {
+        const auto link = bundle.getChildFile("Contents/Resources/" + entry.getFileName());
+        ASSERT_TRUE(entry.getFileName() == "Tumbra Blues.mp3" || entry.createSymbolicLink(link, false));
+    }
+
+    struct Case
+    {
+        const char* what;
+        bool bundleHoldsTheSong, playerOpensIt;
+    } const cases[] = {
+        { "the player cannot read the file", true, false },
+        { "the application holds no demo song", false, true },
+    };
+    for (const auto& c : cases)
+    {
+        if (!c.bundleHoldsTheSong)
+        {
+            CGRVResource::DestroyInstance();
+            platform::Bundle::setMainBundleFolder(bundle);
+            CGRVResource::CreateInstance();
+        }
+        setSong("The song before");
+        player.songsOpen = c.playerOpensIt;
+        player.calls.clear();
+        alerts.clear();
+        auto* view = show();
+        ASSERT_NE(view, nullptr);
+        view->getButton(Tumbra::WelcomeView::kDemoSong).triggerClick();
+        pump(50);
+        EXPECT_EQ(alerts, juce::StringArray(title)) << c.what;
+        EXPECT_TRUE(GuiManager::sm_pInstance->isWelcomeToTumbraShown()) << c.what;
+        EXPECT_TRUE(player.calls.contains("Stop")) << c.what << ": " << player.calls.joinIntoString("|");
+        EXPECT_FALSE(player.calls.contains("ClearSong")) << c.what << ": the song before is not removed";
+        EXPECT_TRUE(player.songLoaded) << c.what;
+        EXPECT_EQ(player.lastSong, nullptr) << c.what;
+        EXPECT_NE(player.repeatMode, 2) << c.what;
+    }
 }
 
 TEST_F(WelcomeViewTest, TheDropButtonAsksBeforeItClearsASong)
