@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdint>
@@ -158,7 +159,16 @@ private:
                 return refuse("an attribute name cannot be written back");
         }
         m_open.push_back({ nullptr, {} }); // for the depth alone
+        tellMarkup();
         m_pVisitor->startElement(name, attributes);
+    }
+
+    void tellMarkup()
+    {
+        const auto offset = XML_GetCurrentByteIndex(m_parser);
+        if (offset >= 0)
+            m_pVisitor->markup(static_cast<std::size_t>(offset),
+                               static_cast<std::size_t>(std::max(0, XML_GetCurrentByteCount(m_parser))));
     }
 
     // A name as read, checked and pooled once however often it stands in
@@ -169,35 +179,44 @@ private:
         std::string text;
         juce::Identifier id;
         juce::String lastValue;
+        // The kept name looked up after this one the last time.
+        std::size_t next = 0;
     };
 
     // Null for a name that could not be written back. Only the first few
     // distinct names are kept, so that a document made of ever new names
     // costs no more than before; the others pass through one spare entry,
     // valid until the next call. The elements of a list repeat one order of
-    // names, so the search starts after the name found last.
+    // tags and attributes, so the search starts at the name that came after
+    // the one found last the time before.
     Name* findName(const XML_Char* text)
     {
         const std::size_t kept = m_names.size();
+        const std::size_t from = kept == 0 ? 0 : m_names[m_lastName].next;
         for (std::size_t n = 0; n < kept; ++n)
         {
-            const std::size_t i = (m_nextName + n) % kept;
+            const std::size_t i = (from + n) % kept;
             if (std::strcmp(m_names[i].text.c_str(), text) == 0)
-            {
-                m_nextName = i + 1;
-                return &m_names[i];
-            }
+                return &keptName(i);
         }
         const auto name = juce::String::fromUTF8(text);
         if (!juce::XmlElement::isValidXmlName(name))
             return nullptr;
         if (kept < kKeptNames)
         {
-            m_nextName = kept + 1;
-            return &m_names.emplace_back(Name { text, juce::Identifier(name), {} });
+            m_names.emplace_back(Name { text, juce::Identifier(name), {}, kept + 1 });
+            return &keptName(kept);
         }
-        m_spareName = Name { {}, juce::Identifier(name), {} };
+        m_spareName = Name { {}, juce::Identifier(name), {}, 0 };
         return &m_spareName;
+    }
+
+    Name& keptName(std::size_t i)
+    {
+        if (m_names.size() > 1)
+            m_names[m_lastName].next = i;
+        m_lastName = i;
+        return m_names[i];
     }
 
     static constexpr std::size_t kKeptNames = 64;
@@ -210,7 +229,10 @@ private:
         auto open = std::move(m_open.back());
         m_open.pop_back();
         if (m_pVisitor != nullptr)
+        {
+            tellMarkup();
             return m_pVisitor->endElement();
+        }
         for (auto child = open.children.rbegin(); child != open.children.rend(); ++child)
             open.element->prependChildElement(*child);
     }
@@ -235,7 +257,7 @@ private:
     std::vector<OpenElement> m_open;
     std::deque<Name> m_names; // stays put as it grows
     Name m_spareName;
-    std::size_t m_nextName = 0;
+    std::size_t m_lastName = 0;
     std::string m_text;
     juce::String m_refusal;
 };
@@ -522,55 +544,75 @@ CGRVXmlFile::ReadStatus CGRVXmlFile::Walk(const juce::File& file, Visitor& visit
     return result.status;
 }
 
-CGRVXmlFile::ReadResult CGRVXmlFile::LoadFile(const juce::File& file, std::size_t maxBytes,
-                                              bool namedDocumentTypeAllowed, Visitor* visitor)
+bool CGRVXmlFile::WalkBytes(const void* data, std::size_t size, Visitor& visitor, std::size_t maxBytes,
+                            juce::String* error)
 {
-    ReadResult result;
+    return parseWithExpat(data, size, nullptr, maxBytes, error, false, &visitor) != nullptr;
+}
+
+CGRVXmlFile::ReadStatus CGRVXmlFile::ReadBytes(const juce::File& file, juce::MemoryBlock& bytes,
+                                               std::size_t maxBytes, juce::String* error)
+{
+    bytes.reset();
+    const auto fail = [error](ReadStatus status, const juce::String& reason) {
+        if (error != nullptr)
+            *error = reason;
+        return status;
+    };
     const auto path = file.getFullPathName();
     struct stat status {};
     if (path.isEmpty() || ::lstat(path.toRawUTF8(), &status) != 0)
-    {
-        result.status = errno == ENOENT || errno == ENOTDIR || path.isEmpty() ? ReadStatus::missing
-                                                                               : ReadStatus::unreadable;
-        result.error = path.isEmpty() ? juce::String("no file") : errnoText();
-        return result;
-    }
-    result.status = ReadStatus::unreadable;
+        return fail(errno == ENOENT || errno == ENOTDIR || path.isEmpty() ? ReadStatus::missing
+                                                                          : ReadStatus::unreadable,
+                    path.isEmpty() ? juce::String("no file") : errnoText());
 
     // Opened without blocking, so that a FIFO under the name cannot hold the
     // program; whatever it turns out to be must be a regular file.
     const int descriptor = ::open(path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (descriptor < 0)
-    {
-        result.error = errnoText();
-        return result;
-    }
-    std::vector<char> bytes;
+        return fail(ReadStatus::unreadable, errnoText());
+    juce::String reason;
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
-        result.error = "not a regular file";
+        reason = "not a regular file";
     else if (static_cast<std::uint64_t>(status.st_size) > maxBytes)
-        result.error = "the file is larger than " + juce::String(static_cast<juce::int64>(maxBytes)) + " bytes";
+        reason = "the file is larger than " + juce::String(static_cast<juce::int64>(maxBytes)) + " bytes";
     else
     {
-        bytes.resize(static_cast<std::size_t>(status.st_size));
+        // Not cleared first: every byte is read over.
+        bytes.setSize(static_cast<std::size_t>(status.st_size), false);
+        auto* data = static_cast<char*>(bytes.getData());
         std::size_t done = 0;
-        while (done < bytes.size())
+        while (done < bytes.getSize())
         {
-            const auto got = ::read(descriptor, bytes.data() + done, bytes.size() - done);
+            const auto got = ::read(descriptor, data + done, bytes.getSize() - done);
             if (got < 0 && errno == EINTR)
                 continue;
             if (got <= 0)
                 break;
             done += static_cast<std::size_t>(got);
         }
-        if (done != bytes.size())
-            result.error = "the file changed while it was read";
+        if (done != bytes.getSize())
+            reason = "the file changed while it was read";
     }
     ::close(descriptor);
-    if (result.error.isNotEmpty())
-        return result;
+    if (reason.isNotEmpty())
+    {
+        bytes.reset();
+        return fail(ReadStatus::unreadable, reason);
+    }
+    return ReadStatus::parsed;
+}
 
-    result.root = parseWithExpat(bytes.data(), bytes.size(), nullptr, maxBytes, &result.error,
+CGRVXmlFile::ReadResult CGRVXmlFile::LoadFile(const juce::File& file, std::size_t maxBytes,
+                                              bool namedDocumentTypeAllowed, Visitor* visitor)
+{
+    ReadResult result;
+    juce::MemoryBlock bytes;
+    result.status = ReadBytes(file, bytes, maxBytes, &result.error);
+    if (result.status != ReadStatus::parsed)
+        return result;
+    result.status = ReadStatus::unreadable;
+    result.root = parseWithExpat(bytes.getData(), bytes.getSize(), nullptr, maxBytes, &result.error,
                                  namedDocumentTypeAllowed, visitor);
     if (result.root != nullptr)
         result.status = ReadStatus::parsed;

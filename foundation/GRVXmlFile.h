@@ -117,6 +117,11 @@ public:
         // only white space (what Read keeps as a text element).
         virtual void text(const char* text, std::size_t size) = 0;
         virtual void endElement() = 0;
+        // Told just before each startElement and endElement: where the
+        // markup of the event lies in the bytes read, as an offset and a
+        // size (the start tag; the end tag, or nothing at the end of an
+        // empty element's tag for its end).
+        virtual void markup(std::size_t /*offset*/, std::size_t /*size*/) {}
     };
     // Reads the file as Load does, with the same refusals, telling the
     // visitor instead of building the tree. The visitor may have been told
@@ -124,6 +129,18 @@ public:
     // it must drop what it was told.
     static ReadStatus Walk(const juce::File& file, Visitor& visitor, std::size_t maxBytes = kDefaultMaxBytes,
                            juce::String* error = nullptr);
+
+    // The file's bytes as Load reads them, with its refusals of what is not
+    // a regular file or is larger than maxBytes; nothing is parsed (parsed
+    // then only means read). For a caller that walks them (WalkBytes) and
+    // also looks at them itself.
+    static ReadStatus ReadBytes(const juce::File& file, juce::MemoryBlock& bytes,
+                                std::size_t maxBytes = kDefaultMaxBytes, juce::String* error = nullptr);
+
+    // Walk over bytes in memory, as ParseBytes reads them: true when the
+    // document was read whole.
+    static bool WalkBytes(const void* data, std::size_t size, Visitor& visitor,
+                          std::size_t maxBytes = kDefaultMaxBytes, juce::String* error = nullptr);
 
     // Read for a property list, which always names its document type: a
     // document type that only names an external definition is let pass

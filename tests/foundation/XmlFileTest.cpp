@@ -259,6 +259,51 @@ TEST(XmlFileRead, AWalkTellsWhatReadKeepsAndRefusesWhatReadRefuses)
     EXPECT_EQ(CGRVXmlFile::Walk(folder.child("absent.xml"), none), CGRVXmlFile::ReadStatus::missing);
 }
 
+// The library's comparison reads only where two files differ, cut at the
+// tags the walk says it met: the bytes of each start and end tag, nothing
+// at the end of an empty element's tag for its end, for a file and for
+// the same bytes in memory alike; refused in memory as from a file.
+TEST(XmlFileRead, AWalkTellsWhereEachTagLies)
+{
+    struct Markups : CGRVXmlFile::Visitor
+    {
+        explicit Markups(const std::string& walked) : bytes(walked) {}
+        const std::string& bytes;
+        std::vector<std::string> told;
+        std::size_t offset = 0;
+        void markup(std::size_t from, std::size_t size) override
+        {
+            offset = from;
+            told.push_back(bytes.substr(from, size));
+        }
+        void startElement(const char*, const char* const*) override {}
+        void text(const char*, std::size_t) override {}
+        void endElement() override
+        {
+            if (told.back().empty())
+                told.back() = "end at " + std::to_string(offset);
+        }
+    };
+    const std::string bytes = "<?xml version=\"1.0\"?>\r\n<Lib ID=\"1\">\r\n  <Song Name=\"a &amp; b\"/>"
+                              "<!-- c --><Seq >t</Seq ></Lib>";
+    const std::vector<std::string> expected = { "<Lib ID=\"1\">", "<Song Name=\"a &amp; b\"/>", "end at 63",
+                                                "<Seq >", "</Seq >", "</Lib>" };
+    tumbra::test::TempFolder folder;
+    const auto file = folder.child("walked.xml");
+    ASSERT_TRUE(file.replaceWithData(bytes.data(), bytes.size()));
+    Markups fromFile(bytes), inMemory(bytes);
+    ASSERT_EQ(CGRVXmlFile::Walk(file, fromFile), CGRVXmlFile::ReadStatus::parsed);
+    ASSERT_TRUE(CGRVXmlFile::WalkBytes(bytes.data(), bytes.size(), inMemory));
+    EXPECT_EQ(fromFile.told, expected);
+    EXPECT_EQ(inMemory.told, expected);
+
+    const std::string refused = "<!DOCTYPE x [<!ENTITY e \"e\">]><x>&e;</x>";
+    Markups none(refused);
+    juce::String error;
+    EXPECT_FALSE(CGRVXmlFile::WalkBytes(refused.data(), refused.size(), none, CGRVXmlFile::kDefaultMaxBytes, &error));
+    EXPECT_TRUE(error.isNotEmpty());
+}
+
 using tumbra::test::FileSizeLimit;
 
 TEST(XmlFileWrite, ASaveThatRunsOutOfSpaceLeavesTheOldFileAndSaysSo)

@@ -233,6 +233,22 @@ TEST_F(LibraryAutosaveTest, ANodeIsKnownByItsPlaceAndChangedByAnythingItHolds)
           document(list("21", "Rock", one.replace("Artist=\"A\"", "DateModified=\"1\" Artist=\"B\"") + two)
                    + list("22", "Live", {})),
           { "Changed: One" } },
+        // Only where the two files differ is read for both; these differ
+        // little, yet change what the bytes around mean.
+        { "the songs in another order", document(list("21", "Rock", two + one) + list("22", "Live", {})), {} },
+        { "a list split before its songs, their bytes the same",
+          document(list("21", "Rock", {}) + list("23", "Slow", one + two) + list("22", "Live", {})),
+          { "Added: One", "Added: Slow", "Added: Two", "Removed: One", "Removed: Two" } },
+        { "a song met again in its list",
+          document(list("21", "Rock", one + one.replace("Time=\"1\"", "Time=\"3\"") + two) + list("22", "Live", {})),
+          { "Changed: One" } },
+        { "songs added to two lists",
+          document(list("21", "Rock", one + two + "<Item ID=\"13\" Name=\"Three\"/>")
+                   + list("22", "Live", "<Item ID=\"14\" Name=\"Four\"/>")),
+          { "Added: Four", "Added: Three" } },
+        { "a list given another identifier, a song in it changed",
+          document(list("23", "Slow", one.replace("Artist=\"A\"", "Artist=\"B\"") + two) + list("22", "Live", {})),
+          { "Added: One", "Added: Slow", "Added: Two", "Removed: One", "Removed: Rock", "Removed: Two" } },
     };
     tumbra::test::TempFolder folder;
     const auto savedFile = folder.child("saved.xml");
