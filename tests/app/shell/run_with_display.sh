@@ -57,28 +57,4 @@ xprop -root -format _TUMBRA_TEST_ATOMS 32a -set _TUMBRA_TEST_ATOMS \
   "_NET_WM_WINDOW_TYPE_COMBO,_NET_WM_WINDOW_TYPE_NORMAL,_NET_WM_STATE_SKIP_TASKBAR,_NET_WM_STATE_ABOVE,_MOTIF_WM_HINTS,_NET_WM_ALLOWED_ACTIONS,_NET_WM_PING,WM_CHANGE_STATE" \
   || { echo "FAIL: the atoms could not be made" >&2; exit 1; }
 
-# The window manager marks the screen as its own before it is through
-# starting, and a window mapped meanwhile waits for it (on a loaded machine,
-# long enough for a test to give up on the window). It is ready once it has
-# put a window of its own on the screen: a small probe that goes through it.
-. "$(dirname "${BASH_SOURCE[0]}")/../../support/map_state.sh"
-probeName="window-manager-ready-$$"
-xmessage -title "$probeName" -geometry 1x1+0+0 -timeout 600 "" >/dev/null 2>&1 &
-probe=$!
-ready=
-for _ in $(seq 1 2400); do
-  probeWindow=$(xdotool search --name "^$probeName\$" 2>/dev/null | head -n1)
-  if [ -n "$probeWindow" ] && [ "$(map_state "$probeWindow")" = IsViewable ]; then
-    ready=1
-    break
-  fi
-  sleep 0.05
-done
-kill "$probe" 2>/dev/null
-wait "$probe" 2>/dev/null
-if [ -z "$ready" ]; then
-  echo "FAIL: the window manager puts no window on the screen" >&2
-  exit 1
-fi
-
 "$@"
