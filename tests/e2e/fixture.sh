@@ -96,7 +96,12 @@ wait_for() {
   local end=$((SECONDS + limit))
   until "$@"; do
     [ "$SECONDS" -lt "$end" ] || return 1
-    [ -z "$app_pid" ] || kill -0 "$app_pid" 2>/dev/null || fatal "Tumbra ended while waiting for $what"
+    # The program may have ended since the condition was looked at, and its
+    # end may be what is waited for: looked at once more before failing.
+    if [ -n "$app_pid" ] && ! kill -0 "$app_pid" 2>/dev/null; then
+      "$@" && return 0
+      fatal "Tumbra ended while waiting for $what"
+    fi
     sleep 0.1
   done
 }
