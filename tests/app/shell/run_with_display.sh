@@ -8,6 +8,7 @@ set -u
 home=$(mktemp -d)
 numberFile="$home/display"
 cleanup() {
+  [ -n "${waker:-}" ] && kill "$waker" 2>/dev/null
   [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
   [ -n "${server:-}" ] && kill "$server" 2>/dev/null
   wait 2>/dev/null
@@ -56,5 +57,20 @@ fi
 xprop -root -format _TUMBRA_TEST_ATOMS 32a -set _TUMBRA_TEST_ATOMS \
   "_NET_WM_WINDOW_TYPE_COMBO,_NET_WM_WINDOW_TYPE_NORMAL,_NET_WM_STATE_SKIP_TASKBAR,_NET_WM_STATE_ABOVE,_MOTIF_WM_HINTS,_NET_WM_ALLOWED_ACTIONS,_NET_WM_PING,WM_CHANGE_STATE" \
   || { echo "FAIL: the atoms could not be made" >&2; exit 1; }
+
+# The window manager can sleep on an event it has already read: it takes the
+# display's events into its queue while it waits for an answer from the
+# server, and then sleeps until more data comes. A window's map request that
+# came in such a wait stays there until the next event, however long (seen
+# under load: a test's window unmapped for 45 s, mapped at once by any event).
+# A property of the suite's own changed on the root window five times a
+# second is that next event.
+(
+  while kill -0 "$server" 2>/dev/null; do
+    xprop -root -format _TUMBRA_TEST_WAKE 32c -set _TUMBRA_TEST_WAKE 1 2>/dev/null
+    sleep 0.2
+  done
+) &
+waker=$!
 
 "$@"
