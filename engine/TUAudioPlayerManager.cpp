@@ -53,6 +53,11 @@ bool CTUAudioPlayerManager::FilePlayerSource::HasEnded()
     return m_player.HasPlayedToTheEnd();
 }
 
+bool CTUAudioPlayerManager::FilePlayerSource::HasFailed()
+{
+    return m_player.HasReadFailed();
+}
+
 // The file player tells it once per song, from its reader thread; the user
 // hears of it on the message thread once the song has stopped (Stop).
 void CTUAudioPlayerManager::FilePlayerSource::OnAudioFileTransportReadFailed(CAudioFileTransport*)
@@ -280,10 +285,11 @@ void CTUAudioPlayerManager::CheckSongChange()
         ended = m_transport.endReached && m_transport.pendingSeek < 0.0;
         // A song whose file could no longer be read ends once all that was
         // read has been heard, also where it would repeat or loop: nothing
-        // more comes, and the user is told it has stopped only then.
+        // more comes, and the user is told it has stopped only then. Played
+        // again, it ends at once where nothing more was read.
         const int stretched = m_pPull->GetStretchedFill();
-        if (!ended && m_bReadFailed.load() && m_transport.playingStatus == kPlaying && m_pProcessedRing->GetFill() == 0
-            && stretched == m_iStretchedFillAtLastCheck)
+        if (!ended && (m_bReadFailed.load() || m_transport.spent) && m_transport.playingStatus == kPlaying
+            && m_pProcessedRing->GetFill() == 0 && stretched == m_iStretchedFillAtLastCheck)
             ended = true;
         m_iStretchedFillAtLastCheck = stretched;
     }
@@ -338,6 +344,7 @@ void CTUAudioPlayerManager::SwitchToPendingSong()
     {
         const CTUPlayerLock::ScopedLock player(m_mPlayerLock);
         m_transport.length = m_pending.length;
+        m_transport.spent = false;
     }
     m_songId = m_pending.id;
     m_songOriginalId = m_pending.originalId;
@@ -508,6 +515,7 @@ void CTUAudioPlayerManager::FillRings(int attempts)
         range.b = m_transport.b;
         range.length = m_transport.length;
         range.repeatMode = m_transport.repeatMode;
+        range.spent = m_transport.spent;
     }
     const juce::ScopedLock fill(m_mFillLock);
     if (!m_pFilePlayer->IsPlaying())
@@ -522,6 +530,7 @@ void CTUAudioPlayerManager::FillRings(int attempts)
         m_transport.length = range.length;
         m_transport.a = range.a;
         m_transport.b = range.b;
+        m_transport.spent = range.spent;
     }
 }
 

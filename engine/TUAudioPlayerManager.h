@@ -370,6 +370,7 @@ private:
         double GetCurTimeSecond() override;
         void SetCurTimeSecond(double seconds) override;
         bool HasEnded() override;
+        bool HasFailed() override;
         void OnAudioFileTransportReadFailed(CAudioFileTransport*) override;
 
     private:

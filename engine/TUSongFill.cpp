@@ -102,18 +102,26 @@ bool CTUSongFill::Fill(CTUSongSource& source, AudioEffect* canceler, TUSongFillR
                     return true; // nothing read this time; the thread tries again
                 if (decoded < 1)
                 {
+                    // A source that failed before gives nothing wherever it
+                    // was sought: its song keeps the end its audio had, and
+                    // there is nothing to decode.
+                    if (range.spent)
+                        return false;
                     // The audio ended before its time (a file cut short or
-                    // gone): the song ends, or repeats, where it ended.
+                    // gone): the song ends, or repeats, where it ended; a
+                    // file that can be read no more ends there, repeating
+                    // or not.
                     range.length = std::min(range.length, t);
                     range.b = std::min(range.b, range.length);
                     range.a = std::min(range.a, range.b);
                     range.shortened = true;
+                    range.spent = source.HasFailed();
                     continue;
                 }
                 Write(canceler, decoded);
                 continue;
             }
-            if (range.repeatMode == 2)
+            if (range.repeatMode == 2 && !range.spent)
             {
                 if (remaining < 0)
                     return true;

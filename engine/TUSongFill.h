@@ -23,6 +23,9 @@ public:
     // True once the source has given all the audio it has: its end, or where
     // its file could no longer be read.
     virtual bool HasEnded() { return false; }
+    // True once its file could no longer be read: nothing more comes from
+    // it, wherever it is sought.
+    virtual bool HasFailed() { return false; }
 };
 
 // What the fill needs to know of the transport; the player copies it under
@@ -37,6 +40,9 @@ struct TUSongFillRange
     // Set by the fill when the audio ended before the length: the length
     // (and B) then end where the audio did, for the player to take over.
     bool shortened = false;
+    // Set by the fill (and kept by the player) once the source failed: the
+    // song ends where its audio ended for good, also where it would repeat.
+    bool spent = false;
 };
 
 // The player thread's side of the song's two rings: decodes the song, runs

@@ -15,6 +15,13 @@ void Silence(float** planes, int from, int to)
     for (int c = 0; c < 2; ++c)
         std::fill(planes[c] + from, planes[c] + to, 0.0f);
 }
+
+// A song whose file can be read no more plays out what was read and ends,
+// also where it would repeat: its start is not there to go back to.
+bool Repeats(const TUSongTransport& transport)
+{
+    return transport.repeatMode == 2 && !transport.spent;
+}
 } // namespace
 
 CTUSongPull::CTUSongPull(CGRVRingBuffer<float>& dry, CGRVRingBuffer<float>& processed, CElastiqueMCIf& stretcher,
@@ -57,7 +64,7 @@ void CTUSongPull::SettleSource(float target)
 double CTUSongPull::AudibleEnd(const TUSongTransport& transport) const
 {
     const double end = transport.abEnabled ? transport.b : transport.length;
-    return transport.repeatMode == 2 ? end : end + m_dLatencySeconds;
+    return Repeats(transport) ? end : end + m_dLatencySeconds;
 }
 
 void CTUSongPull::PushSegment(int frames, double tempo)
@@ -289,7 +296,7 @@ bool CTUSongPull::TakeInput(TUSongTransport& transport, bool qxrBypass, int need
     // Where the stretched ring reaches in the song: the input is taken
     // from there on.
     double position = transport.curTime + m_dStretchedSeconds;
-    if (transport.repeatMode == 2 && end - start > 0.0)
+    if (Repeats(transport) && end - start > 0.0)
         while (position >= end)
             position -= end - start;
     // The time is a sum of many steps: a millionth of a frame of rounding
@@ -366,7 +373,7 @@ bool CTUSongPull::ProcessPart(TUSongTransport& transport, bool qxrBypass, float*
     {
         m_stretched.Read(planes, take);
         m_iPartTaken = take;
-        valid = transport.repeatMode != 2 && restFrames < take ? static_cast<int>(std::max(0.0, restFrames)) : take;
+        valid = !Repeats(transport) && restFrames < take ? static_cast<int>(std::max(0.0, restFrames)) : take;
         transport.curTime += PopSegments(take, valid);
     }
 
@@ -374,7 +381,7 @@ bool CTUSongPull::ProcessPart(TUSongTransport& transport, bool qxrBypass, float*
 
     const double span = end - start;
     bool nearEnd = false;
-    if (transport.repeatMode == 2)
+    if (Repeats(transport))
     {
         if (span > 0.0)
             while (transport.curTime >= end)
@@ -393,7 +400,7 @@ bool CTUSongPull::ProcessPart(TUSongTransport& transport, bool qxrBypass, float*
     else if (++m_iSilentCallbacks > kSilentCallbacksToEnd)
     {
         m_iSilentCallbacks = 0;
-        if (transport.repeatMode == 2)
+        if (Repeats(transport))
         {
             transport.curTime = std::max(0.0, transport.curTime - span);
             transport.pendingSeek = transport.curTime;

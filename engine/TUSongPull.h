@@ -27,6 +27,7 @@ struct TUSongTransport
     int repeatMode = 0; // 2 loops the song or the A-B range
     double length = 0.0;
     bool endReached = false;
+    bool spent = false; // the song's file can be read no more: it ends where its audio did
 };
 
 // The song between its two rings and the output, in two halves.

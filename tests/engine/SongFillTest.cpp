@@ -36,6 +36,27 @@ public:
     std::vector<double> seeks;
 };
 
+// A ramp whose file goes away after readable frames: the frames before
+// are decoded, then nothing is, wherever it is sought.
+class FailingSource : public RampSource
+{
+public:
+    FailingSource(int frames, int readableFrames) : RampSource(frames), readable(readableFrames) {}
+    int Decode(float** planes, int frames) override
+    {
+        if (failed || position >= readable)
+        {
+            failed = true;
+            return 0;
+        }
+        return RampSource::Decode(planes, std::min(frames, readable - position));
+    }
+    bool HasEnded() override { return failed; }
+    bool HasFailed() override { return failed; }
+    int readable;
+    bool failed = false;
+};
+
 // The canceler's timing without its work: the input, kLatency frames late.
 class DelayCanceler : public AudioEffect
 {
@@ -135,6 +156,44 @@ TEST_F(SongFillTest, RepeatJumpsBackAtTheEndAndOneMillisecondCountsAsTheEnd)
             EXPECT_DOUBLE_EQ(song.seeks[0], 0.25);
         else
             EXPECT_EQ(song.position, 44100) << "decoded up to B";
+    }
+}
+
+TEST_F(SongFillTest, AFileThatGoesAwayEndsWhereItsAudioEndedAlsoWhereItWouldRepeat)
+{
+    // Ten seconds, of which the first 1.5 can be read; each repeat mode
+    // plays out what was read and its canceler's tail, and ends there. Sought
+    // back into it afterwards, the song keeps that end and gives nothing.
+    for (const int repeat : { 0, 2 })
+    {
+        SCOPED_TRACE(repeat);
+        FailingSource song(441000, 66150);
+        range = {};
+        range.length = range.b = 10.0;
+        range.repeatMode = repeat;
+        fill.Clear(&canceler);
+        std::vector<float> heard;
+        bool more = true;
+        for (int pass = 0; pass < 100 && more; ++pass)
+        {
+            more = fill.Fill(song, &canceler, range, 1);
+            dry.Reset();
+            for (float sample : Drain(processed))
+                heard.push_back(sample);
+        }
+        EXPECT_FALSE(more) << "the decoding ends";
+        EXPECT_TRUE(song.seeks.empty()) << "no repeat from the start";
+        EXPECT_DOUBLE_EQ(range.length, 1.5);
+        EXPECT_TRUE(range.spent);
+        ASSERT_EQ(heard.size(), static_cast<size_t>(66150 + kLatency));
+        EXPECT_EQ(heard.back(), 66150.0f) << "the last frame read comes out";
+
+        song.SetCurTimeSecond(0.0);
+        fill.Clear(&canceler);
+        range.shortened = false;
+        EXPECT_FALSE(fill.Fill(song, &canceler, range, 1));
+        EXPECT_DOUBLE_EQ(range.length, 1.5) << "the end stays where the audio ended";
+        EXPECT_EQ(processed.GetFill(), 0);
     }
 }
 } // namespace

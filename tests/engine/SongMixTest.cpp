@@ -170,6 +170,17 @@ TEST_F(SongMix, ASongWhoseFileGoesAwayWhilePlayingEndsAndTheUserIsTold)
         // still sounds.
         ASSERT_GE(heardWhenTold, 0.0) << "the user was told while listening";
         EXPECT_GE(heardWhenTold, mix.soundedUntil());
+        // The song keeps the length it was heard to have; played again, it
+        // ends at once, silent, and the user is not told twice.
+        EXPECT_GT(player->GetTotalTimeAsSecond(), 2.0);
+        host.ends.store(0);
+        player->Play();
+        EXPECT_EQ(listen(0.5, [](double) { juce::MessageManager::getInstance()->runDispatchLoopUntil(0); })
+                      .soundedUntil(),
+                  0.0);
+        EXPECT_TRUE(waitFor([&] { return host.ends.load() == 1; }));
+        EXPECT_EQ(player->GetPlayingStatus(), CTUSongPlayerControl::kStopped);
+        EXPECT_EQ(host.unreadable.load(), 1);
     }
     player->SetRepeatMode(0);
 }
