@@ -635,12 +635,12 @@ bool CTUTestHook::runOn(const juce::String& action, CTUMainWindow& window)
     }
     if (name == "transport")
     {
-        // Where the song stands and its A-B loop.
+        // Where the song stands, its A-B loop and its length.
         if (auto* player = CTUAudioPlayerManager::sm_pInstance)
             log("transport position " + juce::String(player->GetCurPositionAsSecond(), 3) + " a "
                 + juce::String(player->GetABStartPositionAsSecond(), 3) + " b "
                 + juce::String(player->GetABEndPositionAsSecond(), 3) + " loop "
-                + (player->IsABEnabled() ? "1" : "0"));
+                + (player->IsABEnabled() ? "1" : "0") + " length " + juce::String(player->GetTotalTimeAsSecond(), 3));
         return true;
     }
     if (name == "lane")

@@ -9,9 +9,11 @@
 # panned guitar out of a song and leaves its bass, and Extract the reverse;
 # an A-B loop set as a guitarist sets it plays A's part again after B, and a
 # click on a marker jumps to it. Then, with the power on, guitar-program
-# markers put on the lane switch the guitar's sound at their times; last,
-# the welcome view's demo song chosen right after a cabinet change is heard
-# while its clock runs. One server and one start for all songs.
+# markers put on the lane switch the guitar's sound at their times; a song
+# whose file goes away while it plays stops where it had been read, keeps
+# that length, and the user is told; last, the welcome view's demo song
+# chosen right after a cabinet change is heard while its clock runs. One
+# server and one start for all songs.
 #
 #   songs.sh BUNDLE PROBE   (inside run_with_display.sh)
 . "$(dirname "$0")/fixture.sh"
@@ -289,6 +291,44 @@ measure back clean-ref
 echo "   back at the first marker: $level dB, spectrum $spectrum dB from Clean Sparkle"
 check "$(holds 'l >= -1 && l <= 1 && s < 1' -v l="$level" -v s="$spectrum")" \
   "a jump back to the first marker brings its program back" "level $level dB, spectrum $spectrum dB from it"
+
+# A song whose file goes away while it plays, as a drive taken away leaves
+# it: the file cut to a million bytes (some 5.7 s) a moment after the play
+# began. The song is heard up to where it had been read and then stops,
+# though the program plays every song in a loop; a box tells the user (the
+# hook answers it), and the song keeps the length it was heard to have.
+going="$work/Going Song.wav"
+cp "$tone" "$going" || fatal "no song to take away"
+sox -q -n -r "$rate" -c 1 -e floating-point -b 32 -t raw "$work/going-silence.f32" trim 0 12 \
+  || fatal "sox made no silence"
+open_song "$going"
+start_song
+going_from=$(awk '$1 == "event" && $3 == "playing" && $4 == 2 { last = $2 } END { print last + 0 }' "$log")
+truncate -s 1000000 "$going" || fatal "the song's file could not be cut"
+play_and_record going "$work/going-silence.f32"
+# The box the hook answered, logged after the play began, and the stop.
+told_of_it() {
+  has_event "playing 0" "$going_from" \
+    && awk -v from="$going_from" '$1 == "event" && $2 >= from { on = 1 }
+         on && index($0, "alert Song file cannot be read") == 1 { told = 1 } END { exit !told }' "$log"
+}
+wait_for 30 "the box that tells of it" told_of_it
+app_do transport
+going_end=$(state transport | awk '{ print $10 }')
+cut_part going 0.5 3
+measure going-0.5
+going_heard=$rms
+cut_part going 9 12
+measure going-9
+going_after=$rms
+echo "   the song whose file went away: $going_heard dB RMS at its start, $going_after dB from 9 s on," \
+     "its length $going_end s"
+check "$(holds 'h > -40 && a < h - 60' -v h="$going_heard" -v a="$going_after")" \
+  "a song whose file goes away is heard to where it was read and then stops" \
+  "$going_heard dB RMS at its start, $going_after dB from 9 s on"
+check "$(told_of_it && echo 1)" "the user is told that the song file cannot be read, and the song stops" \
+  "stopped at $(event_time "playing 0" "$going_from") ms, alerts $(grep '^alert ' "$log" | tail -n 3 | tr '\n' ';')"
+check "$(holds 'e > 3' -v e="$going_end")" "the song keeps the length it was heard to have" "its length $going_end s"
 
 # The demo song as a guitarist first meets it, right after choosing another
 # cabinet: the welcome view shown over the silent song, the cabinet changed,
