@@ -58,7 +58,7 @@ class CTUMainWindow;
 //                         speaker pictures on the screen) and, for each instrument figure the
 //                         stage shows, "figure <number> <screen x> <y> <width> <height>", for
 //                         real drags on the stage
-//   transport             log "transport position <s> a <s> b <s> loop 0|1"
+//   transport             log "transport position <s> a <s> b <s> loop 0|1 length <s>"
 //   lane=<seconds>        log "lane <x> <y>", the screen point of the guitar-program lane
 //                         at that time, and "marker <s> <x> <y> enabled|disabled" for
 //                         each marker button it shows
